@@ -1,0 +1,48 @@
+# One function per kind of target, refusing arguments it does not know, so a
+# typo in a folder's CMakeLists stops the configure instead of being ignored.
+include_guard(GLOBAL)
+
+function(_tessaly_refuse_unparsed fn)
+  if(ARGN)
+    message(FATAL_ERROR "${fn}: unknown arguments: ${ARGN}")
+  endif()
+endfunction()
+
+# tessaly_library(NAME <target> SOURCES ... [DEPS ...] [PUBLIC_DEPS ...])
+# Headers are included as "<folder>/<header>" from the project root.
+function(tessaly_library)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
+  _tessaly_refuse_unparsed(tessaly_library ${T_UNPARSED_ARGUMENTS})
+  if(NOT T_NAME OR NOT T_SOURCES)
+    message(FATAL_ERROR "tessaly_library: NAME and SOURCES are required")
+  endif()
+  add_library(${T_NAME} STATIC ${T_SOURCES})
+  target_include_directories(${T_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${T_NAME} PUBLIC tessaly_options ${T_PUBLIC_DEPS} PRIVATE ${T_DEPS})
+endfunction()
+
+# tessaly_test(NAME <target> SOURCES ... [DEPS ...])
+function(tessaly_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;DEPS" ${ARGN})
+  _tessaly_refuse_unparsed(tessaly_test ${T_UNPARSED_ARGUMENTS})
+  if(NOT T_NAME OR NOT T_SOURCES)
+    message(FATAL_ERROR "tessaly_test: NAME and SOURCES are required")
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${T_NAME} PRIVATE tessaly_options tessaly_test_support ${T_DEPS} GTest::gtest GTest::gmock)
+  target_compile_definitions(${T_NAME} PRIVATE
+    TESSALY_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
+    TESSALY_GOLDEN="${PROJECT_SOURCE_DIR}/tests/golden")
+  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C")
+endfunction()
+
+# Adds every listed folder that already has a CMakeLists.txt.
+function(tessaly_add_folders)
+  foreach(dir ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()

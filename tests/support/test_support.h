@@ -1,0 +1,40 @@
+#pragma once
+// Helpers every test suite shares: a scratch folder per test and byte-exact
+// file comparison that points at the first differing line and column.
+#include <filesystem>
+#include <string>
+
+namespace tessaly::test {
+
+// A fresh, empty folder that is removed again when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    // Writes bytes exactly as given (no line-end translation).
+    void write(const std::string& name, const std::string& bytes) const;
+    std::string read(const std::string& name) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string read_bytes(const std::filesystem::path& file);
+void write_bytes(const std::filesystem::path& file, const std::string& bytes);
+
+// Empty when equal; otherwise "line L, column C: expected ... got ...".
+std::string describe_difference(const std::string& expected, const std::string& actual);
+
+// Path of a file under tests/fixtures or tests/golden.
+std::filesystem::path fixture(const std::string& relative);
+std::filesystem::path golden(const std::string& relative);
+
+}  // namespace tessaly::test
+
+// Compares two byte strings and prints where they first differ.
+#define EXPECT_BYTES_EQ(expected, actual) \
+    EXPECT_EQ(::tessaly::test::describe_difference((expected), (actual)), std::string())
