@@ -1,0 +1,142 @@
+#pragma once
+// The in-place upgrade of a scenario's data files from an older data version
+// (the number in the scenario's version.dat) to the current one, one step per
+// version, run each time a scenario is opened.
+//
+// A step never leaves a scenario half converted: it reads every file it needs
+// and builds every new file in memory first; only when all of that succeeded
+// are the .tmp copies of the old files, the new files and, last, version.dat
+// written. A step that stops on a missing or short file has changed nothing
+// (an older .tmp copy included), and one whose writing fails puts back what it
+// had already replaced. The scenario is then at the version of the last step
+// that completed, and the caller must not open it.
+//
+// Paths are built from the program folder and the current scenario's folder
+// name; nothing here changes the process's current folder.
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "almgui/backup/upgrade_conversions.h"
+#include "almgui/shell/program_state.h"
+
+namespace tessaly::alm {
+
+inline constexpr Integer current_data_version = 1027;
+
+// What became of an upgrade. On failure `file` is the bare name of the file
+// that stopped it and `message` the text to show the user (several lines,
+// separated by line feeds), naming that file.
+struct UpgradeResult {
+    bool ok = true;
+    std::string file;
+    // The runtime's error number; 0 when a conversion is not available.
+    int error_number = 0;
+    std::string message;
+    explicit operator bool() const { return ok; }
+};
+
+// Brings the current scenario (current_scenario, data_location "alm") up to
+// the current data version, logging the checkpoints U.0-U.6 in vorsklog.log.
+// Never throws for a file of the scenario: a missing, short or unwritable
+// file ends the upgrade with a failed result. The caller shows its message
+// and does not open the scenario; on success it still checks the version
+// with read_data_version, since an unknown version passes through unchanged.
+UpgradeResult update_scenario_data();
+
+// The first value of version.dat as a 16-bit integer, in the current
+// scenario's folder or in `folder` (a full path). Throws rt::RuntimeError
+// (53 when there is no version.dat, 62 when it is empty, 6 when too large).
+Integer read_data_version();
+Integer read_data_version(const std::string& folder);
+
+// True for the versions the upgrade takes to the current one: the current
+// version and every version a step starts from.
+bool upgrade_accepts(Integer version);
+
+// The mean of the twelve monthly speeds of prepayment mode 7 to 12 in the
+// current scenario's prepay.dat, as the running step sees it (the new speeds
+// once the step has converted prepay.dat); 0 for any other mode, without
+// reading anything.
+Single prepay_mode_average(Integer mode);
+
+// The red-cell reset: every holdings file whose validity flag is 1 (its rows
+// were kept in the grid's sheet file because they had errors) is emptied to
+// "0" "0" after a warning naming its Part. Throws UpgradeError for a holdings
+// file that is missing or empty.
+void reset_red_cell_parts();
+void reset_red_cell_file(const std::string& name, const std::string& part_label);
+
+// "WARNING MESSAGE!", message_lines 1..count and the closing sentence, in one
+// box with the title app_title.
+void show_upgrade_warning(Integer count);
+
+// A step, or a file of it, that could not be completed.
+class UpgradeError : public std::runtime_error {
+public:
+    // `number` is the runtime's error number, 0 for a missing conversion.
+    UpgradeError(std::string file, int number, const std::string& what);
+    const std::string& file() const { return file_; }
+    int number() const { return number_; }
+
+private:
+    std::string file_;
+    int number_;
+};
+
+// ---- The steps ---------------------------------------------------------------
+// One row per data version a step starts from, in the order the driver runs
+// them. Each step converts its files in the current scenario and writes `to`
+// into version.dat; it throws UpgradeError and changes nothing when it
+// cannot complete.
+struct UpgradeStep {
+    Integer from;
+    Integer to;
+    const char* name;
+    void (*run)();
+};
+const std::vector<UpgradeStep>& upgrade_steps();
+
+void upgrade_to_920();
+void upgrade_to_930();
+void upgrade_to_931();
+void upgrade_to_932();
+void upgrade_to_933();
+void upgrade_to_934();
+void upgrade_to_935();
+void upgrade_to_936();
+void upgrade_to_1010();
+void upgrade_to_1011();
+void upgrade_to_1012();
+void upgrade_to_1013();
+void upgrade_to_1014();
+void upgrade_to_1015();
+void upgrade_to_1016();
+void upgrade_to_1017();
+void upgrade_to_1020();
+void upgrade_to_1021();
+void upgrade_to_1022();
+void upgrade_to_1023();
+void upgrade_to_1024();
+void upgrade_to_1025();
+void upgrade_to_1026();
+void upgrade_to_1027();
+
+// After a step from 920: index.dat and frmbsyld.dat written anew with their
+// default names and zero values, replacing what the later steps built.
+void reset_index_rates();
+void reset_frmbsyld_table();
+
+// ---- Holdings conversions ------------------------------------------------------
+// The steps reach the conversions of the holdings files (frbonds.dat,
+// frmbs.dat, vrbonds.dat, vrmbs.dat, borrow.dat) by name, "upgrade_frbonds_920"
+// to "upgrade_vrmbs_1017". A step whose conversion is not installed stops
+// before it reads or writes anything, with a message naming the file.
+// Installing one returns the conversion it replaces (nullptr when none).
+Conversion set_holdings_conversion(std::string_view name, Conversion conversion);
+Conversion holdings_conversion(std::string_view name);
+// The names the steps use, in step order.
+const std::vector<std::string>& holdings_conversion_names();
+
+}  // namespace tessaly::alm

@@ -1,0 +1,142 @@
+#include "almgui/shell/open_scenario.h"
+
+#include "almgui/shell/run_log.h"
+#include "almgui/statement/finance_statement.h"
+#include "almgui/statement/line_data.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/forms/form.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/textfile.h"
+
+namespace tessaly::alm {
+
+namespace {
+
+ScenarioUpgrade& upgrade() {
+    static ScenarioUpgrade hooks;
+    return hooks;
+}
+
+forms::Form* main_window = nullptr;
+forms::Form* about_window = nullptr;
+
+void say(const std::string& text) {
+    dialogs::msgbox(text, dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
+}
+
+// The upgrade reports a file it could not convert by throwing; the scenario is
+// then judged by its version as it stands.
+void run_upgrade() {
+    try {
+        update_scenario_data();
+    } catch (const rt::RuntimeError& e) {
+        say(std::string("The data of this scenario could not be updated:\n") + e.what());
+    }
+}
+
+const char* const prepayment_kinds[6] = {"User Est.", "Low", "Moderate", "High", "User Est.", "User Est."};
+const char* const seasonality_kinds[6] = {"Zero Seasonality", "Low Seasonality",  "Mod Seasonality",
+                                          "High Seasonality", "User Estimate I", "User Estimate II"};
+const char* const month_names[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+std::string mode_title(const char* letter, int mode, const char* kind) {
+    return std::string("(") + letter + " -  " + std::to_string(mode) + ")" + std::string(mode < 10 ? 6 : 5, ' ') +
+           kind;
+}
+
+}  // namespace
+
+void set_scenario_upgrade(ScenarioUpgrade hooks) { upgrade() = std::move(hooks); }
+
+void update_scenario_data() {
+    if (upgrade().update_scenario_data)
+        upgrade().update_scenario_data();
+    else
+        update_scenario_data_stand_in();
+}
+
+Integer read_data_version() {
+    return upgrade().read_data_version ? upgrade().read_data_version() : read_data_version_stand_in();
+}
+
+void update_scenario_data_stand_in() {
+    static const char* const lines[] = {
+        "Checkpoint U.0 => Start Update Data",     "Checkpoint U.1 => Get Alm Dates",
+        "Checkpoint U.2 => Check for Invalid Screens", "Checkpoint U.3 => 1024 to 1025",
+        "Checkpoint U.4 => 1025 to 1026",          "Checkpoint U.5 => 1026 to 1027",
+        "Checkpoint U.6 => End Update Data",
+    };
+    for (const char* line : lines) append_run_log(line);
+}
+
+Integer read_data_version_stand_in() {
+    rt::TextReader in(rt::resolve(common::scenario_path(), "version.dat"));
+    return in.input_integer();
+}
+
+void set_caption_windows(forms::Form* main, forms::Form* about) {
+    main_window = main;
+    about_window = about;
+}
+
+std::string main_caption(const std::string& name) {
+    return (bank_edition ? "BANK/Tessaly Ver 10.2T17 [" : "CU/Tessaly Ver 10.2[") + name + "]";
+}
+
+std::string about_caption(const std::string& name) {
+    return (bank_edition ? "BANK/Tessaly Ver 10.2T17 [" : "CU/Tessaly Ver 10.2 [") + name + "]";
+}
+
+void fill_label_tables() {
+    for (int mode = 1; mode <= 24; ++mode) {
+        prepayment_mode_names[mode] = mode_title("P", mode, prepayment_kinds[(mode - 1) % 6]);
+        seasonality_mode_names[mode] = mode_title("S", mode, seasonality_kinds[(mode - 1) % 6]);
+    }
+    seasonality_mode_names[25] = " ";
+    for (int month = 1; month <= 12; ++month) month_abbrev[month] = month_names[month - 1];
+}
+
+void open_scenario_data() {
+    append_run_log("Checkpoint 7.1 => Start Open Scenario");
+    run_upgrade();
+    append_run_log("Checkpoint 7.2 => Update Data");
+    Integer version = -1;
+    std::string version_problem;
+    try {
+        version = read_data_version();
+    } catch (const rt::RuntimeError& e) {
+        version_problem = e.what();
+    }
+    append_run_log("Checkpoint 7.3 => Current Data Version");
+    if (version != scenario_data_version) {
+        say("The data in this scenario is not from a compatible version.\n"
+            "The current scenario will be set to the default.");
+        current_scenario = 0;
+        run_upgrade();
+    }
+    try {
+        rebuild_totals_closed_pt_1();
+    } catch (const rt::RuntimeError& e) {
+        say(std::string("The statement lines of the Part 1 screens could not be rebuilt:\n") + e.what());
+    }
+    append_run_log("Checkpoint 7.4 => Update Part1AH");
+    fill_label_tables();
+    append_run_log("Checkpoint 7.5 => Init Data");
+    try {
+        read_alm_dates();
+    } catch (const rt::RuntimeError& e) {
+        say(std::string("The statement date of this scenario could not be read:\n") + e.what());
+    }
+    append_run_log("Checkpoint 7.6 => Get alm Dates");
+    index_reminder_shown = false;
+    zero_index_warning_shown = false;
+    const std::string& name = scenario_names[static_cast<size_t>(current_scenario)];
+    if (main_window) main_window->set_caption(main_caption(name));
+    if (about_window && part_open[Screen::About]) about_window->set_caption(about_caption(name));
+    finance_short_title[1].clear();
+    append_run_log("Checkpoint 7.7 => End of Open Scenario");
+}
+
+}  // namespace tessaly::alm

@@ -1,0 +1,51 @@
+#pragma once
+// Opening the current scenario: its data upgrade and version check (falling
+// back to the default scenario), the rebuild of the statement lines that closed
+// Part 1 screens feed, the label tables, the statement date and the captions.
+#include <functional>
+#include <string>
+
+#include "almgui/shell/program_state.h"
+
+namespace tessaly::forms {
+class Form;
+}
+
+namespace tessaly::alm {
+
+// The scenario data version this program works with.
+inline constexpr Integer scenario_data_version = 1027;
+
+// The scenario-data upgrade, plugged in by its own library. Until it is, a
+// stand-in logs checkpoints U.0-U.6 and converts nothing, so a scenario at
+// 1027 opens and any other is refused by the version check.
+struct ScenarioUpgrade {
+    // Upgrades the current scenario's files in place (may show its own boxes).
+    std::function<void()> update_scenario_data;
+    // The first number of the current scenario's version.dat; throws
+    // rt::RuntimeError when there is none.
+    std::function<Integer()> read_data_version;
+};
+void set_scenario_upgrade(ScenarioUpgrade upgrade);  // empty members: the stand-ins
+void update_scenario_data();
+Integer read_data_version();
+// The stand-ins themselves (the plugged-in upgrade may fall back on them).
+void update_scenario_data_stand_in();
+Integer read_data_version_stand_in();
+
+// The windows whose captions name the scenario (the main window sets them at
+// start-up; nullptr when not there, as in most tests).
+void set_caption_windows(forms::Form* main_window, forms::Form* about_box);
+
+// Caption prefixes of the two editions.
+std::string main_caption(const std::string& scenario_name);
+std::string about_caption(const std::string& scenario_name);
+
+// Fills month_abbrev, prepayment_mode_names and seasonality_mode_names.
+void fill_label_tables();
+
+// Makes the scenario current_scenario names ready for work; may set
+// current_scenario to 0 (the default) when its data does not fit.
+void open_scenario_data();
+
+}  // namespace tessaly::alm

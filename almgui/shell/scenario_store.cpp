@@ -1,0 +1,277 @@
+#include "almgui/shell/scenario_store.h"
+
+#include <vector>
+
+#include "almgui/shell/open_scenario.h"
+#include "almgui/shell/screen_registry.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/forms/application.h"
+#include "platform/runtime/encoding.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/numbers.h"
+#include "platform/runtime/textfile.h"
+
+namespace tessaly::alm {
+
+namespace {
+
+constexpr int max_scenario_index = 999;
+
+RefusalFocus refusal_focus = RefusalFocus::None;
+
+std::string list_file() { return rt::resolve(program_folder, "scenario.ctl"); }
+
+void say(const std::string& text) {
+    dialogs::msgbox(text, dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
+}
+
+// The hourglass for the time of a change, back to normal on every way out.
+class Hourglass {
+public:
+    Hourglass() { forms::screen().set_mouse_pointer(forms::MousePointer::Hourglass); }
+    ~Hourglass() { forms::screen().set_mouse_pointer(forms::MousePointer::Default); }
+};
+
+ListChange refuse(RefusalFocus focus) {
+    refusal_focus = focus;
+    return ListChange::Refused;
+}
+
+// Removes a folder that a failed New Scenario left behind, with whatever it
+// managed to copy; a failure here leaves less behind, never more.
+void remove_partial_folder(const std::string& path) {
+    for (const auto& name : rt::list(path, "*", rt::EntryKind::Files)) {
+        try {
+            rt::remove_file(rt::join(path, name));
+        } catch (const rt::RuntimeError&) {
+        }
+    }
+    try {
+        rt::remove_dir(path);
+    } catch (const rt::RuntimeError&) {
+    }
+}
+
+// Why a scenario's folder may not be deleted; empty when it may.
+std::string folder_delete_refusal(int index) {
+    const std::string& folder = scenario_folders[index];
+    if (!rt::is_plain_data_name(folder) || folder == ".")
+        return "its folder name '" + folder + "' is not a folder of the program folder";
+    for (int i = 0; i <= last_scenario_index; ++i)
+        if (i != index && rt::same_name(scenario_folders[i], folder))
+            return "its folder " + folder + " is used by the scenario '" + scenario_names[i] + "' as well";
+    if (!rt::exists_dir(rt::resolve(program_folder, folder))) return "its folder " + folder + " does not exist";
+    return {};
+}
+
+}  // namespace
+
+RefusalFocus last_refusal_focus() { return refusal_focus; }
+
+void read_scenario_list() {
+    rt::TextReader in(list_file());
+    const double current = rt::val(in.line_input());
+    const double last = rt::val(in.line_input());
+    if (last < 0 || last > max_scenario_index || current < 0 || current > last)
+        throw rt::RuntimeError(rt::err::type_mismatch, list_file());
+    const int count = static_cast<int>(last) + 1;
+    std::vector<std::string> names(count), folders(count);
+    for (int i = 0; i < count; ++i) {
+        names[i] = in.line_input();
+        folders[i] = in.line_input();
+    }
+    common::reset_data_context();
+    current_scenario = static_cast<Integer>(current);
+    last_scenario_index = static_cast<Integer>(last);
+    for (int i = 0; i < count; ++i) {
+        scenario_names[i] = std::move(names[i]);
+        scenario_folders[i] = std::move(folders[i]);
+    }
+}
+
+void write_scenario_list() {
+    rt::TextWriter out(list_file());
+    out.print(current_scenario).end_line();
+    out.print(last_scenario_index).end_line();
+    for (int i = 0; i <= last_scenario_index; ++i) {
+        out.write_line(scenario_names[i]);
+        out.write_line(scenario_folders[i]);
+    }
+    out.close();
+}
+
+std::string next_scenario_folder() {
+    for (int n = 1; n <= 9999; ++n) {
+        const std::string name = "ALM" + rt::format(static_cast<Long>(n), n < 100 ? "00" : "0000");
+        if (!common::folder_exists(name)) return name;
+    }
+    return "ALM9999";
+}
+
+std::string centred_scenario_name(const std::string& name) {
+    const int length = static_cast<int>(name.size());
+    if (length >= 25) return name;
+    const int blanks = rt::cint(16.0 - 2.0 / 3.0 * length);
+    return std::string(static_cast<size_t>(blanks > 0 ? blanks : 0), ' ') + name;
+}
+
+int find_scenario(const std::string& name) {
+    int found = -1;
+    for (int i = 0; i <= last_scenario_index; ++i)
+        if (scenario_names[i] == name) found = i;
+    return found;
+}
+
+ListChange create_scenario(const std::string& new_name, const std::string& base_label_text) {
+    refusal_focus = RefusalFocus::None;
+    if (new_name.empty() || new_name == "?") {
+        say("You must select a name for the new scenario.");
+        return refuse(RefusalFocus::NameField);
+    }
+    const std::string base_name = rt::trim(base_label_text);
+    int base = 0;
+    for (int i = 1; i <= last_scenario_index; ++i) {
+        if (scenario_names[i] == new_name) {
+            say("scenario '" + new_name + "' already exists.  Select a new name");
+            return refuse(RefusalFocus::NameField);
+        }
+        if (rt::trim(scenario_names[i]) == base_name) base = i;
+    }
+    if (last_scenario_index >= max_scenario_index) {
+        say("There are already " + rt::str(static_cast<Integer>(max_scenario_index)) +
+            " scenarios.  You must delete one before another can be created.");
+        return refuse(RefusalFocus::CloseButton);
+    }
+
+    Hourglass hourglass;
+    unload_input_forms();
+    if (close_cancelled) return refuse(RefusalFocus::None);
+
+    // The new scenario joins the list only once its folder holds a full copy
+    // of the base: a half-made folder would open as a scenario without data.
+    const std::string folder = next_scenario_folder();
+    const std::string target = rt::resolve(program_folder, folder);
+    const std::string source = rt::resolve(program_folder, scenario_folders[base]);
+    std::string failure;
+    bool made = false;
+    try {
+        if (!rt::is_plain_data_name(scenario_folders[base]) || !rt::exists_dir(source))
+            throw rt::RuntimeError(rt::err::path_not_found, "the base scenario's folder " + scenario_folders[base]);
+        rt::make_dir(target);
+        made = true;
+        for (const auto& name : rt::list(source, "*", rt::EntryKind::Files))
+            rt::copy_file(rt::join(source, name), rt::join(target, name));
+        // A new scenario starts without statement notes.
+        const std::string notes = rt::resolve(target, "finnotes.dat");
+        if (rt::exists_file(notes)) rt::remove_file(notes);
+    } catch (const rt::RuntimeError& e) {
+        failure = e.what();
+    }
+
+    const Integer old_current = current_scenario;
+    if (failure.empty()) {
+        const Integer index = static_cast<Integer>(last_scenario_index + 1);
+        last_scenario_index = index;
+        scenario_names[index] = new_name;
+        scenario_folders[index] = folder;
+        current_scenario = index;
+        try {
+            write_scenario_list();
+        } catch (const rt::RuntimeError& e) {
+            failure = std::string("the scenario list could not be written: ") + e.what();
+            scenario_names[index].clear();
+            scenario_folders[index].clear();
+            last_scenario_index = static_cast<Integer>(index - 1);
+            current_scenario = old_current;
+        }
+    }
+    if (!failure.empty()) {
+        if (made) remove_partial_folder(target);
+        say("The scenario '" + new_name + "' could not be created:\n" + failure +
+            "\nNo scenario was added; the current scenario stays open.");
+        return refuse(RefusalFocus::None);
+    }
+    open_scenario_data();
+    return ListChange::Done;
+}
+
+ListChange open_scenario(const std::string& chosen_name) {
+    refusal_focus = RefusalFocus::None;
+    Hourglass hourglass;
+    unload_input_forms();
+    if (close_cancelled) return refuse(RefusalFocus::None);
+    const int index = find_scenario(chosen_name);
+    if (index >= 0) current_scenario = static_cast<Integer>(index);
+    open_scenario_data();
+    try {
+        write_scenario_list();
+    } catch (const rt::RuntimeError& e) {
+        say(std::string("The scenario list could not be written:\n") + e.what());
+    }
+    return ListChange::Done;
+}
+
+ListChange delete_scenario(const std::string& chosen_name) {
+    refusal_focus = RefusalFocus::None;
+    const int found = find_scenario(chosen_name);
+    const int index = found < 0 ? 0 : found;
+    if (index == 0) {
+        say("The default scenario may not be deleted.");
+        return refuse(RefusalFocus::None);
+    }
+    const std::string& name = scenario_names[index];
+    int pad = rt::cint((76.0 - 2.0 * static_cast<double>(name.size())) / 3.0);
+    if (pad < 0) pad = 0;
+    const std::string question = "Are you sure you want to delete the \n" + std::string(static_cast<size_t>(pad), ' ') +
+                                 "'" + name + "'\n                   scenario!";
+    if (dialogs::msgbox(question, dialogs::Buttons::YesNo, dialogs::Icon::Exclamation, app_title) !=
+        dialogs::Answer::Yes)
+        return refuse(RefusalFocus::None);
+
+    // Only a folder of the program folder that belongs to this entry alone is
+    // deleted; a name pointing elsewhere, or at another entry's data, deletes
+    // nothing at all.
+    const std::string refusal = folder_delete_refusal(index);
+    if (!refusal.empty()) {
+        say("The scenario '" + name + "' cannot be deleted: " + refusal + ".\nNothing was deleted.");
+        return refuse(RefusalFocus::None);
+    }
+
+    Hourglass hourglass;
+    const std::string folder = rt::resolve(program_folder, scenario_folders[index]);
+    if (index == current_scenario) {
+        unload_input_forms();
+        if (close_cancelled) return refuse(RefusalFocus::None);
+        int below = index - 1;
+        while (below > 0 && scenario_names[below].empty()) --below;
+        current_scenario = static_cast<Integer>(below);
+        open_scenario_data();
+    }
+    for (const auto& file : rt::list(folder, "*", rt::EntryKind::Files)) {
+        try {
+            rt::remove_file(rt::join(folder, file));
+        } catch (const rt::RuntimeError&) {
+        }
+    }
+    try {
+        rt::remove_dir(folder);
+    } catch (const rt::RuntimeError&) {
+    }
+    last_scenario_index = static_cast<Integer>(last_scenario_index - 1);
+    if (index < current_scenario) current_scenario = static_cast<Integer>(current_scenario - 1);
+    for (int i = index; i <= last_scenario_index; ++i) {
+        scenario_names[i] = scenario_names[i + 1];
+        scenario_folders[i] = scenario_folders[i + 1];
+    }
+    scenario_names[last_scenario_index + 1].clear();
+    scenario_folders[last_scenario_index + 1].clear();
+    try {
+        write_scenario_list();
+    } catch (const rt::RuntimeError& e) {
+        say(std::string("The scenario list could not be written:\n") + e.what());
+    }
+    return ListChange::Done;
+}
+
+}  // namespace tessaly::alm

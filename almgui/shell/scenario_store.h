@@ -1,0 +1,49 @@
+#pragma once
+// The scenario list and its file scenario.ctl in the program folder, the
+// naming of new scenario folders, and the three list changes behind the New,
+// Open and Delete Scenario dialogs (the dialogs themselves are in
+// scenario_screens.h).
+#include <string>
+
+#include "almgui/shell/program_state.h"
+
+namespace tessaly::alm {
+
+// Reads scenario.ctl into current_scenario, last_scenario_index,
+// scenario_names and scenario_folders. The list variables change only when the
+// whole file was read: a missing file throws rt::RuntimeError 53, a short one
+// 62, and a file whose numbers make no list (highest index outside 0..999, the
+// current one outside the list) 13.
+void read_scenario_list();
+// Replaces scenario.ctl with the list. Throws rt::RuntimeError when it cannot
+// be written (the old file then stays).
+void write_scenario_list();
+
+// "ALM01".."ALM99", then "ALM0100".."ALM9999": the first name that no entry of
+// the program folder bears (case aside); ALM9999 when all are taken.
+std::string next_scenario_folder();
+
+// A scenario name centred in its dialog's label by leading blanks.
+std::string centred_scenario_name(const std::string& name);
+
+// The last entry 0..last_scenario_index whose name equals `name` exactly; -1
+// when none does.
+int find_scenario(const std::string& name);
+
+// ---- The list changes -------------------------------------------------------
+// Each one shows its own messages (caption app_title, exclamation icon) and
+// says whether the dialog that asked for it may close.
+enum class ListChange { Done, Refused };
+
+// New Scenario: name typed by the user, base taken from the label text.
+ListChange create_scenario(const std::string& new_name, const std::string& base_label_text);
+// Open Scenario: the chosen row's text.
+ListChange open_scenario(const std::string& chosen_name);
+// Delete Scenario: the chosen row's text.
+ListChange delete_scenario(const std::string& chosen_name);
+
+// Where each change ended, for the dialogs' focus (tests read it too).
+enum class RefusalFocus { None, NameField, CloseButton };
+RefusalFocus last_refusal_focus();
+
+}  // namespace tessaly::alm

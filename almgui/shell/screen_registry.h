@@ -1,0 +1,74 @@
+#pragma once
+// The close-all of Exit, New, Open and Delete Scenario, over a registry of the
+// windows that can hold unsaved scenario data. Each screen registers itself
+// when it is built (an open test and a close that runs its own save prompt);
+// unload_input_forms then closes the open ones in a fixed order and stops at
+// the first that stays open, so no command ever ends the program or switches
+// the scenario while a screen keeps edits it has not saved.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "almgui/shell/program_state.h"
+
+namespace tessaly::forms {
+class Form;
+}
+
+namespace tessaly::alm {
+
+// What closing a screen came to.
+enum class CloseResult {
+    Closed,      // the screen is unloaded (saved, discarded or unchanged)
+    Cancelled,   // Cancel at its save prompt: it stays open
+    SaveFailed,  // Yes at its save prompt, but its check refused the save: it stays open
+};
+
+struct ScreenCloser {
+    // True while the screen is loaded. Empty: the screen's part_open flag.
+    std::function<bool()> is_open;
+    // Unloads the screen, running its save prompt.
+    std::function<CloseResult()> close;
+};
+
+// One place in the close order. The step-up table of a Part 1A row and the
+// lifetime-cap table of a Part 1C row have open flags of their own outside the
+// screen list; every other place is a screen of the list.
+struct CloseSlot {
+    enum class Kind { Screen, Stepup, LifeCap } kind = Kind::Screen;
+    Screen screen = Screen::ALM_dates;
+
+    static CloseSlot of(Screen s) { return CloseSlot{Kind::Screen, s}; }
+    static CloseSlot stepup() { return CloseSlot{Kind::Stepup, Screen::ALM_dates}; }
+    static CloseSlot life_cap() { return CloseSlot{Kind::LifeCap, Screen::ALM_dates}; }
+    bool operator==(const CloseSlot& o) const {
+        return kind == o.kind && (kind != Kind::Screen || screen == o.screen);
+    }
+};
+// "Stepup", "VRLifeCap" or the screen's window name.
+std::string slot_name(const CloseSlot& slot);
+
+// Registers (or replaces) the closer of a place; a closer without a close
+// function removes it.
+void register_screen(Screen id, ScreenCloser closer);
+void register_screen(CloseSlot slot, ScreenCloser closer);
+// A screen built on the forms layer: open while the form is loaded, closed by
+// unloading it (its QueryUnload/Unload handlers ask and may cancel).
+void register_form_screen(Screen id, forms::Form& form);
+void register_form_screen(CloseSlot slot, forms::Form& form);
+void unregister_screen(CloseSlot slot);
+void clear_screen_registry();  // tests
+bool is_registered(CloseSlot slot);
+
+// The order in which the close-all takes the windows: the step-up and
+// lifetime-cap tables first (they hand their edits to their bond screens),
+// then rows 2-52 of the shutdown table, the edition rows (Part 13 and Parts
+// 14A-14C) in both editions, then every other screen that keeps a changed flag.
+const std::vector<CloseSlot>& close_all_slots();
+
+// Closes every open registered window in close_all_slots() order. Clears
+// close_cancelled first; sets it and stops when a window stays open (cancelled,
+// refused save, or a close that did not unload).
+void unload_input_forms();
+
+}  // namespace tessaly::alm

@@ -1,0 +1,147 @@
+#include "almgui/statement/finance_statement.h"
+
+#include <cstdint>
+#include <iostream>
+#include <limits>
+
+#include "common/data_files.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/numbers.h"
+#include "platform/runtime/textfile.h"
+
+namespace tessaly::alm {
+
+const char* const statement_total_too_large_message =
+    "A total of the financial statement is larger than the program can hold "
+    "(2,147,483,647 thousand).\r\nThe financial statement was not saved.";
+
+namespace {
+
+// A whole number of a data file; a field that is not a number is refused, not
+// read as 0, so a damaged file cannot silently zero a statement line.
+Long read_whole_number(rt::TextReader& in) { return rt::clng(in.input_number_strict()); }
+
+using Sums = std::array<std::int64_t, 120>;
+
+std::int64_t sum(const Sums& a, int first, int last) {
+    std::int64_t total = 0;
+    for (int line = first; line <= last; ++line) total += a[line];
+    return total;
+}
+
+}  // namespace
+
+void read_finance_statement() {
+    auto in = common::open_data_file_in("finance.dat");
+    std::array<Long, 120> amounts{};
+    for (int line = 1; line <= finance_line_count; ++line) amounts[line] = read_whole_number(in);
+    finance_amount = amounts;
+}
+
+bool update_finance_totals() {
+    Sums a{};
+    for (int line = 1; line <= finance_line_count; ++line) a[line] = finance_amount[line];
+
+    a[26] = sum(a, 2, 25);
+    a[45] = sum(a, 27, 44);
+    a[47] = a[26] + a[45] - a[46];
+    a[58] = sum(a, 48, 57);
+    a[68] = sum(a, 59, 67);
+    a[69] = a[58] + a[68];
+    a[77] = 0;
+    a[78] = sum(a, 70, 77);
+    a[111] = sum(a, 105, 110);
+    const std::int64_t total = a[85] + a[91] + a[97] + a[104] + a[111] + a[114] + a[118];
+    a[77] = total - a[1] - a[47] - a[69] - a[78] - a[79];
+    a[78] = a[78] + a[77];
+    a[80] = total;
+    a[119] = total;
+
+    for (int line = 1; line <= finance_line_count; ++line) {
+        if (a[line] > std::numeric_limits<Long>::max() || a[line] < std::numeric_limits<Long>::min()) {
+            dialogs::msgbox(statement_total_too_large_message, dialogs::Buttons::OK, dialogs::Icon::Exclamation);
+            return false;
+        }
+    }
+
+    auto out = common::open_data_file_out("finance.dat");
+    for (int line = 1; line <= finance_line_count; ++line) out.print(static_cast<Long>(a[line])).end_line();
+    out.close();
+    for (int line = 1; line <= finance_line_count; ++line) finance_amount[line] = static_cast<Long>(a[line]);
+    return true;
+}
+
+void write_finance_plain(const std::string& file_name, const std::array<double, 120>& amounts) {
+    auto out = common::open_data_file_out(file_name);
+    for (int line = 1; line <= finance_line_count; ++line) {
+        // The value passes through single precision, then every digit of that
+        // Single is written (16,777,217 is stored as 16777216, not rounded to
+        // seven significant digits).
+        out.write_line(rt::format(static_cast<double>(rt::csng(amounts[line])), "########0"));
+    }
+    out.close();
+}
+
+// ---- Rebuild of closed Part 1 screens -------------------------------------
+
+namespace {
+
+std::array<Rebuild, 8>& rebuilds() {
+    static std::array<Rebuild, 8> table;
+    return table;
+}
+
+std::vector<std::string>& skipped_log() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+}  // namespace
+
+std::string part1_name(Part1 part) { return std::string("1") + static_cast<char>('A' + static_cast<int>(part)); }
+
+Screen part1_screen(Part1 part) {
+    switch (part) {
+        case Part1::A: return Screen::Fixed_Rate_Bonds;
+        case Part1::B: return Screen::Fixed_Rate_MBS;
+        case Part1::C: return Screen::Variable_Rate_Bonds;
+        case Part1::D: return Screen::Variable_Rate_MBS;
+        case Part1::E: return Screen::Fixed_Rate_MBLs;
+        case Part1::F: return Screen::Variable_Rate_MBLs;
+        case Part1::G: return Screen::Ind_Fixed_Rate_MBLs;
+        case Part1::H: return Screen::Ind_Variable_Rate_MBLs;
+    }
+    return Screen::Fixed_Rate_Bonds;
+}
+
+void set_part1_rebuild(Part1 part, Rebuild rebuild) { rebuilds()[static_cast<size_t>(part)] = std::move(rebuild); }
+
+void rebuild_totals_closed_pt_1() {
+    for (Part1 part : part1_order) {
+        if (part_open[part1_screen(part)]) continue;
+        const Rebuild& rebuild = rebuilds()[static_cast<size_t>(part)];
+        if (!rebuild) {
+            const std::string note = "rebuild of Part " + part1_name(part) + " is not available; its lines were left as stored";
+            std::cerr << "palvera: " << note << '\n';
+            skipped_log().push_back(note);
+            continue;
+        }
+        rebuild();
+    }
+}
+
+const std::vector<std::string>& skipped_rebuilds() { return skipped_log(); }
+void clear_skipped_rebuilds() { skipped_log().clear(); }
+
+// ---- Asterisk marks --------------------------------------------------------
+
+bool IsAsteriskLine(double line) {
+    auto in = [line](double first, double last) { return line >= first && line <= last; };
+    if (in(7, 15) || in(27, 36) || in(55, 57) || in(64, 67)) return true;
+    return line == 16 && !bank_edition;
+}
+
+bool Is2AsteriskLine(double line) { return line >= 72 && line <= 75; }
+
+}  // namespace tessaly::alm

@@ -1,0 +1,66 @@
+#pragma once
+// The 119-line financial statement: finance.dat, its totals and balancing
+// line, the rebuild of lines fed by closed Part 1 screens, and the asterisk
+// marks of the statement rows.
+//
+// Amounts are whole thousands held as 32-bit numbers in finance_amount; the
+// totals are summed in 64 bits and a total that does not fit 32 bits is refused
+// with a message instead of wrapping into a wrong statement.
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "almgui/shell/program_state.h"
+
+namespace tessaly::alm {
+
+// Reads the 119 amounts of finance.dat (placed by data_location) into
+// finance_amount. Throws rt::RuntimeError when the file is missing (53), short
+// (62) or holds a value that is not a whole number in range (13, 6); then
+// finance_amount is left as it was.
+void read_finance_statement();
+
+// Recomputes the totals and the balancing line 77 of finance_amount and writes
+// finance.dat in the print form (" 123 " per line). Lines 85, 91, 97, 104, 114
+// and 118 are taken as they stand. Returns false, after telling the user, when a
+// total would not fit 32 bits: then neither finance_amount nor the file changes.
+// Throws rt::RuntimeError when the file cannot be written (the old file stays).
+bool update_finance_totals();
+
+// The second number form of finance.dat, written by the Part 4 screen: one
+// value per line, each through single precision and formatted "########0".
+// amounts[1..119] are the screen's cell values.
+void write_finance_plain(const std::string& file_name, const std::array<double, 120>& amounts);
+
+// The message shown when a statement total would not fit.
+extern const char* const statement_total_too_large_message;
+
+// ---- Rebuild of closed Part 1 screens -------------------------------------
+enum class Part1 { A, B, C, D, E, F, G, H };
+inline constexpr std::array<Part1, 8> part1_order = {Part1::A, Part1::B, Part1::C, Part1::D,
+                                                     Part1::E, Part1::F, Part1::G, Part1::H};
+// "1A" .. "1H".
+std::string part1_name(Part1 part);
+// The screen whose open flag decides whether the Part is rebuilt.
+Screen part1_screen(Part1 part);
+
+// Each holdings Part plugs its rebuild (rebuild_totals_pt_1a, ...) in here when
+// it is built; an empty function removes it.
+using Rebuild = std::function<void()>;
+void set_part1_rebuild(Part1 part, Rebuild rebuild);
+
+// Calls, in the order 1A .. 1H, the rebuild of every Part whose screen is not
+// open. A Part whose rebuild is not plugged in yet is skipped and noted in
+// skipped_rebuilds() (and on the error stream), never faked.
+void rebuild_totals_closed_pt_1();
+const std::vector<std::string>& skipped_rebuilds();
+void clear_skipped_rebuilds();
+
+// ---- Asterisk marks --------------------------------------------------------
+// "*": lines 7-15, 16 in the credit-union edition only, 27-36, 55-57, 64-67.
+bool IsAsteriskLine(double line);
+// "**": lines 72-75 (the other earning assets).
+bool Is2AsteriskLine(double line);
+
+}  // namespace tessaly::alm

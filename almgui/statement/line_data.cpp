@@ -1,0 +1,206 @@
+#include "almgui/statement/line_data.h"
+
+#include "common/data_files.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/numbers.h"
+#include "platform/runtime/textfile.h"
+
+namespace tessaly::alm {
+
+namespace {
+
+// Numbers of the shared files are refused when they are not numbers at all,
+// instead of turning silently into 0.
+Single read_single(rt::TextReader& in) { return rt::csng(in.input_number_strict()); }
+Integer read_integer(rt::TextReader& in) { return rt::cint(in.input_number_strict()); }
+Long read_long(rt::TextReader& in) { return rt::clng(in.input_number_strict()); }
+
+// First record and the offset (line - record) of each run of records.
+struct RecordRun {
+    int first_record, last_record, offset;
+};
+constexpr RecordRun record_runs[] = {
+    {1, 25, 0},   {26, 43, 1},  {44, 53, 4},  {54, 62, 5},  {63, 66, 18},
+    {67, 71, 19}, {72, 76, 20}, {77, 82, 21}, {83, 88, 22},
+};
+
+rt::TextReader open_scenario_file(const char* name) {
+    return rt::TextReader(rt::resolve(common::scenario_path(), name));
+}
+
+}  // namespace
+
+int fmvinc_line_of_record(int record) {
+    for (const auto& run : record_runs) {
+        if (record >= run.first_record && record <= run.last_record) return record + run.offset;
+    }
+    return 0;
+}
+
+int fmvinc_record_of_line(int line) {
+    for (const auto& run : record_runs) {
+        const int record = line - run.offset;
+        if (record >= run.first_record && record <= run.last_record) return record;
+    }
+    return 0;
+}
+
+void read_fmvinc() {
+    auto in = common::open_data_file_in("fmvinc.dat");
+    struct Record {
+        Single yield, offer_rate;
+        Integer rate_mode;
+        Single market_rate, pct_of_par;
+        Integer has_floor;
+        Single floor, rsf_rising, rsf_falling;
+        Integer lag_years, lag_months;
+    };
+    std::array<Record, 89> records{};
+    for (int r = 1; r <= fmvinc_record_count; ++r) {
+        Record& x = records[r];
+        x.yield = read_single(in);
+        x.offer_rate = read_single(in);
+        x.rate_mode = read_integer(in);
+        x.market_rate = read_single(in);
+        x.pct_of_par = read_single(in);
+        x.has_floor = read_integer(in);
+        x.floor = read_single(in);
+        x.rsf_rising = read_single(in);
+        x.rsf_falling = read_single(in);
+        x.lag_years = read_integer(in);
+        x.lag_months = read_integer(in);
+    }
+    for (int r = 1; r <= fmvinc_record_count; ++r) {
+        const Record& x = records[r];
+        part5c_yield[r] = x.yield;
+        part5c_offer_rate[r] = x.offer_rate;
+        part5c_rate_mode[r] = x.rate_mode;
+        part5c_market_rate[r] = x.market_rate;
+        part5c_pct_of_par[r] = x.pct_of_par;
+        part5c_has_floor[r] = x.has_floor;
+        part5c_floor[r] = x.floor;
+        part5c_rsf_rising[r] = x.rsf_rising;
+        part5c_rsf_falling[r] = x.rsf_falling;
+        part5c_lag_years[r] = x.lag_years;
+        part5c_lag_months[r] = x.lag_months;
+    }
+}
+
+void write_fmvinc() {
+    auto out = common::open_data_file_out("fmvinc.dat");
+    for (int r = 1; r <= fmvinc_record_count; ++r) {
+        out.print(part5c_yield[r])
+            .print(part5c_offer_rate[r])
+            .print(part5c_rate_mode[r])
+            .print(part5c_market_rate[r])
+            .print(part5c_pct_of_par[r])
+            .print(part5c_has_floor[r])
+            .print(part5c_floor[r])
+            .print(part5c_rsf_rising[r])
+            .print(part5c_rsf_falling[r])
+            .print(part5c_lag_years[r])
+            .print(part5c_lag_months[r])
+            .end_line();
+    }
+    out.close();
+}
+
+void read_zero_rate_flags() {
+    std::array<bool, 11> zero{};
+    {
+        auto shock = common::open_data_file_in("shock.dat");
+        zero[1] = read_single(shock) <= 0;
+    }
+    {
+        auto index = common::open_data_file_in("index.dat");
+        index.line_input();
+        index.line_input();
+        for (int flag = 2; flag <= 10; ++flag) zero[flag] = read_single(index) <= 0;
+    }
+    index_rate_zero = zero;
+    index_rate_referenced.fill(false);
+}
+
+void read_mbls_switches() {
+    static constexpr int switch_lines[] = {22, 23, 24, 25, 37, 38, 39, 40, 44};
+    auto switches = line_switch;
+    for (int line = 1; line <= finance_line_count; ++line) {
+        switches[line][1] = false;
+        switches[line][2] = false;
+        switches[line][3] = true;
+    }
+    auto in = common::open_data_file_in("mbllines.dat");
+    for (int line : switch_lines) {
+        const Integer portfolio = read_integer(in);
+        const Integer individual = read_integer(in);
+        read_integer(in);  // the loan-parameter screens' value, not used here
+        if (portfolio == 1) {
+            switches[line][1] = true;
+            switches[line][3] = false;
+        }
+        if (individual == 1) {
+            switches[line][2] = true;
+            switches[line][3] = false;
+        }
+    }
+    line_switch = switches;
+}
+
+bool scenario_file_exists(const std::string& name) {
+    const std::string folder = common::scenario_path();
+    return !rt::list(folder, name, rt::EntryKind::Files).empty();
+}
+
+void read_alm_dates() {
+    auto in = common::open_data_file_in("almdates.dat");
+    const Long month = read_long(in);
+    const Long day = read_long(in);
+    const Long year_2digit = read_long(in);
+    statement_month = month;
+    statement_day = day;
+    statement_year_2digit = year_2digit;
+    statement_year = common::expand_year(year_2digit);
+    statement_date_key = statement_year * 10000 + statement_month * 100 + statement_day;
+}
+
+void read_other_index_names() {
+    auto in = common::open_data_file_in("index.dat");
+    std::string first = in.line_input();
+    std::string second = in.line_input();
+    other_index_name_1 = std::move(first);
+    other_index_name_2 = std::move(second);
+}
+
+void read_offer_switches() {
+    auto in = common::open_data_file_in("offer.dat");
+    std::array<bool, 7> flags{};
+    for (int flag = 1; flag <= 6; ++flag) flags[flag] = read_long(in) == 1;
+    offer_switch = flags;
+    any_offer_switch = false;
+    for (int flag = 1; flag <= 6; ++flag) any_offer_switch = any_offer_switch || flags[flag];
+}
+
+void read_finance_titles() {
+    auto in = open_scenario_file("financex.ttl");
+    std::array<std::string, 121> labels, titles, short_titles;
+    // Fixed widths, not separators: a title may hold commas.
+    for (int line = 1; line <= finance_line_count; ++line) {
+        const std::string number = in.input_chars(3);
+        in.input_chars(1);
+        titles[line] = in.input_chars(24);
+        in.input_chars(1);
+        short_titles[line] = in.input_chars(16);
+        in.input_chars(3);
+        labels[line] = " " + number + " ";
+    }
+    finance_line_label = std::move(labels);
+    finance_title = std::move(titles);
+    finance_short_title = std::move(short_titles);
+}
+
+void read_borr_fund_title() {
+    auto in = open_scenario_file("borrtit.dat");
+    borrowed_funds_title = in.line_input();
+}
+
+}  // namespace tessaly::alm

@@ -1,0 +1,48 @@
+#pragma once
+// Readers of the small scenario files many screens and checks share (line
+// data, loan-line switches, statement date, index and offer rates, titles) and
+// the writer of the line data fmvinc.dat.
+//
+// Every reader fills its variables only after the whole file was read, so a
+// missing (53), short (62) or damaged (13, 6) file leaves them as they were and
+// throws rt::RuntimeError for the caller to report.
+#include <string>
+
+#include "almgui/shell/program_state.h"
+
+namespace tessaly::alm {
+
+// ---- fmvinc.dat: 88 records, one per rate-bearing statement line -----------
+// Statement line of record 1..88; 0 outside that range.
+int fmvinc_line_of_record(int record);
+// Record of a statement line; 0 for a line without one (totals, other assets,
+// other liabilities, net worth, the balancing line).
+int fmvinc_record_of_line(int line);
+
+// Fills the eleven part5c_* arrays for records 1..88 (placed by data_location).
+void read_fmvinc();
+// Writes the eleven arrays back, 88 records of eleven print-form fields.
+void write_fmvinc();
+
+// ---- Other shared files ------------------------------------------------------
+// shock.dat (prime rate) and index.dat (nine rates): sets index_rate_zero for
+// rates not above 0 and clears index_rate_referenced.
+void read_zero_rate_flags();
+// mbllines.dat: line_switch from the all-editable state.
+void read_mbls_switches();
+// True when the current scenario's folder holds a file matching the name
+// (wildcards act as wildcards); false when the folder is missing.
+bool scenario_file_exists(const std::string& name);
+// almdates.dat: statement_month, _day, _year_2digit, _year and _date_key.
+void read_alm_dates();
+// index.dat lines 1 and 2: other_index_name_1 and _2.
+void read_other_index_names();
+// offer.dat: offer_switch[1..6] (a value of 1 sets a flag) and any_offer_switch.
+void read_offer_switches();
+// financex.ttl of the current scenario (whatever data_location says):
+// finance_line_label, finance_title (24 characters) and finance_short_title (16).
+void read_finance_titles();
+// borrtit.dat of the current scenario: borrowed_funds_title.
+void read_borr_fund_title();
+
+}  // namespace tessaly::alm

@@ -1,0 +1,241 @@
+#include "common/data_files.h"
+
+#include <limits>
+
+#include "platform/dialogs/dialogs.h"
+#include "platform/runtime/encoding.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/files.h"
+
+namespace tessaly::common {
+
+std::string program_folder;
+std::string data_location;
+Integer current_scenario = 0;
+Integer last_scenario_index = 0;
+std::array<std::string, 1000> scenario_names;
+std::array<std::string, 1000> scenario_folders;
+
+void reset_data_context() {
+    program_folder.clear();
+    data_location.clear();
+    current_scenario = 0;
+    last_scenario_index = 0;
+    for (auto& s : scenario_names) s.clear();
+    for (auto& s : scenario_folders) s.clear();
+}
+
+namespace {
+
+bool is_absolute(std::string_view path) { return !path.empty() && path.front() == '/'; }
+
+// The entry `name` of `folder` in its on-disk spelling (or as given when new).
+std::string entry_in(const std::string& folder, const std::string& name) {
+    return rt::resolve(folder, rt::checked_data_name(name));
+}
+
+bool location_is(std::string_view value) { return rt::equal_nocase(data_location, value); }
+
+}  // namespace
+
+std::string scenario_folder(int index) {
+    if (index < 0 || index >= static_cast<int>(scenario_folders.size())) return {};
+    return scenario_folders[static_cast<size_t>(index)];
+}
+
+std::string scenario_path() {
+    const std::string name = scenario_folder(current_scenario);
+    // An empty name would quietly put scenario data into the program folder.
+    if (name.empty()) throw rt::RuntimeError(rt::err::path_not_found, "no folder for the current scenario");
+    return entry_in(program_folder, name);
+}
+
+std::string key_data_path() { return rt::resolve(program_folder, key_data_folder_name); }
+
+std::string data_folder() {
+    if (location_is("alm")) return scenario_path();
+    if (location_is("key")) return key_data_path();
+    return program_folder;
+}
+
+std::string folder_path(const std::string& folder) {
+    if (folder.empty() || folder == ".") return program_folder;
+    if (is_absolute(folder)) return folder;
+    return rt::resolve_path(program_folder, folder);
+}
+
+rt::TextReader open_data_file_in(const std::string& name) {
+    return rt::TextReader(entry_in(data_folder(), name));
+}
+
+rt::TextWriter open_data_file_out(const std::string& name) {
+    return rt::TextWriter(entry_in(data_folder(), name));
+}
+
+bool data_file_exists(const std::string& name) {
+    if (!rt::is_plain_data_name(name)) return false;
+    return rt::exists_file(entry_in(data_folder(), name));
+}
+
+namespace {
+
+void copy_into_program_folder(const std::string& source_folder, const std::string& name) {
+    const std::string source = entry_in(source_folder, name);
+    // The copy takes the name as found in the source; an existing file of the
+    // program folder that differs only in case is replaced, not doubled.
+    const std::string found = source.substr(source.find_last_of('/') + 1);
+    rt::copy_file(source, rt::resolve(program_folder, found));
+}
+
+}  // namespace
+
+void fetch_data_file(const std::string& name) {
+    copy_into_program_folder(location_is("alm") ? scenario_path() : key_data_path(), name);
+}
+
+void fetch_scenario_file(const std::string& name) {
+    const std::string folder = scenario_path();
+    if (!rt::exists_file(entry_in(folder, name))) return;
+    copy_into_program_folder(folder, name);
+}
+
+FolderFile open_in_folder(const std::string& folder, const std::string& name, std::string_view mode) {
+    FolderFile file;
+    if (rt::equal_nocase(mode, "r")) {
+        file.in.emplace(entry_in(folder_path(folder), name));
+    } else if (rt::equal_nocase(mode, "w")) {
+        file.out.emplace(entry_in(folder_path(folder), name));
+    }
+    return file;
+}
+
+void copy_files_by_extension(const std::string& source_folder, const std::string& target_folder,
+                             const std::string& extension) {
+    const std::string source = folder_path(source_folder);
+    const std::string target = folder_path(target_folder);
+    for (const std::string& name : rt::list(source, "*." + extension, rt::EntryKind::Files)) {
+        rt::copy_file(rt::join(source, name), rt::resolve(target, name));
+    }
+}
+
+bool file_exists(const std::string& path_or_pattern) {
+    std::string path = path_or_pattern;
+    for (char& c : path) {
+        if (c == '\\') c = '/';
+    }
+    const auto slash = path.find_last_of('/');
+    const std::string pattern = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (pattern.empty()) return false;
+    try {
+        std::string folder = program_folder;
+        if (slash != std::string::npos) {
+            const std::string head = path.substr(0, slash);
+            folder = is_absolute(path) ? (head.empty() ? "/" : head) : rt::resolve_path(program_folder, head);
+        }
+        return !rt::list(folder, pattern, rt::EntryKind::Files).empty();
+    } catch (const rt::RuntimeError&) {
+        return false;
+    }
+}
+
+bool folder_exists(const std::string& name) {
+    if (!rt::is_plain_data_name(name)) return false;
+    return rt::exists_entry(rt::resolve(program_folder, name));
+}
+
+std::string next_temp_file_name() {
+    std::string name;
+    for (Long n = 1; n <= 1000; ++n) {
+        name = "TEMP" + rt::format(n, "####0") + ".tmp";
+        if (!folder_exists(name)) return name;
+    }
+    return name;
+}
+
+Long free_disk_space(const std::string& path) {
+    if (path.empty()) return -1;
+    try {
+        const std::string full = is_absolute(path) ? path : rt::join(program_folder, path);
+        const std::int64_t bytes = rt::free_bytes(full);
+        if (bytes < 0) return -1;
+        if (bytes > std::numeric_limits<Long>::max()) return std::numeric_limits<Long>::max();
+        return static_cast<Long>(bytes);
+    } catch (...) {
+        return -1;
+    }
+}
+
+Long expand_year(Long year) { return year < 70 ? year + 2000 : year + 1900; }
+
+Long two_digit_year(Long year) { return year < 2000 ? year - 2000 + 100 : year - 2000; }
+
+std::string format_pair_00(Integer first, Integer second) {
+    return rt::format(first, "00") + "-" + rt::format(second, "00");
+}
+
+std::string format_pct_pair(Integer whole, Single pct) {
+    return rt::format(whole, "0") + "%/" + rt::format(pct, "00.0") + "%";
+}
+
+void double_ampersands(std::string& target, std::string_view source) {
+    for (char c : source) {
+        target += c;
+        if (c == '&') target += '&';
+    }
+}
+
+std::string check_file_name_char(const std::string& name) {
+    if (name.empty()) return name;
+    static constexpr std::string_view forbidden = "\\/:*?<>|";
+    if (forbidden.find(name.back()) == std::string_view::npos) return name;
+    dialogs::msgbox("A filename cannot contain any of the following characters:\r\n\\ / : * ? < > |",
+                    dialogs::Buttons::OK);
+    return name.substr(0, name.size() - 1);
+}
+
+Single parse_amount(std::string_view text) {
+    std::string kept;
+    kept.reserve(text.size());
+    for (char c : text) {
+        if (c != '%' && c != '$') kept += c;
+    }
+    return rt::csng(rt::val(rt::trim(kept)));
+}
+
+namespace {
+
+// The first five fields by the import's field rule: a double quote switches
+// quoting on or off and is dropped; a comma outside quotes ends the field.
+std::array<std::string, 5> first_five_fields(std::string_view line) {
+    std::array<std::string, 5> fields;
+    size_t field = 0;
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            if (++field == fields.size()) break;
+        } else {
+            fields[field] += c;
+        }
+    }
+    for (auto& f : fields) f = rt::trim(f);
+    return fields;
+}
+
+}  // namespace
+
+bool header_fields_match(std::string_view header_a, std::string_view header_b) {
+    const auto a = first_five_fields(header_a);
+    const auto b = first_five_fields(header_b);
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (!rt::equal_nocase(a[i], b[i])) return false;
+    }
+    return true;
+}
+
+bool is_grid_special_key(int key_code) { return key_code == 10 || key_code == 13 || (key_code >= 33 && key_code <= 40); }
+
+bool is_grid_plain_key(int key_code) { return !(key_code == 10 || key_code == 13 || (key_code >= 35 && key_code <= 40)); }
+
+}  // namespace tessaly::common

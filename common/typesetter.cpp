@@ -1,0 +1,428 @@
+#include "common/typesetter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "platform/runtime/errors.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/numbers.h"
+
+namespace tessaly::common {
+
+namespace {
+
+constexpr std::string_view kPortraitLetters = "AaGgWwXYy";
+constexpr std::string_view kLandscapeLetters = "JKQVZ";
+
+// A centring that asks for more blanks than any page could hold is bad
+// markup, not a layout; it is cut off here.
+constexpr long kMaxCentringBlanks = 1000;
+
+// CInt-like rounding (half to even) that never overflows: positions out of
+// any sensible range only move the text off the page.
+long round_whole(double value) {
+    if (!std::isfinite(value)) return 0;
+    value = std::clamp(value, -1.0e9, 1.0e9);
+    return static_cast<long>(std::nearbyint(value));
+}
+
+// The first value of a one-number control file; nothing when the file is
+// missing, empty or unreadable.
+std::optional<double> first_value(const std::string& folder, const char* name) {
+    try {
+        rt::TextReader in(folder.empty() ? std::string(name) : rt::resolve(folder, name));
+        return in.input_double();
+    } catch (const rt::RuntimeError&) {
+        return std::nullopt;
+    }
+}
+
+bool is_absolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
+
+}  // namespace
+
+bool is_portrait_layout(char letter) { return kPortraitLetters.find(letter) != std::string_view::npos; }
+
+bool is_layout_letter(std::string_view letter) {
+    if (letter.size() != 1) return false;
+    char c = letter.front();
+    return is_portrait_layout(c) || kLandscapeLetters.find(c) != std::string_view::npos;
+}
+
+int layout_argument(std::string_view chars) {
+    // Only the plain decimal form: three characters can then never hold a
+    // number beyond what a column count can be.
+    std::string number;
+    bool digits = false, point = false;
+    for (char c : chars) {
+        if (c == ' ' || c == '\t') continue;
+        if ((c == '-' || c == '+') && number.empty()) {
+            number += c;
+        } else if (c >= '0' && c <= '9') {
+            number += c;
+            digits = true;
+        } else if (c == '.' && !point) {
+            number += c;
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return 0;
+    return static_cast<int>(round_whole(std::strtod(number.c_str(), nullptr)));
+}
+
+LayoutToken split_layout_token(std::string_view line) {
+    LayoutToken t;
+    size_t slash = line.find('\\');
+    if (slash == std::string_view::npos) {
+        t.text = line;
+        return t;
+    }
+    t.text = line.substr(0, slash);
+    if (slash + 1 >= line.size()) return t;  // a backslash that ends the line
+    t.code = line.substr(slash + 1, 1);
+    size_t after = slash + 2;
+    if (is_layout_letter(t.code)) {
+        std::string_view argument = line.substr(after, 3);
+        t.columns = layout_argument(argument);
+        after += argument.size();
+    }
+    t.rest = line.substr(after);
+    return t;
+}
+
+std::optional<float> chars_per_inch(std::string_view layout, int pitch, const std::string& report_font_name,
+                                    bool printing_to_pdf) {
+    if (layout.size() != 1 || pitch < 1 || pitch > 4) return std::nullopt;
+    const bool consolas = report_font_name == "Consolas";
+    // 0 marks a pitch the layout does not have.
+    struct Row {
+        char letter;
+        float cpi[4];
+    };
+    static const Row table[] = {
+        {'A', {18, 15, 12, 0}},    {'a', {21, 19, 17, 0}}, {'G', {17, 15, 12, 0}},   {'g', {15, 12, 9, 0}},
+        {'W', {12, 9, 6, 0}},      {'w', {19.5f, 16, 13, 0}}, {'X', {17.5f, 15, 12, 0}}, {'Y', {18.5f, 16, 13, 19.2f}},
+        {'y', {21, 16, 13, 0}},    {'J', {17, 15, 12, 0}}, {'K', {19, 16, 14, 0}},   {'Q', {16, 14, 12, 0}},
+        {'V', {21.7f, 18, 15, 0}}, {'Z', {22, 18, 15, 0}},
+    };
+    for (const Row& row : table) {
+        if (row.letter != layout.front()) continue;
+        float cpi = row.cpi[pitch - 1];
+        if (pitch == 1) {
+            if (row.letter == 'Y' && consolas) cpi = 20;
+            if (row.letter == 'Z' && consolas) cpi = 23;
+            if (row.letter == 'K' && printing_to_pdf) cpi = 19.2f;
+        }
+        if (cpi == 0) return std::nullopt;
+        return cpi;
+    }
+    return std::nullopt;
+}
+
+// ---- The job -------------------------------------------------------------
+
+print::Printer& Typesetter::out() {
+    if (!printer_) throw rt::RuntimeError(print::err::printer_error, "no printer for the typesetter");
+    return *printer_;
+}
+
+void Typesetter::init_velbris(print::Printer& printer) {
+    printer_ = &printer;
+    file_.reset();
+
+    typeset_font_name = "Courier New";
+    for (const std::string& name : printer.fonts()) {
+        if (name == report_font_name) {
+            typeset_font_name = report_font_name;
+            break;
+        }
+    }
+    printer.set_font_name(typeset_font_name);
+    if (typeset_font_name == "Courier New") printer.set_font_bold(true);
+
+    printer.set_print_quality(-4);
+    printer.set_print_quality(-1);
+    printer.set_print_quality(-2);
+
+    typeset_line_inches = 8;
+    typeset_layout.clear();
+    typeset_pitch = 1;
+    typeset_first_pitch = true;
+    typeset_page_number = 1;
+    typeset_new_page = false;
+
+    typeset_page_numbering = first_value(program_folder, "pageno.ctl") == 1.0;
+    typeset_shading = first_value(program_folder, "shading.ctl") == 1.0;
+
+    if (typeset_file_name.empty()) throw rt::RuntimeError(rt::err::bad_file_name, "no report file named");
+    std::string path = typeset_file_name;
+    if (!is_absolute(path) && !program_folder.empty()) path = rt::resolve_path(program_folder, path);
+    file_.emplace(path);
+}
+
+void Typesetter::perf_velbris() {
+    if (!file_) throw rt::RuntimeError(rt::err::bad_file_name, "no report file open");
+    typeset_x = 0;
+    typeset_y = 0;
+    typeset_new_page = false;
+
+    bool ended_with_block_end = false;
+    while (!file_->eof()) {
+        const std::string line = file_->line_input();
+        if (!line.empty()) {
+            std::string_view rest = line;
+            while (!rest.empty()) {
+                LayoutToken t = split_layout_token(rest);
+                if (!t.text.empty()) print_text_at_cursor(t.text);
+                do_layout_code(t.code, t.rest, t.columns);
+                ended_with_block_end = t.code == "s" && t.rest.empty();
+                rest = t.rest;
+            }
+        }
+        // An empty line advances (or not) the way the line before it did, so
+        // the blank lines that reserve a shaded block stay over it.
+        if (typeset_new_page) {
+            typeset_new_page = false;
+            typeset_y = static_cast<float>(typeset_top_margin);
+        } else if (!ended_with_block_end) {
+            typeset_y += typeset_line_height;
+        }
+        typeset_x = static_cast<float>(typeset_left_margin);
+    }
+}
+
+void Typesetter::typeset_end() {
+    file_.reset();
+    if (printer_) printer_->end_doc();
+    printer_ = nullptr;
+}
+
+void Typesetter::abandon_job() {
+    file_.reset();
+    if (printer_ && printer_->document_open()) printer_->kill_doc();
+    printer_ = nullptr;
+}
+
+// ---- Codes -----------------------------------------------------------------
+
+void Typesetter::do_layout_code(std::string_view code, std::string_view rest, std::optional<int> columns) {
+    if (code.size() != 1) return;
+    const char c = code.front();
+    if (is_layout_letter(code)) {
+        typeset_layout = std::string(code);
+        typeset_columns = columns.value_or(0);
+        set_page(is_portrait_layout(c));
+        return;
+    }
+    const float cw = typeset_char_width;
+    switch (c) {
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+            set_pitch(c - '0');
+            break;
+        case 'B':
+            if (!printing_to_pdf) out().set_font_bold(true);
+            break;
+        case 'b':
+            if (typeset_font_name != "Courier New") {
+                out().set_font_bold(false);
+                set_pitch(typeset_pitch);
+            }
+            break;
+        case 'U':
+            out().set_font_underline(true);
+            break;
+        case 'u':
+            out().set_font_underline(false);
+            set_pitch(typeset_pitch);
+            break;
+        case 'C': {
+            size_t stop = rest.size();
+            long code_chars = 0;
+            for (size_t i = 0; i < rest.size(); ++i) {
+                if (rest[i] != '\\') continue;
+                if (i + 1 < rest.size() && rest[i + 1] == 'c') {
+                    stop = i;
+                    break;
+                }
+                code_chars += 2;
+                if (i + 1 < rest.size() && rest[i + 1] == 'l') code_chars += 1;
+            }
+            const double visible = static_cast<double>(stop) - static_cast<double>(code_chars);
+            if (!(cw > 0)) break;  // nothing measured yet: no width to centre in
+            const double start_x =
+                typeset_left_margin + (static_cast<double>(typeset_line_inches) * 1440.0 - visible * cw) / 2.0;
+            long blanks = std::min(round_whole((start_x - typeset_x) / cw), kMaxCentringBlanks);
+            for (long i = 0; i < blanks; ++i) print_text_at_cursor(" ");
+            break;
+        }
+        case 'c':
+            break;
+        case 'R': {
+            const double codes = 2.0 * static_cast<double>(std::count(rest.begin(), rest.end(), '\\'));
+            typeset_x = static_cast<float>(typeset_left_margin + static_cast<double>(typeset_line_inches) * 1440.0 -
+                                           (static_cast<double>(rest.size()) - codes) * cw);
+            break;
+        }
+        case 'S':
+            typeset_saved_x = typeset_x;
+            typeset_saved_y = typeset_y;
+            typeset_box.left = typeset_x;
+            typeset_box.top = typeset_y;
+            typeset_box.char_width = cw;
+            break;
+        case 'H':
+            typeset_box.top = typeset_y - (0.2f * typeset_line_height + 0.5f);
+            typeset_box.char_width = cw;
+            break;
+        case 's':
+            typeset_box.bottom = typeset_y;
+            typeset_box.right = typeset_x;
+            draw_shaded_block();
+            typeset_x = typeset_saved_x;
+            typeset_y = typeset_saved_y;
+            set_pitch(typeset_pitch);
+            break;
+        case 'h': {
+            print::Printer& p = out();
+            p.set_fill_style(print::fill_style::solid);
+            p.set_fill_color(kShadeColor);
+            p.set_draw_width(1);
+            p.set_draw_mode(print::draw_mode::mask_pen);
+            p.set_draw_style(0);
+            const print::Color ink = p.fore_color();
+            p.set_fore_color(kShadeColor);
+            if (typeset_shading) {
+                p.line(typeset_x, typeset_y, typeset_x + cw, typeset_y + typeset_line_height, kShadeColor,
+                       print::LineKind::Box);
+            }
+            p.set_fore_color(ink);
+            typeset_x += cw;
+            break;
+        }
+        case 'l':
+            typeset_x -= cw;
+            break;
+        case 'd':
+        case 'D':
+            if (c == 'D' || !typeset_shading) {
+                typeset_y += typeset_line_height;
+                typeset_x = static_cast<float>(typeset_left_margin);
+                for (int i = 0; i < typeset_columns; ++i) print_text_at_cursor("-");
+            }
+            break;
+        case 'F':
+            print_page_number();
+            out().new_page();
+            ++typeset_page_number;
+            typeset_new_page = true;
+            typeset_first_pitch = true;
+            break;
+        case 'r':
+            out().set_fore_color(print::kRed);
+            break;
+        case 'k':
+            out().set_fore_color(print::kBlack);
+            break;
+        default:
+            break;  // not a code of this markup: dropped
+    }
+}
+
+void Typesetter::print_text_at_cursor(std::string_view text) {
+    print::Printer& p = out();
+    p.set_current_x(typeset_x);
+    p.set_current_y(typeset_y);
+    p.print(text);
+    typeset_x += static_cast<float>(text.size()) * typeset_char_width;
+}
+
+void Typesetter::set_pitch(int pitch) {
+    if (typeset_first_pitch) {
+        out().print_line(" ");
+        typeset_first_pitch = false;
+    }
+    typeset_pitch = pitch;
+    std::optional<float> cpi = chars_per_inch(typeset_layout, pitch, report_font_name, printing_to_pdf);
+    if (!cpi) return;
+    fit_font_to_pitch(*cpi);
+}
+
+void Typesetter::fit_font_to_pitch(float cpi) {
+    print::Printer& p = out();
+    const int n = static_cast<int>(std::min<long>(100, std::max<long>(1, round_whole(cpi * 8.0f))));
+    auto pass = [&](double size) {
+        p.set_font_size(size);
+        p.set_font_name(typeset_font_name);
+        p.set_font_size(size);
+        const double x0 = p.current_x(), y0 = p.current_y();
+        p.set_current_y(0);
+        p.print(std::string(static_cast<size_t>(n), ' '));
+        const double x1 = p.current_x();
+        p.set_current_x(x0);
+        p.set_current_y(y0);
+        typeset_char_width = static_cast<float>((x1 - x0) / n);
+        typeset_line_height = static_cast<float>(p.font_size() * 29.0);
+    };
+    double size = 1440.0 / (cpi * 12.12);
+    pass(size);
+    // The second pass sizes the font so that one character is 1440 / cpi
+    // twips wide as the printer lays it out; a printer that measured nothing
+    // keeps the first size.
+    const double per_point = typeset_char_width / size;
+    if (per_point > 0 && std::isfinite(per_point)) size = 1440.0 / (per_point * cpi);
+    pass(size);
+}
+
+// ---- Page geometry ---------------------------------------------------------
+
+void Typesetter::set_page(bool portrait) {
+    out().set_orientation(portrait ? print::Orientation::Portrait : print::Orientation::Landscape);
+    set_pitch(1);
+    typeset_line_inches = static_cast<float>(typeset_columns) * typeset_char_width / 1440.0f;
+    const float page_inches = portrait ? 8.0f : 10.8f;
+    typeset_left_margin = round_whole((page_inches - typeset_line_inches) * 1440.0f / 2.0f);
+    typeset_top_margin = portrait ? 500 : 360;
+    typeset_y = static_cast<float>(typeset_top_margin);
+    typeset_x = static_cast<float>(typeset_left_margin);
+    typeset_page_no_x = portrait ? 5760.0f : 7920.0f;
+    typeset_page_no_y = portrait ? 14688.0f : 10800.0f;
+}
+
+void Typesetter::set_narrow_page() { set_page(true); }
+
+void Typesetter::set_wide_page() { set_page(false); }
+
+void Typesetter::print_page_number() {
+    if (!typeset_page_numbering || typeset_page_number <= 1) return;
+    typeset_x = typeset_page_no_x;
+    typeset_y = typeset_page_no_y;
+    print_text_at_cursor(rt::str(static_cast<rt::Long>(typeset_page_number)));
+}
+
+void Typesetter::draw_shaded_block() {
+    if (!typeset_shading) return;
+    print::Printer& p = out();
+    const float m = typeset_box.char_width * 0.4f + 0.5f;
+    p.set_fill_style(print::fill_style::solid);
+    p.set_fill_color(kShadeColor);
+    p.set_draw_width(2);
+    p.set_draw_mode(print::draw_mode::mask_pen);
+    p.set_draw_style(0);
+    p.line(typeset_box.left - 2 * m, typeset_box.top - 2, typeset_box.right + 2 * m, typeset_box.bottom + 1,
+           print::kBlack, print::LineKind::Box);
+    set_pitch(typeset_pitch);
+}
+
+Typesetter& velbris() {
+    static Typesetter instance;
+    return instance;
+}
+
+}  // namespace tessaly::common

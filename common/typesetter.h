@@ -1,0 +1,133 @@
+#pragma once
+// The built-in typesetter (code module VELBRIS1): prints a report markup file
+// on a printer at positions it computes itself, in one font sized so that a
+// character is exactly one pitch wide.
+//
+// The markup comes from the outside engines and formatters, so nothing in it
+// is trusted: an unknown code is dropped, an argument that is not a number
+// counts as 0, and no code can make the typesetter loop, allocate without
+// bound or fail on a division by a width it has not measured yet.
+//
+// Both programs carry this module. The program feeds it what its own state
+// holds (the report font read from fontname.ctl, whether a packet goes to the
+// PDF printer, where the control files live) before each job.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/print/printer.h"
+#include "platform/runtime/textfile.h"
+
+namespace tessaly::common {
+
+// One code found in a markup line.
+struct LayoutToken {
+    std::string_view text;  // everything before the first backslash
+    std::string_view code;  // the letter after it; empty at the end of the line
+    std::string_view rest;  // what follows the code (and a layout code's argument)
+    std::optional<int> columns;  // set for a layout letter only
+};
+
+// True for the fourteen layout letters: A a G g W w X Y y (portrait) and
+// J K Q V Z (landscape).
+bool is_layout_letter(std::string_view letter);
+bool is_portrait_layout(char letter);
+
+// Splits a markup line at its first backslash. A layout letter takes the next
+// three characters (fewer at the end of the line) as its column count; every
+// other code is two characters long. A line without a backslash is all text.
+LayoutToken split_layout_token(std::string_view line);
+
+// The column count of a layout code: blanks are skipped, then an optional sign
+// and decimal digits with at most one point, up to the first character that
+// cannot continue the number; rounded half to even; 0 when there is no number.
+int layout_argument(std::string_view three_chars);
+
+// Characters per inch of a layout letter and pitch digit; nothing when the
+// layout has no such pitch (or there is no layout yet). The "Consolas" columns
+// look at the font setting, not at the font actually used.
+std::optional<float> chars_per_inch(std::string_view layout, int pitch, const std::string& report_font_name,
+                                    bool printing_to_pdf);
+
+inline constexpr print::Color kShadeColor = 14737632;  // red, green and blue 224
+
+class Typesetter {
+public:
+    // ---- Fed by the program before each job --------------------------------
+    // Folder of pageno.ctl and shading.ctl, and of a relative report file name.
+    std::string program_folder;
+    // The first line of fontname.ctl.
+    std::string report_font_name;
+    // A packet is being printed to the PDF printer.
+    bool printing_to_pdf = false;
+    // The report file: relative to program_folder, or a full path.
+    std::string typeset_file_name;
+
+    // ---- State (twips from the top-left of the page) ---------------------
+    std::string typeset_layout;
+    int typeset_columns = 0;
+    float typeset_line_inches = 8;
+    // Margins are kept wide: markup with an absurd column count only moves the
+    // text off the page.
+    long typeset_left_margin = 0;
+    long typeset_top_margin = 0;
+    std::string typeset_font_name;
+    int typeset_pitch = 1;
+    float typeset_char_width = 0;
+    float typeset_line_height = 0;
+    float typeset_x = 0;
+    float typeset_y = 0;
+    bool typeset_new_page = false;
+    bool typeset_first_pitch = false;
+    int typeset_page_number = 1;
+    bool typeset_page_numbering = false;
+    bool typeset_shading = false;
+    float typeset_page_no_x = 0;
+    float typeset_page_no_y = 0;
+    struct Box {
+        float char_width = 0;
+        float top = 0, bottom = 0, left = 0, right = 0;
+    } typeset_box;
+    float typeset_saved_x = 0;
+    float typeset_saved_y = 0;
+
+    // ---- The job ---------------------------------------------------------
+    // Prepares the printer and the state and opens the report file. Errors of
+    // the report file (53 not found, ...) are thrown; missing or unreadable
+    // pageno.ctl and shading.ctl leave numbering and shading off.
+    void init_velbris(print::Printer& printer);
+    // Prints every line of the open file.
+    void perf_velbris();
+    // Closes the file and ends the printer document (the job is sent).
+    void typeset_end();
+    // After a failure: closes the file and discards the printer document, so
+    // a half-printed job is never sent with the next one.
+    void abandon_job();
+
+    // ---- The pieces, callable on their own -------------------------------
+    void do_layout_code(std::string_view code, std::string_view rest, std::optional<int> columns);
+    void print_text_at_cursor(std::string_view text);
+    void set_pitch(int pitch);
+    void fit_font_to_pitch(float cpi);
+    void set_narrow_page();
+    void set_wide_page();
+    void print_page_number();
+    void draw_shaded_block();
+
+    // The printer of the job in progress (nullptr between jobs).
+    print::Printer* printer() const { return printer_; }
+    // Binds a printer without starting a job (tests of single codes).
+    void attach(print::Printer& printer) { printer_ = &printer; }
+
+private:
+    void set_page(bool portrait);
+    print::Printer& out();
+
+    print::Printer* printer_ = nullptr;
+    std::optional<rt::TextReader> file_;
+};
+
+// The module's program-wide state, shared by every job of the program.
+Typesetter& velbris();
+
+}  // namespace tessaly::common

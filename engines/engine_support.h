@@ -1,0 +1,58 @@
+#pragma once
+// What every stand-in engine needs: the folder it works in and a way to leave
+// a file there whole. The outside engines take no arguments and work in the
+// program folder; since the programs never change their current folder, the
+// loader names that folder in TESSALY_PROGRAM_FOLDER before each call, and a
+// stand-in started some other way falls back to its working folder.
+//
+// Header-only so that each engine module stays one self-contained .so.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#define TESSALY_ENGINE_ENTRY extern "C" __attribute__((visibility("default")))
+
+namespace tessaly::engines {
+
+inline std::filesystem::path program_folder() {
+    const char* named = std::getenv("TESSALY_PROGRAM_FOLDER");
+    if (named && *named) return std::filesystem::path(named);
+    std::error_code ec;
+    std::filesystem::path here = std::filesystem::current_path(ec);
+    return ec ? std::filesystem::path(".") : here;
+}
+
+// Writes `bytes` to a temporary beside `file` and renames it over `file`, so
+// a reader never sees half an output.
+inline bool write_whole(const std::filesystem::path& file, const std::string& bytes) {
+    std::filesystem::path temp = file;
+    temp += ".part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            std::error_code ec;
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, file, ec);
+    if (ec) std::filesystem::remove(temp, ec);
+    return !ec;
+}
+
+// First line of a text file without its line end; empty when it is missing.
+inline std::string first_line(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    if (!in || !std::getline(in, line)) return {};
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+}  // namespace tessaly::engines

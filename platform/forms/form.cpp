@@ -1,0 +1,276 @@
+#include "platform/forms/form.h"
+
+#include <algorithm>
+
+namespace tessaly::forms {
+
+namespace {
+// Border and caption the inside area loses, twips (a sizable window at 15
+// twips per pixel).
+constexpr int kBorderTwips = 120;
+constexpr int kCaptionTwips = 405;
+}  // namespace
+
+Form::Form(std::string name, FormKind kind) : name_(std::move(name)), kind_(kind) {
+    app().register_form(this);
+    if (kind_ == FormKind::MdiMain) {
+        app().set_main_form(this);
+        back_color_ = 0x808080;  // application workspace
+    }
+}
+
+Form::~Form() {
+    if (Backend* b = app().backend()) b->form_destroyed(*this);
+    if (Form* main = app().main_form(); main && main != this) {
+        auto& z = main->z_order_;
+        z.erase(std::remove(z.begin(), z.end(), this), z.end());
+    }
+    // Controls go before the form's bookkeeping they point into.
+    active_control_ = nullptr;
+    controls_.clear();
+    app().unregister_form(this);
+}
+
+void Form::changed() {
+    if (peer_) peer_->refresh();
+}
+
+void Form::set_caption(std::string c) {
+    caption_ = std::move(c);
+    changed();
+}
+void Form::set_back_color(int bgr) {
+    back_color_ = bgr & 0xFFFFFF;
+    changed();
+}
+void Form::set_left(int v) {
+    left_ = v;
+    changed();
+}
+void Form::set_top(int v) {
+    top_ = v;
+    changed();
+}
+void Form::set_width(int v) {
+    width_ = std::max(0, v);
+    changed();
+    if (on_resize) on_resize();
+}
+void Form::set_height(int v) {
+    height_ = std::max(0, v);
+    changed();
+    if (on_resize) on_resize();
+}
+void Form::move(int left, int top, int width, int height) {
+    left_ = left;
+    top_ = top;
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
+    changed();
+    if (on_resize) on_resize();
+}
+
+int Form::scale_width() const { return std::max(0, width_ - kBorderTwips); }
+int Form::scale_height() const {
+    int h = height_ - kCaptionTwips - kBorderTwips / 2;
+    return std::max(0, h);
+}
+
+void Form::set_max_button(bool v) {
+    max_button_ = v;
+    if (!v && window_state_ == WindowState::Maximized) window_state_ = WindowState::Normal;
+    changed();
+}
+void Form::set_min_button(bool v) {
+    min_button_ = v;
+    changed();
+}
+void Form::set_window_state(WindowState s) {
+    // A window without a maximise button cannot be maximised.
+    if (s == WindowState::Maximized && !max_button_ && kind_ != FormKind::MdiMain) return;
+    window_state_ = s;
+    changed();
+}
+
+void Form::load() {
+    if (loaded_) return;
+    loaded_ = true;
+    if (on_load) on_load();
+}
+
+void Form::deactivate_others() {
+    Form* main = app().main_form();
+    if (!main || main == this) return;
+    Form* front = main->active_child();
+    if (front && front != this && front->on_deactivate) front->on_deactivate();
+}
+
+void Form::activate() {
+    if (kind_ == FormKind::MdiChild) {
+        Form* main = app().main_form();
+        if (main) {
+            bool already_front = main->active_child() == this;
+            if (already_front) return;
+            deactivate_others();
+            auto& z = main->z_order_;
+            z.erase(std::remove(z.begin(), z.end(), this), z.end());
+            z.insert(z.begin(), this);
+            main->changed();  // its menu bar may change with the active child
+        }
+    }
+    if (on_activate) on_activate();
+}
+
+void Form::show() {
+    load();
+    // The load handler may have unloaded the form again, or ended the program.
+    if (!loaded_ || app().ended()) return;
+    bool was_visible = visible_;
+    visible_ = true;
+    if (Backend* b = app().backend()) b->form_shown(*this);
+    changed();
+    if (!was_visible || kind_ == FormKind::MdiChild) activate();
+}
+
+void Form::show_modal() {
+    load();
+    if (!loaded_ || app().ended()) return;
+    modal_ = true;
+    visible_ = true;
+    changed();
+    if (Backend* b = app().backend()) b->form_shown(*this);
+    if (on_activate) on_activate();
+    app().run_modal(*this);
+    modal_ = false;
+}
+
+void Form::hide() {
+    if (!visible_) return;
+    visible_ = false;
+    Form* main = app().main_form();
+    bool was_front = main && main != this && main->active_child() == this;
+    if (main && main != this) {
+        auto& z = main->z_order_;
+        z.erase(std::remove(z.begin(), z.end(), this), z.end());
+        main->changed();
+    }
+    if (Backend* b = app().backend()) b->form_hidden(*this);
+    changed();
+    if (was_front) {
+        if (on_deactivate) on_deactivate();
+        if (Form* next = main->active_child(); next && next->on_activate) next->on_activate();
+    }
+}
+
+bool Form::unload(UnloadMode mode) {
+    if (!loaded_) return true;
+    if (unloading_) return false;
+    unloading_ = true;
+    struct Guard {
+        bool& flag;
+        ~Guard() { flag = false; }
+    } guard{unloading_};
+
+    bool cancel = false;
+    if (on_query_unload) on_query_unload(cancel, mode);
+    if (cancel) return false;
+
+    if (kind_ == FormKind::MdiMain) {
+        // Closing the main window asks every child first, then unloads them.
+        std::vector<Form*> children;
+        for (Form* f : app().forms())
+            if (f != this && f->kind_ == FormKind::MdiChild && f->loaded_) children.push_back(f);
+        for (Form* c : children) {
+            bool child_cancel = false;
+            if (c->on_query_unload) c->on_query_unload(child_cancel, UnloadMode::MdiForm);
+            if (child_cancel) return false;
+        }
+        for (Form* c : children) {
+            bool child_cancel = false;
+            if (c->on_unload) c->on_unload(child_cancel);
+            if (child_cancel) return false;
+            c->loaded_ = false;
+            c->hide();
+            c->active_control_ = nullptr;
+            if (Backend* b = app().backend()) b->form_unloaded(*c);
+        }
+    }
+
+    if (on_unload) on_unload(cancel);
+    if (cancel) return false;
+    loaded_ = false;
+    hide();
+    modal_ = false;
+    active_control_ = nullptr;
+    if (Backend* b = app().backend()) b->form_unloaded(*this);
+    return true;
+}
+
+Control& Form::adopt(std::unique_ptr<Control> c) {
+    controls_.push_back(std::move(c));
+    changed();
+    return *controls_.back();
+}
+
+Control* Form::find(const std::string& name, int index) const {
+    for (const auto& c : controls_)
+        if (c->name() == name && c->index() == index) return c.get();
+    return nullptr;
+}
+
+std::vector<Control*> Form::array_elements(const std::string& name) const {
+    std::vector<Control*> out;
+    for (const auto& c : controls_)
+        if (c->name() == name && c->index() >= 0) out.push_back(c.get());
+    std::stable_sort(out.begin(), out.end(),
+                     [](Control* a, Control* b) { return a->index() < b->index(); });
+    return out;
+}
+
+bool Form::move_focus(Control* to) {
+    if (to == active_control_) return true;
+    Control* old = active_control_;
+    active_control_ = to;
+    if (old && old->on_lost_focus) old->on_lost_focus();
+    // A LostFocus handler may move the focus elsewhere; that wins.
+    if (active_control_ != to) return false;
+    if (to) {
+        if (to->peer()) to->peer()->focus();
+        if (to->on_got_focus) to->on_got_focus();
+    }
+    return true;
+}
+
+void Form::control_removed(Control* c) {
+    if (active_control_ == c) active_control_ = nullptr;
+}
+
+Control* Form::next_in_tab_order(Control* from, bool backwards) const {
+    std::vector<Control*> order;
+    for (const auto& c : controls_)
+        if (c->can_focus() && c->tab_stop() && c->enabled() && c->really_visible())
+            order.push_back(c.get());
+    if (order.empty()) return nullptr;
+    std::stable_sort(order.begin(), order.end(),
+                     [](Control* a, Control* b) { return a->tab_index() < b->tab_index(); });
+    auto it = std::find(order.begin(), order.end(), from);
+    if (it == order.end()) return backwards ? order.back() : order.front();
+    size_t i = static_cast<size_t>(it - order.begin());
+    size_t n = order.size();
+    return order[backwards ? (i + n - 1) % n : (i + 1) % n];
+}
+
+void Form::user_tab(bool backwards) {
+    if (Control* next = next_in_tab_order(active_control_, backwards)) next->set_focus();
+}
+
+Form* Form::active_child() const { return z_order_.empty() ? nullptr : z_order_.front(); }
+
+std::vector<Form*> Form::shown_children() const { return z_order_; }
+
+MenuBar& Form::effective_menu() {
+    if (Form* child = active_child(); child && !child->menu().empty()) return child->menu();
+    return menu_;
+}
+
+}  // namespace tessaly::forms

@@ -1,0 +1,344 @@
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/files.h"
+
+namespace fs = std::filesystem;
+
+namespace tessaly::forms {
+
+namespace {
+constexpr int kDiskNotReady = 71;
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::vector<DriveInfo>& drive_table() {
+    static std::vector<DriveInfo> table{DriveInfo{'c', "/", true, ""}};
+    return table;
+}
+
+// "a:" or "a:\..." names a drive by its letter.
+const DriveInfo* drive_by_letter(char letter) {
+    for (const auto& d : drive_table())
+        if (std::tolower(static_cast<unsigned char>(d.letter)) ==
+            std::tolower(static_cast<unsigned char>(letter)))
+            return &d;
+    return nullptr;
+}
+
+// Turns a path the program gives into a folder on this machine, checking
+// the drive it lies on.
+std::string resolve_folder(const std::string& p) {
+    std::string path = p;
+    const DriveInfo* drive = nullptr;
+    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
+        drive = drive_by_letter(path[0]);
+        if (!drive) throw rt::RuntimeError(rt::err::path_not_found, p);
+        std::string rest = path.substr(2);
+        std::replace(rest.begin(), rest.end(), '\\', '/');
+        while (!rest.empty() && rest.front() == '/') rest.erase(rest.begin());
+        path = (fs::path(drive->root) / rest).string();
+    } else {
+        drive = drive_of(path);
+    }
+    if (drive && !drive->ready) throw rt::RuntimeError(kDiskNotReady, p);
+    if (!rt::exists_dir(path)) throw rt::RuntimeError(rt::err::path_not_found, p);
+    std::string clean = fs::path(path).lexically_normal().string();
+    if (clean.size() > 1 && clean.back() == '/') clean.pop_back();
+    return clean;
+}
+}  // namespace
+
+void set_drives(std::vector<DriveInfo> drives) { drive_table() = std::move(drives); }
+const std::vector<DriveInfo>& drives() { return drive_table(); }
+
+const DriveInfo* drive_of(const std::string& path) {
+    const DriveInfo* best = nullptr;
+    for (const auto& d : drive_table()) {
+        const std::string& r = d.root;
+        if (r.empty()) continue;
+        bool inside = path.compare(0, r.size(), r) == 0 &&
+                      (path.size() == r.size() || r.back() == '/' || path[r.size()] == '/');
+        if (inside && (!best || r.size() > best->root.size())) best = &d;
+    }
+    return best;
+}
+
+// ---- ListControl ----
+
+void ListControl::add_item(const std::string& text, int index) {
+    int n = list_count();
+    if (index > n) throw std::out_of_range("list index " + std::to_string(index));
+    if (index < 0) {
+        index = n;
+        if (sorted_) {
+            auto it = std::upper_bound(items_.begin(), items_.end(), lower(text),
+                                       [](const std::string& t, const Item& i) { return t < lower(i.text); });
+            index = static_cast<int>(it - items_.begin());
+        }
+    }
+    items_.insert(items_.begin() + index, Item{text, 0});
+    new_index_ = index;
+    if (list_index_ >= index) ++list_index_;
+    changed();
+}
+
+void ListControl::remove_item(int index) {
+    if (index < 0 || index >= list_count()) throw std::out_of_range("list index " + std::to_string(index));
+    items_.erase(items_.begin() + index);
+    if (list_index_ == index) {
+        list_index_ = -1;
+        list_index_changed();
+    } else if (list_index_ > index) {
+        --list_index_;
+    }
+    changed();
+}
+
+void ListControl::clear() {
+    items_.clear();
+    bool had = list_index_ != -1;
+    list_index_ = -1;
+    top_index_ = 0;
+    if (had) list_index_changed();
+    changed();
+}
+
+std::string ListControl::list(int index) const {
+    if (index < 0 || index >= list_count()) return {};
+    return items_[static_cast<size_t>(index)].text;
+}
+
+void ListControl::set_list(int index, const std::string& text) {
+    if (index < 0 || index >= list_count()) throw std::out_of_range("list index " + std::to_string(index));
+    items_[static_cast<size_t>(index)].text = text;
+    if (index == list_index_) list_index_changed();
+    changed();
+}
+
+std::int32_t ListControl::item_data(int index) const {
+    if (index < 0 || index >= list_count()) throw std::out_of_range("list index " + std::to_string(index));
+    return items_[static_cast<size_t>(index)].data;
+}
+
+void ListControl::set_item_data(int index, std::int32_t v) {
+    if (index < 0 || index >= list_count()) throw std::out_of_range("list index " + std::to_string(index));
+    items_[static_cast<size_t>(index)].data = v;
+}
+
+void ListControl::set_list_index(int i) {
+    if (i < -1 || i >= list_count()) throw std::out_of_range("list index " + std::to_string(i));
+    if (i == list_index_) return;
+    list_index_ = i;
+    list_index_changed();
+    changed();
+    if (i >= 0 && on_click) on_click();
+}
+
+void ListControl::set_top_index(int i) {
+    top_index_ = std::clamp(i, 0, std::max(0, list_count() - 1));
+    changed();
+}
+
+void ListControl::user_select(int i) {
+    if (!enabled() || !really_visible()) return;
+    set_focus();
+    set_list_index(i);
+}
+
+void ListControl::user_dbl_click() {
+    if (enabled() && really_visible() && on_dbl_click) on_dbl_click();
+}
+
+// ---- ListBox ----
+
+bool ListBox::selected(int i) const {
+    if (!multi_select_) return i >= 0 && i == list_index();
+    return std::find(selected_.begin(), selected_.end(), i) != selected_.end();
+}
+
+void ListBox::set_selected(int i, bool v) {
+    if (i < 0 || i >= list_count()) throw std::out_of_range("list index " + std::to_string(i));
+    if (!multi_select_) {
+        if (v) set_list_index(i);
+        else if (i == list_index()) set_list_index(-1);
+        return;
+    }
+    auto it = std::find(selected_.begin(), selected_.end(), i);
+    if (v && it == selected_.end()) selected_.push_back(i);
+    if (!v && it != selected_.end()) selected_.erase(it);
+    changed();
+}
+
+void ListBox::list_index_changed() {
+    if (multi_select_ && list_index() >= 0 && !selected(list_index())) selected_.push_back(list_index());
+}
+
+// ---- ComboBox ----
+
+void ComboBox::set_style(ComboStyle s) {
+    style_ = s;
+    changed();
+}
+
+void ComboBox::set_text(std::string t) {
+    if (style_ == ComboStyle::DropDownList) {
+        for (int i = 0; i < list_count(); ++i)
+            if (lower(list(i)) == lower(t)) {
+                set_list_index(i);
+                return;
+            }
+        throw std::invalid_argument("not an item of " + name() + ": " + t);
+    }
+    if (t == text_) return;
+    text_ = std::move(t);
+    changed();
+    if (on_change) on_change();
+}
+
+void ComboBox::user_edit(const std::string& t) {
+    if (style_ == ComboStyle::DropDownList || !enabled()) return;
+    set_text(t);
+}
+
+void ComboBox::list_index_changed() {
+    if (list_index() >= 0) text_ = list(list_index());
+    else if (style_ == ComboStyle::DropDownList) text_.clear();
+}
+
+// ---- DriveListBox ----
+
+DriveListBox::DriveListBox(Form& f, std::string name, int index) : ListControl(f, std::move(name), index) {
+    refresh();
+}
+
+std::string DriveListBox::drive() const {
+    std::string out{letter_, ':'};
+    if (const DriveInfo* d = drive_by_letter(letter_); d && !d->label.empty())
+        out += " [" + d->label + "]";
+    return out;
+}
+
+void DriveListBox::set_drive(const std::string& d) {
+    if (d.empty() || !drive_by_letter(d[0])) throw std::invalid_argument("no drive " + d);
+    char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(d[0])));
+    for (int i = 0; i < list_count(); ++i)
+        if (list(i)[0] == letter) {
+            set_list_index(i);
+            return;
+        }
+}
+
+void DriveListBox::refresh() {
+    clear();
+    for (const auto& d : drives()) {
+        std::string entry{static_cast<char>(std::tolower(static_cast<unsigned char>(d.letter))), ':'};
+        if (!d.label.empty()) entry += " [" + d.label + "]";
+        add_item(entry);
+    }
+    for (int i = 0; i < list_count(); ++i)
+        if (list(i)[0] == letter_) {
+            // Quietly: the list is only being rebuilt.
+            auto keep = std::move(on_click);
+            set_list_index(i);
+            on_click = std::move(keep);
+        }
+}
+
+void DriveListBox::list_index_changed() {
+    if (list_index() < 0) return;
+    char letter = list(list_index())[0];
+    if (letter == letter_) return;
+    letter_ = letter;
+    if (on_change) on_change();
+}
+
+// ---- DirListBox ----
+
+DirListBox::DirListBox(Form& f, std::string name, int index) : ListControl(f, std::move(name), index) {
+    // Starts at the first drive's root, as the old list started somewhere.
+    if (!drives().empty() && drives().front().ready) path_ = drives().front().root;
+    reload();
+}
+
+void DirListBox::set_path(const std::string& p) {
+    std::string folder = resolve_folder(p);  // throws; the path then stays
+    if (folder == path_) return;
+    path_ = folder;
+    reload();
+    if (on_change) on_change();
+}
+
+std::vector<std::string> DirListBox::sub_folders() const {
+    if (path_.empty()) return {};
+    return rt::list(path_, "*", rt::EntryKind::Folders);
+}
+
+void DirListBox::reload() {
+    auto keep = std::move(on_click);
+    clear();
+    for (const auto& s : sub_folders()) add_item(s);
+    on_click = std::move(keep);
+    changed();
+}
+
+void DirListBox::user_open(const std::string& sub) {
+    if (sub == "..") {
+        set_path(fs::path(path_).parent_path().string());
+        return;
+    }
+    set_path((fs::path(path_) / sub).string());
+}
+
+// ---- FileListBox ----
+
+FileListBox::FileListBox(Form& f, std::string name, int index) : ListControl(f, std::move(name), index) {
+    if (!drives().empty() && drives().front().ready) path_ = drives().front().root;
+    refresh();
+}
+
+void FileListBox::set_path(const std::string& p) {
+    std::string folder = resolve_folder(p);
+    if (folder == path_) return;
+    path_ = folder;
+    refresh();
+}
+
+void FileListBox::set_pattern(const std::string& p) {
+    pattern_ = p.empty() ? "*.*" : p;
+    refresh();
+}
+
+void FileListBox::refresh() {
+    auto keep = std::move(on_click);
+    clear();
+    if (!path_.empty()) {
+        // Several patterns may be joined by ";"; each name is listed once.
+        std::vector<std::string> names = rt::list(path_, "*", rt::EntryKind::Files);
+        for (const auto& n : names) {
+            size_t start = 0;
+            for (;;) {
+                size_t end = pattern_.find(';', start);
+                std::string one = pattern_.substr(start, end == std::string::npos ? end : end - start);
+                if (rt::matches_pattern(n, one)) {
+                    add_item(n);
+                    break;
+                }
+                if (end == std::string::npos) break;
+                start = end + 1;
+            }
+        }
+    }
+    on_click = std::move(keep);
+    changed();
+}
+
+}  // namespace tessaly::forms

@@ -1,0 +1,499 @@
+#include "platform/grid/cell.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace tessaly::grid {
+
+namespace {
+
+struct TypeName {
+    CellType type;
+    const char* name;
+};
+constexpr TypeName kTypeNames[] = {
+    {CellType::Edit, "edit"},         {CellType::Float, "float"},    {CellType::Integer, "integer"},
+    {CellType::Date, "date"},         {CellType::Combo, "combo"},    {CellType::Button, "button"},
+    {CellType::StaticText, "static"}, {CellType::CheckBox, "check"}, {CellType::Picture, "picture"},
+};
+
+std::string trim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\n' || s[b] == '\r')) ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\n' || s[e - 1] == '\r')) --e;
+    return s.substr(b, e - b);
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_letter(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || u >= 0xC0;
+}
+
+std::string fixed(double v, int decimals) {
+    if (v == 0) v = 0;  // no "-0.00"
+    char buf[400];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals < 0 ? 0 : decimals);
+    std::string s(buf, r.ptr);
+    if (s.size() > 1 && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+    return s;
+}
+
+std::string shortest(double v) {
+    if (v == 0) v = 0;
+    char buf[400];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    return std::string(buf, r.ptr);
+}
+
+// Dates typed or given as text: mm-dd-yy, mm-dd-yyyy (separator "-" or "/"),
+// mmddyy or mmddyyyy.
+bool parse_date_text(const std::string& raw, Date& out) {
+    std::string t = trim(raw);
+    if (t.empty()) return false;
+    bool all_digits = true;
+    for (char c : t)
+        if (!is_digit(c)) all_digits = false;
+    Date d;
+    if (all_digits) {
+        if (t.size() == 8) return parse_mmddyyyy(t, out);
+        if (t.size() != 6) return false;
+        d.month = std::stoi(t.substr(0, 2));
+        d.day = std::stoi(t.substr(2, 2));
+        d.year = widen_year(std::stoi(t.substr(4, 2)));
+    } else {
+        int parts[3] = {0, 0, 0};
+        size_t lens[3] = {0, 0, 0};
+        int n = 0;
+        for (char c : t) {
+            if (is_digit(c)) {
+                if (lens[n] >= 4) return false;
+                parts[n] = parts[n] * 10 + (c - '0');
+                ++lens[n];
+            } else if (c == '-' || c == '/') {
+                if (lens[n] == 0 || ++n > 2) return false;
+            } else {
+                return false;
+            }
+        }
+        if (n != 2 || lens[2] == 0 || lens[0] > 2 || lens[1] > 2) return false;
+        if (lens[2] == 3) return false;
+        d.month = parts[0];
+        d.day = parts[1];
+        d.year = lens[2] <= 2 ? widen_year(parts[2]) : parts[2];
+    }
+    if (!valid_date(d)) return false;
+    out = d;
+    return true;
+}
+
+bool is_mask_slot(char m) { return m == '9' || m == '#' || m == 'A' || m == '?' || m == '&'; }
+
+bool fits_slot(char m, char c) {
+    switch (m) {
+        case '9': return is_digit(c);
+        case '#': return is_digit(c) || c == ' ' || c == '+' || c == '-';
+        case 'A': return is_digit(c) || is_letter(c);
+        case '?': return is_letter(c);
+        case '&': return static_cast<unsigned char>(c) >= 32;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+const char* type_name(CellType t) {
+    for (const auto& n : kTypeNames)
+        if (n.type == t) return n.name;
+    return "edit";
+}
+
+bool type_from_name(const std::string& name, CellType& out) {
+    for (const auto& n : kTypeNames)
+        if (name == n.name) {
+            out = n.type;
+            return true;
+        }
+    return false;
+}
+
+bool parse_number(const std::string& raw, double& out) {
+    std::string t = trim(raw);
+    if (!t.empty() && t[0] == '+') t.erase(0, 1);
+    if (t.empty() || t[0] == '+') return false;
+    double v = 0;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+bool valid_date(const Date& d) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (d.year < 1 || d.year > 9999 || d.month < 1 || d.month > 12 || d.day < 1) return false;
+    int dim = days[d.month - 1];
+    bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
+    if (d.month == 2 && leap) dim = 29;
+    return d.day <= dim;
+}
+
+bool parse_mmddyyyy(const std::string& raw, Date& out) {
+    std::string t = trim(raw);
+    if (t.size() != 8) return false;
+    for (char c : t)
+        if (!is_digit(c)) return false;
+    Date d{std::stoi(t.substr(4, 4)), std::stoi(t.substr(0, 2)), std::stoi(t.substr(2, 2))};
+    if (!valid_date(d)) return false;
+    out = d;
+    return true;
+}
+
+std::string to_mmddyyyy(const Date& d) {
+    if (d.empty()) return {};
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d%02d%04d", d.month % 100, d.day % 100, d.year % 10000);
+    return buf;
+}
+
+int widen_year(int y) { return y < 70 ? 2000 + y : (y < 100 ? 1900 + y : y); }
+
+Cell Cell::header() {
+    Cell c;
+    c.type_ = CellType::StaticText;
+    c.shadow = true;
+    c.h_align = HAlign::Center;
+    c.back_color = kLightGrey;
+    return c;
+}
+
+void Cell::make_edit(int max_length) {
+    max_length_ = max_length;
+    set_type(CellType::Edit);
+}
+
+void Cell::make_float(int decimals, const std::string& min, const std::string& max) {
+    decimals_ = decimals < 0 ? 0 : (decimals > 15 ? 15 : decimals);
+    min_ = min;
+    max_ = max;
+    set_type(CellType::Float);
+    if (has_number_) store_number(number_);
+}
+
+void Cell::make_integer(long min, long max) {
+    int_min_ = min;
+    int_max_ = max;
+    set_type(CellType::Integer);
+}
+
+void Cell::make_date(const std::string& min, const std::string& max) {
+    date_min_ = min;
+    date_max_ = max;
+    set_type(CellType::Date);
+}
+
+void Cell::make_combo(const std::string& tab_joined_items) {
+    std::string shown = text();
+    set_items(tab_joined_items);
+    if (type_ != CellType::Combo) set_type(CellType::Combo);
+    set_text(shown);
+}
+
+void Cell::make_button(const std::string& text, int button_color) {
+    set_type(CellType::Button);
+    button_text_ = text;
+    button_color_ = button_color;
+}
+
+void Cell::make_static() { set_type(CellType::StaticText); }
+
+void Cell::make_check_box(const std::string& caption) {
+    set_type(CellType::CheckBox);
+    text_ = caption;
+}
+
+void Cell::make_picture(const std::string& mask) {
+    mask_ = mask;
+    set_type(CellType::Picture);
+}
+
+void Cell::set_type(CellType t) {
+    if (t == type_) return;
+    std::string shown = type_ == CellType::CheckBox ? text_ : text();
+    type_ = t;
+    has_number_ = false;
+    number_ = 0;
+    date_ = Date{};
+    text_.clear();
+    combo_index_ = -1;
+    if (t == CellType::CheckBox)
+        text_ = shown;
+    else
+        set_text(shown);
+}
+
+void Cell::set_date_format(char separator, bool four_digit_year) {
+    date_separator_ = separator;
+    date_century_ = four_digit_year;
+}
+
+std::string Cell::items_joined() const {
+    std::string s;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (i) s += '\t';
+        s += items_[i];
+    }
+    return s;
+}
+
+void Cell::set_items(const std::string& joined) {
+    items_.clear();
+    if (!joined.empty()) {
+        size_t start = 0;
+        for (;;) {
+            size_t tab = joined.find('\t', start);
+            items_.push_back(joined.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+            if (tab == std::string::npos) break;
+            start = tab + 1;
+        }
+    }
+    if (combo_index_ >= static_cast<int>(items_.size())) combo_index_ = -1;
+}
+
+void Cell::set_combo_index(int i) { combo_index_ = (i >= 0 && i < static_cast<int>(items_.size())) ? i : -1; }
+
+void Cell::store_number(double v) {
+    if (type_ == CellType::Float) {
+        // What is held is what is shown: the number rounded to the decimals.
+        parse_number(fixed(v, decimals_), v);
+    } else if (type_ == CellType::Integer) {
+        v = std::nearbyint(v);
+    }
+    if (v == 0) v = 0;
+    has_number_ = true;
+    number_ = v;
+}
+
+std::string Cell::shown_date() const {
+    if (date_.empty()) return {};
+    char buf[24];
+    if (date_century_)
+        std::snprintf(buf, sizeof buf, "%02d%c%02d%c%04d", date_.month, date_separator_, date_.day, date_separator_,
+                      date_.year % 10000);
+    else
+        std::snprintf(buf, sizeof buf, "%02d%c%02d%c%02d", date_.month, date_separator_, date_.day, date_separator_,
+                      date_.year % 100);
+    return buf;
+}
+
+std::string Cell::text() const {
+    switch (type_) {
+        case CellType::Float: return has_number_ ? fixed(number_, decimals_) : std::string();
+        case CellType::Integer: return has_number_ ? shortest(number_) : std::string();
+        case CellType::Date: return shown_date();
+        case CellType::Combo: return combo_index_ >= 0 ? items_[combo_index_] : std::string();
+        case CellType::Button: return button_text_;
+        default: return text_;
+    }
+}
+
+void Cell::set_text(const std::string& t) {
+    switch (type_) {
+        case CellType::Float:
+        case CellType::Integer: {
+            double v;
+            has_number_ = false;
+            number_ = 0;
+            if (parse_number(t, v)) store_number(v);
+            break;
+        }
+        case CellType::Date: {
+            Date d;
+            date_ = parse_date_text(t, d) ? d : Date{};
+            break;
+        }
+        case CellType::Combo: {
+            combo_index_ = -1;
+            for (size_t i = 0; i < items_.size(); ++i)
+                if (items_[i] == t) {
+                    combo_index_ = static_cast<int>(i);
+                    break;
+                }
+            break;
+        }
+        case CellType::Button: button_text_ = t; break;
+        default: text_ = t; break;
+    }
+}
+
+std::string Cell::value() const {
+    switch (type_) {
+        case CellType::Float:
+        case CellType::Integer: return has_number_ ? shortest(number_) : std::string();
+        case CellType::Date: return to_mmddyyyy(date_);
+        case CellType::CheckBox: return checked_ ? "1" : "0";
+        default: return text();
+    }
+}
+
+void Cell::set_value(const std::string& v) {
+    switch (type_) {
+        case CellType::Date: {
+            Date d;
+            if (parse_mmddyyyy(v, d))
+                date_ = d;
+            else
+                set_text(v);
+            break;
+        }
+        case CellType::CheckBox: {
+            double n;
+            checked_ = parse_number(v, n) && n != 0;
+            break;
+        }
+        default: set_text(v); break;
+    }
+}
+
+double Cell::number() const {
+    switch (type_) {
+        case CellType::Float:
+        case CellType::Integer: return has_number_ ? number_ : 0;
+        case CellType::CheckBox: return checked_ ? 1 : 0;
+        case CellType::Date: return 0;
+        default: {
+            double v;
+            return parse_number(text(), v) ? v : 0;
+        }
+    }
+}
+
+bool Cell::is_empty() const {
+    switch (type_) {
+        case CellType::Float:
+        case CellType::Integer: return !has_number_;
+        case CellType::Date: return date_.empty();
+        case CellType::CheckBox: return false;
+        default: return trim(text()).empty();
+    }
+}
+
+bool Cell::editable() const {
+    if (lock) return false;
+    switch (type_) {
+        case CellType::Edit:
+        case CellType::Float:
+        case CellType::Integer:
+        case CellType::Date:
+        case CellType::Picture: return true;
+        default: return false;
+    }
+}
+
+bool Cell::accepts_char(const std::string& so_far, char c, std::string& out) const {
+    out = so_far;
+    switch (type_) {
+        case CellType::Edit:
+            if (max_length_ > 0 && static_cast<int>(so_far.size()) >= max_length_) return false;
+            out += c;
+            return true;
+        case CellType::Float: {
+            double lo;
+            bool negative_allowed = !parse_number(min_, lo) || lo < 0;
+            size_t point = so_far.find('.');
+            if (c == '-') {
+                if (!so_far.empty() || !negative_allowed) return false;
+            } else if (c == '.') {
+                if (decimals_ == 0 || point != std::string::npos) return false;
+            } else if (is_digit(c)) {
+                if (point != std::string::npos && static_cast<int>(so_far.size() - point - 1) >= decimals_)
+                    return false;
+            } else {
+                return false;
+            }
+            out += c;
+            return true;
+        }
+        case CellType::Integer:
+            if (c == '-' ? (!so_far.empty() || int_min_ >= 0) : !is_digit(c)) return false;
+            out += c;
+            return true;
+        case CellType::Date:
+            if (!(is_digit(c) || c == '-' || c == '/' || c == date_separator_) || so_far.size() >= 10) return false;
+            out += c;
+            return true;
+        case CellType::Picture: {
+            size_t pos = so_far.size();
+            if (pos >= mask_.size()) return false;
+            if (!is_mask_slot(mask_[pos]) && c == mask_[pos]) {
+                out += c;
+                return true;
+            }
+            while (pos < mask_.size() && !is_mask_slot(mask_[pos])) out += mask_[pos++];
+            if (pos >= mask_.size() || !fits_slot(mask_[pos], c)) {
+                out = so_far;
+                return false;
+            }
+            out += c;
+            return true;
+        }
+        default: return false;
+    }
+}
+
+bool Cell::accepts_entry(const std::string& entry, std::string& out) const {
+    switch (type_) {
+        case CellType::Edit:
+            out = max_length_ > 0 && static_cast<int>(entry.size()) > max_length_ ? entry.substr(0, max_length_)
+                                                                                   : entry;
+            return true;
+        case CellType::Float:
+        case CellType::Integer: {
+            if (trim(entry).empty()) {
+                out.clear();
+                return true;
+            }
+            double v, lo, hi;
+            if (!parse_number(entry, v)) return false;
+            if (type_ == CellType::Float) {
+                if (parse_number(min_, lo) && v < lo) return false;
+                if (parse_number(max_, hi) && v > hi) return false;
+                out = fixed(v, decimals_);
+            } else {
+                if (v < int_min_ || v > int_max_) return false;
+                out = shortest(std::nearbyint(v));
+            }
+            return true;
+        }
+        case CellType::Date: {
+            if (trim(entry).empty()) {
+                out.clear();
+                return true;
+            }
+            Date d, lo, hi;
+            if (!parse_date_text(entry, d)) return false;
+            if (parse_mmddyyyy(date_min_, lo) && d.key() < lo.key()) return false;
+            if (parse_mmddyyyy(date_max_, hi) && d.key() > hi.key()) return false;
+            Cell probe = *this;
+            probe.date_ = d;
+            out = probe.shown_date();
+            return true;
+        }
+        case CellType::Picture: out = entry; return true;
+        case CellType::Combo:
+            if (entry.empty()) {
+                out.clear();
+                return true;
+            }
+            for (const auto& item : items_)
+                if (item == entry) {
+                    out = entry;
+                    return true;
+                }
+            return false;
+        default: return false;
+    }
+}
+
+}  // namespace tessaly::grid

@@ -1,0 +1,172 @@
+#pragma once
+// One cell of a sheet: its type with the type's settings, its content and its
+// look. A cell knows how its type turns a text or value into what it holds;
+// it knows nothing of events (the sheet decides when a change is the user's).
+//
+// Texts are the program's single-byte strings. Colours are the runtime's BGR
+// integers (red in the low byte) and are kept exactly as given.
+#include <string>
+#include <vector>
+
+namespace tessaly::grid {
+
+enum class CellType { Edit, Float, Integer, Date, Combo, Button, StaticText, CheckBox, Picture };
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Center, Bottom };
+
+// The colours the screens give their cells.
+constexpr int kWhite = 16777215;
+constexpr int kBlack = 0;
+constexpr int kYellow = 65535;
+constexpr int kRed = 255;
+constexpr int kGreen = 65280;
+constexpr int kLightGrey = 12632256;
+constexpr int kDarkGrey = 8421504;
+constexpr int kMagenta = 16711935;
+
+// "cell type" names as the sheet file writes them ("edit", "float", ...).
+const char* type_name(CellType t);
+bool type_from_name(const std::string& name, CellType& out);
+
+// Reads a number the way the cell types do: surrounding blanks ignored, an
+// optional sign ("+2" is 2), digits with one point and an optional exponent.
+// False when the text is empty or not wholly a number.
+bool parse_number(const std::string& text, double& out);
+
+// A calendar date; all zero means "no date".
+struct Date {
+    int year = 0, month = 0, day = 0;
+    bool empty() const { return year == 0 && month == 0 && day == 0; }
+    int key() const { return year * 10000 + month * 100 + day; }
+    bool operator==(const Date&) const = default;
+};
+bool valid_date(const Date& d);
+// "mmddyyyy", the form date bounds and date values are given in.
+bool parse_mmddyyyy(const std::string& text, Date& out);
+std::string to_mmddyyyy(const Date& d);
+// A two-digit year 0-69 is 20yy, 70-99 is 19yy.
+int widen_year(int two_digit_year);
+
+class Cell {
+public:
+    Cell() = default;
+    // Cells of the header row and header column start as shaded static text.
+    static Cell header();
+
+    CellType type() const { return type_; }
+
+    // Turning a cell into a type keeps what it shows as far as the new type
+    // can hold it (a static "N/A" made a float cell becomes empty).
+    void make_edit(int max_length = 60);
+    void make_float(int decimals, const std::string& min, const std::string& max);
+    void make_integer(long min, long max);
+    // Bounds as "mmddyyyy" texts; an empty bound means none.
+    void make_date(const std::string& min = {}, const std::string& max = {});
+    // Items joined by tab characters.
+    void make_combo(const std::string& tab_joined_items);
+    void make_button(const std::string& text, int button_color = kLightGrey);
+    void make_static();
+    void make_check_box(const std::string& caption = {});
+    // '9' a digit, '#' a digit, blank or sign, 'A' a letter or digit, '?' a
+    // letter, '&' any character; every other mask character stands for itself.
+    void make_picture(const std::string& mask);
+    // Changes the type keeping the current settings of every type.
+    void set_type(CellType t);
+
+    // What the cell shows: a float with its decimals, a date as mm-dd-yy, the
+    // chosen item of a combo, a button's text, a check box's caption.
+    std::string text() const;
+    // Sets what the cell holds from a text, as code does it: a float or
+    // integer reads the number (a text that is none leaves the cell empty), a
+    // date reads mm-dd-yy, mm-dd-yyyy or mmddyyyy, a combo selects the item
+    // of that text (none when absent), a check box takes it as its caption.
+    void set_text(const std::string& t);
+    // The value: a float's number in its shortest form, a date's "mmddyyyy",
+    // a check box's "0" or "1"; for the other types the text.
+    std::string value() const;
+    void set_value(const std::string& v);
+    // The number a cell holds (0 when empty or not numeric).
+    double number() const;
+    bool is_empty() const;
+
+    // Type settings.
+    int max_length() const { return max_length_; }
+    void set_max_length(int n) { max_length_ = n; }
+    int decimals() const { return decimals_; }
+    const std::string& min_text() const { return min_; }
+    const std::string& max_text() const { return max_; }
+    long int_min() const { return int_min_; }
+    long int_max() const { return int_max_; }
+    const std::string& date_min() const { return date_min_; }
+    const std::string& date_max() const { return date_max_; }
+    char date_separator() const { return date_separator_; }
+    bool date_century() const { return date_century_; }
+    void set_date_format(char separator, bool four_digit_year);
+    const std::vector<std::string>& items() const { return items_; }
+    std::string items_joined() const;
+    void set_items(const std::string& tab_joined_items);
+    int combo_index() const { return combo_index_; }  // -1: nothing chosen
+    void set_combo_index(int i);
+    int max_drop() const { return max_drop_; }
+    void set_max_drop(int n) { max_drop_ = n; }
+    const std::string& button_text() const { return button_text_; }
+    int button_color() const { return button_color_; }
+    void set_button_color(int bgr) { button_color_ = bgr; }
+    Date date() const { return date_; }
+    bool checked() const { return checked_; }
+    void set_checked(bool c) { checked_ = c; }
+    const std::string& mask() const { return mask_; }
+
+    // Look.
+    int back_color = kWhite;
+    int fore_color = kBlack;
+    bool lock = false;
+    HAlign h_align = HAlign::Left;
+    VAlign v_align = VAlign::Center;
+    bool word_wrap = false;
+    bool shadow = false;  // drawn as a raised header face
+
+    // Whether the user may type into the cell or pick from it.
+    bool editable() const;
+
+    // Checks a text the user finished typing against the type and its bounds;
+    // on success `out` is the text the cell will show.
+    bool accepts_entry(const std::string& entry, std::string& out) const;
+    // Whether a typed character may go into the editor holding `so_far`;
+    // `out` is the editor text afterwards (a mask adds its literals).
+    bool accepts_char(const std::string& so_far, char c, std::string& out) const;
+
+    bool operator==(const Cell&) const = default;
+
+private:
+    friend struct SheetFile;
+    void store_number(double v);
+    std::string shown_date() const;
+
+    CellType type_ = CellType::Edit;
+    // Content: texts for the text types, a number for float and integer,
+    // a date for date cells.
+    std::string text_;
+    bool has_number_ = false;
+    double number_ = 0;
+    Date date_;
+
+    int max_length_ = 60;
+    int decimals_ = 2;
+    std::string min_ = "-99999999999";
+    std::string max_ = "99999999999";
+    long int_min_ = -2147483647L;
+    long int_max_ = 2147483647L;
+    std::string date_min_, date_max_;
+    char date_separator_ = '-';
+    bool date_century_ = false;
+    std::vector<std::string> items_;
+    int combo_index_ = -1;
+    int max_drop_ = 8;
+    std::string button_text_;
+    int button_color_ = kLightGrey;
+    bool checked_ = false;
+    std::string mask_;
+};
+
+}  // namespace tessaly::grid

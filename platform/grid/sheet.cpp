@@ -1,0 +1,584 @@
+#include "platform/grid/sheet.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+namespace tessaly::grid {
+
+namespace {
+
+std::vector<Cell> new_row(int cols, bool header_row) {
+    std::vector<Cell> row(static_cast<size_t>(cols) + 1, header_row ? Cell::header() : Cell());
+    row[0] = Cell::header();
+    return row;
+}
+
+std::string column_letters(int col) {
+    std::string s;
+    while (col > 0) {
+        --col;
+        s.insert(s.begin(), static_cast<char>('A' + col % 26));
+        col /= 26;
+    }
+    return s;
+}
+
+// The virtual key code of a typed character, as KeyDown reports it.
+int key_code_for(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 'a' && u <= 'z') return u - 'a' + 'A';
+    if ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' ') return u;
+    switch (c) {
+        case '.': return 190;
+        case '-': return 189;
+        case ',': return 188;
+        case '/': return 191;
+        case '+': return 187;
+        default: return 0;
+    }
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+constexpr int kEnter = 13, kEscape = 27, kBack = 8, kTab = 9, kF2 = 113;
+constexpr int kPageUp = 33, kPageDown = 34, kEnd = 35, kHome = 36;
+constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
+
+}  // namespace
+
+Sheet::Sheet(forms::Form& form, std::string name, int index) : Control(form, std::move(name), index) {
+    widths_.assign(11, kDefaultColWidth);
+    heights_.assign(11, kDefaultRowHeight);
+    cells_.push_back(new_row(10, true));
+    for (int r = 1; r <= 10; ++r) cells_.push_back(new_row(10, false));
+    set_back_color(kWhite);
+}
+
+Sheet::~Sheet() {
+    auto listeners = listeners_;
+    for (SheetListener* l : listeners) l->sheet_destroyed();
+}
+
+// ---- Shape ----------------------------------------------------------------
+
+void Sheet::set_max_rows(int n) {
+    if (n < 0) n = 0;
+    if (n == max_rows()) return;
+    if (edit_mode_ && active_row_ > n) user_cancel_edit();
+    while (max_rows() < n) {
+        cells_.push_back(new_row(max_cols(), false));
+        heights_.push_back(kDefaultRowHeight);
+    }
+    cells_.resize(static_cast<size_t>(n) + 1);
+    heights_.resize(static_cast<size_t>(n) + 1);
+    if (active_row_ > n) active_row_ = n;
+    notify_shape();
+}
+
+void Sheet::set_max_cols(int n) {
+    if (n < 0) n = 0;
+    if (n == max_cols()) return;
+    if (edit_mode_ && active_col_ > n) user_cancel_edit();
+    for (size_t r = 0; r < cells_.size(); ++r) {
+        auto& row = cells_[r];
+        row.resize(static_cast<size_t>(n) + 1, r == 0 ? Cell::header() : Cell());
+    }
+    widths_.resize(static_cast<size_t>(n) + 1, kDefaultColWidth);
+    if (active_col_ > n) active_col_ = n;
+    notify_shape();
+}
+
+double Sheet::col_width(int col) const {
+    return col >= 0 && col <= max_cols() ? widths_[col] : 0;
+}
+
+void Sheet::set_col_width(int col, double width) {
+    if (width < 0) width = 0;
+    if (col == -1) {
+        std::fill(widths_.begin(), widths_.end(), width);
+    } else if (col >= 0 && col <= max_cols()) {
+        widths_[col] = width;
+    } else {
+        return;
+    }
+    notify_shape();
+}
+
+double Sheet::row_height(int row) const {
+    return row >= 0 && row <= max_rows() ? heights_[row] : 0;
+}
+
+void Sheet::set_row_height(int row, double height) {
+    if (height < 0) height = 0;
+    if (row == -1) {
+        std::fill(heights_.begin(), heights_.end(), height);
+    } else if (row >= 0 && row <= max_rows()) {
+        heights_[row] = height;
+    } else {
+        return;
+    }
+    notify_shape();
+}
+
+void Sheet::set_scroll_bars(ScrollBars s) {
+    if (s == scroll_bars_) return;
+    scroll_bars_ = s;
+    notify_shape();
+}
+
+// ---- Cells ----------------------------------------------------------------
+
+const Cell& Sheet::cell(int col, int row) const {
+    if (!valid(col, row))
+        throw std::out_of_range("cell " + std::to_string(col) + "," + std::to_string(row) + " outside the sheet");
+    return cells_[row][col];
+}
+
+bool Sheet::clip(const Block& b, int& c1, int& r1, int& c2, int& r2) const {
+    c1 = b.col < 0 ? 0 : b.col;
+    c2 = b.col2 < 0 ? max_cols() : std::min(b.col2, max_cols());
+    r1 = b.row < 0 ? 0 : b.row;
+    r2 = b.row2 < 0 ? max_rows() : std::min(b.row2, max_rows());
+    if (b.col < 0) c2 = max_cols();
+    if (b.row < 0) r2 = max_rows();
+    return c1 <= c2 && r1 <= r2;
+}
+
+void Sheet::update(int col, int row, const std::function<void(Cell&)>& fn) {
+    if (!valid(col, row)) return;
+    fn(at(col, row));
+    notify_cells(Block::cell(col, row));
+}
+
+void Sheet::update(const Block& b, const std::function<void(Cell&)>& fn) {
+    int c1, r1, c2, r2;
+    if (!clip(b, c1, r1, c2, r2)) return;
+    for (int r = r1; r <= r2; ++r)
+        for (int c = c1; c <= c2; ++c) fn(at(c, r));
+    notify_cells({c1, r1, c2, r2});
+}
+
+std::string Sheet::text(int col, int row) const { return valid(col, row) ? cells_[row][col].text() : std::string(); }
+void Sheet::set_text(int col, int row, const std::string& t) {
+    update(col, row, [&](Cell& c) { c.set_text(t); });
+}
+std::string Sheet::value(int col, int row) const {
+    return valid(col, row) ? cells_[row][col].value() : std::string();
+}
+void Sheet::set_value(int col, int row, const std::string& v) {
+    update(col, row, [&](Cell& c) { c.set_value(v); });
+}
+double Sheet::number(int col, int row) const { return valid(col, row) ? cells_[row][col].number() : 0; }
+CellType Sheet::cell_type(int col, int row) const {
+    return valid(col, row) ? cells_[row][col].type() : CellType::Edit;
+}
+int Sheet::back_color(int col, int row) const { return valid(col, row) ? cells_[row][col].back_color : kWhite; }
+void Sheet::set_back_color(int col, int row, int bgr) {
+    update(col, row, [&](Cell& c) { c.back_color = bgr; });
+}
+void Sheet::set_back_color(const Block& b, int bgr) {
+    update(b, [&](Cell& c) { c.back_color = bgr; });
+}
+int Sheet::fore_color(int col, int row) const { return valid(col, row) ? cells_[row][col].fore_color : kBlack; }
+void Sheet::set_fore_color(int col, int row, int bgr) {
+    update(col, row, [&](Cell& c) { c.fore_color = bgr; });
+}
+bool Sheet::locked(int col, int row) const { return valid(col, row) && cells_[row][col].lock; }
+void Sheet::set_lock(int col, int row, bool lock) {
+    update(col, row, [&](Cell& c) { c.lock = lock; });
+}
+void Sheet::set_lock(const Block& b, bool lock) {
+    update(b, [&](Cell& c) { c.lock = lock; });
+}
+
+std::string Sheet::display_text(int col, int row) const {
+    if (!valid(col, row)) return {};
+    std::string t = cells_[row][col].text();
+    if (t.empty() && (row == 0) != (col == 0)) return row == 0 ? column_letters(col) : std::to_string(row);
+    return t;
+}
+
+void Sheet::clear(const Block& b, bool data_only) {
+    update(b, [&](Cell& c) {
+        if (!data_only) {
+            c = Cell();
+            return;
+        }
+        if (c.type() == CellType::CheckBox) {
+            c.set_checked(false);
+            c.set_text("");
+        } else if (c.type() == CellType::Combo) {
+            c.set_combo_index(-1);
+        } else {
+            c.set_text("");
+        }
+    });
+}
+
+// ---- Rows -----------------------------------------------------------------
+
+void Sheet::insert_rows(int before_row, int count) {
+    if (count <= 0) return;
+    if (edit_mode_) user_cancel_edit();
+    before_row = std::clamp(before_row, 1, max_rows() + 1);
+    cells_.insert(cells_.begin() + before_row, static_cast<size_t>(count), new_row(max_cols(), false));
+    heights_.insert(heights_.begin() + before_row, static_cast<size_t>(count), kDefaultRowHeight);
+    notify_shape();
+}
+
+void Sheet::append_rows(int count) { insert_rows(max_rows() + 1, count); }
+
+void Sheet::delete_rows(int first_row, int count) {
+    if (first_row < 1) {
+        count += first_row - 1;
+        first_row = 1;
+    }
+    count = std::min(count, max_rows() - first_row + 1);
+    if (count <= 0) return;
+    if (edit_mode_) user_cancel_edit();
+    cells_.erase(cells_.begin() + first_row, cells_.begin() + first_row + count);
+    heights_.erase(heights_.begin() + first_row, heights_.begin() + first_row + count);
+    if (active_row_ > max_rows()) active_row_ = max_rows();
+    notify_shape();
+}
+
+namespace {
+
+struct SortValue {
+    int rank;  // 0 empty, 1 number, 2 text
+    double number;
+    std::string text;
+};
+
+SortValue sort_value(const Cell& c) {
+    if (c.is_empty()) return {0, 0, {}};
+    switch (c.type()) {
+        case CellType::Float:
+        case CellType::Integer: return {1, c.number(), {}};
+        case CellType::Date: return {1, static_cast<double>(c.date().key()), {}};
+        case CellType::CheckBox: return {1, c.checked() ? 1.0 : 0.0, {}};
+        default: return {2, 0, lower(c.text())};
+    }
+}
+
+int compare(const SortValue& a, const SortValue& b) {
+    if (a.rank != b.rank) return a.rank < b.rank ? -1 : 1;
+    if (a.rank == 1) return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+    if (a.rank == 2) return a.text.compare(b.text) < 0 ? -1 : (a.text == b.text ? 0 : 1);
+    return 0;
+}
+
+}  // namespace
+
+void Sheet::sort_rows(const Block& b, const std::vector<SortKey>& keys) {
+    int c1, r1, c2, r2;
+    if (!clip(b, c1, r1, c2, r2)) return;
+    // The header row and header column never move with the data.
+    r1 = std::max(r1, 1);
+    if (b.col < 0) c1 = 1;
+    if (r1 >= r2 || c1 > c2) return;
+    std::vector<SortKey> used;
+    for (const auto& k : keys)
+        if (k.col >= 0 && k.col <= max_cols()) used.push_back(k);
+    if (used.empty()) return;
+    if (edit_mode_) user_cancel_edit();
+
+    const int n = r2 - r1 + 1;
+    std::vector<std::vector<SortValue>> values(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        for (const auto& k : used) values[i].push_back(sort_value(cells_[r1 + i][k.col]));
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int bi) {
+        for (size_t k = 0; k < used.size(); ++k) {
+            int c = compare(values[a][k], values[bi][k]);
+            if (c != 0) return used[k].ascending ? c < 0 : c > 0;
+        }
+        return false;
+    });
+    std::vector<std::vector<Cell>> moved(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        moved[i].assign(cells_[r1 + order[i]].begin() + c1, cells_[r1 + order[i]].begin() + c2 + 1);
+    for (int i = 0; i < n; ++i) std::copy(moved[i].begin(), moved[i].end(), cells_[r1 + i].begin() + c1);
+    notify_cells({c1, r1, c2, r2});
+}
+
+// ---- Active cell and edit mode --------------------------------------------
+
+void Sheet::set_active_cell(int col, int row) {
+    col = std::clamp(col, 0, max_cols());
+    row = std::clamp(row, 0, max_rows());
+    if (edit_mode_ && (col != active_col_ || row != active_row_)) commit_edit(edit_text_);
+    if (col == active_col_ && row == active_row_) return;
+    active_col_ = col;
+    active_row_ = row;
+    notify_active();
+}
+
+void Sheet::set_edit_mode(bool on) {
+    if (on == edit_mode_) return;
+    if (on) {
+        if (valid(active_col_, active_row_) && cells_[active_row_][active_col_].editable())
+            begin_edit(cells_[active_row_][active_col_].text());
+    } else {
+        commit_edit(edit_text_);
+    }
+}
+
+void Sheet::begin_edit(const std::string& initial) {
+    edit_mode_ = true;
+    edit_text_ = initial;
+    notify_edit();
+}
+
+void Sheet::commit_edit(std::string entry) {
+    if (!edit_mode_) return;
+    edit_mode_ = false;
+    edit_text_.clear();
+    notify_edit();
+    const int col = active_col_, row = active_row_;
+    if (!valid(col, row)) return;
+    Cell& c = at(col, row);
+    std::string shown;
+    // An entry the type refuses (out of bounds, no date) is dropped: the
+    // cell keeps what it held, as the old control did.
+    if (!c.accepts_entry(entry, shown)) {
+        notify_cells(Block::cell(col, row));
+        return;
+    }
+    const std::string before = c.text();
+    c.set_text(shown);
+    notify_cells(Block::cell(col, row));
+    if (c.text() != before && on_change) on_change(col, row);
+}
+
+// ---- User actions -----------------------------------------------------------
+
+bool Sheet::user_move_to(int col, int row) {
+    if (!valid(col, row)) return false;
+    if (col == active_col_ && row == active_row_) return true;
+    if (edit_mode_) commit_edit(edit_text_);
+    bool cancel = false;
+    if (on_leave_cell) on_leave_cell(active_col_, active_row_, col, row, cancel);
+    if (cancel) return false;
+    active_col_ = col;
+    active_row_ = row;
+    notify_active();
+    return true;
+}
+
+void Sheet::toggle_check(int col, int row) {
+    Cell& c = at(col, row);
+    c.set_checked(!c.checked());
+    notify_cells(Block::cell(col, row));
+    if (on_button_clicked) on_button_clicked(col, row, c.checked() ? 1 : 0);
+    if (on_change) on_change(col, row);
+}
+
+void Sheet::user_click(int col, int row) {
+    if (ignore_user() || !valid(col, row)) return;
+    set_focus();
+    if (row == 0 || col == 0) {
+        if (edit_mode_) commit_edit(edit_text_);
+        if (on_click) on_click(col, row);
+        return;
+    }
+    if (!user_move_to(col, row)) return;
+    const Cell& c = cells_[row][col];
+    if (!c.lock && c.type() == CellType::Button) {
+        if (on_button_clicked) on_button_clicked(col, row, 0);
+    } else if (!c.lock && c.type() == CellType::CheckBox) {
+        toggle_check(col, row);
+    }
+    if (on_click) on_click(col, row);
+}
+
+void Sheet::user_double_click(int col, int row) {
+    if (ignore_user() || !valid(col, row)) return;
+    user_click(col, row);
+    const bool header = row == 0 || col == 0;
+    if (!header && (active_col_ != col || active_row_ != row)) return;
+    if (on_dbl_click) on_dbl_click(col, row);
+    if (!header && !edit_mode_ && valid(active_col_, active_row_) && cells_[active_row_][active_col_].editable())
+        begin_edit(cells_[active_row_][active_col_].text());
+}
+
+void Sheet::user_right_click(int col, int row, int click_type) {
+    if (ignore_user() || !valid(col, row)) return;
+    if (on_right_click) on_right_click(click_type, col, row, 0, 0);
+}
+
+void Sheet::type_char(char ch) {
+    if (!valid(active_col_, active_row_)) return;
+    Cell& c = at(active_col_, active_row_);
+    if (c.type() == CellType::CheckBox && ch == ' ' && !c.lock) {
+        toggle_check(active_col_, active_row_);
+        return;
+    }
+    if (!c.editable()) return;
+    std::string out;
+    // The first character of an edit replaces what the cell showed.
+    if (!c.accepts_char(edit_mode_ ? edit_text_ : std::string(), ch, out)) return;
+    if (!edit_mode_) {
+        begin_edit(out);
+    } else {
+        edit_text_ = out;
+        notify_edit();
+    }
+}
+
+void Sheet::user_type(const std::string& chars) {
+    for (char ch : chars) {
+        if (ignore_user()) return;
+        const int code = key_code_for(ch);
+        if (user_key_down(code, 0) == 0) {
+            user_key_up(code, 0);
+            continue;
+        }
+        int ascii = user_key_press(static_cast<unsigned char>(ch));
+        if (ascii > 0 && ascii < 256) type_char(static_cast<char>(ascii));
+        user_key_up(code, 0);
+    }
+}
+
+int Sheet::user_press_key(int key_code, int shift) {
+    if (ignore_user()) return 0;
+    int k = user_key_down(key_code, shift);
+    if (k == kEnter || k == kEscape || k == kBack) {
+        int ascii = user_key_press(k);
+        if (ascii == 0) k = 0;
+    }
+    if (k != 0) navigate(k, shift);
+    user_key_up(key_code, shift);
+    return k;
+}
+
+void Sheet::navigate(int k, int shift) {
+    switch (k) {
+        case kEnter: commit_edit(edit_text_); return;
+        case kEscape: user_cancel_edit(); return;
+        case kBack:
+            if (edit_mode_ && !edit_text_.empty()) {
+                edit_text_.pop_back();
+                notify_edit();
+            }
+            return;
+        case kF2:
+            if (!edit_mode_) set_edit_mode(true);
+            return;
+        default: break;
+    }
+    int col = active_col_, row = active_row_;
+    auto step_col = [&](int from, int dir) {
+        for (int c = from + dir; c >= 1 && c <= max_cols(); c += dir)
+            if (!col_hidden(c)) return c;
+        return from;
+    };
+    auto step_row = [&](int from, int dir, int times) {
+        int r = from;
+        for (int i = 0; i < times; ++i) {
+            int next = r;
+            for (int x = r + dir; x >= 1 && x <= max_rows(); x += dir)
+                if (!row_hidden(x)) {
+                    next = x;
+                    break;
+                }
+            if (next == r) break;
+            r = next;
+        }
+        return r;
+    };
+    const bool back = (shift & forms::kShiftMask) != 0;
+    switch (k) {
+        case kLeft: col = step_col(col, -1); break;
+        case kRight: col = step_col(col, 1); break;
+        case kTab: col = step_col(col, back ? -1 : 1); break;
+        case kUp: row = step_row(row, -1, 1); break;
+        case kDown: row = step_row(row, 1, 1); break;
+        case kPageUp: row = step_row(row, -1, 10); break;
+        case kPageDown: row = step_row(row, 1, 10); break;
+        case kHome: col = step_col(0, 1); break;
+        case kEnd: col = step_col(max_cols() + 1, -1); break;
+        default: return;
+    }
+    if (col < 1 || row < 1) return;
+    if (col != active_col_ || row != active_row_) user_move_to(col, row);
+}
+
+void Sheet::user_enter(int col, int row, const std::string& text) {
+    if (ignore_user()) return;
+    user_click(col, row);
+    if (active_col_ != col || active_row_ != row) return;
+    if (text.empty()) {
+        // Emptying a cell: open its editor and rub the text out.
+        user_press_key(kF2);
+        while (edit_mode_ && !edit_text_.empty()) user_press_key(kBack);
+    } else {
+        user_type(text);
+    }
+    user_press_key(kEnter);
+}
+
+void Sheet::user_pick(int col, int row, int index) {
+    if (ignore_user() || !valid(col, row)) return;
+    user_click(col, row);
+    if (active_col_ != col || active_row_ != row) return;
+    Cell& c = at(col, row);
+    if (c.type() != CellType::Combo || c.lock) return;
+    if (index < 0 || index >= static_cast<int>(c.items().size()) || index == c.combo_index()) return;
+    c.set_combo_index(index);
+    notify_cells(Block::cell(col, row));
+    if (on_change) on_change(col, row);
+}
+
+void Sheet::user_end_edit(const std::string& text) {
+    if (ignore_user()) return;
+    if (!edit_mode_) {
+        if (!valid(active_col_, active_row_) || !cells_[active_row_][active_col_].editable()) return;
+        begin_edit(text);
+    }
+    commit_edit(text);
+}
+
+void Sheet::user_cancel_edit() {
+    if (!edit_mode_) return;
+    edit_mode_ = false;
+    edit_text_.clear();
+    notify_edit();
+}
+
+void Sheet::user_leave_grid() {
+    if (edit_mode_) commit_edit(edit_text_);
+    bool cancel = false;
+    if (on_leave_cell) on_leave_cell(active_col_, active_row_, -1, -1, cancel);
+}
+
+// ---- Listeners --------------------------------------------------------------
+
+void Sheet::add_listener(SheetListener* l) {
+    if (l && std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end()) listeners_.push_back(l);
+}
+
+void Sheet::remove_listener(SheetListener* l) {
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), l), listeners_.end());
+}
+
+void Sheet::notify_cells(const Block& b) {
+    for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->cells_changed(b);
+}
+void Sheet::notify_shape() {
+    for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->shape_changed();
+    changed();
+}
+void Sheet::notify_active() {
+    for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->active_cell_changed();
+}
+void Sheet::notify_edit() {
+    for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->edit_mode_changed();
+}
+
+}  // namespace tessaly::grid

@@ -1,0 +1,132 @@
+#include "platform/qt/dialogs_qt.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/qt/forms_qt.h"
+
+namespace tessaly::qtui {
+
+namespace {
+QWidget* owner() {
+    if (QWidget* w = QApplication::activeModalWidget()) return w;
+    return main_window();
+}
+
+QString title_of(const std::string& title) {
+    return qs(title.empty() ? dialogs::default_title() : title);
+}
+}  // namespace
+
+std::string qt_filter(const std::string& old_filter) {
+    // Pairs of description|pattern; Qt takes the description alone when it
+    // already names the pattern in brackets.
+    std::string out;
+    size_t pos = 0;
+    while (pos < old_filter.size()) {
+        size_t bar = old_filter.find('|', pos);
+        std::string desc = old_filter.substr(pos, bar == std::string::npos ? bar : bar - pos);
+        std::string pattern;
+        if (bar != std::string::npos) {
+            size_t next = old_filter.find('|', bar + 1);
+            pattern = old_filter.substr(bar + 1, next == std::string::npos ? next : next - bar - 1);
+            pos = next == std::string::npos ? old_filter.size() : next + 1;
+        } else {
+            pos = old_filter.size();
+        }
+        for (char& c : pattern)
+            if (c == ';') c = ' ';
+        if (!out.empty()) out += ";;";
+        out += desc;
+        if (!pattern.empty() && desc.find('(') == std::string::npos) out += " (" + pattern + ")";
+    }
+    return out;
+}
+
+dialogs::Answer QtDialogs::message_box(const dialogs::Box& box) {
+    using dialogs::Answer;
+    using dialogs::Buttons;
+    QMessageBox mb(owner());
+    mb.setWindowTitle(title_of(box.title));
+    mb.setText(qs(box.text));
+    switch (box.icon) {
+        case dialogs::Icon::None: mb.setIcon(QMessageBox::NoIcon); break;
+        case dialogs::Icon::Exclamation: mb.setIcon(QMessageBox::Warning); break;
+        case dialogs::Icon::Question: mb.setIcon(QMessageBox::Question); break;
+        case dialogs::Icon::Critical: mb.setIcon(QMessageBox::Critical); break;
+        case dialogs::Icon::Information: mb.setIcon(QMessageBox::Information); break;
+    }
+    QMessageBox::StandardButtons set;
+    QMessageBox::StandardButton escape = QMessageBox::NoButton;
+    switch (box.buttons) {
+        case Buttons::OK: set = QMessageBox::Ok; escape = QMessageBox::Ok; break;
+        case Buttons::OKCancel: set = QMessageBox::Ok | QMessageBox::Cancel; escape = QMessageBox::Cancel; break;
+        case Buttons::YesNo: set = QMessageBox::Yes | QMessageBox::No; break;
+        case Buttons::YesNoCancel:
+            set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+            escape = QMessageBox::Cancel;
+            break;
+        case Buttons::RetryCancel: set = QMessageBox::Retry | QMessageBox::Cancel; escape = QMessageBox::Cancel; break;
+        case Buttons::AbortRetryIgnore: set = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
+    }
+    mb.setStandardButtons(set);
+    if (escape != QMessageBox::NoButton) mb.setEscapeButton(escape);
+    // The first button is the default, as the old boxes had it.
+    for (auto b : {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::Retry, QMessageBox::Abort})
+        if (set & b) {
+            mb.setDefaultButton(b);
+            break;
+        }
+    int r = mb.exec();
+    switch (r) {
+        case QMessageBox::Ok: return Answer::OK;
+        case QMessageBox::Cancel: return Answer::Cancel;
+        case QMessageBox::Yes: return Answer::Yes;
+        case QMessageBox::No: return Answer::No;
+        case QMessageBox::Retry: return Answer::Retry;
+        case QMessageBox::Abort: return Answer::Abort;
+        case QMessageBox::Ignore: return Answer::Ignore;
+        default: break;
+    }
+    // Closed with the window's close box: the box's way out.
+    if (box.buttons == Buttons::YesNo) return Answer::No;
+    if (box.buttons == Buttons::OK) return Answer::OK;
+    if (box.buttons == Buttons::AbortRetryIgnore) return Answer::Abort;
+    return Answer::Cancel;
+}
+
+std::optional<std::string> QtDialogs::input_box(const dialogs::InputRequest& r) {
+    bool ok = false;
+    QString text = QInputDialog::getText(owner(), title_of(r.title), qs(r.prompt), QLineEdit::Normal,
+                                         qs(r.default_text), &ok);
+    if (!ok) return std::nullopt;
+    return cp(text);
+}
+
+dialogs::Choice QtDialogs::open_file(const dialogs::FileRequest& r) {
+    QString start = qs(r.initial_folder);
+    if (!r.initial_name.empty()) start = start.isEmpty() ? qs(r.initial_name) : start + "/" + qs(r.initial_name);
+    QString f = QFileDialog::getOpenFileName(owner(), qs(r.title), start, qs(qt_filter(r.filter)));
+    if (f.isEmpty()) return std::nullopt;
+    return cp(f);
+}
+
+dialogs::Choice QtDialogs::save_file(const dialogs::FileRequest& r) {
+    QString start = qs(r.initial_folder);
+    if (!r.initial_name.empty()) start = start.isEmpty() ? qs(r.initial_name) : start + "/" + qs(r.initial_name);
+    QString f = QFileDialog::getSaveFileName(owner(), qs(r.title), start, qs(qt_filter(r.filter)));
+    if (f.isEmpty()) return std::nullopt;
+    return cp(f);
+}
+
+dialogs::Choice QtDialogs::choose_folder(const dialogs::FolderRequest& r) {
+    QString f = QFileDialog::getExistingDirectory(owner(), qs(r.title), qs(r.initial_folder));
+    if (f.isEmpty()) return std::nullopt;
+    return cp(f);
+}
+
+}  // namespace tessaly::qtui

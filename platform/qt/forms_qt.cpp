@@ -1,0 +1,545 @@
+#include "platform/qt/forms_qt.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFontMetrics>
+#include <QImageReader>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <map>
+
+#include "platform/qt/app_qt.h"
+#include "platform/qt/dialogs_qt.h"
+#include "platform/runtime/encoding.h"
+
+namespace tessaly::qtui {
+
+QString qs(const std::string& bytes) { return QString::fromStdString(rt::cp1252_to_utf8(bytes)); }
+std::string cp(const QString& text) { return rt::utf8_to_cp1252(text.toStdString()); }
+QColor color(int v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
+int bgr(const QColor& c) { return (c.blue() << 16) | (c.green() << 8) | c.red(); }
+
+namespace {
+
+std::map<std::string, ViewFactory>& factories() {
+    static std::map<std::string, ViewFactory> f;
+    return f;
+}
+
+QFont qfont(const forms::Font& f) {
+    QFont q(qs(f.name));
+    q.setPointSizeF(f.size);
+    q.setBold(f.bold);
+    q.setItalic(f.italic);
+    q.setUnderline(f.underline);
+    return q;
+}
+
+// A control kind nobody registered: an outlined box, so the screen's layout
+// still shows.
+class PlaceholderView : public ControlView {
+public:
+    PlaceholderView(forms::Control& c, QWidget* parent) : ControlView(c, new QWidget(parent)) {
+        widget()->setAutoFillBackground(true);
+    }
+};
+
+class FormView;
+std::map<const forms::Form*, FormView*>& form_views() {
+    static std::map<const forms::Form*, FormView*> v;
+    return v;
+}
+std::map<const forms::Control*, ControlView*>& control_views() {
+    static std::map<const forms::Control*, ControlView*> v;
+    return v;
+}
+
+QMainWindow* g_main = nullptr;
+QMdiArea* g_mdi = nullptr;
+
+// Builds a Qt menu tree from a menu bar, again whenever it changes. The
+// rebuild waits for the event loop, so that no action is deleted inside its
+// own signal.
+class MenuView : public forms::Peer {
+public:
+    explicit MenuView(QMenuBar* bar) : bar_(bar), ctx_(std::make_unique<QObject>()) {}
+    ~MenuView() override {
+        if (model_ && model_->peer() == this) model_->set_peer(nullptr);
+    }
+    void show_bar(forms::MenuBar* m) {
+        if (m == model_) return;
+        if (model_ && model_->peer() == this) model_->set_peer(nullptr);
+        model_ = m;
+        if (model_) model_->set_peer(this);
+        rebuild();
+    }
+    void refresh() override {
+        if (pending_) return;
+        pending_ = true;
+        QTimer::singleShot(0, ctx_.get(), [this] { rebuild(); });
+    }
+    void rebuild() {
+        pending_ = false;
+        if (!bar_) return;
+        bar_->clear();
+        if (!model_) return;
+        for (const auto& m : model_->menus()) add(nullptr, *m);
+    }
+
+private:
+    void add(QMenu* into, forms::MenuItem& item) {
+        if (!item.visible()) return;
+        if (item.is_separator()) {
+            if (into) into->addSeparator();
+            return;
+        }
+        forms::MenuItem* it = &item;
+        if (item.has_items()) {
+            QMenu* sub = into ? into->addMenu(qs(item.caption())) : bar_->addMenu(qs(item.caption()));
+            sub->setEnabled(item.enabled());
+            sub->setObjectName(qs(item.name()));
+            // Opening a menu runs its Click first, as the old menus did.
+            QObject::connect(sub, &QMenu::aboutToShow, sub, [it] { it->user_open(); });
+            for (const auto& child : item.items()) add(sub, *child);
+            return;
+        }
+        QAction* a = into ? into->addAction(qs(item.caption())) : bar_->addAction(qs(item.caption()));
+        a->setObjectName(qs(item.name()));
+        a->setEnabled(item.enabled());
+        a->setCheckable(item.checked());
+        a->setChecked(item.checked());
+        QObject::connect(a, &QAction::triggered, a, [it] { it->user_click(); });
+    }
+
+    QPointer<QMenuBar> bar_;
+    // Context of the pending rebuild: going with the view cancels it.
+    std::unique_ptr<QObject> ctx_;
+    forms::MenuBar* model_ = nullptr;
+    bool pending_ = false;
+};
+
+// A window's client area: forwards the close box to the model, which decides.
+class ClientWidget : public QWidget {
+public:
+    ClientWidget(forms::Form& f, QWidget* parent) : QWidget(parent), form_(f) {}
+
+private:
+    forms::Form& form_;
+};
+
+class Dialog : public QDialog {
+public:
+    Dialog(forms::Form& f, QWidget* parent) : QDialog(parent), form_(f) {}
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        // The model hides or unloads the window when it agrees.
+        e->ignore();
+        form_.user_close();
+    }
+    void reject() override { form_.user_close(); }
+
+private:
+    forms::Form& form_;
+};
+
+class SubWindow : public QMdiSubWindow {
+public:
+    explicit SubWindow(forms::Form& f) : form_(f) {}
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        e->ignore();
+        form_.user_close();
+    }
+
+private:
+    forms::Form& form_;
+};
+
+class MainWindow : public QMainWindow {
+public:
+    explicit MainWindow(forms::Form& f) : form_(f) {}
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        if (forms::app().ended()) {
+            e->accept();
+            return;
+        }
+        e->ignore();
+        if (form_.user_close()) forms::app().end_program();
+    }
+
+private:
+    forms::Form& form_;
+};
+
+class FormView : public forms::Peer {
+public:
+    explicit FormView(forms::Form& f) : form_(f) {
+        form_views()[&f] = this;
+        f.set_peer(this);
+        if (f.is_mdi_main()) {
+            auto* w = new MainWindow(f);
+            g_main = w;
+            window_ = w;
+            auto* central = new QWidget;
+            auto* layout = new QVBoxLayout(central);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(0);
+            top_ = new QWidget;
+            top_->setFixedHeight(0);
+            layout->addWidget(top_);
+            g_mdi = new QMdiArea;
+            layout->addWidget(g_mdi, 1);
+            w->setCentralWidget(central);
+            client_ = central;
+            menu_ = std::make_unique<MenuView>(w->menuBar());
+            QObject::connect(g_mdi, &QMdiArea::subWindowActivated, g_mdi, [](QMdiSubWindow* sub) {
+                // The user clicked another child: the model's show() makes it active.
+                if (!sub) return;
+                for (auto& [form, view] : form_views())
+                    if (view->window_ == sub && !form->is_modal()) {
+                        forms::Form* f = const_cast<forms::Form*>(form);
+                        forms::Form* main = forms::app().main_form();
+                        if (main && main->active_child() != f) f->show();
+                    }
+            });
+        } else if (f.is_mdi_child() && g_mdi) {
+            auto* sub = new SubWindow(f);
+            sub->setAttribute(Qt::WA_DeleteOnClose, false);
+            client_ = new ClientWidget(f, sub);
+            sub->setWidget(client_);
+            g_mdi->addSubWindow(sub);
+            window_ = sub;
+            if (!f.menu().empty()) menu_bar_owner_ = true;
+        } else {
+            auto* d = new Dialog(f, g_main);
+            client_ = d;
+            window_ = d;
+        }
+        sync_controls();
+        refresh();
+    }
+
+    ~FormView() override {
+        form_views().erase(&form_);
+        if (form_.peer() == this) form_.set_peer(nullptr);
+        if (window_) {
+            window_->hide();
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(window_.data()); sub && g_mdi) g_mdi->removeSubWindow(sub);
+            // From here on the widgets wait for their deletion: nothing of
+            // theirs may reach the views or the controls any more.
+            for (QWidget* w : window_->findChildren<QWidget*>()) {
+                w->blockSignals(true);
+                for (QObject* child : w->children()) w->removeEventFilter(child);
+            }
+        }
+        views_.clear();
+        menu_.reset();
+        if (window_ == g_main) {
+            g_main = nullptr;
+            g_mdi = nullptr;
+        }
+        // Deleted from the event loop: the unload may run inside a handler
+        // of one of this window's own widgets.
+        if (window_) {
+            window_->hide();
+            window_->deleteLater();
+        }
+    }
+
+    void refresh() override {
+        if (!window_) return;
+        sync_controls();
+        window_->setWindowTitle(qs(form_.caption()));
+        QPalette pal = client_->palette();
+        pal.setColor(QPalette::Window, color(form_.back_color()));
+        client_->setPalette(pal);
+        client_->setAutoFillBackground(true);
+        Qt::WindowFlags flags = window_->windowFlags();
+        flags.setFlag(Qt::WindowMaximizeButtonHint, form_.max_button());
+        flags.setFlag(Qt::WindowMinimizeButtonHint, form_.min_button());
+        if (flags != window_->windowFlags()) window_->setWindowFlags(flags);
+        if (form_.is_mdi_main()) {
+            if (form_.window_state() == forms::WindowState::Maximized) window_->showMaximized();
+            else window_->resize(to_px(form_.width()), to_px(form_.height()));
+            menu_->show_bar(&form_.effective_menu());
+            layout_top();
+        } else {
+            window_->setGeometry(to_px(form_.left()), to_px(form_.top()), to_px(form_.width()),
+                                 to_px(form_.height()));
+        }
+        if (form_.visible()) {
+            if (!window_->isVisible()) {
+                if (auto* d = dynamic_cast<QDialog*>(window_.data()); d && form_.is_modal())
+                    d->setModal(true);
+                window_->show();
+            }
+            if (form_.is_mdi_child() && g_mdi && g_main && forms::app().main_form() &&
+                forms::app().main_form()->active_child() == &form_) {
+                auto* sub = static_cast<QMdiSubWindow*>(window_.data());
+                if (g_mdi->activeSubWindow() != sub) g_mdi->setActiveSubWindow(sub);
+            }
+        } else if (window_->isVisible()) {
+            window_->hide();
+        }
+    }
+
+    // Creates the views of controls added since the last time, containers
+    // first so that their children have a parent widget.
+    void sync_controls() {
+        for (const auto& c : form_.controls()) ensure_view(*c);
+    }
+
+    QWidget* window() const { return window_; }
+    QPointer<QWidget> window_;
+
+private:
+    QWidget* ensure_view(forms::Control& c) {
+        auto it = control_views().find(&c);
+        if (it != control_views().end()) return it->second->widget();
+        if (made_.count(&c)) return nullptr;  // a kind without a widget
+        made_.insert({&c, true});
+        QWidget* parent = client_;
+        if (c.container()) {
+            if (QWidget* p = ensure_view(*c.container())) parent = p;
+        } else if (form_.is_mdi_main()) {
+            parent = top_;
+        }
+        auto f = factories().find(std::string(c.kind()));
+        std::unique_ptr<ControlView> v;
+        if (f != factories().end()) v = f->second(c, parent);
+        else v = std::make_unique<PlaceholderView>(c, parent);
+        if (!v) return nullptr;
+        QWidget* w = v->widget();
+        w->setObjectName(qs(c.index() >= 0 ? c.name() + "(" + std::to_string(c.index()) + ")" : c.name()));
+        v->refresh();
+        views_.push_back(std::move(v));
+        return w;
+    }
+
+    // Top-aligned picture boxes of the main window form its toolbar strip.
+    void layout_top() {
+        int h = 0;
+        for (const auto& c : form_.controls()) {
+            auto* p = dynamic_cast<forms::PictureBox*>(c.get());
+            if (p && !p->container() && p->align() == forms::Align::Top && p->visible()) {
+                h = std::max(h, p->height());
+                if (QWidget* w = widget_of(*p)) w->setGeometry(0, 0, std::max(top_->width(), 2000), to_px(p->height()));
+            }
+        }
+        top_->setFixedHeight(to_px(h));
+    }
+
+    forms::Form& form_;
+    QWidget* client_ = nullptr;
+    QWidget* top_ = nullptr;
+    std::unique_ptr<MenuView> menu_;
+    bool menu_bar_owner_ = false;
+    std::vector<std::unique_ptr<ControlView>> views_;
+    std::map<const forms::Control*, bool> made_;
+};
+
+class Measurer : public forms::TextMeasurer {
+public:
+    int width_twips(const forms::Font& f, const std::string& text) const override {
+        QFontMetrics m(qfont(f));
+        return to_twips(m.horizontalAdvance(qs(text)));
+    }
+    int height_twips(const forms::Font& f, const std::string& text) const override {
+        QFontMetrics m(qfont(f));
+        int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+        return to_twips(m.height() * lines);
+    }
+};
+
+bool qt_picture_size(const std::string& path, int& w, int& h) {
+    QImageReader r(QString::fromStdString(path));
+    QSize s = r.size();
+    if (!s.isValid()) return false;
+    w = s.width();
+    h = s.height();
+    return true;
+}
+
+class Backend : public forms::Backend {
+public:
+    void form_shown(forms::Form& f) override { view(f).refresh(); }
+    void form_hidden(forms::Form& f) override {
+        if (auto it = form_views().find(&f); it != form_views().end()) it->second->refresh();
+        quit_loop(f);
+    }
+    void form_unloaded(forms::Form& f) override {
+        quit_loop(f);
+        auto it = form_views().find(&f);
+        if (it == form_views().end()) return;
+        FormView* v = it->second;
+        if (f.is_mdi_main()) {
+            // The program ends with its main window; nothing to draw any more.
+            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        }
+        delete v;
+    }
+    void form_destroyed(forms::Form& f) override {
+        quit_loop(f);
+        if (auto it = form_views().find(&f); it != form_views().end()) delete it->second;
+    }
+    void run_modal(forms::Form& f) override {
+        if (!f.visible()) return;
+        QEventLoop loop;
+        loops_[&f] = &loop;
+        loop.exec();
+        loops_.erase(&f);
+    }
+    void process_events() override { QCoreApplication::processEvents(); }
+    void beep() override { QApplication::beep(); }
+    void mouse_pointer_changed(forms::MousePointer p) override {
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        switch (p) {
+            case forms::MousePointer::Default: break;
+            case forms::MousePointer::Hourglass: QApplication::setOverrideCursor(Qt::WaitCursor); break;
+            case forms::MousePointer::Arrow: QApplication::setOverrideCursor(Qt::ArrowCursor); break;
+            case forms::MousePointer::Cross: QApplication::setOverrideCursor(Qt::CrossCursor); break;
+            case forms::MousePointer::IBeam: QApplication::setOverrideCursor(Qt::IBeamCursor); break;
+        }
+    }
+    void capture_changed(forms::Control* c) override {
+        if (QWidget* g = QWidget::mouseGrabber()) g->releaseMouse();
+        if (c)
+            if (QWidget* w = widget_of(*c)) w->grabMouse();
+    }
+    void end_program() override {
+        for (auto& [f, loop] : loops_) loop->quit();
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    }
+
+private:
+    FormView& view(forms::Form& f) {
+        auto it = form_views().find(&f);
+        if (it != form_views().end()) return *it->second;
+        if (!f.is_mdi_main() && forms::app().main_form() && !g_main)
+            view(*forms::app().main_form());  // children need the MDI area first
+        return *new FormView(f);
+    }
+    void quit_loop(forms::Form& f) {
+        if (auto it = loops_.find(&f); it != loops_.end()) it->second->quit();
+    }
+    std::map<forms::Form*, QEventLoop*> loops_;
+};
+
+Backend* g_backend = nullptr;
+Measurer* g_measurer = nullptr;
+QtDialogs* g_dialogs = nullptr;
+QTimer* g_pump = nullptr;
+QElapsedTimer g_clock;
+
+}  // namespace
+
+ControlView::ControlView(forms::Control& c, QWidget* w) : control_(c), widget_(w) {
+    c.set_peer(this);
+    control_views()[&c] = this;
+}
+
+ControlView::~ControlView() {
+    control_views().erase(&control_);
+    if (control_.peer() == this) control_.set_peer(nullptr);
+}
+
+void ControlView::refresh() {
+    if (!widget_ || syncing_) return;
+    syncing_ = true;
+    QSignalBlocker block(widget_);
+    forms::Control& c = control_;
+    widget_->setGeometry(to_px(c.left()), to_px(c.top()), to_px(c.width()), to_px(c.height()));
+    widget_->setEnabled(c.enabled());
+    widget_->setFont(qfont(c.font()));
+    widget_->setToolTip(qs(c.tool_tip_text));
+    QPalette pal = widget_->palette();
+    pal.setColor(QPalette::Window, color(c.back_color()));
+    pal.setColor(QPalette::Base, color(c.back_color()));
+    pal.setColor(QPalette::Button, color(c.back_color()));
+    pal.setColor(QPalette::WindowText, color(c.fore_color()));
+    pal.setColor(QPalette::Text, color(c.fore_color()));
+    pal.setColor(QPalette::ButtonText, color(c.fore_color()));
+    widget_->setPalette(pal);
+    sync();
+    widget_->setVisible(c.visible());
+    syncing_ = false;
+}
+
+void ControlView::focus() {
+    if (widget_) widget_->setFocus();
+}
+
+void register_view(const std::string& kind, ViewFactory factory) { factories()[kind] = std::move(factory); }
+
+QWidget* widget_of(const forms::Control& c) {
+    auto it = control_views().find(&c);
+    return it == control_views().end() ? nullptr : it->second->widget();
+}
+
+QWidget* window_of(const forms::Form& f) {
+    auto it = form_views().find(&f);
+    return it == form_views().end() ? nullptr : it->second->window();
+}
+
+QMainWindow* main_window() { return g_main; }
+QMdiArea* mdi_area() { return g_mdi; }
+
+void install() {
+    if (g_backend) return;
+    register_standard_views();
+    g_backend = new Backend;
+    g_measurer = new Measurer;
+    g_dialogs = new QtDialogs;
+    forms::app().set_backend(g_backend);
+    forms::app().set_text_measurer(g_measurer);
+    forms::set_picture_size_reader(&qt_picture_size);
+    dialogs::set_service(g_dialogs);
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        QRect r = s->geometry();
+        forms::screen().set_twips_per_pixel(kTwipsPerPixel, kTwipsPerPixel);
+        forms::screen().set_size(to_twips(r.width()), to_twips(r.height()));
+    }
+    g_clock.start();
+    forms::app().set_clock([] { return static_cast<std::int64_t>(g_clock.elapsed()); });
+    g_pump = new QTimer;
+    g_pump->setInterval(10);
+    QObject::connect(g_pump, &QTimer::timeout, [] { forms::app().run_due_timers(); });
+    g_pump->start();
+}
+
+void uninstall() {
+    if (!g_backend) return;
+    while (!form_views().empty()) delete form_views().begin()->second;
+    forms::app().set_backend(nullptr);
+    forms::app().set_text_measurer(nullptr);
+    forms::app().set_clock(nullptr);
+    forms::set_picture_size_reader(nullptr);
+    dialogs::set_service(nullptr);
+    delete g_pump;
+    g_pump = nullptr;
+    delete g_backend;
+    g_backend = nullptr;
+    delete g_measurer;
+    g_measurer = nullptr;
+    delete g_dialogs;
+    g_dialogs = nullptr;
+}
+
+int run() {
+    if (forms::app().ended()) return 0;
+    return QApplication::exec();
+}
+
+}  // namespace tessaly::qtui

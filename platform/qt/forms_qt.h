@@ -1,0 +1,70 @@
+#pragma once
+// Qt drawing of the forms layer: every form gets a window (the main window a
+// QMainWindow with an MDI area, a child window a sub-window, a dialog a
+// QDialog) and every control a widget made by the factory registered for its
+// kind. The plain objects stay the truth: widgets are refreshed from them and
+// user input goes back through their user_* methods.
+#include <QColor>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/forms/forms.h"
+
+class QMainWindow;
+class QMdiArea;
+
+namespace tessaly::qtui {
+
+constexpr int kTwipsPerPixel = 15;
+inline int to_px(int twips) { return twips / kTwipsPerPixel; }
+inline int to_twips(int px) { return px * kTwipsPerPixel; }
+
+// Program texts are Windows-1252 bytes; Qt wants Unicode.
+QString qs(const std::string& cp1252);
+std::string cp(const QString& text);
+// The runtime's BGR integer as a colour, and back.
+QColor color(int bgr);
+int bgr(const QColor& c);
+
+// The widget of one control, kept in step with it.
+class ControlView : public forms::Peer {
+public:
+    ControlView(forms::Control& c, QWidget* w);
+    ~ControlView() override;
+    QWidget* widget() const { return widget_; }
+    forms::Control& control() const { return control_; }
+    // Model to widget: geometry, visibility, colours, then the kind's own part.
+    void refresh() final;
+    void focus() override;
+
+protected:
+    virtual void sync() {}
+    // True while refresh() writes into the widget: signals seen then are ours.
+    bool syncing() const { return syncing_; }
+
+private:
+    forms::Control& control_;
+    QPointer<QWidget> widget_;
+    bool syncing_ = false;
+};
+
+// Makes the view of a control kind inside `parent`. Returning nullptr means
+// the kind has no widget (a timer). The grid registers "Sheet" here.
+using ViewFactory = std::function<std::unique_ptr<ControlView>(forms::Control&, QWidget* parent)>;
+void register_view(const std::string& kind, ViewFactory factory);
+
+// The widget of a control or form currently on screen (nullptr when none);
+// tests read the drawn state back through these.
+QWidget* widget_of(const forms::Control& c);
+QWidget* window_of(const forms::Form& f);
+QMainWindow* main_window();
+QMdiArea* mdi_area();
+
+// Registers the views of the standard controls (install() does it).
+void register_standard_views();
+
+}  // namespace tessaly::qtui

@@ -1,0 +1,80 @@
+#include "platform/qt/pdf_qt.h"
+
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+
+#include "platform/pdf/pdf_driver.h"
+#include "platform/qt/print_painter.h"
+#include "platform/qt/print_qt.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/textfile.h"
+
+namespace tessaly::qtui {
+
+namespace {
+
+QPageLayout::Orientation to_qt(print::Orientation o) {
+    return o == print::Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+// The PDF is drawn into memory and written over the target in one step when
+// the job ends, so a failed job never leaves half a file.
+class PdfSurface : public PainterSurface {
+public:
+    explicit PdfSurface(const pdf::Job& job) : path_(job.path) {
+        buffer_.open(QIODevice::WriteOnly);
+        writer_ = std::make_unique<QPdfWriter>(&buffer_);
+        writer_->setResolution(job.dpi);
+        writer_->setCreator(QStringLiteral("Tessaly"));
+        writer_->setTitle(from_cp1252(job.job_name));
+        writer_->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        dpi_ = job.dpi;
+    }
+    ~PdfSurface() override { end_painter_without_delivery(); }
+
+protected:
+    void start_first_page(QPainter& painter, print::Orientation orientation) override {
+        writer_->setPageOrientation(to_qt(orientation));
+        if (!painter.begin(writer_.get())) throw rt::RuntimeError(print::err::printer_error, path_);
+    }
+    void start_next_page(print::Orientation orientation) override {
+        writer_->setPageOrientation(to_qt(orientation));
+        if (!writer_->newPage()) throw rt::RuntimeError(print::err::printer_error, path_);
+    }
+    void deliver() override {
+        try {
+            rt::TextWriter out(path_);
+            out.write_bytes(std::string_view(buffer_.data().constData(), static_cast<size_t>(buffer_.size())));
+            out.close();
+        } catch (const rt::RuntimeError&) {
+            throw rt::RuntimeError(print::err::printer_error, path_);
+        }
+    }
+
+private:
+    std::string path_;
+    QBuffer buffer_;
+    std::unique_ptr<QPdfWriter> writer_;
+};
+
+class QtPdfWriter : public pdf::Writer {
+public:
+    const print::FontMetrics& metrics() const override { return *qt_font_metrics(); }
+    print::PageSetup page_setup(print::Orientation orientation, int dpi) const override {
+        print::PageSetup p;
+        p.orientation = orientation;
+        p.dpi = dpi;
+        p.width = orientation == print::Orientation::Portrait ? 12240 : 15840;
+        p.height = orientation == print::Orientation::Portrait ? 15840 : 12240;
+        return p;
+    }
+    std::unique_ptr<print::Surface> open(const pdf::Job& job) override { return std::make_unique<PdfSurface>(job); }
+};
+
+}  // namespace
+
+void install_qt_pdf_writer() { pdf::install_writer(std::make_shared<QtPdfWriter>()); }
+
+}  // namespace tessaly::qtui

@@ -1,0 +1,92 @@
+#pragma once
+// Qt drawing of the grid::Sheet: a table view over a model that answers every
+// cell's text, colours, alignment and tick from the sheet, and an editor per
+// cell type. The sheet stays the truth: mouse and keys go back through its
+// user_* methods (the same event path the headless tests drive), and the
+// editor only shows the sheet's edit text.
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QTableView>
+
+#include "platform/grid/sheet.h"
+
+namespace tessaly::qtui {
+
+// Roles the model answers beyond Qt's own, so tests can read the exact state.
+enum SheetRole {
+    SheetBackColorRole = Qt::UserRole + 1,  // int, the cell's BGR background
+    SheetForeColorRole,                     // int, BGR text colour
+    SheetCellTypeRole,                      // int, grid::CellType
+    SheetLockedRole,                        // bool
+};
+
+class SheetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit SheetModel(grid::Sheet* sheet, QObject* parent = nullptr);
+    grid::Sheet* sheet() const { return sheet_; }
+    void detach() { sheet_ = nullptr; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    void cells_changed(const grid::Block& b);
+    void reset();
+
+private:
+    grid::Sheet* sheet_;
+};
+
+class SheetTable : public QTableView, public grid::SheetListener {
+    Q_OBJECT
+public:
+    SheetTable(grid::Sheet& sheet, QWidget* parent);
+    ~SheetTable() override;
+
+    grid::Sheet* sheet() const { return sheet_; }
+    SheetModel* sheet_model() const { return model_; }
+    // Column widths, row heights and scroll bars from the sheet.
+    void apply_shape();
+
+    // SheetListener
+    void cells_changed(const grid::Block& b) override;
+    void shape_changed() override;
+    void active_cell_changed() override;
+    void edit_mode_changed() override;
+    void sheet_destroyed() override;
+
+    // A key typed into the open editor (the editor passes every key here).
+    void route_editor_key(QKeyEvent* e);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void commitData(QWidget* editor) override;
+
+private:
+    // Routes a key to the sheet; false when it is none the sheet knows.
+    bool route_key(QKeyEvent* e);
+    void pick_from_list(int col, int row);
+    void sync_editor();
+
+    grid::Sheet* sheet_;
+    SheetModel* model_;
+    QPointer<QWidget> editor_;
+    bool opening_editor_ = false;
+    bool committing_ = false;
+    int rows_ = 0, cols_ = 0;
+};
+
+// Registers the "Sheet" view with the forms layer's Qt drawing. install()
+// of app_qt.h does not know the grid; main.cpp (or a Qt test) calls this.
+void install_sheet_view();
+
+}  // namespace tessaly::qtui

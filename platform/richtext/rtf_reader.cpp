@@ -1,0 +1,462 @@
+#include "platform/richtext/rtf_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/richtext/cp1252.h"
+
+namespace tessaly::richtext {
+
+namespace {
+
+enum class Dest { Text, Skip, FontTable, ColorTable };
+
+struct ParaProps {
+    Align align = Align::Left;
+    std::vector<int> tabs;
+    std::optional<int> shade_index;
+};
+
+struct State {
+    Dest dest = Dest::Text;
+    CharFormat chr;
+    std::optional<int> chr_shade_index;
+    ParaProps para;
+    int uc = 1;  // fallback characters that follow a \u
+};
+
+constexpr std::size_t kMaxWordLength = 32;
+constexpr int kMaxDigits = 10;
+constexpr int kMaxTwips = 31680 * 4;  // 88 inches: well past any paper size
+
+int clamp_twips(long long v, int lo) {
+    return static_cast<int>(std::clamp<long long>(v, lo, kMaxTwips));
+}
+
+const std::array<std::string_view, 28> kSkippedDestinations = {
+    "stylesheet", "info",       "pict",           "object",     "header",     "headerl",
+    "headerr",    "headerf",    "footer",         "footerl",    "footerr",    "footerf",
+    "footnote",   "listtable",  "listoverridetable", "revtbl",  "rsidtbl",    "xmlnstbl",
+    "generator",  "themedata",  "colorschememapping", "datastore", "latentstyles", "fldinst",
+    "filetbl",    "pgdsctbl",   "mmathPr",        "nonshppict"};
+
+class Reader {
+public:
+    explicit Reader(std::string_view in) : in_(in) {}
+
+    Document run() {
+        std::size_t start = 0;
+        while (start < in_.size() && is_blank(in_[start])) ++start;
+        if (in_.substr(start, 5) != "{\\rtf")
+            throw RtfError("The file is not a rich-text (RTF) document: it does not begin with {\\rtf.",
+                           start);
+        pos_ = start;
+        doc_.fonts.clear();
+        while (pos_ < in_.size()) {
+            char c = in_[pos_];
+            if (c == '{') {
+                ++pos_;
+                open_group();
+            } else if (c == '}') {
+                ++pos_;
+                close_group();
+                if (stack_.empty()) break;
+            } else if (c == '\\') {
+                control();
+            } else if (c == '\r' || c == '\n') {
+                ++pos_;
+            } else {
+                ++pos_;
+                text_char(static_cast<unsigned char>(c));
+            }
+        }
+        if (!stack_.empty())
+            throw RtfError(
+                "The rich-text (RTF) document is incomplete: it ends before all of its groups are "
+                "closed (the file is cut short or a closing brace is missing).",
+                in_.size());
+        for (std::size_t i = pos_; i < in_.size(); ++i) {
+            if (!is_blank(in_[i]) && in_[i] != '\0')
+                throw RtfError("The rich-text (RTF) document has unbalanced braces: text follows "
+                               "the brace that closes the document at byte " +
+                                   std::to_string(i) + ".",
+                               i);
+        }
+        finish();
+        return std::move(doc_);
+    }
+
+private:
+    static bool is_blank(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
+    static bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+    static bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+    State& st() { return stack_.back(); }
+
+    void open_group() {
+        if (static_cast<int>(stack_.size()) >= kMaxGroupDepth)
+            throw RtfError("The rich-text (RTF) document nests its groups more than " +
+                               std::to_string(kMaxGroupDepth) + " levels deep.",
+                           pos_ - 1);
+        State s = stack_.empty() ? State{} : stack_.back();
+        stack_.push_back(s);
+        skip_fallback_ = 0;
+        fresh_group_ = true;
+    }
+
+    void close_group() {
+        if (stack_.empty()) return;
+        fresh_group_ = false;
+        Dest d = st().dest;
+        // Text after the last \par still makes a paragraph, in the settings in force.
+        if (stack_.size() == 1 && (para_.length() > 0 || break_pending_)) paragraph_end();
+        stack_.pop_back();
+        skip_fallback_ = 0;
+        // An entry closed without its ';' still counts.
+        if (d == Dest::FontTable) commit_font();
+    }
+
+    // --- control words ---------------------------------------------------
+
+    void control() {
+        std::size_t at = pos_;
+        ++pos_;  // the backslash
+        if (pos_ >= in_.size()) return;  // the missing closing brace is reported by run()
+        char c = in_[pos_];
+        bool fresh = fresh_group_;
+        fresh_group_ = false;
+        if (!is_letter(c)) {
+            ++pos_;
+            if (c == '*' && fresh) {
+                // Optional destination: we understand none of them.
+                st().dest = Dest::Skip;
+                return;
+            }
+            symbol(c, at);
+            return;
+        }
+        std::size_t word_start = pos_;
+        while (pos_ < in_.size() && is_letter(in_[pos_]) && pos_ - word_start < kMaxWordLength) ++pos_;
+        std::string_view word = in_.substr(word_start, pos_ - word_start);
+        // A word longer than any RTF word: pass over the rest of its letters.
+        while (pos_ < in_.size() && is_letter(in_[pos_])) ++pos_;
+        bool negative = false;
+        std::optional<long long> param;
+        if (pos_ < in_.size() && in_[pos_] == '-' && pos_ + 1 < in_.size() && is_digit(in_[pos_ + 1])) {
+            negative = true;
+            ++pos_;
+        }
+        if (pos_ < in_.size() && is_digit(in_[pos_])) {
+            long long v = 0;
+            int digits = 0;
+            while (pos_ < in_.size() && is_digit(in_[pos_])) {
+                if (digits < kMaxDigits) v = v * 10 + (in_[pos_] - '0');
+                ++digits;
+                ++pos_;
+            }
+            param = negative ? -v : v;
+        }
+        if (pos_ < in_.size() && in_[pos_] == ' ') ++pos_;
+        word_control(word, param, fresh);
+    }
+
+    void symbol(char c, std::size_t at) {
+        switch (c) {
+            case '\\': case '{': case '}': text_char(static_cast<unsigned char>(c)); break;
+            case '~': text_char(0xA0); break;
+            case '_': text_char('-'); break;
+            case '-': break;  // optional hyphen
+            case '\r': case '\n': paragraph_end(); break;
+            case '\'': {
+                int value = 0;
+                for (int i = 0; i < 2; ++i) {
+                    if (pos_ >= in_.size()) return;
+                    int h = hex(in_[pos_]);
+                    if (h < 0) return;  // a broken escape is dropped
+                    value = value * 16 + h;
+                    ++pos_;
+                }
+                text_char(static_cast<unsigned char>(value));
+                break;
+            }
+            default: (void)at; break;
+        }
+    }
+
+    static int hex(char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+
+    void word_control(std::string_view w, std::optional<long long> param, bool fresh) {
+        if (stack_.empty()) return;
+        State& s = st();
+        long long p = param.value_or(1);
+        bool on = !param || *param != 0;
+
+        if (w == "bin") {
+            // Binary data: pass over it, never further than the input goes.
+            std::size_t n = static_cast<std::size_t>(std::max<long long>(0, param.value_or(0)));
+            pos_ += std::min(n, in_.size() - pos_);
+            return;
+        }
+        if (s.dest == Dest::Skip) return;
+        // A control word stands for one fallback character of a \u.
+        if (skip_fallback_ > 0 && s.dest == Dest::Text) {
+            --skip_fallback_;
+            if (w != "par" && w != "page" && w != "sect" && w != "row") return;
+        }
+
+        // A destination word only counts where it opens its group.
+        for (std::string_view d : kSkippedDestinations)
+            if (fresh && w == d) {
+                s.dest = Dest::Skip;
+                return;
+            }
+        if (w == "fonttbl") { s.dest = Dest::FontTable; return; }
+        if (w == "colortbl") {
+            s.dest = Dest::ColorTable;
+            colors_.clear();
+            color_ = {};
+            return;
+        }
+
+        if (s.dest == Dest::FontTable) {
+            font_word(w, param);
+            return;
+        }
+        if (s.dest == Dest::ColorTable) {
+            int v = static_cast<int>(std::clamp<long long>(p, 0, 255));
+            if (w == "red") { color_.color.red = static_cast<std::uint8_t>(v); color_.set = true; }
+            else if (w == "green") { color_.color.green = static_cast<std::uint8_t>(v); color_.set = true; }
+            else if (w == "blue") { color_.color.blue = static_cast<std::uint8_t>(v); color_.set = true; }
+            return;
+        }
+
+        // Document settings.
+        if (w == "deff") { doc_.default_font = static_cast<int>(std::clamp<long long>(p, 0, 32767)); return; }
+        if (w == "deftab") { doc_.default_tab = clamp_twips(p, 1); return; }
+        if (w == "paperw") { doc_.page.paper_width = clamp_twips(p, 1); return; }
+        if (w == "paperh") { doc_.page.paper_height = clamp_twips(p, 1); return; }
+        if (w == "margl") { doc_.page.margin_left = clamp_twips(p, 0); return; }
+        if (w == "margr") { doc_.page.margin_right = clamp_twips(p, 0); return; }
+        if (w == "margt") { doc_.page.margin_top = clamp_twips(p, 0); return; }
+        if (w == "margb") { doc_.page.margin_bottom = clamp_twips(p, 0); return; }
+        if (w == "landscape") { doc_.page.landscape = true; return; }
+        if (w == "uc") { s.uc = static_cast<int>(std::clamp<long long>(p, 0, 10)); return; }
+
+        // Character formatting.
+        if (w == "plain") {
+            s.chr = CharFormat{};
+            s.chr.font = doc_.default_font;
+            s.chr_shade_index.reset();
+            return;
+        }
+        if (w == "b") { s.chr.bold = on; return; }
+        if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "uldash" || w == "ulth" ||
+            w == "ulwave") {
+            s.chr.underline = on;
+            return;
+        }
+        if (w == "ulnone") { s.chr.underline = false; return; }
+        if (w == "f") { s.chr.font = static_cast<int>(std::clamp<long long>(p, 0, 32767)); return; }
+        if (w == "fs") { s.chr.half_points = static_cast<int>(std::clamp<long long>(param.value_or(24), 2, 3276)); return; }
+        if (w == "highlight" || w == "chcbpat" || w == "cb") {
+            if (p > 0) s.chr_shade_index = static_cast<int>(std::min<long long>(p, 1 << 20));
+            else s.chr_shade_index.reset();
+            return;
+        }
+
+        // Paragraph formatting.
+        if (w == "pard") { s.para = ParaProps{}; return; }
+        if (w == "ql") { s.para.align = Align::Left; return; }
+        if (w == "qc") { s.para.align = Align::Center; return; }
+        if (w == "qr") { s.para.align = Align::Right; return; }
+        if (w == "qj") { s.para.align = Align::Justify; return; }
+        if (w == "tx" || w == "tb") {
+            if (s.para.tabs.size() < 256) s.para.tabs.push_back(clamp_twips(p, 0));
+            return;
+        }
+        if (w == "cbpat") {
+            if (p > 0) s.para.shade_index = static_cast<int>(std::min<long long>(p, 1 << 20));
+            else s.para.shade_index.reset();
+            return;
+        }
+
+        // Characters and breaks.
+        if (w == "par" || w == "sect" || w == "row") { paragraph_end(); return; }
+        if (w == "page") { page_break(); return; }
+        if (w == "tab" || w == "cell") { text_char('\t'); return; }
+        if (w == "line") { text_char('\v'); return; }
+        if (w == "emdash") { text_char(0x97); return; }
+        if (w == "endash") { text_char(0x96); return; }
+        if (w == "bullet") { text_char(0x95); return; }
+        if (w == "lquote") { text_char(0x91); return; }
+        if (w == "rquote") { text_char(0x92); return; }
+        if (w == "ldblquote") { text_char(0x93); return; }
+        if (w == "rdblquote") { text_char(0x94); return; }
+        if (w == "u") {
+            long long v = param.value_or(0);
+            if (v < 0) v += 65536;
+            std::optional<unsigned char> b =
+                (v >= 0 && v <= 0x10FFFF) ? unicode_to_cp1252(static_cast<char32_t>(v)) : std::nullopt;
+            if (b) {
+                text_char(*b);
+                skip_fallback_ = s.uc;
+            } else if (s.uc == 0) {
+                text_char('?');
+            }
+            // Otherwise the fallback characters that follow stand in for it.
+            return;
+        }
+        // Every other word is passed over.
+    }
+
+    void font_word(std::string_view w, std::optional<long long> param) {
+        if (w == "f") {
+            commit_font();
+            font_ = Font{};
+            font_.number = static_cast<int>(std::clamp<long long>(param.value_or(0), 0, 32767));
+            font_open_ = true;
+            return;
+        }
+        if (!font_open_) return;
+        if (w == "fnil") font_.family = FontFamily::Nil;
+        else if (w == "froman") font_.family = FontFamily::Roman;
+        else if (w == "fswiss") font_.family = FontFamily::Swiss;
+        else if (w == "fmodern") font_.family = FontFamily::Modern;
+        else if (w == "fscript") font_.family = FontFamily::Script;
+        else if (w == "fdecor") font_.family = FontFamily::Decor;
+        else if (w == "ftech") font_.family = FontFamily::Tech;
+        else if (w == "fcharset") font_.charset = static_cast<int>(std::clamp<long long>(param.value_or(0), 0, 255));
+        else if (w == "fprq") font_.pitch = static_cast<int>(std::clamp<long long>(param.value_or(0), 0, 2));
+    }
+
+    void commit_font() {
+        if (!font_open_) return;
+        font_open_ = false;
+        std::string name = font_.name;
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        while (!name.empty() && name.front() == ' ') name.erase(name.begin());
+        font_.name = name;
+        for (Font& f : doc_.fonts)
+            if (f.number == font_.number) {
+                f = font_;
+                return;
+            }
+        if (doc_.fonts.size() < 4096) doc_.fonts.push_back(font_);
+    }
+
+    // --- text --------------------------------------------------------------
+
+    void text_char(unsigned char c) {
+        fresh_group_ = false;
+        if (stack_.empty()) return;
+        State& s = st();
+        switch (s.dest) {
+            case Dest::Skip: return;
+            case Dest::FontTable:
+                if (!font_open_) return;
+                if (c == ';') commit_font();
+                else if (font_.name.size() < 256) font_.name += static_cast<char>(c);
+                return;
+            case Dest::ColorTable:
+                if (c == ';') {
+                    if (colors_.size() < 4096)
+                        colors_.push_back(color_.set ? std::optional<Color>(color_.color) : std::nullopt);
+                    color_ = {};
+                }
+                return;
+            case Dest::Text: break;
+        }
+        if (skip_fallback_ > 0) {
+            --skip_fallback_;
+            return;
+        }
+        if (c < 0x20 && c != '\t' && c != '\v') return;
+        CharFormat f = resolved(s);
+        if (para_.runs.empty() || !(para_.runs.back().format == f)) para_.runs.push_back({f, {}});
+        para_.runs.back().text += static_cast<char>(c);
+    }
+
+    std::optional<Color> color_at(std::optional<int> index) const {
+        if (!index || *index <= 0 || static_cast<std::size_t>(*index) >= colors_.size()) return std::nullopt;
+        return colors_[static_cast<std::size_t>(*index)];
+    }
+
+    CharFormat resolved(const State& s) const {
+        CharFormat f = s.chr;
+        f.shade = color_at(s.chr_shade_index);
+        return f;
+    }
+
+    void paragraph_end() {
+        if (stack_.empty() || st().dest != Dest::Text) return;
+        skip_fallback_ = 0;
+        const State& s = st();
+        para_.align = s.para.align;
+        para_.tabs = s.para.tabs;
+        std::sort(para_.tabs.begin(), para_.tabs.end());
+        para_.tabs.erase(std::unique(para_.tabs.begin(), para_.tabs.end()), para_.tabs.end());
+        para_.shade = color_at(s.para.shade_index);
+        para_.mark = resolved(s);
+        para_.page_break_before = break_pending_;
+        break_pending_ = false;
+        normalize(para_);
+        doc_.paragraphs.push_back(std::move(para_));
+        para_ = Paragraph{};
+    }
+
+    void page_break() {
+        if (stack_.empty() || st().dest != Dest::Text) return;
+        // A break inside a paragraph ends it: the text after it starts the next page.
+        if (para_.length() > 0) paragraph_end();
+        if (break_pending_) {
+            // Two breaks in a row leave an empty page between them.
+            paragraph_end();
+        }
+        break_pending_ = true;
+    }
+
+    void finish() {
+        for (Paragraph& p : doc_.paragraphs) {
+            for (Run& r : p.runs) r.format.font = known_font(r.format.font);
+            p.mark.font = known_font(p.mark.font);
+        }
+    }
+
+    int known_font(int number) const {
+        for (const Font& f : doc_.fonts)
+            if (f.number == number) return number;
+        return doc_.default_font;
+    }
+
+    struct PendingColor {
+        Color color;
+        bool set = false;
+    };
+
+    std::string_view in_;
+    std::size_t pos_ = 0;
+    std::vector<State> stack_;
+    Document doc_;
+    Paragraph para_;
+    bool break_pending_ = false;
+    int skip_fallback_ = 0;
+    Font font_;
+    bool font_open_ = false;
+    std::vector<std::optional<Color>> colors_;
+    PendingColor color_;
+    bool fresh_group_ = false;
+};
+
+}  // namespace
+
+Document parse_rtf(std::string_view bytes) { return Reader(bytes).run(); }
+
+}  // namespace tessaly::richtext

@@ -1,0 +1,60 @@
+#pragma once
+// Internal to the runtime layer: the commit-or-discard file that every writer
+// and copy goes through, the error numbers of system failures, and the
+// program's own table of files open for writing.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tessaly::rt::detail {
+
+// The runtime's number for a failed system call's errno; `missing` is the number
+// to give when the entry does not exist (53 for a file, 76 for a folder).
+int error_for_errno(int error_number, int missing);
+
+// The path with every step that does not exist as spelled looked up without
+// regard to case; steps that are found nowhere keep the given spelling.
+std::string locate(const std::string& path);
+
+// Whether a name is one of our writers' temporaries (never listed, never copied).
+bool is_temporary_name(std::string_view name);
+
+// Files open for writing in this program, by located absolute path.
+bool is_open_for_writing(const std::string& located_path);
+void mark_open_for_writing(const std::string& located_path);
+void unmark_open_for_writing(const std::string& located_path);
+
+// Counts one low-level write for the test seam; true when this one must fail.
+bool injected_write_failure();
+
+// A temporary beside the target that replaces it on commit.
+class AtomicFile {
+public:
+    // `target` is located already. Throws RuntimeError 76, 75 or 70.
+    explicit AtomicFile(const std::string& target);
+    ~AtomicFile();  // discards when not committed
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Appends bytes (buffered); returns the runtime's error number (0 when taken).
+    // The first failure poisons the file: later writes do nothing and commit throws.
+    int write(std::string_view bytes);
+    // Syncs, closes and renames over the target; throws the first error and
+    // discards the temporary when anything failed.
+    void commit();
+    void discard();
+    int error() const { return error_; }
+    const std::string& target() const { return target_; }
+
+private:
+    int flush();
+
+    std::string target_;
+    std::string temp_;
+    std::string buffer_;
+    int fd_ = -1;
+    int error_ = 0;
+    bool done_ = false;
+};
+
+}  // namespace tessaly::rt::detail

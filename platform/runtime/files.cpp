@@ -1,0 +1,444 @@
+#include "platform/runtime/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <set>
+
+#include "platform/runtime/atomic_file.h"
+#include "platform/runtime/errors.h"
+
+namespace tessaly::rt {
+
+namespace {
+
+char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string folded(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = fold(c);
+    return out;
+}
+
+bool stat_path(const std::string& path, struct stat& st) { return ::stat(path.c_str(), &st) == 0; }
+
+bool is_dir(const std::string& path) {
+    struct stat st;
+    return stat_path(path, st) && S_ISDIR(st.st_mode);
+}
+
+bool is_file(const std::string& path) {
+    struct stat st;
+    return stat_path(path, st) && !S_ISDIR(st.st_mode);
+}
+
+bool is_entry(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::pair<std::string, std::string> split_last(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return {std::string(), path};
+    if (slash == 0) return {"/", path.substr(1)};
+    return {path.substr(0, slash), path.substr(slash + 1)};
+}
+
+std::vector<std::string> entry_names(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!d) return names;
+    while (dirent* e = ::readdir(d)) {
+        std::string n = e->d_name;
+        if (n == "." || n == "..") continue;
+        names.push_back(n);
+    }
+    ::closedir(d);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string parent_of(const std::string& path) { return split_last(path).first; }
+
+bool wildcard(std::string_view name, std::string_view pat) {
+    std::size_t n = 0, p = 0, star = std::string_view::npos, mark = 0;
+    while (n < name.size()) {
+        if (p < pat.size() && (pat[p] == '?' || fold(pat[p]) == fold(name[n]))) {
+            ++n;
+            ++p;
+        } else if (p < pat.size() && pat[p] == '*') {
+            star = p++;
+            mark = n;
+        } else if (star != std::string_view::npos) {
+            p = star + 1;
+            n = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (p < pat.size() && pat[p] == '*') ++p;
+    return p == pat.size();
+}
+
+}  // namespace
+
+// ---- detail ------------------------------------------------------------------
+
+namespace detail {
+
+int error_for_errno(int e, int missing) {
+    switch (e) {
+    case ENOENT: return missing;
+    case ENOTDIR: return err::path_not_found;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY: return err::permission_denied;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+    case EFBIG: return err::disk_full;
+    case EIO: return err::device_io;
+    case EEXIST: return err::file_already_exists;
+    default: return err::path_file_access;
+    }
+}
+
+std::string locate(const std::string& path) {
+    if (path.empty() || is_entry(path)) return path;
+    auto [parent, name] = split_last(path);
+    if (name.empty() || name == "." || name == "..") return path;
+    std::string located_parent = parent.empty() ? parent : locate(parent);
+    return resolve(located_parent, name);
+}
+
+namespace {
+constexpr std::string_view temp_prefix = ".~tsy.";
+}
+
+bool is_temporary_name(std::string_view name) { return name.substr(0, temp_prefix.size()) == temp_prefix; }
+
+namespace {
+std::set<std::string>& open_for_writing() {
+    static std::set<std::string> files;
+    return files;
+}
+std::string registry_key(const std::string& path) {
+    std::string abs = path;
+    if (abs.empty() || abs[0] != '/') {
+        char buf[4096];
+        if (::getcwd(buf, sizeof buf)) abs = std::string(buf) + "/" + path;
+    }
+    return folded(abs);
+}
+int& write_countdown() {
+    static int n = 0;
+    return n;
+}
+}  // namespace
+
+bool is_open_for_writing(const std::string& p) { return open_for_writing().count(registry_key(p)) > 0; }
+void mark_open_for_writing(const std::string& p) { open_for_writing().insert(registry_key(p)); }
+void unmark_open_for_writing(const std::string& p) { open_for_writing().erase(registry_key(p)); }
+
+bool injected_write_failure() {
+    int& n = write_countdown();
+    if (n <= 0) return false;
+    if (--n == 0) return true;
+    return false;
+}
+
+AtomicFile::AtomicFile(const std::string& target) : target_(target) {
+    auto [folder, name] = split_last(target);
+    const std::string dir = folder.empty() ? std::string(".") : folder;
+    if (name.empty()) throw RuntimeError(err::bad_file_name, target);
+    struct stat st;
+    if (!stat_path(dir, st)) throw RuntimeError(err::path_not_found, target);
+    if (!S_ISDIR(st.st_mode)) throw RuntimeError(err::path_not_found, target);
+    mode_t mode = 0666;
+    if (stat_path(target, st)) {
+        if (S_ISDIR(st.st_mode)) throw RuntimeError(err::path_file_access, target);
+        // A read-only file stays protected although a rename could replace it.
+        if (!(st.st_mode & S_IWUSR)) throw RuntimeError(err::permission_denied, target);
+        mode = st.st_mode & 07777;
+    }
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        temp_ = (folder.empty() ? std::string() : folder + "/") + std::string(temp_prefix) + name + "." +
+                std::to_string(::getpid()) + "." + std::to_string(++counter);
+        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd_ < 0 && errno != EEXIST) break;
+    }
+    if (fd_ < 0) {
+        int e = errno;
+        temp_.clear();
+        throw RuntimeError(e == ENOENT ? err::path_not_found : error_for_errno(e, err::path_not_found), target);
+    }
+    if (mode != 0666) ::fchmod(fd_, mode);
+}
+
+AtomicFile::~AtomicFile() { discard(); }
+
+int AtomicFile::write(std::string_view bytes) {
+    if (done_) return err::bad_file_name;
+    if (error_) return error_;
+    if (injected_write_failure()) return error_ = err::disk_full;
+    buffer_.append(bytes);
+    if (buffer_.size() >= 65536) return flush();
+    return 0;
+}
+
+int AtomicFile::flush() {
+    const char* p = buffer_.data();
+    std::size_t left = buffer_.size();
+    while (left > 0 && !error_) {
+        ssize_t n = ::write(fd_, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error_ = error_for_errno(errno, err::device_io);
+            break;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    buffer_.clear();
+    return error_;
+}
+
+void AtomicFile::commit() {
+    if (done_) return;
+    if (!error_) flush();
+    if (!error_ && ::fsync(fd_) != 0) error_ = error_for_errno(errno, err::device_io);
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && !error_) error_ = error_for_errno(errno, err::device_io);
+    if (!error_ && ::rename(temp_.c_str(), target_.c_str()) != 0) error_ = error_for_errno(errno, err::path_file_access);
+    if (error_) {
+        ::unlink(temp_.c_str());
+        done_ = true;
+        throw RuntimeError(error_, target_);
+    }
+    done_ = true;
+    // Make the rename itself durable; a failure here no longer loses data.
+    std::string dir = parent_of(target_);
+    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+void AtomicFile::discard() {
+    if (done_) return;
+    done_ = true;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+}  // namespace detail
+
+void fail_nth_write_for_tests(int n) { detail::write_countdown() = n; }
+
+// ---- names and lookup ---------------------------------------------------------
+
+std::string join(std::string_view folder, std::string_view name) {
+    if (folder.empty()) return std::string(name);
+    std::string out(folder);
+    if (out.back() != '/') out += '/';
+    std::size_t skip = 0;
+    while (skip < name.size() && name[skip] == '/') ++skip;
+    out += name.substr(skip);
+    return out;
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (fold(a[i]) != fold(b[i])) return false;
+    return true;
+}
+
+std::string resolve(const std::string& folder, std::string_view name) {
+    std::string exact = join(folder, name);
+    if (name.empty() || is_entry(exact)) return exact;
+    for (const std::string& n : entry_names(folder))
+        if (same_name(n, name) && !detail::is_temporary_name(n)) return join(folder, n);
+    return exact;
+}
+
+std::string resolve_path(const std::string& base, std::string_view relative) {
+    if (!relative.empty() && (relative[0] == '/' || relative[0] == '\\'))
+        throw RuntimeError(err::path_file_access, std::string(relative));
+    if (relative.size() >= 2 && relative[1] == ':') throw RuntimeError(err::path_file_access, std::string(relative));
+    std::string cur = base;
+    std::size_t i = 0;
+    while (i <= relative.size()) {
+        std::size_t j = relative.find_first_of("/\\", i);
+        if (j == std::string_view::npos) j = relative.size();
+        std::string_view step = relative.substr(i, j - i);
+        if (step == "..") throw RuntimeError(err::path_file_access, std::string(relative));
+        if (!step.empty() && step != ".") cur = resolve(cur, step);
+        i = j + 1;
+    }
+    return cur;
+}
+
+bool is_plain_data_name(std::string_view name) {
+    if (name.empty()) return false;
+    if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) return false;
+    if (name.find("..") != std::string_view::npos) return false;
+    if (name.size() >= 2 && name[1] == ':') return false;
+    return true;
+}
+
+const std::string& checked_data_name(const std::string& name) {
+    if (!is_plain_data_name(name)) throw RuntimeError(err::path_file_access, name);
+    return name;
+}
+
+// ---- queries -------------------------------------------------------------------
+
+bool exists_file(const std::string& path) { return is_file(detail::locate(path)); }
+bool exists_dir(const std::string& path) { return is_dir(detail::locate(path)); }
+bool exists_entry(const std::string& path) { return is_entry(detail::locate(path)); }
+
+std::int64_t file_length(const std::string& path) {
+    std::string p = detail::locate(path);
+    struct stat st;
+    if (!stat_path(p, st)) throw RuntimeError(err::file_not_found, path);
+    if (S_ISDIR(st.st_mode)) throw RuntimeError(err::file_not_found, path);
+    return static_cast<std::int64_t>(st.st_size);
+}
+
+std::int64_t free_bytes(const std::string& path) {
+    if (path.empty()) return -1;
+    struct statvfs vfs;
+    if (::statvfs(detail::locate(path).c_str(), &vfs) != 0) return -1;
+    return static_cast<std::int64_t>(vfs.f_bavail) * static_cast<std::int64_t>(vfs.f_frsize);
+}
+
+// ---- changes -------------------------------------------------------------------
+
+namespace {
+
+// Fails with the number the old runtime gave for a missing file in `path`: 76
+// when its folder is missing, 53 otherwise.
+[[noreturn]] void throw_missing(const std::string& path) {
+    std::string parent = parent_of(path);
+    if (!parent.empty() && !is_dir(parent)) throw RuntimeError(err::path_not_found, path);
+    throw RuntimeError(err::file_not_found, path);
+}
+
+}  // namespace
+
+void copy_file(const std::string& source, const std::string& target) {
+    const std::string src = detail::locate(source);
+    struct stat st;
+    if (!stat_path(src, st)) throw_missing(src);
+    if (S_ISDIR(st.st_mode)) throw RuntimeError(err::path_file_access, source);
+    const std::string dst = detail::locate(target);
+    if (is_dir(dst)) throw RuntimeError(err::path_file_access, target);
+    if (detail::is_open_for_writing(src) || detail::is_open_for_writing(dst))
+        throw RuntimeError(err::permission_denied, target);
+    int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) throw RuntimeError(detail::error_for_errno(errno, err::file_not_found), source);
+    try {
+        detail::AtomicFile out(dst);
+        char buf[65536];
+        for (;;) {
+            ssize_t n = ::read(in, buf, sizeof buf);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                throw RuntimeError(detail::error_for_errno(errno, err::device_io), source);
+            }
+            if (n == 0) break;
+            if (int e = out.write(std::string_view(buf, static_cast<std::size_t>(n)))) throw RuntimeError(e, target);
+        }
+        out.commit();
+    } catch (...) {
+        ::close(in);
+        throw;
+    }
+    ::close(in);
+}
+
+void remove_file(const std::string& path) {
+    const std::string p = detail::locate(path);
+    struct stat st;
+    if (::lstat(p.c_str(), &st) != 0) throw_missing(p);
+    if (S_ISDIR(st.st_mode)) throw RuntimeError(err::path_file_access, path);
+    if (detail::is_open_for_writing(p)) throw RuntimeError(err::path_file_access, path);
+    if (::unlink(p.c_str()) != 0) throw RuntimeError(detail::error_for_errno(errno, err::file_not_found), path);
+}
+
+void remove_files(const std::string& folder, std::string_view pattern) {
+    const std::string dir = detail::locate(folder);
+    if (!folder.empty() && !is_dir(dir)) throw RuntimeError(err::path_not_found, folder);
+    std::vector<std::string> names = list(dir, pattern, EntryKind::Files);
+    if (names.empty()) throw RuntimeError(err::file_not_found, join(folder, pattern));
+    for (const std::string& n : names) remove_file(join(dir, n));
+}
+
+void rename(const std::string& from, const std::string& to) {
+    const std::string src = detail::locate(from);
+    if (!is_entry(src)) throw_missing(src);
+    const std::string dst = detail::locate(to);
+    std::string dst_parent = parent_of(dst);
+    if (!dst_parent.empty() && !is_dir(dst_parent)) throw RuntimeError(err::path_not_found, to);
+    if (is_entry(dst)) {
+        struct stat a, b;
+        bool same = ::lstat(src.c_str(), &a) == 0 && ::lstat(dst.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+                    a.st_ino == b.st_ino;
+        if (!same) throw RuntimeError(err::file_already_exists, to);
+    }
+    if (detail::is_open_for_writing(src)) throw RuntimeError(err::path_file_access, from);
+    // A change of case only: the new spelling is the one given.
+    const std::string final_target = is_entry(dst) ? join(dst_parent, split_last(to).second) : dst;
+    if (::rename(src.c_str(), final_target.c_str()) != 0)
+        throw RuntimeError(detail::error_for_errno(errno, err::path_not_found), to);
+}
+
+void make_dir(const std::string& path) {
+    const std::string p = detail::locate(path);
+    if (is_entry(p)) throw RuntimeError(err::path_file_access, path);
+    std::string parent = parent_of(p);
+    if (!parent.empty() && !is_dir(parent)) throw RuntimeError(err::path_not_found, path);
+    if (::mkdir(p.c_str(), 0777) != 0) throw RuntimeError(detail::error_for_errno(errno, err::path_not_found), path);
+}
+
+void remove_dir(const std::string& path) {
+    const std::string p = detail::locate(path);
+    struct stat st;
+    if (!stat_path(p, st)) throw RuntimeError(err::path_not_found, path);
+    if (!S_ISDIR(st.st_mode)) throw RuntimeError(err::path_file_access, path);
+    if (::rmdir(p.c_str()) != 0) throw RuntimeError(detail::error_for_errno(errno, err::path_not_found), path);
+}
+
+bool matches_pattern(std::string_view name, std::string_view pattern) {
+    if (pattern == "*.*" || pattern == "*") return true;
+    return wildcard(name, pattern);
+}
+
+std::vector<std::string> list(const std::string& folder, std::string_view pattern, EntryKind kind) {
+    const std::string dir = detail::locate(folder);
+    std::vector<std::string> out;
+    for (const std::string& n : entry_names(dir)) {
+        if (detail::is_temporary_name(n) || !matches_pattern(n, pattern)) continue;
+        bool d = is_dir(join(dir, n));
+        if ((kind == EntryKind::Files && d) || (kind == EntryKind::Folders && !d)) continue;
+        out.push_back(n);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const std::string& a, const std::string& b) { return folded(a) < folded(b); });
+    return out;
+}
+
+}  // namespace tessaly::rt

@@ -1,0 +1,86 @@
+#pragma once
+// The file system as the program sees it: names are looked up in their folder
+// without regard to case (the data files were made on a system that ignored
+// case), the on-disk spelling is kept, and a new file takes the spelling the
+// code gives. Paths are plain strings with "/" separators, built from the
+// program folder; this layer never changes the process's current folder.
+//
+// Failures throw RuntimeError with the old runtime's numbers: 53 file not found,
+// 76 path not found, 75 path/file access, 70 permission denied, 58 file already
+// exists, 55 file already open.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessaly::rt {
+
+// folder + "/" + name (no doubled separator; an empty folder gives the name).
+std::string join(std::string_view folder, std::string_view name);
+
+// Compares two names without regard to ASCII case.
+bool same_name(std::string_view a, std::string_view b);
+
+// The path of `name` in `folder`: the existing entry (file or folder) whose name
+// equals it without regard to case, in its on-disk spelling; when there is none,
+// folder/name as given. An exact match wins over other case variants. `name` is
+// one name, without separators.
+std::string resolve(const std::string& folder, std::string_view name);
+
+// A relative path of the old code ("reports\rports01.ctl", "keydata/ytdinc.dat")
+// under `base`: "\" and "/" both separate, each step is resolved as resolve()
+// does, "." steps are dropped. A ".." step or an absolute path throws 75: the old
+// relative names never leave the program folder.
+std::string resolve_path(const std::string& base, std::string_view relative);
+
+// Refuses a bare data-file name that would reach outside its folder: empty,
+// holding "/" or "\", ".." or a NUL byte -> RuntimeError 75 (Path/File access
+// error). Returns the name unchanged otherwise.
+const std::string& checked_data_name(const std::string& name);
+bool is_plain_data_name(std::string_view name);
+
+bool exists_file(const std::string& path);  // a file, not a folder
+bool exists_dir(const std::string& path);   // a folder
+bool exists_entry(const std::string& path); // either
+
+// FileLen: size in bytes; 53 when there is no such file.
+std::int64_t file_length(const std::string& path);
+
+// FileCopy: the target is replaced whole (written beside it, then renamed), so a
+// failed copy leaves an old target as it was. 53 when the source is missing, 76
+// when the target's folder is missing, 75 when either is a folder, 70 when the
+// target cannot be written or a writer of this program has either file open.
+void copy_file(const std::string& source, const std::string& target);
+
+// Kill: 53 when there is no such file, 75 when it is a folder or open for
+// writing in this program, 70 when it cannot be removed.
+void remove_file(const std::string& path);
+// Kill with a pattern in the last step ("folder/*.rpt"): removes every matching
+// file; 53 when none matches (as the old Kill did).
+void remove_files(const std::string& folder, std::string_view pattern);
+
+// Name ... As: 53 when `from` is missing, 58 when `to` already exists (unless it
+// is the same entry in another case), 76 when `to`'s folder is missing, 75
+// otherwise.
+void rename(const std::string& from, const std::string& to);
+
+// MkDir: 75 when the entry exists, 76 when the parent is missing.
+void make_dir(const std::string& path);
+// RmDir: 76 when missing, 75 when not empty or not a folder.
+void remove_dir(const std::string& path);
+
+enum class EntryKind { Files, Folders, Both };
+
+// Dir: names (on-disk spelling, no folder) of the entries of `folder` matching
+// `pattern` ("*" any run, "?" one character, no case), sorted without regard to
+// case. "*.*" matches every name, with or without a point. Our own writers'
+// temporaries are never listed. A missing folder gives an empty list.
+std::vector<std::string> list(const std::string& folder, std::string_view pattern = "*",
+                              EntryKind kind = EntryKind::Files);
+bool matches_pattern(std::string_view name, std::string_view pattern);
+
+// Free bytes available to this user on the file system of `path` (a file or a
+// folder); -1 when the path cannot be used.
+std::int64_t free_bytes(const std::string& path);
+
+}  // namespace tessaly::rt

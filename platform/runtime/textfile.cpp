@@ -1,0 +1,390 @@
+#include "platform/runtime/textfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+
+#include "platform/runtime/atomic_file.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/files.h"
+
+namespace tessaly::rt {
+
+namespace {
+
+constexpr int zone_width = 14;
+constexpr char ctrl_z = 26;
+
+std::string parent_folder(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return {};
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// Every byte of a file, for the reader and for Append. Errors as the runtime's.
+std::string read_all_bytes(const std::string& located, const std::string& given) {
+    struct stat st;
+    if (::stat(located.c_str(), &st) != 0) {
+        std::string parent = parent_folder(located);
+        struct stat pst;
+        if (!parent.empty() && (::stat(parent.c_str(), &pst) != 0 || !S_ISDIR(pst.st_mode)))
+            throw RuntimeError(err::path_not_found, given);
+        throw RuntimeError(err::file_not_found, given);
+    }
+    if (S_ISDIR(st.st_mode)) throw RuntimeError(err::path_file_access, given);
+    int fd = ::open(located.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw RuntimeError(detail::error_for_errno(errno, err::file_not_found), given);
+    std::string bytes;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int e = errno;
+            ::close(fd);
+            throw RuntimeError(detail::error_for_errno(e, err::device_io), given);
+        }
+        if (n == 0) break;
+        bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+}  // namespace
+
+// ---- TextWriter -------------------------------------------------------------------
+
+struct TextWriter::State {
+    explicit State(const std::string& located) : file(located) {}
+    detail::AtomicFile file;
+    std::string path;
+    std::size_t column = 0;  // bytes since the last line end
+    bool record_open = false;
+    bool closed = false;
+    bool registered = false;
+};
+
+TextWriter::TextWriter(const std::string& path, OpenMode mode) {
+    const std::string located = detail::locate(path);
+    if (detail::is_open_for_writing(located)) throw RuntimeError(err::file_already_open, path);
+    std::string old;
+    if (mode == OpenMode::Append) {
+        struct stat st;
+        if (::stat(located.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) old = read_all_bytes(located, path);
+    }
+    state_ = std::make_unique<State>(located);
+    state_->path = located;
+    detail::mark_open_for_writing(located);
+    state_->registered = true;
+    if (!old.empty()) write_bytes(old);
+}
+
+TextWriter::~TextWriter() {
+    if (state_ && !state_->closed) discard();
+}
+
+TextWriter::TextWriter(TextWriter&& other) noexcept = default;
+
+TextWriter& TextWriter::operator=(TextWriter&& other) noexcept {
+    if (this != &other) {
+        if (state_ && !state_->closed) discard();
+        state_ = std::move(other.state_);
+    }
+    return *this;
+}
+
+TextWriter& TextWriter::write_bytes(std::string_view bytes) {
+    if (!state_ || state_->closed) throw RuntimeError(err::bad_file_name, state_ ? state_->path : std::string());
+    if (state_->file.error()) return *this;
+    if (state_->file.write(bytes) != 0) return *this;
+    std::size_t nl = bytes.find_last_of('\n');
+    if (nl == std::string_view::npos) state_->column += bytes.size();
+    else state_->column = bytes.size() - nl - 1;
+    return *this;
+}
+
+TextWriter& TextWriter::print(std::string_view text) { return write_bytes(text); }
+TextWriter& TextWriter::print(Integer value) { return write_bytes(print_form(value)); }
+TextWriter& TextWriter::print(Long value) { return write_bytes(print_form(value)); }
+TextWriter& TextWriter::print(std::int64_t value) { return write_bytes(print_form(value)); }
+TextWriter& TextWriter::print(Single value) { return write_bytes(print_form(value)); }
+TextWriter& TextWriter::print(double value) { return write_bytes(print_form(value)); }
+
+TextWriter& TextWriter::zone() {
+    std::size_t col = state_ ? state_->column : 0;
+    std::size_t next = (col / zone_width + 1) * zone_width;
+    return write_bytes(std::string(next - col, ' '));
+}
+
+TextWriter& TextWriter::spc(int n) {
+    if (n <= 0) return *this;
+    return write_bytes(std::string(static_cast<std::size_t>(n), ' '));
+}
+
+TextWriter& TextWriter::tab(int column) {
+    std::size_t target = column > 1 ? static_cast<std::size_t>(column - 1) : 0;
+    std::size_t col = state_ ? state_->column : 0;
+    if (col > target) {
+        end_line();
+        col = 0;
+    }
+    if (target > col) write_bytes(std::string(target - col, ' '));
+    return *this;
+}
+
+TextWriter& TextWriter::end_line() {
+    if (state_) state_->record_open = false;
+    return write_bytes("\r\n");
+}
+
+TextWriter& TextWriter::write_line(std::string_view text) {
+    if (!text.empty()) write_bytes(text);
+    return end_line();
+}
+
+int TextWriter::column() const { return static_cast<int>(state_ ? state_->column : 0) + 1; }
+
+namespace {
+std::string write_form_number(std::string s) {
+    if (!s.empty() && s[0] == ' ') s.erase(0, 1);
+    return s;
+}
+}  // namespace
+
+TextWriter& TextWriter::write_field(std::string_view text) {
+    std::string item = (state_ && state_->record_open) ? "," : "";
+    item += '"';
+    item += text;
+    item += '"';
+    write_bytes(item);
+    if (state_) state_->record_open = true;
+    return *this;
+}
+
+TextWriter& TextWriter::write_field(double value) {
+    std::string item = (state_ && state_->record_open) ? "," : "";
+    write_bytes(item + write_form_number(str(value)));
+    if (state_) state_->record_open = true;
+    return *this;
+}
+
+TextWriter& TextWriter::write_field(Single value) {
+    std::string item = (state_ && state_->record_open) ? "," : "";
+    write_bytes(item + write_form_number(str(value)));
+    if (state_) state_->record_open = true;
+    return *this;
+}
+
+TextWriter& TextWriter::write_field(Long value) {
+    std::string item = (state_ && state_->record_open) ? "," : "";
+    write_bytes(item + std::to_string(value));
+    if (state_) state_->record_open = true;
+    return *this;
+}
+
+TextWriter& TextWriter::write_field(Integer value) { return write_field(static_cast<Long>(value)); }
+
+TextWriter& TextWriter::write_field_bool(bool value) {
+    std::string item = (state_ && state_->record_open) ? "," : "";
+    write_bytes(item + (value ? "#TRUE#" : "#FALSE#"));
+    if (state_) state_->record_open = true;
+    return *this;
+}
+
+TextWriter& TextWriter::end_record() { return end_line(); }
+
+void TextWriter::close() {
+    if (!state_ || state_->closed) return;
+    state_->closed = true;
+    if (state_->registered) {
+        detail::unmark_open_for_writing(state_->path);
+        state_->registered = false;
+    }
+    if (int e = state_->file.error()) {
+        state_->file.discard();
+        throw RuntimeError(e, state_->path);
+    }
+    state_->file.commit();
+}
+
+void TextWriter::discard() {
+    if (!state_ || state_->closed) return;
+    state_->closed = true;
+    if (state_->registered) {
+        detail::unmark_open_for_writing(state_->path);
+        state_->registered = false;
+    }
+    state_->file.discard();
+}
+
+bool TextWriter::is_open() const { return state_ && !state_->closed; }
+bool TextWriter::failed() const { return state_ && state_->file.error() != 0; }
+
+const std::string& TextWriter::path() const {
+    static const std::string none;
+    return state_ ? state_->path : none;
+}
+
+void write_whole_file(const std::string& path, std::string_view bytes) {
+    TextWriter w(path);
+    w.write_bytes(bytes);
+    w.close();
+}
+
+// ---- TextReader -------------------------------------------------------------------
+
+TextReader::TextReader(const std::string& path) {
+    const std::string located = detail::locate(path);
+    if (detail::is_open_for_writing(located)) throw RuntimeError(err::file_already_open, path);
+    bytes_ = read_all_bytes(located, path);
+    name_ = located;
+    std::size_t z = bytes_.find(ctrl_z);
+    end_ = z == std::string::npos ? bytes_.size() : z;
+}
+
+TextReader TextReader::from_bytes(std::string bytes, std::string name) {
+    TextReader r;
+    r.bytes_ = std::move(bytes);
+    r.name_ = std::move(name);
+    std::size_t z = r.bytes_.find(ctrl_z);
+    r.end_ = z == std::string::npos ? r.bytes_.size() : z;
+    return r;
+}
+
+bool TextReader::eof() const { return pos_ >= end_; }
+
+void TextReader::need_more() const {
+    if (pos_ >= end_) throw RuntimeError(err::input_past_end, name_);
+}
+
+void TextReader::skip_delimiter() {
+    while (pos_ < end_ && (bytes_[pos_] == ' ' || bytes_[pos_] == '\t')) ++pos_;
+    if (pos_ >= end_) return;
+    if (bytes_[pos_] == ',') {
+        ++pos_;
+    } else if (bytes_[pos_] == '\r') {
+        ++pos_;
+        if (pos_ < end_ && bytes_[pos_] == '\n') ++pos_;
+    } else if (bytes_[pos_] == '\n') {
+        ++pos_;
+    }
+}
+
+std::string TextReader::raw_field(bool numeric) {
+    for (;;) {
+        while (pos_ < end_ && (bytes_[pos_] == ' ' || bytes_[pos_] == '\t')) ++pos_;
+        if (numeric && pos_ < end_ && (bytes_[pos_] == '\r' || bytes_[pos_] == '\n')) {
+            ++pos_;
+            continue;
+        }
+        break;
+    }
+    need_more();
+    std::string field;
+    if (bytes_[pos_] == '"') {
+        std::size_t close = bytes_.find('"', pos_ + 1);
+        if (close == std::string::npos || close > end_) close = end_;
+        field = bytes_.substr(pos_ + 1, close - pos_ - 1);
+        pos_ = close < end_ ? close + 1 : end_;
+        // Anything up to the delimiter after a closing quote is dropped.
+        while (pos_ < end_ && bytes_[pos_] != ',' && bytes_[pos_] != '\r' && bytes_[pos_] != '\n') ++pos_;
+        skip_delimiter();
+        return field;
+    }
+    std::size_t start = pos_;
+    while (pos_ < end_) {
+        char c = bytes_[pos_];
+        if (c == ',' || c == '\r' || c == '\n') break;
+        if (numeric && (c == ' ' || c == '\t')) break;
+        ++pos_;
+    }
+    field = bytes_.substr(start, pos_ - start);
+    if (!numeric) {
+        std::size_t e = field.find_last_not_of(" \t");
+        field.resize(e == std::string::npos ? 0 : e + 1);
+    }
+    skip_delimiter();
+    return field;
+}
+
+namespace {
+std::optional<double> special_value(const std::string& field) {
+    if (field == "#TRUE#") return -1.0;
+    if (field == "#FALSE#" || field == "#NULL#") return 0.0;
+    return std::nullopt;
+}
+}  // namespace
+
+double TextReader::input_double() {
+    std::string field = raw_field(true);
+    if (auto v = special_value(field)) return *v;
+    return val(field);
+}
+
+double TextReader::input_number_strict() {
+    std::string field = raw_field(true);
+    if (auto v = special_value(field)) return *v;
+    if (!is_numeric(field)) throw RuntimeError(err::type_mismatch, name_);
+    return val(field);
+}
+
+Single TextReader::input_single() { return csng(input_double()); }
+Long TextReader::input_long() { return clng(input_double()); }
+Integer TextReader::input_integer() { return cint(input_double()); }
+
+bool TextReader::input_bool() {
+    std::string field = raw_field(true);
+    if (auto v = special_value(field)) return *v != 0.0;
+    if (same_name(field, "true")) return true;
+    if (same_name(field, "false")) return false;
+    return val(field) != 0.0;
+}
+
+std::string TextReader::input_string() { return raw_field(false); }
+
+std::string TextReader::line_input() {
+    need_more();
+    std::size_t start = pos_;
+    while (pos_ < end_ && bytes_[pos_] != '\r' && bytes_[pos_] != '\n') ++pos_;
+    std::string line = bytes_.substr(start, pos_ - start);
+    if (pos_ < end_ && bytes_[pos_] == '\r') {
+        ++pos_;
+        if (pos_ < end_ && bytes_[pos_] == '\n') ++pos_;
+    } else if (pos_ < end_ && bytes_[pos_] == '\n') {
+        ++pos_;
+    }
+    return line;
+}
+
+std::string TextReader::input_chars(std::int64_t n) {
+    if (n < 0) throw RuntimeError(err::input_past_end, name_);
+    if (static_cast<std::uint64_t>(n) > end_ - pos_) {
+        pos_ = end_;
+        throw RuntimeError(err::input_past_end, name_);
+    }
+    std::string out = bytes_.substr(pos_, static_cast<std::size_t>(n));
+    pos_ += static_cast<std::size_t>(n);
+    return out;
+}
+
+std::string TextReader::rest() {
+    std::string out = bytes_.substr(pos_, end_ - pos_);
+    pos_ = end_;
+    return out;
+}
+
+std::int64_t TextReader::length() const { return static_cast<std::int64_t>(bytes_.size()); }
+std::int64_t TextReader::position() const { return static_cast<std::int64_t>(pos_); }
+const std::string& TextReader::name() const { return name_; }
+
+std::string read_whole_file(const std::string& path) {
+    const std::string located = detail::locate(path);
+    if (detail::is_open_for_writing(located)) throw RuntimeError(err::file_already_open, path);
+    return read_all_bytes(located, path);
+}
+
+}  // namespace tessaly::rt

@@ -1,0 +1,170 @@
+#include "platform/grid/cell.h"
+
+#include <gtest/gtest.h>
+
+namespace tessaly::grid {
+namespace {
+
+struct FloatCase {
+    const char* name;
+    int decimals;
+    const char* given;
+    const char* text;
+    const char* value;
+};
+
+TEST(FloatCell, TextIsRoundedToDecimalsAndValueIsTheHeldNumber) {
+    const FloatCase cases[] = {
+        {"whole", 0, "1234.6", "1235", "1235"},
+        {"three_decimals", 3, "5.25", "5.250", "5.25"},
+        {"plus_sign_and_blanks", 2, "  +2 ", "2.00", "2"},
+        {"tiny_negative_is_zero", 2, "-0.001", "0.00", "0"},
+        {"trailing_point", 0, "9999999.", "9999999", "9999999"},
+        {"not_a_number_empties", 2, "12abc", "", ""},
+        {"blank_empties", 2, " ", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Cell cell;
+        cell.make_float(c.decimals, "-999999999", "999999999");
+        cell.set_text(c.given);
+        EXPECT_EQ(cell.text(), c.text);
+        EXPECT_EQ(cell.value(), c.value);
+    }
+}
+
+TEST(DateCell, ValueIsMmddyyyyAndTextIsMonthDayTwoDigitYear) {
+    Cell cell;
+    cell.make_date("12311959", "01012070");
+    cell.set_value("12312025");
+    EXPECT_EQ(cell.text(), "12-31-25");
+    EXPECT_EQ(cell.value(), "12312025");
+
+    // Two-digit years 0-69 are 20yy, 70-99 are 19yy.
+    cell.set_text("01-02-69");
+    EXPECT_EQ(cell.value(), "01022069");
+    cell.set_text("01-02-70");
+    EXPECT_EQ(cell.value(), "01021970");
+
+    cell.set_text("02-30-20");  // no such day
+    EXPECT_EQ(cell.text(), "");
+    EXPECT_TRUE(cell.is_empty());
+}
+
+struct EntryCase {
+    const char* name;
+    const char* entry;
+    bool accepted;
+    const char* shown;
+};
+
+TEST(CellEntry, FloatBoundsGivenAsTextsAreEnforced) {
+    Cell cell;
+    cell.make_float(2, "-2", "+2");
+    const EntryCase cases[] = {
+        {"upper_bound", "2", true, "2.00"},  {"lower_bound", "-2", true, "-2.00"},
+        {"above", "2.01", false, ""},        {"below", "-2.5", false, ""},
+        {"empty_allowed", "", true, ""},     {"letters", "x", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out;
+        EXPECT_EQ(cell.accepts_entry(c.entry, out), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(out, c.shown);
+        }
+    }
+}
+
+TEST(CellEntry, DateBoundsAreEnforcedOnTheFullDate) {
+    Cell cell;
+    cell.make_date("12311959", "01012070");
+    const EntryCase cases[] = {
+        {"earliest", "12-31-1959", true, "12-31-59"},
+        {"before_earliest", "12-30-1959", false, ""},
+        {"latest", "01-01-2070", true, "01-01-70"},
+        {"after_latest", "01-02-2070", false, ""},
+        {"two_digit_year", "06-30-05", true, "06-30-05"},
+        {"bad_month", "13-01-05", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out;
+        EXPECT_EQ(cell.accepts_entry(c.entry, out), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(out, c.shown);
+        }
+    }
+}
+
+TEST(CellTyping, EachTypeFiltersWhatCanBeTyped) {
+    auto typed = [](const Cell& cell, const std::string& keys) {
+        std::string so_far, out;
+        for (char k : keys)
+            if (cell.accepts_char(so_far, k, out)) so_far = out;
+        return so_far;
+    };
+    Cell amount;
+    amount.make_float(2, "0", "999999999");
+    EXPECT_EQ(typed(amount, "-12a.3.456"), "12.34");  // no sign below 0, one point, two decimals
+
+    Cell rsf;
+    rsf.make_float(2, "-2", "+2");
+    EXPECT_EQ(typed(rsf, "-1.5"), "-1.5");
+
+    Cell id;
+    id.make_edit(3);
+    EXPECT_EQ(typed(id, "ABCDE"), "ABC");
+
+    Cell term;
+    term.make_picture("99-99");
+    EXPECT_EQ(typed(term, "20.00"), "20-00");  // the mask adds its dash, refuses "."
+    EXPECT_EQ(typed(term, "2-"), "2");         // a literal only where the mask has one
+}
+
+TEST(CellType, ChangingTypeKeepsWhatTheNewTypeCanHold) {
+    Cell c;
+    c.make_static();
+    c.set_text("N/A");
+    c.make_float(2, "0", "99");
+    EXPECT_EQ(c.text(), "");  // "N/A" is no number
+
+    c.set_text("12.5");
+    c.make_static();
+    EXPECT_EQ(c.text(), "12.50");
+
+    c.make_combo("Y\tN");
+    EXPECT_EQ(c.combo_index(), -1);
+    c.set_text("N");
+    EXPECT_EQ(c.combo_index(), 1);
+    c.set_text("Maybe");
+    EXPECT_EQ(c.combo_index(), -1);
+    EXPECT_EQ(c.text(), "");
+}
+
+TEST(ComboCell, ItemsAreTabJoinedAndAListChangeKeepsTheChosenText) {
+    Cell c;
+    c.make_combo("D     Daily\tM     Monthly\tQ     Quarterly");
+    ASSERT_EQ(c.items().size(), 3u);
+    c.set_combo_index(2);
+    EXPECT_EQ(c.text(), "Q     Quarterly");
+    c.make_combo("A\tQ     Quarterly");
+    EXPECT_EQ(c.combo_index(), 1);
+    c.set_combo_index(7);
+    EXPECT_EQ(c.combo_index(), -1);
+}
+
+TEST(CheckBoxCell, ValueIsTheTickAndTextIsTheCaption) {
+    Cell c;
+    c.make_check_box();
+    EXPECT_EQ(c.value(), "0");
+    c.set_value("1");
+    c.set_text("Yes");
+    EXPECT_EQ(c.value(), "1");
+    EXPECT_EQ(c.text(), "Yes");
+    c.set_value("0");
+    EXPECT_FALSE(c.checked());
+}
+
+}  // namespace
+}  // namespace tessaly::grid

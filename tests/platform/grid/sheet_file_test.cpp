@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/forms/form.h"
+#include "platform/grid/sheet.h"
+#include "platform/runtime/textfile.h"
+#include "tests/support/test_support.h"
+
+namespace tessaly::grid {
+namespace {
+
+class SheetFileTest : public ::testing::Test {
+protected:
+    SheetFileTest() { form.load(); }
+    ~SheetFileTest() override {
+        rt::fail_nth_write_for_tests(0);
+        forms::app().reset();
+    }
+
+    // A sheet with every cell type, odd texts and every look the screens use.
+    void fill(Sheet& s) {
+        s.set_max_cols(9);
+        s.set_max_rows(3);
+        s.set_scroll_bars(ScrollBars::Vertical);
+        s.set_col_width(0, 0);
+        s.set_col_width(2, 24.5);
+        s.set_col_width(9, 0);
+        s.set_row_height(0, 30);
+        s.set_row_height(2, 11);
+        s.update(Block{0, 0, 9, 3}, [](Cell& c) {
+            c.make_static();
+            c.h_align = HAlign::Center;
+            c.word_wrap = true;
+            c.shadow = false;
+        });
+        s.set_text(1, 0, "ID No.\nor\nCUSIP*");
+        s.set_text(2, 0, "100% \"of\" par\t\xE9t\xE9 ");
+        s.update(1, 1, [](Cell& c) {
+            c.make_edit(12);
+            c.set_text("  912828 X%");
+            c.back_color = kRed;
+        });
+        s.update(2, 1, [](Cell& c) {
+            c.make_float(3, "0", "100");
+            c.set_text("5.125");
+            c.h_align = HAlign::Right;
+        });
+        s.update(3, 1, [](Cell& c) {
+            c.make_date("12311959", "01012070");
+            c.set_value("06302031");
+            c.back_color = kYellow;
+        });
+        s.update(4, 1, [](Cell& c) {
+            c.make_combo("48   CASH\t49   T-BILLS\t50   AGENCIES");
+            c.set_combo_index(1);
+            c.set_max_drop(12);
+        });
+        s.update(5, 1, [](Cell& c) { c.make_button("NO", kRed); });
+        s.update(6, 1, [](Cell& c) {
+            c.make_check_box("Yes");
+            c.set_checked(true);
+            c.lock = true;
+        });
+        s.update(7, 1, [](Cell& c) {
+            c.make_picture("99-99");
+            c.set_text("20-00");
+        });
+        s.update(8, 1, [](Cell& c) {
+            c.make_integer(-5, 5000);
+            c.set_text("-4");
+        });
+        s.update(9, 1, [](Cell& c) {
+            c.make_static();
+            c.set_text(" ");
+            c.back_color = kDarkGrey;
+            c.fore_color = kDarkGrey;
+        });
+        s.update(2, 2, [](Cell& c) { c.make_float(2, "-2", "+2"); });  // an empty number cell
+        s.update(3, 2, [](Cell& c) { c.make_date(); });                  // an empty date cell
+        s.set_active_cell(4, 2);
+    }
+
+    void expect_same(const Sheet& a, const Sheet& b) {
+        ASSERT_EQ(a.max_cols(), b.max_cols());
+        ASSERT_EQ(a.max_rows(), b.max_rows());
+        EXPECT_EQ(a.scroll_bars(), b.scroll_bars());
+        EXPECT_EQ(a.active_col(), b.active_col());
+        EXPECT_EQ(a.active_row(), b.active_row());
+        for (int c = 0; c <= a.max_cols(); ++c) EXPECT_EQ(a.col_width(c), b.col_width(c)) << "column " << c;
+        for (int r = 0; r <= a.max_rows(); ++r) EXPECT_EQ(a.row_height(r), b.row_height(r)) << "row " << r;
+        for (int r = 0; r <= a.max_rows(); ++r)
+            for (int c = 0; c <= a.max_cols(); ++c) {
+                EXPECT_TRUE(a.cell(c, r) == b.cell(c, r)) << "cell " << c << "," << r << ": \"" << a.text(c, r)
+                                                          << "\" against \"" << b.text(c, r) << "\"";
+            }
+    }
+
+    test::TempDir dir;
+    forms::Form form{"Screen", forms::FormKind::Dialog};
+    Sheet& saved = form.add<Sheet>("grid1");
+    Sheet& loaded = form.add<Sheet>("grid2");
+};
+
+TEST_F(SheetFileTest, SavedSheetLoadsBackWithEveryCellAsItWas) {
+    fill(saved);
+    const std::string path = (dir / "frbonds.ss2").string();
+    ASSERT_TRUE(saved.save_to_file(path).ok());
+    int change_events = 0;
+    loaded.on_change = [&](int, int) { ++change_events; };
+    ASSERT_TRUE(loaded.load_from_file(path).ok()) << loaded.load_from_file(path).error().message;
+    expect_same(saved, loaded);
+    EXPECT_EQ(loaded.text(3, 1), "06-30-31");
+    EXPECT_EQ(loaded.text(4, 1), "49   T-BILLS");
+    EXPECT_EQ(loaded.back_color(1, 1), kRed);
+    EXPECT_EQ(change_events, 0);
+
+    // The loaded cells still enforce their settings.
+    loaded.user_enter(2, 1, "100.5");
+    EXPECT_EQ(loaded.text(2, 1), "5.125");
+}
+
+TEST_F(SheetFileTest, SmallSheetFileMatchesTheDocumentedBytes) {
+    saved.set_max_cols(2);
+    saved.set_max_rows(1);
+    saved.set_scroll_bars(ScrollBars::Both);
+    saved.set_col_width(0, 0);
+    saved.set_col_width(1, 16);
+    saved.set_col_width(2, 8);
+    saved.set_row_height(0, 30);
+    saved.set_row_height(1, 11);
+    saved.set_text(1, 0, "ID No.\nor\nCUSIP*");
+    saved.set_text(1, 1, "912828XYZ");
+    saved.set_back_color(1, 1, kRed);
+    saved.update(2, 1, [](Cell& c) {
+        c.make_float(0, "0", "999999999");
+        c.set_text("1500");
+        c.h_align = HAlign::Right;
+    });
+    saved.set_active_cell(1, 1);
+    EXPECT_BYTES_EQ(test::read_bytes(test::golden("grid/small.ss2")), saved.to_ss2());
+}
+
+TEST_F(SheetFileTest, SaveReplacesTheFileWholeAndAFailedSaveKeepsTheOldOne) {
+    const std::string path = (dir / "vrbonds.ss2").string();
+    dir.write("vrbonds.ss2", "old bytes");
+    fill(saved);
+    rt::fail_nth_write_for_tests(1);
+    auto failed = saved.save_to_file(path);
+    EXPECT_FALSE(failed.ok());
+    EXPECT_EQ(dir.read("vrbonds.ss2"), "old bytes");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+
+    rt::fail_nth_write_for_tests(0);
+    ASSERT_TRUE(saved.save_to_file(path).ok());
+    EXPECT_EQ(dir.read("vrbonds.ss2"), saved.to_ss2());
+
+    auto no_folder = saved.save_to_file((dir / "missing" / "x.ss2").string());
+    EXPECT_EQ(no_folder.error_number(), rt::err::path_not_found);
+}
+
+struct MalformedCase {
+    const char* name;
+    std::string bytes;
+    int number;
+    const char* message_part;
+};
+
+std::string sheet_text(const std::string& body) {
+    return "TESSALY SHEET 1\r\nMaxCols 2\r\nMaxRows 2\r\n" + body;
+}
+
+TEST_F(SheetFileTest, MalformedFileIsRefusedAndTheSheetStaysAsItWas) {
+    const MalformedCase cases[] = {
+        {"empty_file", "", 13, "line 1: not a sheet file"},
+        {"other_file", "frbonds data\r\n 0 \r\n", 13, "not a sheet file"},
+        {"cut_short", sheet_text("Cell 1 1 text=a\r\n"), 62, "ends before End"},
+        {"cell_outside", sheet_text("Cell 3 1 text=a\r\nEnd\r\n"), 13, "line 4: cell outside the sheet"},
+        {"bad_number", sheet_text("Cell 1 1 type=float number=1x5\r\nEnd\r\n"), 13, "bad number"},
+        {"unknown_type", sheet_text("Cell 1 1 type=spinner\r\nEnd\r\n"), 13, "unknown cell type"},
+        {"broken_escape", sheet_text("Cell 1 1 text=50%2\r\nEnd\r\n"), 13, "bad field"},
+        {"index_beyond_items", sheet_text("Cell 1 1 type=combo items=Y%09N index=2\r\nEnd\r\n"), 13,
+         "combo index beyond its items"},
+        {"cells_before_shape", "TESSALY SHEET 1\r\nCell 1 1 text=a\r\nEnd\r\n", 13, "before MaxCols"},
+        {"huge_shape", "TESSALY SHEET 1\r\nMaxCols 1000\r\nMaxRows 100000\r\nEnd\r\n", 13, "too many cells"},
+        {"negative_width", sheet_text("ColWidth 1 -3\r\nEnd\r\n"), 13, "bad ColWidth"},
+        {"unknown_line", sheet_text("Frozen 1\r\nEnd\r\n"), 13, "unknown line"},
+        {"after_end", sheet_text("End\r\nCell 1 1 text=a\r\n"), 13, "text after End"},
+        {"bad_flag", sheet_text("Cell 1 1 lock=yes\r\nEnd\r\n"), 13, "bad lock"},
+    };
+    fill(loaded);
+    const std::string before = loaded.to_ss2();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("bad.ss2", c.bytes);
+        auto r = loaded.load_from_file((dir / "bad.ss2").string());
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error_number(), c.number);
+        EXPECT_NE(r.error().message.find(c.message_part), std::string::npos) << r.error().message;
+        EXPECT_EQ(loaded.to_ss2(), before);
+    }
+}
+
+TEST_F(SheetFileTest, MissingFileIsFileNotFound) {
+    fill(loaded);
+    const std::string before = loaded.to_ss2();
+    auto r = loaded.load_from_file((dir / "none.ss2").string());
+    EXPECT_EQ(r.error_number(), rt::err::file_not_found);
+    EXPECT_EQ(loaded.to_ss2(), before);
+}
+
+TEST_F(SheetFileTest, HandWrittenFileWithBareLineFeedsAndOnlyChangedFieldsLoads) {
+    dir.write("hand.ss2",
+              "TESSALY SHEET 1\nMaxCols 3\nMaxRows 2\n\nColWidth 2 0\n"
+              "Cell 2 2 type=float decimals=1 number=2.25 back=65535\nEnd\n");
+    ASSERT_TRUE(loaded.load_from_file((dir / "hand.ss2").string()).ok());
+    EXPECT_EQ(loaded.max_cols(), 3);
+    EXPECT_EQ(loaded.max_rows(), 2);
+    EXPECT_TRUE(loaded.col_hidden(2));
+    EXPECT_EQ(loaded.col_width(1), Sheet::kDefaultColWidth);
+    EXPECT_EQ(loaded.cell_type(2, 2), CellType::Float);
+    EXPECT_EQ(loaded.back_color(2, 2), kYellow);
+    EXPECT_EQ(loaded.value(2, 2), "2.25");
+    EXPECT_EQ(loaded.cell_type(3, 0), CellType::StaticText);
+}
+
+}  // namespace
+}  // namespace tessaly::grid

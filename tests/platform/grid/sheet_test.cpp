@@ -1,0 +1,408 @@
+#include "platform/grid/sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/forms/form.h"
+
+namespace tessaly::grid {
+namespace {
+
+// A sheet on a loaded form with every event written into one log.
+class SheetTest : public ::testing::Test {
+protected:
+    SheetTest() {
+        form.load();
+        sheet.set_max_cols(4);
+        sheet.set_max_rows(5);
+        sheet.on_change = [this](int c, int r) { log.push_back("Change " + at(c, r)); };
+        sheet.on_click = [this](int c, int r) { log.push_back("Click " + at(c, r)); };
+        sheet.on_dbl_click = [this](int c, int r) { log.push_back("DblClick " + at(c, r)); };
+        sheet.on_button_clicked = [this](int c, int r, int) { log.push_back("ButtonClicked " + at(c, r)); };
+        sheet.on_leave_cell = [this](int c, int r, int nc, int nr, bool& cancel) {
+            log.push_back("LeaveCell " + at(c, r) + " " + at(nc, nr));
+            cancel = cancel_leave;
+        };
+        sheet.on_right_click = [this](int type, int c, int r, int, int) {
+            log.push_back("RightClick " + std::to_string(type) + " " + at(c, r));
+        };
+    }
+    ~SheetTest() override { forms::app().reset(); }
+
+    static std::string at(int c, int r) { return std::to_string(c) + "," + std::to_string(r); }
+
+    forms::Form form{"Screen", forms::FormKind::Dialog};
+    Sheet& sheet = form.add<Sheet>("grid1");
+    std::vector<std::string> log;
+    bool cancel_leave = false;
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(SheetTest, HeaderRowAndColumnAreAddressableCells) {
+    sheet.set_text(2, 0, "Par\nValue\n($000s)");
+    sheet.set_text(0, 3, "Row three");
+    sheet.set_col_width(0, 0);
+    EXPECT_EQ(sheet.text(2, 0), "Par\nValue\n($000s)");
+    EXPECT_EQ(sheet.text(0, 3), "Row three");
+    EXPECT_TRUE(sheet.col_hidden(0));
+    EXPECT_EQ(sheet.cell_type(1, 0), CellType::StaticText);
+    // Headers without a text of their own show the grid's labels.
+    EXPECT_EQ(sheet.display_text(1, 0), "A");
+    EXPECT_EQ(sheet.display_text(0, 2), "2");
+    // Outside the sheet: reads are empty, writes do nothing.
+    sheet.set_text(9, 9, "lost");
+    EXPECT_EQ(sheet.text(9, 9), "");
+    EXPECT_THROW(sheet.cell(5, 1), std::out_of_range);
+}
+
+TEST_F(SheetTest, ShapeChangesKeepTheCellsThatRemain) {
+    sheet.set_text(4, 5, "last");
+    sheet.set_text(1, 1, "first");
+    sheet.set_col_width(3, 22.5);
+    sheet.set_row_height(5, 11);
+    sheet.set_max_rows(7);
+    sheet.set_max_cols(6);
+    EXPECT_EQ(sheet.text(4, 5), "last");
+    EXPECT_EQ(sheet.col_width(3), 22.5);
+    EXPECT_EQ(sheet.col_width(6), Sheet::kDefaultColWidth);
+    EXPECT_EQ(sheet.cell_type(6, 0), CellType::StaticText);  // a new header cell
+    sheet.set_max_rows(4);
+    sheet.set_max_rows(5);
+    EXPECT_EQ(sheet.text(4, 5), "");
+    EXPECT_EQ(sheet.text(1, 1), "first");
+}
+
+TEST_F(SheetTest, ColoursAreReadBackExactly) {
+    const int colours[] = {kWhite, kYellow, kRed, kLightGrey, kDarkGrey, kMagenta, 0x123456};
+    for (int c : colours) {
+        sheet.set_back_color(2, 3, c);
+        sheet.set_fore_color(2, 3, c);
+        EXPECT_EQ(sheet.back_color(2, 3), c);
+        EXPECT_EQ(sheet.fore_color(2, 3), c);
+    }
+    sheet.set_back_color(Block{1, 1, 4, 5}, kDarkGrey);
+    EXPECT_EQ(sheet.back_color(4, 5), kDarkGrey);
+    EXPECT_EQ(sheet.back_color(1, 0), kLightGrey);  // the header row lies outside the block
+}
+
+TEST_F(SheetTest, CodeSettingCellsFiresNothingButUserEditsFireChangeOnce) {
+    sheet.update(2, 2, [](Cell& c) { c.make_float(0, "0", "999999999"); });
+    sheet.set_text(2, 2, "15");
+    sheet.set_value(2, 2, "16");
+    sheet.set_active_cell(2, 2);
+    EXPECT_EQ(log, Log{});
+
+    sheet.user_enter(2, 2, "1500");
+    EXPECT_EQ(sheet.text(2, 2), "1500");
+    EXPECT_EQ(log, (Log{"Click 2,2", "Change 2,2"}));
+
+    log.clear();
+    sheet.user_enter(2, 2, "1500");  // the same text again: nothing changed
+    EXPECT_EQ(log, Log{"Click 2,2"});
+}
+
+TEST_F(SheetTest, AnEntryTheCellTypeRefusesKeepsTheOldValueWithoutChange) {
+    sheet.update(1, 1, [](Cell& c) { c.make_float(2, "-2", "+2"); });
+    sheet.set_text(1, 1, "1");
+    sheet.user_enter(1, 1, "3");
+    EXPECT_EQ(sheet.text(1, 1), "1.00");
+    EXPECT_EQ(log, Log{"Click 1,1"});
+}
+
+TEST_F(SheetTest, EmptyingANumberCellIsAnEditThatLeavesItEmpty) {
+    sheet.update(3, 1, [](Cell& c) { c.make_float(0, "0", "999"); });
+    sheet.set_text(3, 1, "12");
+    sheet.user_enter(3, 1, "");
+    EXPECT_TRUE(sheet.cell(3, 1).is_empty());
+    EXPECT_EQ(log.back(), "Change 3,1");
+}
+
+TEST_F(SheetTest, LeaveCellCanCancelTheMoveAndThenNoClickFollows) {
+    sheet.set_active_cell(1, 1);
+    cancel_leave = true;
+    sheet.user_click(3, 4);
+    EXPECT_EQ(log, Log{"LeaveCell 1,1 3,4"});
+    EXPECT_EQ(sheet.active_col(), 1);
+    EXPECT_EQ(sheet.active_row(), 1);
+
+    log.clear();
+    cancel_leave = false;
+    sheet.user_press_key(40);  // Down
+    EXPECT_EQ(log, Log{"LeaveCell 1,1 1,2"});
+    EXPECT_EQ(sheet.active_row(), 2);
+}
+
+TEST_F(SheetTest, LeavingTheGridEndsTheEditThenReportsNewColumnBelowZero) {
+    sheet.set_active_cell(2, 3);
+    sheet.user_type("ab");
+    EXPECT_TRUE(sheet.edit_mode());
+    sheet.user_leave_grid();
+    EXPECT_FALSE(sheet.edit_mode());
+    EXPECT_EQ(sheet.text(2, 3), "ab");
+    EXPECT_EQ(log, (Log{"Change 2,3", "LeaveCell 2,3 -1,-1"}));
+}
+
+TEST_F(SheetTest, KeyDownCanSwallowAKeyBeforeTheGridSeesIt) {
+    sheet.set_active_cell(1, 1);
+    sheet.on_key_down = [](int& key, int) {
+        if (key == 40) key = 0;
+    };
+    EXPECT_EQ(sheet.user_press_key(40), 0);
+    EXPECT_EQ(sheet.active_row(), 1);
+    EXPECT_EQ(sheet.user_press_key(39), 39);  // Right is not swallowed
+    EXPECT_EQ(sheet.active_col(), 2);
+
+    // Enter swallowed while editing does not end the edit.
+    sheet.on_key_down = [](int& key, int) {
+        if (key == 13) key = 0;
+    };
+    sheet.user_type("x");
+    sheet.user_press_key(13);
+    EXPECT_TRUE(sheet.edit_mode());
+}
+
+TEST_F(SheetTest, KeyPressCanRefuseOrChangeACharacter) {
+    sheet.set_active_cell(1, 1);
+    sheet.on_key_press = [](int& ascii) {
+        if (ascii == '.') ascii = 0;
+        if (ascii == 'a') ascii = 'b';
+    };
+    int key_ups = 0;
+    sheet.on_key_up = [&](int&, int) { ++key_ups; };
+    sheet.user_type("a.c");
+    EXPECT_EQ(sheet.edit_text(), "bc");
+    EXPECT_EQ(key_ups, 3);
+}
+
+TEST_F(SheetTest, AKeyNotSwallowedReachesACellWhoseTypeTheHandlerJustChanged) {
+    // A grey static cell that becomes a number cell when a digit is typed.
+    sheet.update(2, 1, [](Cell& c) {
+        c.make_static();
+        c.set_text(" ");
+        c.back_color = kLightGrey;
+    });
+    sheet.set_active_cell(2, 1);
+    sheet.on_key_press = [this](int& ascii) {
+        if (ascii >= '0' && ascii <= '9' && sheet.cell_type(2, 1) == CellType::StaticText)
+            sheet.update(2, 1, [](Cell& c) {
+                c.make_float(2, "0", "99");
+                c.back_color = kWhite;
+            });
+    };
+    sheet.user_type("7");
+    sheet.user_press_key(13);
+    EXPECT_EQ(sheet.text(2, 1), "7.00");
+    EXPECT_EQ(log, Log{"Change 2,1"});
+}
+
+TEST_F(SheetTest, ButtonAndCheckBoxCellsFireButtonClickedBeforeClick) {
+    sheet.update(1, 2, [](Cell& c) { c.make_button("YES", kLightGrey); });
+    sheet.update(2, 2, [](Cell& c) { c.make_check_box(); });
+    sheet.set_active_cell(1, 2);
+    sheet.user_click(1, 2);
+    EXPECT_EQ(log, (Log{"ButtonClicked 1,2", "Click 1,2"}));
+
+    log.clear();
+    sheet.user_click(2, 2);
+    EXPECT_EQ(sheet.value(2, 2), "1");
+    EXPECT_EQ(log, (Log{"LeaveCell 1,2 2,2", "ButtonClicked 2,2", "Change 2,2", "Click 2,2"}));
+
+    log.clear();
+    sheet.set_lock(1, 2, true);
+    sheet.set_lock(2, 2, true);
+    sheet.user_click(2, 2);
+    sheet.user_click(1, 2);
+    EXPECT_EQ(sheet.value(2, 2), "1");
+    EXPECT_EQ(log, (Log{"Click 2,2", "LeaveCell 2,2 1,2", "Click 1,2"}));
+}
+
+TEST_F(SheetTest, PickingAComboItemFiresChangeOnlyWhenTheChoiceChanges) {
+    sheet.update(3, 3, [](Cell& c) { c.make_combo("Y\tN"); });
+    sheet.set_active_cell(3, 3);
+    sheet.user_pick(3, 3, 0);
+    sheet.user_pick(3, 3, 0);
+    sheet.user_pick(3, 3, 5);  // no such item
+    EXPECT_EQ(sheet.text(3, 3), "Y");
+    EXPECT_EQ(log, (Log{"Click 3,3", "Change 3,3", "Click 3,3", "Click 3,3"}));
+}
+
+TEST_F(SheetTest, HeaderClicksAndRightClicksLeaveTheActiveCell) {
+    sheet.set_active_cell(2, 2);
+    sheet.user_click(3, 0);
+    sheet.user_right_click(3, 0);
+    sheet.user_right_click(1, 4, 1);
+    EXPECT_EQ(log, (Log{"Click 3,0", "RightClick 0 3,0", "RightClick 1 1,4"}));
+    EXPECT_EQ(sheet.active_col(), 2);
+    EXPECT_EQ(sheet.active_row(), 2);
+}
+
+TEST_F(SheetTest, DoubleClickOpensTheEditorOnTheCellsText) {
+    sheet.set_text(1, 3, "abc");
+    sheet.user_double_click(1, 3);
+    EXPECT_TRUE(sheet.edit_mode());
+    EXPECT_EQ(sheet.edit_text(), "abc");
+    sheet.user_press_key(8);  // Back
+    sheet.user_type("Z");
+    sheet.user_press_key(13);
+    EXPECT_EQ(sheet.text(1, 3), "abZ");
+    EXPECT_EQ(log, (Log{"LeaveCell 1,1 1,3", "Click 1,3", "DblClick 1,3", "Change 1,3"}));
+}
+
+TEST_F(SheetTest, EscapeDropsTheEditAndCodeCanEndItAsTheUsersEntry) {
+    sheet.set_text(1, 1, "old");
+    sheet.set_active_cell(1, 1);
+    sheet.user_type("new");
+    sheet.user_press_key(27);
+    EXPECT_EQ(sheet.text(1, 1), "old");
+    sheet.set_edit_mode(true);
+    sheet.user_type("x");  // typing into an open editor appends
+    sheet.set_edit_mode(false);
+    EXPECT_EQ(sheet.text(1, 1), "oldx");
+    EXPECT_EQ(log, Log{"Change 1,1"});
+}
+
+TEST_F(SheetTest, StaticAndLockedCellsTakeNoTyping) {
+    sheet.update(1, 1, [](Cell& c) {
+        c.make_static();
+        c.set_text("total");
+    });
+    sheet.set_text(2, 1, "kept");
+    sheet.set_lock(2, 1, true);
+    sheet.set_active_cell(1, 1);
+    sheet.user_type("9");
+    sheet.set_active_cell(2, 1);
+    sheet.user_type("9");
+    sheet.user_press_key(113);  // F2
+    EXPECT_FALSE(sheet.edit_mode());
+    EXPECT_EQ(sheet.text(1, 1), "total");
+    EXPECT_EQ(sheet.text(2, 1), "kept");
+}
+
+TEST_F(SheetTest, ADisabledSheetIgnoresTheUser) {
+    sheet.set_enabled(false);
+    sheet.user_enter(1, 1, "x");
+    sheet.user_click(2, 2);
+    EXPECT_EQ(sheet.text(1, 1), "");
+    EXPECT_EQ(log, Log{});
+}
+
+TEST_F(SheetTest, ArrowKeysSkipHiddenColumnsAndStopAtTheEdges) {
+    sheet.set_col_width(2, 0);
+    sheet.set_active_cell(1, 1);
+    sheet.user_press_key(39);
+    EXPECT_EQ(sheet.active_col(), 3);
+    sheet.user_press_key(35);  // End
+    EXPECT_EQ(sheet.active_col(), 4);
+    sheet.user_press_key(39);
+    EXPECT_EQ(sheet.active_col(), 4);
+    sheet.user_press_key(38);  // Up on row 1 stays
+    EXPECT_EQ(sheet.active_row(), 1);
+}
+
+TEST_F(SheetTest, RowsInsertedAndDeletedMoveTheRowsBelow) {
+    for (int r = 1; r <= 5; ++r) sheet.set_text(1, r, "r" + std::to_string(r));
+    sheet.insert_rows(2, 2);
+    EXPECT_EQ(sheet.max_rows(), 7);
+    EXPECT_EQ(sheet.text(1, 2), "");
+    EXPECT_EQ(sheet.text(1, 4), "r2");
+    EXPECT_EQ(sheet.cell_type(0, 2), CellType::StaticText);
+    sheet.delete_rows(2, 2);
+    sheet.append_rows();
+    EXPECT_EQ(sheet.max_rows(), 6);
+    EXPECT_EQ(sheet.text(1, 5), "r5");
+
+    sheet.set_active_cell(1, 6);
+    sheet.delete_rows(6);
+    EXPECT_EQ(sheet.active_row(), 5);
+    sheet.delete_rows(1, 99);
+    EXPECT_EQ(sheet.max_rows(), 0);
+    EXPECT_EQ(sheet.active_row(), 0);
+    sheet.delete_rows(1);  // nothing left: no effect
+    EXPECT_EQ(sheet.max_rows(), 0);
+    EXPECT_EQ(log, Log{});
+}
+
+// Sorting ------------------------------------------------------------------
+
+class SheetSort : public SheetTest {
+protected:
+    // Column 1 the key under test, column 2 the row's name, column 3 the
+    // hidden position, each row's colour in column 2.
+    void rows(const std::vector<std::string>& keys, CellType type) {
+        sheet.set_max_rows(static_cast<int>(keys.size()));
+        for (int r = 1; r <= sheet.max_rows(); ++r) {
+            sheet.update(1, r, [&](Cell& c) {
+                if (type == CellType::Float) c.make_float(2, "-999", "999");
+                if (type == CellType::Date) c.make_date();
+                if (type == CellType::Edit) c.make_edit();
+                c.set_text(keys[r - 1]);
+            });
+            sheet.set_text(2, r, "row" + std::to_string(r));
+            sheet.set_back_color(2, r, 1000 + r);
+            sheet.update(3, r, [&](Cell& c) {
+                c.make_float(0, "0", "999999999");
+                c.set_text(std::to_string(r));
+            });
+        }
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (int r = 1; r <= sheet.max_rows(); ++r) out.push_back(sheet.text(2, r));
+        return out;
+    }
+};
+
+struct SortCase {
+    const char* name;
+    CellType type;
+    std::vector<std::string> keys;
+    bool ascending;
+    std::vector<std::string> order;
+};
+
+TEST_F(SheetSort, SortsByTypeAndKeepsTiesInTheirOrder) {
+    const SortCase cases[] = {
+        {"numbers_by_value", CellType::Float, {"10", "9", "-1", "9"}, true, {"row3", "row2", "row4", "row1"}},
+        {"ties_stable_descending", CellType::Float, {"5", "7", "5", "7"}, false, {"row2", "row4", "row1", "row3"}},
+        {"dates_by_date_not_text", CellType::Date, {"12-31-69", "01-01-70", "06-15-99"}, true,
+         {"row2", "row3", "row1"}},
+        {"empty_first_ascending", CellType::Float, {"3", "", "1"}, true, {"row2", "row3", "row1"}},
+        {"empty_last_descending", CellType::Float, {"3", "", "1"}, false, {"row1", "row3", "row2"}},
+        {"text_ignores_case_ties_stable", CellType::Edit, {"beta", "Alpha", "alpha", "Beta"}, true,
+         {"row2", "row3", "row1", "row4"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rows(c.keys, c.type);
+        sheet.sort_rows(Block{1, 1, sheet.max_cols(), sheet.max_rows()}, {{1, c.ascending}, {3, true}});
+        EXPECT_EQ(names(), c.order);
+    }
+}
+
+TEST_F(SheetSort, WholeRowsMoveWithTheirTypesAndColoursButHeadersStay) {
+    rows({"2", "1"}, CellType::Float);
+    sheet.set_text(0, 1, "label1");
+    sheet.sort_rows(Block{-1, -1, -1, -1}, {{1, true}});
+    EXPECT_EQ(names(), (std::vector<std::string>{"row2", "row1"}));
+    EXPECT_EQ(sheet.back_color(2, 1), 1002);
+    EXPECT_EQ(sheet.text(3, 1), "2");
+    EXPECT_EQ(sheet.cell_type(3, 1), CellType::Float);
+    EXPECT_EQ(sheet.text(0, 1), "label1");
+    EXPECT_EQ(sheet.text(1, 0), "");
+    EXPECT_EQ(log, Log{});  // sorting is code: no Change
+}
+
+TEST_F(SheetSort, ABlockSortMovesOnlyItsColumnsAndRows) {
+    rows({"3", "2", "1"}, CellType::Float);
+    sheet.sort_rows(Block{1, 2, 1, 3}, {{1, true}});
+    EXPECT_EQ(sheet.text(1, 1), "3.00");
+    EXPECT_EQ(sheet.text(1, 2), "1.00");
+    EXPECT_EQ(sheet.text(1, 3), "2.00");
+    EXPECT_EQ(names(), (std::vector<std::string>{"row1", "row2", "row3"}));
+}
+
+}  // namespace
+}  // namespace tessaly::grid

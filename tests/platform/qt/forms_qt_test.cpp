@@ -1,0 +1,185 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+#include "platform/forms/forms.h"
+#include "platform/qt/app_qt.h"
+#include "platform/qt/dialogs_qt.h"
+#include "platform/qt/forms_qt.h"
+
+namespace tessaly::qtui {
+namespace {
+
+void ensure_app() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "test_platform_qt";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: the process ends with it, after every test's windows.
+    new QApplication(argc, argv);
+}
+
+class QtForms : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ensure_app();
+        forms::app().reset();
+        install();
+        // Boxes stay scripted in tests: no real dialog may block the run.
+        dialogs::set_service(&dialogs::stand_in_user());
+    }
+    void TearDown() override {
+        uninstall();
+        forms::app().reset();
+        QCoreApplication::processEvents();
+    }
+};
+
+template <class W>
+W* find(QWidget* window, const char* name) {
+    return window ? window->findChild<W*>(name) : nullptr;
+}
+
+TEST_F(QtForms, ChildFormShowsControlsAtTwipPositionsAndUserInputReachesTheModel) {
+    forms::Form main("main", forms::FormKind::MdiMain);
+    main.menu().add("filemenu", "&File").add("exit", "Exit");
+    forms::Form child("Identification", forms::FormKind::MdiChild);
+    child.set_caption("Identification");
+    child.move(0, 0, 6000, 4000);
+    auto& label = child.add<forms::Label>("Label1");
+    label.set_use_mnemonic(false);
+    label.set_caption("Smith & Sons CU");
+    label.move(150, 300, 3000, 300);
+    auto& text = child.add<forms::TextBox>("Text1");
+    text.move(150, 750, 3000, 315);
+    text.set_back_color(forms::rgb(255, 255, 128));
+    int changes = 0;
+    text.on_change = [&] { ++changes; };
+    auto& check = child.add<forms::CheckBox>("Check1");
+    check.set_caption("Print cover");
+    auto& list = child.add<forms::ListBox>("List1");
+    list.add_item("ALM01");
+    list.add_item("ALM02");
+    int list_clicks = 0;
+    list.on_click = [&] { ++list_clicks; };
+    auto& ok = child.add<forms::CommandButton>("Command1");
+    ok.set_caption("&OK");
+    int ok_clicks = 0;
+    ok.on_click = [&] { ++ok_clicks; };
+
+    main.show();
+    child.show();
+    QCoreApplication::processEvents();
+
+    QWidget* win = window_of(child);
+    ASSERT_NE(win, nullptr);
+    auto* qlabel = find<QLabel>(win, "Label1");
+    ASSERT_NE(qlabel, nullptr);
+    EXPECT_EQ(qlabel->text(), "Smith & Sons CU");
+    EXPECT_EQ(qlabel->geometry(), QRect(10, 20, 200, 20));
+
+    auto* qtext = find<QLineEdit>(win, "Text1");
+    ASSERT_NE(qtext, nullptr);
+    EXPECT_EQ(bgr(qtext->palette().color(QPalette::Base)), forms::rgb(255, 255, 128));
+    text.set_text("Budget");
+    EXPECT_EQ(qtext->text(), "Budget");
+    qtext->setFocus();
+    qtext->setCursorPosition(6);
+    for (QChar c : QString(" 25")) {
+        QKeyEvent press(QEvent::KeyPress, c == ' ' ? Qt::Key_Space : Qt::Key_0 + (c.unicode() - '0'),
+                        Qt::NoModifier, QString(c));
+        QApplication::sendEvent(qtext, &press);
+    }
+    EXPECT_EQ(text.text(), "Budget 25");
+    EXPECT_EQ(qtext->text(), "Budget 25");
+    EXPECT_EQ(changes, 4);
+
+    auto* qcheck = find<QCheckBox>(win, "Check1");
+    ASSERT_NE(qcheck, nullptr);
+    qcheck->click();
+    EXPECT_EQ(check.value(), 1);
+    check.set_value(0);
+    EXPECT_FALSE(qcheck->isChecked());
+
+    auto* qlist = find<QListWidget>(win, "List1");
+    ASSERT_NE(qlist, nullptr);
+    ASSERT_EQ(qlist->count(), 2);
+    qlist->setCurrentRow(1);
+    EXPECT_EQ(list.list_index(), 1);
+    list.set_list_index(0);
+    EXPECT_EQ(qlist->currentRow(), 0);
+    EXPECT_EQ(list_clicks, 2);
+
+    auto* qok = find<QPushButton>(win, "Command1");
+    ASSERT_NE(qok, nullptr);
+    EXPECT_EQ(qok->text(), "&OK");
+    qok->click();
+    EXPECT_EQ(ok_clicks, 1);
+    label.set_visible(false);
+    EXPECT_FALSE(qlabel->isVisible());
+}
+
+TEST_F(QtForms, MenuBarFollowsTheModelAndOpeningAMenuFiresItsClick) {
+    forms::Form main("main", forms::FormKind::MdiMain);
+    auto& file = main.menu().add("filemenu", "&File");
+    int file_opened = 0, exits = 0;
+    file.on_click = [&] { ++file_opened; };
+    auto& exit = file.add("exit", "Exit");
+    exit.on_click = [&] { ++exits; };
+    auto& hidden = main.menu().add("import_menu", "&Import");
+    main.show();
+    QCoreApplication::processEvents();
+    QMainWindow* w = main_window();
+    ASSERT_NE(w, nullptr);
+    auto titles = [&] {
+        QStringList t;
+        for (QAction* a : w->menuBar()->actions()) t << a->text();
+        return t;
+    };
+    EXPECT_EQ(titles(), (QStringList{"&File", "&Import"}));
+    hidden.set_visible(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(titles(), (QStringList{"&File"}));
+    QMenu* menu = w->menuBar()->actions()[0]->menu();
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    ASSERT_EQ(menu->actions().size(), 1);
+    menu->actions()[0]->trigger();
+    EXPECT_EQ(file_opened, 1);
+    EXPECT_EQ(exits, 1);
+}
+
+TEST_F(QtForms, UnloadingAFormRemovesItsWindowAndShowingAgainRebuildsIt) {
+    forms::Form main("main", forms::FormKind::MdiMain);
+    forms::Form child("Pct30Day", forms::FormKind::MdiChild);
+    auto& t = child.add<forms::TextBox>("Text1");
+    main.show();
+    child.show();
+    QCoreApplication::processEvents();
+    ASSERT_NE(widget_of(t), nullptr);
+    EXPECT_EQ(mdi_area()->subWindowList().size(), 1);
+    child.unload();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(widget_of(t), nullptr);
+    EXPECT_EQ(window_of(child), nullptr);
+    child.show();
+    QCoreApplication::processEvents();
+    EXPECT_NE(widget_of(t), nullptr);
+    EXPECT_EQ(mdi_area()->subWindowList().size(), 1);
+}
+
+TEST(QtFilter, OldFilterTurnsIntoQtFilter) {
+    EXPECT_EQ(qt_filter("Rich Text (*.rtf)|*.rtf|All (*.*)|*.*"), "Rich Text (*.rtf);;All (*.*)");
+    EXPECT_EQ(qt_filter("Reports|*.rpt;*.out"), "Reports (*.rpt *.out)");
+}
+
+}  // namespace
+}  // namespace tessaly::qtui

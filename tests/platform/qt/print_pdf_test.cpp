@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "platform/pdf/pdf_driver.h"
+#include "platform/print/printers.h"
+#include "platform/print/recording_printer.h"
+#include "platform/qt/print_qt.h"
+#include "tests/platform/print/sample_job.h"
+#include "tests/support/test_support.h"
+
+namespace tessaly::qtui {
+namespace {
+
+void ensure_app() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "test_platform_qt";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);  // never destroyed: it must outlive every window a test leaves
+}
+
+// Output of a poppler tool run on a file of the test's own folder.
+std::string run(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+    pclose(pipe);
+    return out;
+}
+
+std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+// Runs of blanks as one blank, so a tool's column alignment does not matter.
+std::string squeezed(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+        out += c;
+    }
+    return out;
+}
+
+struct Gray {
+    int width = 0, height = 0;
+    std::vector<unsigned char> pixels;
+    int at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// Reads the binary PGM that pdftoppm -gray writes.
+Gray read_pgm(const std::filesystem::path& file) {
+    Gray g;
+    std::ifstream in(file, std::ios::binary);
+    std::string magic;
+    int maxval = 0;
+    in >> magic >> g.width >> g.height >> maxval;
+    in.get();
+    if (magic != "P5" || g.width <= 0 || g.height <= 0) return Gray{};
+    g.pixels.resize(static_cast<size_t>(g.width) * g.height);
+    in.read(reinterpret_cast<char*>(g.pixels.data()), static_cast<std::streamsize>(g.pixels.size()));
+    return g;
+}
+
+class QtPrinting : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ensure_app();
+        install_qt_printers();
+        pdf::reset_driver();
+        handle = print::printers().contains(pdf::kPrinterName, print::Match::Exact) ? pdf::DriverInit(pdf::kPrinterName)
+                                                                                     : pdf::PDFDriverInit(pdf::kPrinterName);
+        pdf::SetResolution(handle, 300);
+        pdf::SetDefaultConfig(handle);
+        pdf::SetFontEmbedding(handle, -1);
+        pdf::SetDefaultConfig(handle);
+    }
+    void TearDown() override {
+        pdf::DriverEnd(handle);
+        pdf::reset_driver();
+        print::printers().clear();
+    }
+
+    void print_sample_to(const std::filesystem::path& path) {
+        pdf::SetDefaultFileName(handle, path.string());
+        pdf::SetFileNameOptions(handle, 3);
+        auto before = print::printers().remember();
+        ASSERT_TRUE(print::printers().set_current(pdf::kPrinterName));
+        pdf::EnablePrinter(handle);
+        test::print_sample_job(print::current_printer(), "Liberation Mono");
+        print::printers().restore(before);
+    }
+
+    pdf::Handle handle = 0;
+    test::TempDir dir;
+};
+
+TEST_F(QtPrinting, Collection_EndsWithThePdfPrinterAndHasACurrentMember) {
+    auto names = print::printers().device_names();
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.back(), "ZOMETPDF450");
+    EXPECT_GE(print::printers().find(print::printers().current_name(), print::Match::Exact), 0);
+    EXPECT_EQ(pdf::call_log().front(), "DriverInit(\"ZOMETPDF450\") = 1");
+}
+
+TEST_F(QtPrinting, SampleJobToPdf_ReadsBackInOrderOnTwoPagesWithEmbeddedFonts) {
+    auto path = dir / "sample.pdf";
+    print_sample_to(path);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(test::read_bytes(path).substr(0, 5), "%PDF-");
+
+    std::string text = run("pdftotext -q " + quoted(path) + " -");
+    std::vector<std::string> expected{"Quarterly Report", "Net interest income 1,234", "Total assets",
+                                      "Page two begins", "Second line in red"};
+    size_t at = 0;
+    for (const auto& piece : expected) {
+        size_t found = text.find(piece, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << piece << "\n" << text;
+        at = found + piece.size();
+    }
+    // Pages are separated by a form feed: the first three lines are on page 1.
+    size_t form_feed = text.find('\f');
+    EXPECT_GT(form_feed, text.find("Total assets"));
+    EXPECT_LT(form_feed, text.find("Page two begins"));
+
+    std::string info = squeezed(run("pdfinfo -f 1 -l 2 " + quoted(path)));
+    EXPECT_NE(info.find("Pages: 2\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page 1 size: 612 x 792"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page 2 size: 792 x 612"), std::string::npos) << info;
+
+    std::string fonts = run("pdffonts " + quoted(path));
+    EXPECT_NE(fonts.find("LiberationMono"), std::string::npos) << fonts;
+    // Columns from the right: object id, generation... emb is fifth from the end.
+    std::istringstream rows(fonts);
+    std::string row;
+    int font_rows = 0;
+    while (std::getline(rows, row)) {
+        if (row.empty() || row.rfind("name", 0) == 0 || row.rfind("---", 0) == 0) continue;
+        std::istringstream cols(row);
+        std::vector<std::string> tokens;
+        for (std::string t; cols >> t;) tokens.push_back(t);
+        ASSERT_GE(tokens.size(), 6u) << row;
+        EXPECT_EQ(tokens[tokens.size() - 5], "yes") << "not embedded: " << row;
+        ++font_rows;
+    }
+    EXPECT_GT(font_rows, 0);
+}
+
+TEST_F(QtPrinting, MaskPenBoxDrawnAfterText_LeavesTheTextVisible) {
+    auto path = dir / "mask.pdf";
+    print_sample_to(path);
+    run("pdftoppm -q -gray -r 72 -f 1 -l 1 " + quoted(path) + " " + quoted(dir / "page"));
+    Gray page = read_pgm(dir / "page-1.pgm");
+    ASSERT_GT(page.width, 0) << "pdftoppm gave no page";
+    // At 72 dpi a pixel is 20 twips. "Total assets" sits at (1440, 2100) in
+    // 10 point type, under the box (1300,1750)-(6000,2400).
+    int darkest = 255;
+    for (int y = 2100 / 20; y < 2330 / 20; ++y)
+        for (int x = 1440 / 20; x < 2900 / 20; ++x) darkest = std::min(darkest, page.at(x, y));
+    EXPECT_LT(darkest, 128) << "the text under the box is hidden";
+    // Inside the box and away from any text: the grey of the fill.
+    int grey = page.at(5000 / 20, 2250 / 20);
+    EXPECT_NEAR(grey, 224, 12);
+    // Outside the box: white paper.
+    EXPECT_GT(page.at(8000 / 20, 3000 / 20), 245);
+}
+
+TEST_F(QtPrinting, UnwritableFolder_IsPrinterError482AndNoFile) {
+    auto path = dir / "no-such-folder" / "x.pdf";
+    pdf::SetDefaultFileName(handle, path.string());
+    auto& printer = print::printers().require(pdf::kPrinterName);
+    printer.print_line("text");
+    try {
+        printer.end_doc();
+        FAIL() << "no error";
+    } catch (const rt::RuntimeError& e) {
+        EXPECT_EQ(e.number(), print::err::printer_error);
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(QtPrinting, QtMetrics_MeasureLiberationMonoAtThePrinterResolution) {
+    auto metrics = qt_font_metrics();
+    print::Font font{"Liberation Mono", 12, false, false};
+    double expected = 10 * 1229.0 / 2048.0 * 12 * 20;  // 1440.23 twips
+    // Within one device pixel at each resolution.
+    for (int dpi : {96, 300, 600}) {
+        SCOPED_TRACE(dpi);
+        EXPECT_NEAR(metrics->text_width(font, "0123456789", dpi), expected, 1440.0 / dpi);
+        EXPECT_GT(metrics->line_height(font, dpi), 12 * 20);
+    }
+    auto names = metrics->font_names();
+    EXPECT_NE(std::find(names.begin(), names.end(), "Liberation Mono"), names.end());
+
+    // The PDF printer measures what it prints: CurrentX moves by TextWidth.
+    auto& printer = print::printers().require(pdf::kPrinterName);
+    printer.set_font(font);
+    EXPECT_NEAR(printer.text_width("0123456789"), expected, 1440.0 / 300);
+}
+
+TEST_F(QtPrinting, RecordingPrinterWithQtMetrics_GivesTheSameWidths) {
+    print::RecordingPrinter recorder("Pinned", {}, qt_font_metrics());
+    recorder.set_font(print::Font{"Liberation Mono", 9.5, true, false});
+    auto& pdf_printer = print::printers().require(pdf::kPrinterName);
+    pdf_printer.set_font(recorder.font());
+    EXPECT_DOUBLE_EQ(recorder.text_width("Total assets"), pdf_printer.text_width("Total assets"));
+}
+
+}  // namespace
+}  // namespace tessaly::qtui

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/richtext/rtf_reader.h"
+#include "platform/richtext/rtf_writer.h"
+#include "tests/support/test_support.h"
+
+namespace tessaly::richtext {
+namespace {
+
+std::string wrap(const std::string& body) { return "{\\rtf1\\ansi " + body + "}"; }
+
+std::string read_bytes_fixture() { return test::read_bytes(test::fixture("richtext/report.rtf")); }
+
+// The prologue and page record exactly as the report conversion writes them.
+const std::string kPrologue =
+    "{\\rtf1\\ansi\\ansicpg1252\\uc0\\deff0"
+    "{\\fonttbl{\\f0\\froman\\fcharset0\\fprq2 Times New Roman;}{\\f1\\fmodern\\fcharset0\\fprq1 Courier New;}}"
+    "{\\colortbl;\\red0\\green0\\blue0;\\red255\\green255\\blue255;\\red0\\green0\\blue0;}"
+    "{\\stylesheet{\\s0\\f0\\fs24 [Normal];}{\\*\\cs10\\additive Default Paragraph Font;}}";
+const std::string kLandscapeRecord =
+    "\\deftab1134\\paperw15840\\paperh12240\\margl630\\margt360\\margr630\\margb360\\pard\\plain\\f1\\fs20 ";
+
+TEST(RtfReader, ConvertedReport_KeepsFontsPageAndRunFormats) {
+    std::string rtf = kPrologue + kLandscapeRecord + "\r\n\\par \r\n" +
+                      "\\plain\\f1\\fs12 Title\r\n\\par \r\n" +
+                      "\\plain\\b\\ul\\f1\\fs12 Total {x} \xe9\r\n\\par \r\n}\r\n";
+    Document doc = parse_rtf(rtf);
+
+    ASSERT_EQ(doc.fonts.size(), 2u);
+    EXPECT_EQ(doc.fonts[0].name, "Times New Roman");
+    EXPECT_EQ(doc.fonts[0].family, FontFamily::Roman);
+    EXPECT_EQ(doc.fonts[1].name, "Courier New");
+    EXPECT_EQ(doc.fonts[1].family, FontFamily::Modern);
+    EXPECT_EQ(doc.fonts[1].pitch, 1);
+    EXPECT_EQ(doc.default_tab, 1134);
+    EXPECT_EQ(doc.page, (PageGeometry{15840, 12240, 630, 630, 360, 360, false}));
+
+    ASSERT_EQ(doc.paragraphs.size(), 3u);
+    EXPECT_TRUE(doc.paragraphs[0].runs.empty());
+    EXPECT_EQ(doc.paragraphs[0].mark.half_points, 20);
+    ASSERT_EQ(doc.paragraphs[1].runs.size(), 1u);
+    EXPECT_EQ(doc.paragraphs[1].runs[0].text, "Title");
+    EXPECT_EQ(doc.paragraphs[1].runs[0].format, (CharFormat{1, 12, false, false, {}}));
+    // Braces of report text are written unescaped; balanced ones read as groups.
+    EXPECT_EQ(doc.paragraphs[2].text(), "Total x \xe9");
+    for (const richtext::Run& r : doc.paragraphs[2].runs) {
+        EXPECT_TRUE(r.format.bold);
+        EXPECT_TRUE(r.format.underline);
+    }
+    // The stylesheet is not text.
+    EXPECT_EQ(doc.plain_text().find("Normal"), std::string::npos);
+}
+
+struct TextCase {
+    const char* name;
+    std::string body;
+    std::string text;
+};
+
+class RtfText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(RtfText, ReadsToPlainText) {
+    EXPECT_EQ(parse_rtf(wrap(GetParam().body)).plain_text(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Escapes, RtfText,
+    ::testing::Values(
+        TextCase{"HexEscape", "a\\'e9b\\'80", "a\xe9"
+                                              "b\x80"},
+        TextCase{"BrokenHexEscapeIsDropped", "a\\'zzb", "azzb"},
+        TextCase{"RawHighBytes", "caf\xe9 \xa3", "caf\xe9 \xa3"},
+        TextCase{"EscapedSpecials", "\\{a\\}\\\\", "{a}\\"},
+        TextCase{"UnicodeWithFallbackSkipped", "\\uc1\\u8364?x", "\x80x"},
+        TextCase{"UnicodeNegative", "\\uc1\\u-3998?", "?"},  // U+F062 has no 1252 byte: fallback shows
+        TextCase{"UnicodeNoFallback", "\\uc0\\u233 x", "\xe9x"},
+        TextCase{"UnicodeUnmappableNoFallback", "\\uc0\\u1046 x", "?x"},
+        TextCase{"UnicodeFallbackHexCountsOnce", "\\uc1\\u8364\\'80y", "\x80y"},
+        TextCase{"UnknownWordsSkipped", "\\foo12 a\\bar b\\zzzzzz-5 c", "abc"},
+        TextCase{"UnknownStarDestinationSkipped", "a{\\*\\unknowndest secret {nested} text}b", "ab"},
+        TextCase{"KnownDestinationsSkipped", "{\\info{\\title T}}{\\header H}a{\\pict 0102}b", "ab"},
+        TextCase{"DestinationWordMidGroupIsNotADestination", "{x\\header y}", "xy"},
+        TextCase{"FieldResultShows", "{\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt shown}}", "shown"},
+        TextCase{"BinarySkipped", "a\\bin3 {}\\b", "ab"},
+        TextCase{"TabLineAndSpecialChars", "a\\tab b\\line c\\~d\\emdash\\lquote", "a\tb\vc\xa0"
+                                                                                  "d\x97\x91"},
+        TextCase{"NewlinesIgnoredInText", "a\r\nb\nc", "abc"},
+        TextCase{"BackslashNewlineIsParagraph", "a\\\nb", "a\nb"},
+        TextCase{"ParagraphsJoinedByNewline", "one\\par two\\par three", "one\ntwo\nthree"},
+        TextCase{"ControlWordDelimiterSpaceEaten", "\\b  x", " x"},
+        TextCase{"OverlongDigitsAreBounded", "\\fs99999999999999999999 x", "x"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RtfReader, FormattingFollowsGroupsAndResets) {
+    Document doc = parse_rtf(wrap(
+        "{\\fonttbl{\\f0 Arial;}{\\f2 Courier New;}}"
+        "{\\b bold {\\ul both} bold}plain\\par "
+        "\\b\\ul x\\b0 y\\ulnone z\\plain\\f2\\fs30 w\\f9 v\\par "));
+    ASSERT_EQ(doc.paragraphs.size(), 2u);
+    const auto& a = doc.paragraphs[0].runs;
+    ASSERT_EQ(a.size(), 4u);
+    EXPECT_EQ(a[0].text, "bold ");
+    EXPECT_TRUE(a[0].format.bold);
+    EXPECT_FALSE(a[0].format.underline);
+    EXPECT_EQ(a[1].text, "both");
+    EXPECT_TRUE(a[1].format.bold && a[1].format.underline);
+    EXPECT_EQ(a[2].text, " bold");
+    EXPECT_EQ(a[3].text, "plain");
+    EXPECT_FALSE(a[3].format.bold);
+
+    const auto& b = doc.paragraphs[1].runs;
+    ASSERT_EQ(b.size(), 5u);
+    EXPECT_EQ(b[0].format, (CharFormat{0, 24, true, true, {}}));
+    EXPECT_EQ(b[1].format, (CharFormat{0, 24, false, true, {}}));
+    EXPECT_EQ(b[2].format, (CharFormat{0, 24, false, false, {}}));
+    EXPECT_EQ(b[3].format, (CharFormat{2, 30, false, false, {}}));
+    // A font number the table does not hold falls back to the default font.
+    EXPECT_EQ(b[4].format.font, 0);
+}
+
+TEST(RtfReader, ParagraphAlignmentTabsAndShading) {
+    Document doc = parse_rtf(wrap(
+        "{\\colortbl;\\red255\\green0\\blue0;\\red192\\green192\\blue192;}"
+        "\\pard\\qc centred\\par "
+        "\\qr right\\par "
+        "\\pard\\tx2000\\tx720\\tx2000 a\\tab b\\par "
+        "\\pard\\cbpat2 {\\highlight1 hot} cool\\par "
+        "\\pard plain\\par "));
+    ASSERT_EQ(doc.paragraphs.size(), 5u);
+    EXPECT_EQ(doc.paragraphs[0].align, Align::Center);
+    // Paragraph settings hold until \pard.
+    EXPECT_EQ(doc.paragraphs[1].align, Align::Right);
+    EXPECT_EQ(doc.paragraphs[2].align, Align::Left);
+    EXPECT_EQ(doc.paragraphs[2].tabs, (std::vector<int>{720, 2000}));
+    EXPECT_EQ(doc.paragraphs[3].shade, (Color{192, 192, 192}));
+    ASSERT_EQ(doc.paragraphs[3].runs.size(), 2u);
+    EXPECT_EQ(doc.paragraphs[3].runs[0].format.shade, (Color{255, 0, 0}));
+    EXPECT_FALSE(doc.paragraphs[3].runs[1].format.shade.has_value());
+    EXPECT_FALSE(doc.paragraphs[4].shade.has_value());
+    EXPECT_TRUE(doc.paragraphs[4].tabs.empty());
+}
+
+TEST(RtfReader, PageBreaksMarkTheParagraphThatFollows) {
+    struct Case {
+        const char* body;
+        std::vector<bool> breaks;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        // As the report conversion writes it: \page between two paragraphs.
+        {"one\\par \r\n\\page \r\ntwo\\par ", {false, true}, {"one", "two"}},
+        // Inside a paragraph: the text after it starts the new page.
+        {"one\\page two\\par ", {false, true}, {"one", "two"}},
+        // Two in a row leave an empty page.
+        {"one\\par \\page\\page two\\par ", {false, true, true}, {"one", "", "two"}},
+        // At the very end: an empty last page, as a word processor shows it.
+        {"one\\par \\page ", {false, true}, {"one", ""}},
+        // Text after the last \par is still a paragraph.
+        {"one\\par tail", {false, false}, {"one", "tail"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        Document doc = parse_rtf(wrap(c.body));
+        ASSERT_EQ(doc.paragraphs.size(), c.breaks.size());
+        for (std::size_t i = 0; i < c.breaks.size(); ++i) {
+            EXPECT_EQ(doc.paragraphs[i].page_break_before, c.breaks[i]) << i;
+            EXPECT_EQ(doc.paragraphs[i].text(), c.texts[i]) << i;
+        }
+    }
+}
+
+TEST(RtfReader, LandscapeFlagAndFontTableWithoutGroups) {
+    Document doc = parse_rtf(wrap("{\\fonttbl\\f0\\fswiss Arial;\\f1\\fmodern{\\*\\panose 02}Courier New;}"
+                                  "\\landscape\\deff1 x"));
+    ASSERT_EQ(doc.fonts.size(), 2u);
+    EXPECT_EQ(doc.fonts[0].name, "Arial");
+    EXPECT_EQ(doc.fonts[1].name, "Courier New");
+    EXPECT_TRUE(doc.page.landscape);
+    EXPECT_EQ(doc.default_font, 1);
+}
+
+struct ErrorCase {
+    const char* name;
+    std::string input;
+    std::string message_part;
+};
+
+class RtfErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(RtfErrors, RefusedWithClearMessage) {
+    try {
+        parse_rtf(GetParam().input);
+        FAIL() << "no error for " << GetParam().name;
+    } catch (const RtfError& e) {
+        EXPECT_NE(std::string(e.what()).find(GetParam().message_part), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Broken, RtfErrors,
+    ::testing::Values(
+        ErrorCase{"Empty", "", "not a rich-text (RTF) document"},
+        ErrorCase{"PlainText", "Balance Sheet\r\n", "not a rich-text (RTF) document"},
+        ErrorCase{"BraceButNoHeader", "{\\ansi hello}", "does not begin with {\\rtf"},
+        ErrorCase{"Truncated", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}hello\\par wor", "incomplete"},
+        ErrorCase{"MissingClosingBrace", "{\\rtf1 {\\b bold} text", "closing brace is missing"},
+        ErrorCase{"EndsInsideEscape", "{\\rtf1 a\\'4", "incomplete"},
+        ErrorCase{"EndsAfterBackslash", "{\\rtf1 a\\", "incomplete"},
+        ErrorCase{"BinaryRunsPastTheEnd", "{\\rtf1 a\\bin99999999999 xyz}", "incomplete"},
+        ErrorCase{"ExtraClosingBrace", "{\\rtf1 a}b}\r\n", "unbalanced braces"},
+        ErrorCase{"TooDeep", "{\\rtf1 " + std::string(kMaxGroupDepth + 5, '{') + "x" +
+                                 std::string(kMaxGroupDepth + 6, '}'),
+                  "levels deep"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RtfReader, TrailingBlanksAndNulAfterDocumentAreAccepted) {
+    EXPECT_EQ(parse_rtf(std::string("{\\rtf1 a}\r\n\0\0", 13)).plain_text(), "a");
+    EXPECT_EQ(parse_rtf("\r\n  {\\rtf1 a}").plain_text(), "a");
+}
+
+// Malformed input of every kind must end in a document or an RtfError: never
+// a crash, a hang or a runaway allocation (the suite runs under ASan/UBSan).
+TEST(RtfReader, MalformedInputsNeverCrash) {
+    std::vector<std::string> inputs = {
+        "{", "}", "{\\", "{\\rtf", "{\\rtf1", "{\\rtf1}", "{\\rtf1\\", "{\\rtf1\\'", "{\\rtf1\\'a",
+        "{\\rtf1\\u", "{\\rtf1\\u-", "{\\rtf1\\u99999999999 x}", "{\\rtf1\\uc99999 \\u65 abc}",
+        "{\\rtf1\\bin", "{\\rtf1\\bin-5 x}", "{\\rtf1{\\fonttbl", "{\\rtf1{\\fonttbl{\\f",
+        "{\\rtf1{\\fonttbl{\\f0 " + std::string(5000, 'N') + "}}x}", "{\\rtf1{\\colortbl\\red999;;;}x}",
+        "{\\rtf1{\\colortbl;\\red1;}\\highlight99999 x\\cbpat-3 y\\cb2147483647 z}",
+        "{\\rtf1\\paperw-100\\paperh0\\margl99999999\\margt-1 x\\page\\page}",
+        "{\\rtf1\\fs-4 a\\fs0 b\\tx-99 c\\deftab0 \\tab d}",
+        "{\\rtf1 " + std::string(200, 'a') + "\\" + std::string(100, 'z') + "123 x}",
+        "{\\rtf1{\\*}{\\*\\}{\\*{\\*{\\*}}}}", "{\\rtf1\\*\\par x}", std::string("{\\rtf1 \0\x01\x7f\xff}", 12),
+        "{\\rtf1 " + std::string(kMaxGroupDepth - 1, '{') + std::string(kMaxGroupDepth - 1, '}') + "}",
+        "{\\rtf1 " + std::string(100000, '{'),
+        "{\\rtf1 " + std::string(3, '}'),
+    };
+    // Every prefix of a realistic file (a cut-short download or copy).
+    std::string sample = read_bytes_fixture();
+    for (std::size_t n = 0; n <= sample.size(); n += 7) inputs.push_back(sample.substr(0, n));
+    // Deterministic byte flips of the same file.
+    std::uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    const char kBytes[] = "{}\\'*0123456789-; \r\nabuxfp\xe9";
+    for (int i = 0; i < 400; ++i) {
+        std::string s = sample;
+        for (int k = 0; k < 4; ++k) s[next() % s.size()] = kBytes[next() % (sizeof kBytes - 1)];
+        inputs.push_back(s);
+    }
+    for (const std::string& in : inputs) {
+        try {
+            Document doc = parse_rtf(in);
+            // Whatever was read writes back and reads again.
+            Document again = parse_rtf(write_rtf(doc));
+            EXPECT_EQ(again.plain_text(), doc.plain_text());
+        } catch (const RtfError& e) {
+            EXPECT_GT(std::string(e.what()).size(), 20u);
+            EXPECT_LE(e.offset(), in.size());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tessaly::richtext

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/runtime/errors.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/textfile.h"
+#include "tests/support/test_support.h"
+
+namespace rt = tessaly::rt;
+namespace fs = std::filesystem;
+using tessaly::test::TempDir;
+
+namespace {
+
+int error_of(auto&& f) {
+    try {
+        f();
+    } catch (const rt::RuntimeError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+class FilesTest : public ::testing::Test {
+protected:
+    void TearDown() override { rt::fail_nth_write_for_tests(0); }
+    std::string root() const { return dir.path().string(); }
+    std::string at(const std::string& rel) const { return (dir / rel).string(); }
+    TempDir dir;
+};
+
+TEST_F(FilesTest, ResolveFindsANameWithoutRegardToCaseAndKeepsTheDiskSpelling) {
+    dir.write("FINANCE.DAT", "");
+    fs::create_directory(dir / "ALM01");
+    EXPECT_EQ(rt::resolve(root(), "finance.dat"), at("FINANCE.DAT"));
+    EXPECT_EQ(rt::resolve(root(), "alm01"), at("ALM01"));
+    EXPECT_EQ(rt::resolve(root(), "NewFile.dat"), at("NewFile.dat"));  // new names as given
+    EXPECT_EQ(rt::resolve(root() + "/nofolder", "x.dat"), at("nofolder/x.dat"));
+    dir.write("finance.dat", "");
+    EXPECT_EQ(rt::resolve(root(), "finance.dat"), at("finance.dat"));  // an exact match wins
+    EXPECT_TRUE(rt::exists_file(at("Finance.Dat")));
+    EXPECT_FALSE(rt::exists_file(at("alm01")));
+    EXPECT_TRUE(rt::exists_dir(at("alm01")));
+    EXPECT_TRUE(rt::exists_entry(at("Alm01")));
+}
+
+TEST_F(FilesTest, ResolvePathTakesTheOldRelativeNames) {
+    fs::create_directories(dir / "Reports");
+    dir.write("Reports/RPORTS01.CTL", "x");
+    EXPECT_EQ(rt::resolve_path(root(), "reports\\rports01.ctl"), at("Reports/RPORTS01.CTL"));
+    EXPECT_EQ(rt::resolve_path(root(), "reports/rports02.ctl"), at("Reports/rports02.ctl"));
+    EXPECT_EQ(rt::resolve_path(root(), ".\\keydata\\ytdinc.dat"), at("keydata/ytdinc.dat"));
+    for (const char* bad : {"..\\x.dat", "reports\\..\\..\\x", "/etc/passwd", "\\x", "C:\\x"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(error_of([&] { rt::resolve_path(root(), bad); }), rt::err::path_file_access);
+    }
+}
+
+TEST_F(FilesTest, CheckedDataNameRefusesNamesThatLeaveTheFolder) {
+    for (const char* good : {"finance.dat", "Part1GMBLS.dat", "a.b.c", "TEMP1.tmp"}) {
+        SCOPED_TRACE(good);
+        EXPECT_EQ(rt::checked_data_name(good), good);
+    }
+    for (const std::string& bad : std::vector<std::string>{"", "a/b.dat", "a\\b.dat", "..", "..x", "x..dat", "C:x.dat",
+                                  std::string("a\0b", 3)}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(rt::is_plain_data_name(bad));
+        EXPECT_EQ(error_of([&] { rt::checked_data_name(bad); }), rt::err::path_file_access);
+    }
+}
+
+TEST_F(FilesTest, CopyReplacesTheTargetWhole) {
+    dir.write("a.dat", "new content\r\n");
+    dir.write("B.DAT", "old\r\n");
+    rt::copy_file(at("A.dat"), at("b.dat"));
+    EXPECT_EQ(dir.read("B.DAT"), "new content\r\n");
+    EXPECT_FALSE(fs::exists(dir / "b.dat") && !fs::equivalent(dir / "b.dat", dir / "B.DAT"));
+    rt::copy_file(at("a.dat"), at("a.dat"));  // onto itself: unchanged
+    EXPECT_EQ(dir.read("a.dat"), "new content\r\n");
+}
+
+TEST_F(FilesTest, AFailedCopyLeavesTheOldTarget) {
+    dir.write("a.dat", "new");
+    dir.write("b.dat", "old");
+    rt::fail_nth_write_for_tests(1);
+    EXPECT_EQ(error_of([&] { rt::copy_file(at("a.dat"), at("b.dat")); }), rt::err::disk_full);
+    EXPECT_EQ(dir.read("b.dat"), "old");
+    EXPECT_EQ(rt::list(root(), "*"), (std::vector<std::string>{"a.dat", "b.dat"}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
+}
+
+TEST_F(FilesTest, CopyErrors) {
+    dir.write("a.dat", "x");
+    fs::create_directory(dir / "sub");
+    EXPECT_EQ(error_of([&] { rt::copy_file(at("none.dat"), at("b.dat")); }), rt::err::file_not_found);
+    EXPECT_EQ(error_of([&] { rt::copy_file(at("a.dat"), at("nofolder/b.dat")); }), rt::err::path_not_found);
+    EXPECT_EQ(error_of([&] { rt::copy_file(at("sub"), at("b.dat")); }), rt::err::path_file_access);
+    EXPECT_EQ(error_of([&] { rt::copy_file(at("a.dat"), at("sub")); }), rt::err::path_file_access);
+    rt::TextWriter open(at("a.dat"));
+    EXPECT_EQ(error_of([&] { rt::copy_file(at("a.dat"), at("c.dat")); }), rt::err::permission_denied);
+    EXPECT_EQ(error_of([&] { rt::remove_file(at("a.dat")); }), rt::err::path_file_access);
+}
+
+TEST_F(FilesTest, RemoveAndRename) {
+    dir.write("x.rpt", "");
+    dir.write("Y.RPT", "");
+    dir.write("keep.dat", "k");
+    EXPECT_EQ(error_of([&] { rt::remove_file(at("none.dat")); }), rt::err::file_not_found);
+    EXPECT_EQ(error_of([&] { rt::remove_file(at("nofolder/none.dat")); }), rt::err::path_not_found);
+    rt::remove_files(root(), "*.rpt");
+    EXPECT_EQ(rt::list(root()), std::vector<std::string>{"keep.dat"});
+    EXPECT_EQ(error_of([&] { rt::remove_files(root(), "*.rpt"); }), rt::err::file_not_found);
+
+    dir.write("other.dat", "o");
+    EXPECT_EQ(error_of([&] { rt::rename(at("keep.dat"), at("OTHER.dat")); }), rt::err::file_already_exists);
+    EXPECT_EQ(error_of([&] { rt::rename(at("none.dat"), at("n.dat")); }), rt::err::file_not_found);
+    EXPECT_EQ(error_of([&] { rt::rename(at("keep.dat"), at("nofolder/n.dat")); }), rt::err::path_not_found);
+    rt::rename(at("keep.dat"), at("KEEP.BAK"));
+    EXPECT_EQ(dir.read("KEEP.BAK"), "k");
+    rt::rename(at("keep.bak"), at("Keep.Bak"));  // a change of case only
+    EXPECT_EQ(rt::list(root()), (std::vector<std::string>{"Keep.Bak", "other.dat"}));
+}
+
+TEST_F(FilesTest, MakeAndRemoveFolders) {
+    rt::make_dir(at("ALM01"));
+    EXPECT_TRUE(rt::exists_dir(at("alm01")));
+    EXPECT_EQ(error_of([&] { rt::make_dir(at("alm01")); }), rt::err::path_file_access);
+    EXPECT_EQ(error_of([&] { rt::make_dir(at("no/ALM02")); }), rt::err::path_not_found);
+    dir.write("ALM01/finance.dat", "");
+    EXPECT_EQ(error_of([&] { rt::remove_dir(at("alm01")); }), rt::err::path_file_access);
+    rt::remove_file(at("alm01/FINANCE.DAT"));
+    rt::remove_dir(at("alm01"));
+    EXPECT_FALSE(fs::exists(dir / "ALM01"));
+    EXPECT_EQ(error_of([&] { rt::remove_dir(at("alm01")); }), rt::err::path_not_found);
+}
+
+TEST_F(FilesTest, ListMatchesPatternsWithoutRegardToCase) {
+    for (const char* n : {"TEMP1.tmp", "temp2.TMP", "TEMP10.tmp", "finance.dat", "README", "b.DAT"})
+        dir.write(n, "");
+    fs::create_directory(dir / "ALM01");
+    fs::create_directory(dir / "keydata");
+    EXPECT_EQ(rt::list(root(), "*.dat"), (std::vector<std::string>{"b.DAT", "finance.dat"}));
+    EXPECT_EQ(rt::list(root(), "temp?.tmp"), (std::vector<std::string>{"TEMP1.tmp", "temp2.TMP"}));
+    EXPECT_EQ(rt::list(root(), "*.*").size(), 6u);  // names without a point too
+    EXPECT_EQ(rt::list(root(), "*", rt::EntryKind::Folders), (std::vector<std::string>{"ALM01", "keydata"}));
+    EXPECT_EQ(rt::list(root(), "alm*", rt::EntryKind::Both), std::vector<std::string>{"ALM01"});
+    EXPECT_TRUE(rt::list(at("nofolder"), "*").empty());
+
+    // A writer's temporary is never seen.
+    rt::TextWriter w(at("z.dat"));
+    w.write_line("x");
+    EXPECT_EQ(rt::list(root(), "*.*").size(), 6u);
+    EXPECT_EQ(rt::list(root(), "*z*").size(), 0u);
+}
+
+TEST(MatchesPattern, Wildcards) {
+    EXPECT_TRUE(rt::matches_pattern("abc.rpt", "*.RPT"));
+    EXPECT_TRUE(rt::matches_pattern("abc", "*.*"));
+    EXPECT_TRUE(rt::matches_pattern("a.b.c", "*.c"));
+    EXPECT_TRUE(rt::matches_pattern("ab", "a?"));
+    EXPECT_FALSE(rt::matches_pattern("abc", "a?"));
+    EXPECT_FALSE(rt::matches_pattern("abc.rptx", "*.rpt"));
+    EXPECT_TRUE(rt::matches_pattern("x.xgrf", "*.xgrf"));
+    EXPECT_FALSE(rt::matches_pattern("x.xgrf", "*.grf"));
+}
+
+TEST_F(FilesTest, FreeBytesAndLength) {
+    EXPECT_GT(rt::free_bytes(root()), 0);
+    EXPECT_EQ(rt::free_bytes(at("nofolder/x")), -1);
+    EXPECT_EQ(rt::free_bytes(""), -1);
+    dir.write("five.dat", "12345");
+    EXPECT_EQ(rt::file_length(at("FIVE.dat")), 5);
+    EXPECT_EQ(error_of([&] { rt::file_length(at("none.dat")); }), rt::err::file_not_found);
+}
+
+TEST(Join, BuildsPathsWithOneSeparator) {
+    EXPECT_EQ(rt::join("/p", "a.dat"), "/p/a.dat");
+    EXPECT_EQ(rt::join("/p/", "a.dat"), "/p/a.dat");
+    EXPECT_EQ(rt::join("", "a.dat"), "a.dat");
+}
+
+}  // namespace

@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/runtime/errors.h"
+#include "platform/runtime/numbers.h"
+
+namespace rt = tessaly::rt;
+
+namespace {
+
+int error_of(auto&& f) {
+    try {
+        f();
+    } catch (const rt::RuntimeError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+TEST(PrintForm, IntegersCarrySignBlankAndTrailingBlank) {
+    EXPECT_EQ(rt::print_form(rt::Integer{0}), " 0 ");
+    EXPECT_EQ(rt::print_form(rt::Integer{5}), " 5 ");
+    EXPECT_EQ(rt::print_form(rt::Integer{-5}), "-5 ");
+    EXPECT_EQ(rt::print_form(rt::Integer{-32768}), "-32768 ");
+    EXPECT_EQ(rt::print_form(rt::Long{2147483647}), " 2147483647 ");
+    EXPECT_EQ(rt::print_form(rt::Long{-2147483647 - 1}), "-2147483648 ");
+}
+
+struct SingleCase {
+    float value;
+    const char* expected;
+};
+
+TEST(PrintForm, SingleShowsAtMostSevenDigitsAndTheOldExponentForm) {
+    const SingleCase cases[] = {
+        {0.0f, " 0 "},
+        {-0.0f, " 0 "},
+        {0.25f, " .25 "},
+        {-0.5f, "-.5 "},
+        {0.1f, " .1 "},
+        {1.0f / 3.0f, " .3333333 "},
+        {2.0f / 3.0f, " .6666667 "},
+        {100.5f, " 100.5 "},
+        {1234.567f, " 1234.567 "},
+        {-12.75f, "-12.75 "},
+        {9999999.0f, " 9999999 "},
+        {10000000.0f, " 1E+07 "},
+        {12345678.0f, " 1.234568E+07 "},
+        {-12345678.0f, "-1.234568E+07 "},
+        {1234567.5f, " 1234568 "},  // rounded to seven digits
+        {0.001f, " .001 "},
+        {0.0001f, " .0001 "},
+        {0.00012f, " .00012 "},
+        {0.00001f, " 1E-05 "},
+        {-0.000012f, "-1.2E-05 "},
+        {3.4e38f, " 3.4E+38 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(rt::print_form(c.value), c.expected);
+    }
+}
+
+struct DoubleCase {
+    double value;
+    const char* expected;
+};
+
+TEST(PrintForm, DoubleShowsAtMostFifteenDigits) {
+    const DoubleCase cases[] = {
+        {0.1, " .1 "},
+        {1.0 / 3.0, " .333333333333333 "},
+        {2.5, " 2.5 "},
+        {-0.05, "-.05 "},
+        {123456789012345.0, " 123456789012345 "},
+        {1e15, " 1E+15 "},
+        {1234567890123456.0, " 1.23456789012346E+15 "},
+        {1e100, " 1E+100 "},
+        {-1e-10, "-1E-10 "},
+        {0.0001234, " .0001234 "},
+        {0.00001234, " 1.234E-05 "},
+        {0.1 + 0.2, " .3 "},
+        {100.0, " 100 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(rt::print_form(c.value), c.expected);
+    }
+}
+
+TEST(PrintForm, StrDropsTheTrailingBlankAndCStrTheSignBlank) {
+    EXPECT_EQ(rt::str(rt::Integer{5}), " 5");
+    EXPECT_EQ(rt::str(rt::Long{-5}), "-5");
+    EXPECT_EQ(rt::str(0.25f), " .25");
+    EXPECT_EQ(rt::str(-0.5), "-.5");
+    EXPECT_EQ(rt::cstr(0.25f), "0.25");
+    EXPECT_EQ(rt::cstr(-0.5), "-0.5");
+    EXPECT_EQ(rt::cstr(12.0f), "12");
+    EXPECT_EQ(rt::cstr(10000000.0f), "1E+07");
+}
+
+struct ValCase {
+    const char* text;
+    double expected;
+};
+
+TEST(Val, TakesTheLongestNumericPrefixSkippingBlanks) {
+    const ValCase cases[] = {
+        {"", 0},
+        {"abc", 0},
+        {"12", 12},
+        {"  12  ", 12},
+        {" 1 2 3", 123},
+        {"1,234.50", 1},
+        {"12.5%", 12.5},
+        {".5", 0.5},
+        {"-.5", -0.5},
+        {"- 5", -5},
+        {"+7", 7},
+        {"1.2.3", 1.2},
+        {"1e3", 1000},
+        {"1E+2x", 100},
+        {"2.5D-1", 0.25},
+        {"1e", 1},
+        {"1e+", 1},
+        {"-", 0},
+        {".", 0},
+        {"\t4\n2", 42},
+        {"&HFF", 255},
+        {"&HFFFF", -1},
+        {"&H10000", 65536},
+        {"&O17", 15},
+        {"$5", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_DOUBLE_EQ(rt::val(c.text), c.expected);
+    }
+}
+
+TEST(Val, TooLargeANumberIsAnOverflow) {
+    EXPECT_EQ(error_of([] { rt::val("1e400"); }), rt::err::overflow);
+}
+
+TEST(IsNumeric, WholeTextMustBeANumber) {
+    EXPECT_TRUE(rt::is_numeric(" 12.5 "));
+    EXPECT_TRUE(rt::is_numeric("-3e2"));
+    EXPECT_FALSE(rt::is_numeric(""));
+    EXPECT_FALSE(rt::is_numeric("12a"));
+    EXPECT_FALSE(rt::is_numeric("1,5"));
+    EXPECT_FALSE(rt::is_numeric("."));
+}
+
+struct RoundCase {
+    double value;
+    int expected;  // 0 with overflow
+    bool overflow;
+};
+
+TEST(Conversions, CIntRoundsHalfToEvenAndOverflows) {
+    const RoundCase cases[] = {
+        {2.5, 2, false},     {3.5, 4, false},     {-2.5, -2, false},   {-3.5, -4, false},
+        {2.4999, 2, false},  {2.5001, 3, false},  {0.5, 0, false},     {1.5, 2, false},
+        {32767.4, 32767, false}, {32767.5, 0, true}, {-32768.5, -32768, false},
+        {-32768.6, 0, true}, {1e10, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        if (c.overflow) {
+            EXPECT_EQ(error_of([&] { rt::cint(c.value); }), rt::err::overflow);
+        } else {
+            EXPECT_EQ(rt::cint(c.value), c.expected);
+        }
+    }
+    EXPECT_EQ(error_of([] { rt::cint(std::nan("")); }), rt::err::overflow);
+}
+
+TEST(Conversions, CLngRoundsHalfToEvenAndOverflows) {
+    EXPECT_EQ(rt::clng(2.5), 2);
+    EXPECT_EQ(rt::clng(-1.5), -2);
+    EXPECT_EQ(rt::clng(2147483647.4), 2147483647);
+    EXPECT_EQ(error_of([] { rt::clng(2147483647.5); }), rt::err::overflow);
+    EXPECT_EQ(rt::clng(-2147483648.5), -2147483647 - 1);
+    EXPECT_EQ(error_of([] { rt::clng(-2147483649.0); }), rt::err::overflow);
+}
+
+TEST(Conversions, CSngOverflowsOutsideTheSingleRange) {
+    EXPECT_EQ(rt::csng(0.1), 0.1f);
+    EXPECT_EQ(error_of([] { rt::csng(1e39); }), rt::err::overflow);
+    EXPECT_TRUE(std::isinf(rt::csng(std::numeric_limits<double>::infinity())));
+}
+
+TEST(Conversions, IntFloorsAndFixTruncates) {
+    EXPECT_EQ(rt::int_floor(2.7), 2);
+    EXPECT_EQ(rt::int_floor(-2.5), -3);
+    EXPECT_EQ(rt::fix(-2.5), -2);
+    EXPECT_EQ(rt::fix(2.7), 2);
+}
+
+TEST(Conversions, SingleDivisionByZeroRaisesTheRuntimeErrors) {
+    EXPECT_EQ(rt::sng_div(1.0f, 4.0f), 0.25f);
+    EXPECT_EQ(error_of([] { rt::sng_div(1.0f, 0.0f); }), rt::err::division_by_zero);
+    EXPECT_EQ(error_of([] { rt::sng_div(0.0f, 0.0f); }), rt::err::overflow);
+}
+
+struct FormatCase {
+    double value;
+    const char* pattern;
+    const char* expected;
+};
+
+TEST(Format, NumberPatternsOfTheScreensAndFiles) {
+    const FormatCase cases[] = {
+        {5, "0", "5"},
+        {0, "0", "0"},
+        {2.5, "0", "3"},     // half away from zero, unlike CInt
+        {-2.5, "0", "-3"},
+        {5, "00", "05"},
+        {123, "00", "123"},
+        {-5, "00", "-05"},
+        {5, "0#", "05"},
+        {5, "#0", "5"},
+        {0, "#", ""},
+        {2.5, "00.0", "02.5"},
+        {12.34, "00.0", "12.3"},
+        {7, "####0", "7"},
+        {1000, "####0", "1000"},
+        {2005, "###0", "2005"},
+        {5, "###0", "5"},
+        {123456789, "########0", "123456789"},
+        {1234.56, "######0.0", "1234.6"},
+        {0.04, "######0.0", "0.0"},
+        {1234567, "#,##0", "1,234,567"},
+        {999, "#,##0", "999"},
+        {0, "#,##0", "0"},
+        {-1234.5, "#,##0.00", "-1,234.50"},
+        {1234.5, "#,##0.00", "1,234.50"},
+        {2.675, "0.00", "2.68"},
+        {0.125, "0.00", "0.13"},
+        {-0.001, "0.00", "-0.00"},
+        {100, "##0.", "100."},
+        {100, "##0", "100"},
+        {0.5, "#.##", ".5"},
+        {5, "#.##", "5."},
+        {1.5, "0.0#", "1.5"},
+        {1.555, "0.0#", "1.56"},
+        {0.5, ".00", ".50"},
+        {1.5, ".00", "1.50"},
+        {0.25, "0%", "25%"},
+        {42, "#######0    ", "42    "},
+        {3.14159, "####0.00    ", "3.14    "},
+        {3, "Page 0", "Page 3"},
+        {12, "\"Page \"##0", "Page 12"},
+        {-5, "0;(0)", "(5)"},
+        {0, "0;(0);\"zero\"", "zero"},
+        {5, "000-00", "000-05"},
+        {5, "", "5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " of " + std::to_string(c.value));
+        EXPECT_EQ(rt::format(c.value, c.pattern), c.expected);
+    }
+}
+
+TEST(Format, SingleRoundsOnItsSevenDigitForm) {
+    // 2.675f is 2.67499995..., but the old runtime saw "2.675" and rounded up.
+    EXPECT_EQ(rt::format(2.675f, "0.00"), "2.68");
+    EXPECT_EQ(rt::format(2.675, "0.00"), "2.68");
+    EXPECT_EQ(rt::format(rt::Long{42}, "00"), "42");
+    EXPECT_EQ(rt::format(rt::Integer{7}, "00"), "07");
+    EXPECT_EQ(rt::format(rt::Long{-7}, ""), "-7");
+}
+
+TEST(FormatDate, PatternsOfTheScreensAndReports) {
+    const rt::DateTime d{2005, 3, 31, 14, 5, 9};
+    EXPECT_EQ(rt::format_date(d, "mm-dd-yy"), "03-31-05");
+    EXPECT_EQ(rt::format_date(d, "mm/dd/yyyy"), "03/31/2005");
+    EXPECT_EQ(rt::format_date(d, "MM/YY"), "03/05");
+    EXPECT_EQ(rt::format_date(d, "yy-mm"), "05-03");
+    EXPECT_EQ(rt::format_date(d, "mm-yy"), "03-05");
+    EXPECT_EQ(rt::format_date(d, "m/d/yy"), "3/31/05");
+    EXPECT_EQ(rt::format_date(d, "mmmm d, yyyy"), "March 31, 2005");
+    EXPECT_EQ(rt::format_date(d, "mmm"), "Mar");
+    EXPECT_EQ(rt::format_date(d, "dddd"), "Thursday");
+    EXPECT_EQ(rt::format_date(d, "hh:mm:ss"), "14:05:09");
+    EXPECT_EQ(rt::format_date(d, "h:mm AM/PM"), "2:05 PM");
+    EXPECT_EQ(rt::format_date(rt::DateTime{2000, 1, 2, 0, 0, 0}, "yy"), "00");
+}
+
+TEST(Clock, TestsCanPinToday) {
+    const rt::DateTime fixed{2004, 12, 31, 23, 59, 0};
+    rt::set_clock_for_tests(&fixed);
+    EXPECT_EQ(rt::format_date(rt::now(), "mm/dd/yyyy"), "12/31/2004");
+    rt::set_clock_for_tests(nullptr);
+    EXPECT_GT(rt::now().year, 2020);
+}
+
+TEST(Errors, CarryTheRuntimeNumberAndDescription) {
+    rt::RuntimeError e(rt::err::file_not_found, "/x/finance.dat");
+    EXPECT_EQ(e.number(), 53);
+    EXPECT_EQ(e.description(), "File not found");
+    EXPECT_STREQ(e.what(), "File not found: /x/finance.dat");
+    EXPECT_EQ(rt::describe(62), "Input past end of file");
+    EXPECT_EQ(rt::describe(76), "Path not found");
+
+    auto failed = rt::attempt([]() -> int { throw rt::RuntimeError(rt::err::path_not_found, "p"); });
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error_number(), 76);
+    EXPECT_EQ(error_of([&] { failed.value(); }), 76);
+    auto done = rt::attempt([] { return 3; });
+    EXPECT_EQ(done.value(), 3);
+    auto nothing = rt::attempt([] {});
+    EXPECT_TRUE(nothing.ok());
+}
+
+}  // namespace
