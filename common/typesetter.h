@@ -104,7 +104,7 @@ public:
     // a half-printed job is never sent with the next one.
     void abandon_job();
 
-    // ---- The pieces, callable on their own -------------------------------
+    // ---- Single steps, callable on their own ----------------------------
     void do_layout_code(std::string_view code, std::string_view rest, std::optional<int> columns);
     void print_text_at_cursor(std::string_view text);
     void set_pitch(int pitch);

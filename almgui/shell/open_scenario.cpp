@@ -25,14 +25,16 @@ void say(const std::string& text) {
     dialogs::msgbox(text, dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
 }
 
-// The upgrade reports a file it could not convert by throwing; the scenario is
-// then judged by its version as it stands.
+// An upgrade that stopped has said which file stopped it; the scenario is then
+// judged by its version as it stands, which is not ours.
 void run_upgrade() {
+    UpgradeOutcome outcome;
     try {
-        update_scenario_data();
+        outcome = run_scenario_upgrade();
     } catch (const rt::RuntimeError& e) {
-        say(std::string("The data of this scenario could not be updated:\n") + e.what());
+        outcome = UpgradeOutcome{false, std::string("The data of this scenario could not be updated:\n") + e.what()};
     }
+    if (!outcome.ok) say(outcome.message);
 }
 
 const char* const prepayment_kinds[6] = {"User Est.", "Low", "Moderate", "High", "User Est.", "User Est."};
@@ -50,25 +52,23 @@ std::string mode_title(const char* letter, int mode, const char* kind) {
 
 void set_scenario_upgrade(ScenarioUpgrade hooks) { upgrade() = std::move(hooks); }
 
-void update_scenario_data() {
-    if (upgrade().update_scenario_data)
-        upgrade().update_scenario_data();
-    else
-        update_scenario_data_stand_in();
+UpgradeOutcome run_scenario_upgrade() {
+    return upgrade().update ? upgrade().update() : update_scenario_data_stand_in();
 }
 
-Integer read_data_version() {
-    return upgrade().read_data_version ? upgrade().read_data_version() : read_data_version_stand_in();
+Integer scenario_version() {
+    return upgrade().read_version ? upgrade().read_version() : read_data_version_stand_in();
 }
 
-void update_scenario_data_stand_in() {
+UpgradeOutcome update_scenario_data_stand_in() {
     static const char* const lines[] = {
-        "Checkpoint U.0 => Start Update Data",     "Checkpoint U.1 => Get Alm Dates",
+        "Checkpoint U.0 => Start Update Data",         "Checkpoint U.1 => Get Alm Dates",
         "Checkpoint U.2 => Check for Invalid Screens", "Checkpoint U.3 => 1024 to 1025",
-        "Checkpoint U.4 => 1025 to 1026",          "Checkpoint U.5 => 1026 to 1027",
+        "Checkpoint U.4 => 1025 to 1026",              "Checkpoint U.5 => 1026 to 1027",
         "Checkpoint U.6 => End Update Data",
     };
     for (const char* line : lines) append_run_log(line);
+    return {};
 }
 
 Integer read_data_version_stand_in() {
@@ -103,11 +103,11 @@ void open_scenario_data() {
     run_upgrade();
     append_run_log("Checkpoint 7.2 => Update Data");
     Integer version = -1;
-    std::string version_problem;
     try {
-        version = read_data_version();
-    } catch (const rt::RuntimeError& e) {
-        version_problem = e.what();
+        version = scenario_version();
+    } catch (const rt::RuntimeError&) {
+        // No readable version.dat: the scenario does not fit, as any other
+        // version that is not ours.
     }
     append_run_log("Checkpoint 7.3 => Current Data Version");
     if (version != scenario_data_version) {

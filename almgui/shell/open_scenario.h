@@ -16,21 +16,25 @@ namespace tessaly::alm {
 // The scenario data version this program works with.
 inline constexpr Integer scenario_data_version = 1027;
 
-// The scenario-data upgrade, plugged in by its own library. Until it is, a
-// stand-in logs checkpoints U.0-U.6 and converts nothing, so a scenario at
-// 1027 opens and any other is refused by the version check.
+// The scenario-data upgrade lives in its own library (almgui/backup), which
+// builds on this one; main.cpp plugs it in here. Until it is plugged in, a
+// stand-in logs checkpoints U.0-U.6 and converts nothing, so a scenario at 1027
+// opens and any other is refused by the version check.
+struct UpgradeOutcome {
+    bool ok = true;
+    std::string message;  // shown when !ok (names the file that stopped it)
+};
 struct ScenarioUpgrade {
     // Upgrades the current scenario's files in place (may show its own boxes).
-    std::function<void()> update_scenario_data;
+    std::function<UpgradeOutcome()> update;
     // The first number of the current scenario's version.dat; throws
     // rt::RuntimeError when there is none.
-    std::function<Integer()> read_data_version;
+    std::function<Integer()> read_version;
 };
 void set_scenario_upgrade(ScenarioUpgrade upgrade);  // empty members: the stand-ins
-void update_scenario_data();
-Integer read_data_version();
-// The stand-ins themselves (the plugged-in upgrade may fall back on them).
-void update_scenario_data_stand_in();
+UpgradeOutcome run_scenario_upgrade();
+Integer scenario_version();
+UpgradeOutcome update_scenario_data_stand_in();
 Integer read_data_version_stand_in();
 
 // The windows whose captions name the scenario (the main window sets them at

@@ -81,7 +81,8 @@ void read_scenario_list() {
         names[i] = in.line_input();
         folders[i] = in.line_input();
     }
-    common::reset_data_context();
+    scenario_names.fill(std::string());
+    scenario_folders.fill(std::string());
     current_scenario = static_cast<Integer>(current);
     last_scenario_index = static_cast<Integer>(last);
     for (int i = 0; i < count; ++i) {

@@ -77,7 +77,9 @@ TEST(PacketToPdf, PagesAndTextReadBackInOrder) {
     EXPECT_EQ(rig.read("pdffile.log"), "Checkpoint 9 => term_vlbris done\r\n");
     const std::string info = run("pdfinfo " + quoted(target));
     // Cover, contents, 3 + 2 report pages and the missing report's notice.
-    EXPECT_NE(info.find("Pages:          8"), std::string::npos) << info;
+    const size_t pages_at = info.find("Pages:");
+    ASSERT_NE(pages_at, std::string::npos) << info;
+    EXPECT_EQ(std::stoi(info.substr(pages_at + 6)), 8) << info;
 
     const std::string text = run("pdftotext -q -layout " + quoted(target) + " -");
     const std::vector<std::string> expected{

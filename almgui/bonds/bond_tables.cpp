@@ -1,0 +1,57 @@
+#include "almgui/bonds/bond_tables.h"
+
+#include <stdexcept>
+
+namespace tessaly::alm {
+
+Integer part1a_row_count = 0;
+std::array<StepSchedule, part1a_max_rows + 1> stepup_schedule{};
+StepSchedule stepup_work{};
+Integer stepup_row = 0;
+std::string stepup_bond_id;
+
+TextList part1a_line_list;
+TextList interest_paid_list;
+TextList yes_no_list;
+TextList call_type_list;
+
+StepSchedule& schedule_of_row(int row) {
+    if (row < 1 || row > part1a_max_rows) throw std::out_of_range("step-up schedule of row " + std::to_string(row));
+    return stepup_schedule[static_cast<size_t>(row)];
+}
+
+const TextList& interest_paid_items() {
+    static const TextList items = {"D     Daily",         "M     Monthly",  "Q     Quarterly",
+                                   "S     Semi-Annually", "A     Annually", "Mat   At Maturity"};
+    return items;
+}
+
+const TextList& call_type_items() {
+    static const TextList items = {"Continuous",
+                                   "Quarterly",
+                                   "Semi-Annual",
+                                   "Annual",
+                                   "One-Time",
+                                   "Step Up w/Continuous Call",
+                                   "Step Up w/Qtrly Calls",
+                                   "Step Up w/Semi-Annual Calls",
+                                   "Step Up w/Annual Calls",
+                                   "Step Up w/One-Time Call",
+                                   "User-Defined Call/Step Up",
+                                   "User-Defined Step DOWN"};
+    return items;
+}
+
+void reset_bond_tables() {
+    part1a_row_count = 0;
+    stepup_schedule.fill(StepSchedule{});
+    stepup_work = StepSchedule{};
+    stepup_row = 0;
+    stepup_bond_id.clear();
+    part1a_line_list.clear();
+    interest_paid_list.clear();
+    yes_no_list.clear();
+    call_type_list.clear();
+}
+
+}  // namespace tessaly::alm

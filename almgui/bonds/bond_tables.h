@@ -1,0 +1,61 @@
+#pragma once
+// Program-wide state of the Part 1A holdings that more than the screen reads:
+// the row count, the step-up schedule each row carries (with the working copy
+// the step-up table edits), the hand-over of a row to the step-up table, and
+// the lists behind the screen's combo cells.
+//
+// The schedule tables are indexed by grid row 1..1000 and step 1..40 (index 0
+// unused) and move with the rows when the grid is sorted or a row deleted.
+#include <array>
+#include <string>
+
+#include "almgui/bonds/validators.h"
+#include "almgui/shell/program_state.h"
+
+namespace tessaly::alm {
+
+inline constexpr int part1a_max_rows = 1000;
+inline constexpr int stepup_max_steps = 40;
+
+// Rows of the Part 1A grid and records of frbonds.dat.
+extern Integer part1a_row_count;
+
+// One row's schedule.
+struct StepSchedule {
+    Integer count = 0;
+    std::array<Integer, stepup_max_steps + 1> month{};
+    std::array<Integer, stepup_max_steps + 1> day{};
+    std::array<Integer, stepup_max_steps + 1> year{};  // two digits
+    std::array<Single, stepup_max_steps + 1> coupon{};
+    std::array<Single, stepup_max_steps + 1> yield{};
+    bool operator==(const StepSchedule&) const = default;
+};
+
+// The schedule of every grid row (stepup_count, stepup_month, ... of row r are
+// the fields of stepup_schedule[r]).
+extern std::array<StepSchedule, part1a_max_rows + 1> stepup_schedule;
+// The one row the step-up table screen edits.
+extern StepSchedule stepup_work;
+// Grid row and column-1 text of the row handed to the step-up table
+// (stepup_bond_kind and stepup_open are shared with the shell's state).
+extern Integer stepup_row;
+extern std::string stepup_bond_id;
+
+// The schedule of a row; a row outside 1..1000 is refused with
+// std::out_of_range rather than reaching into another row.
+StepSchedule& schedule_of_row(int row);
+
+// Combo lists of the Part 1A screen, filled when it loads.
+extern TextList part1a_line_list;    // lines 48..54: "48   <24-character title>"
+extern TextList interest_paid_list;  // "D     Daily" ... "Mat   At Maturity"
+extern TextList yes_no_list;         // "Y", "N"
+extern TextList call_type_list;      // "Continuous" ... "User-Defined Step DOWN"
+
+// The fixed lists (the line list needs finance_title and is built by the screen).
+const TextList& interest_paid_items();
+const TextList& call_type_items();
+
+// Everything above back to empty (tests).
+void reset_bond_tables();
+
+}  // namespace tessaly::alm

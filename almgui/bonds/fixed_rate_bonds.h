@@ -1,0 +1,68 @@
+#pragma once
+// The Part 1A screen `Fixed_Rate_Bonds`: fixed-rate bonds and CDs, one row
+// per holding, on the holdings grid frame. Its columns are an interface: the
+// writer, the print copy, the find dialog and the step-up table read and
+// colour them by number.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "almgui/bonds/bond_tables.h"
+#include "almgui/bonds/frbonds_file.h"
+#include "almgui/bonds/grid_screen.h"
+
+namespace tessaly::alm {
+
+// Column numbers of the Part 1A grid.
+namespace part1a_col {
+inline constexpr int id = 1, issuer = 2, line = 3, par = 4, book = 5, maturity = 6, coupon = 7, yield = 8,
+                     interest_paid = 9, rsf = 10, callable = 11, call_type = 12, first_call = 13,
+                     step_table = 14, risk_weight = 15, position = 16, record_flag = 17;
+}
+
+// The descriptor of the screen.
+GridScreenSpec part1a_spec();
+
+// The validate-and-save writer the screen calls with "frbonds.dat"; it sets
+// status to -1 when its checks refuse the grid. Plugged in by the writer.
+using Part1aWriter = std::function<void(const std::string& file_name, Integer& status)>;
+void set_part1a_writer(Part1aWriter writer);
+
+class FixedRateBonds : public GridScreen {
+public:
+    FixedRateBonds();
+    ~FixedRateBonds() override;
+
+    // The row's combo makers of this screen.
+    void set_cell_to_line_list(int row, Long line);
+    void set_cell_to_interest_paid_list(int row, Long item);
+    void set_cell_to_yes_no_list(int row, Long value);
+    // A value above 12 is taken as 12 (and the caller's value becomes 12).
+    void set_cell_to_call_type_list(int row, Long& item);
+
+protected:
+    FileHead read_data_file(rt::TextReader& in) override;
+    void D_set_list_values() override;
+    void E_set_data_fields() override;
+    void set_new_row_to_default() override;
+    void cell_rule(int col, int row) override;
+    void button_action(int col, int row) override;
+    void run_writer(Integer& status) override;
+    void rows_reordered(const std::vector<int>& old_row_of) override;
+    void row_deleted(int row) override;
+    std::optional<rt::TextWriter> write_draft_extra() override;
+    void read_draft_extra() override;
+    void reset_update_status() override;
+    bool close_dependents() override;
+
+private:
+    std::vector<Part1aRecord> records_;
+};
+
+// The screen the Enter Data menu opens (one for the program's life).
+FixedRateBonds& fixed_rate_bonds();
+void open_fixed_rate_bonds();
+// The 1A screen currently built (nullptr when none), for the step-up table.
+FixedRateBonds* part1a_screen();
+
+}  // namespace tessaly::alm

@@ -1,0 +1,63 @@
+#include "almgui/bonds/frbonds_file.h"
+
+#include "platform/runtime/errors.h"
+
+namespace tessaly::alm {
+namespace {
+
+Part1aRecord read_record(rt::TextReader& in, int row) {
+    Part1aRecord r;
+    r.flag = in.input_chars(1);
+    in.input_chars(1);
+    r.id = in.input_chars(12);
+    in.input_chars(1);
+    r.issuer = in.input_chars(25);
+    r.line = in.input_integer();
+    r.par = in.input_single();
+    r.book = in.input_single();
+    r.maturity_month = in.input_integer();
+    r.maturity_day = in.input_integer();
+    r.maturity_year = in.input_integer();
+    r.coupon = in.input_single();
+    r.yield = in.input_single();
+    r.interest_paid = in.input_integer();
+    r.rsf = in.input_single();
+    r.callable = in.input_integer();
+    r.call_type = in.input_integer();
+    r.call_month = in.input_integer();
+    r.call_day = in.input_integer();
+    r.call_year = in.input_integer();
+    r.risk_weight = in.input_single();
+    if (r.has_step_lines()) {
+        const Integer count = in.input_integer();
+        if (count < 0 || count > stepup_max_steps)
+            throw rt::RuntimeError(rt::err::type_mismatch,
+                                   in.name() + ": step count " + std::to_string(count) + " of row " +
+                                       std::to_string(row));
+        r.steps.count = count;
+        for (int k = 1; k <= count; ++k) {
+            r.steps.month[k] = in.input_integer();
+            r.steps.day[k] = in.input_integer();
+            r.steps.year[k] = in.input_integer();
+            r.steps.coupon[k] = in.input_single();
+            r.steps.yield[k] = in.input_single();
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+Part1aFile read_frbonds(rt::TextReader& in) {
+    Part1aFile f;
+    f.validity = in.input_integer();
+    f.row_count = in.input_integer();
+    if (f.row_count < 0 || f.row_count > part1a_max_rows)
+        throw rt::RuntimeError(rt::err::type_mismatch, in.name() + ": row count " + std::to_string(f.row_count));
+    if (f.validity != 0) return f;
+    f.records.reserve(static_cast<size_t>(f.row_count));
+    for (int r = 1; r <= f.row_count; ++r) f.records.push_back(read_record(in, r));
+    return f;
+}
+
+}  // namespace tessaly::alm

@@ -1,0 +1,651 @@
+#include "almgui/bonds/grid_screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "almgui/statement/line_data.h"
+#include "almgui/statement/screen_rules.h"
+#include "common/data_files.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/numbers.h"
+
+namespace tessaly::alm {
+
+using grid::Cell;
+using grid::CellType;
+using grid::HAlign;
+
+// ---- Cell makers -------------------------------------------------------------
+namespace {
+
+void make_float_cell(grid::Sheet& g, int col, int row, int decimals, const char* lo, const char* hi,
+                     HAlign align, std::optional<Single> value) {
+    g.update(col, row, [&](Cell& c) {
+        c.make_float(decimals, lo, hi);
+        c.h_align = align;
+        c.set_text("");
+        if (value) c.set_value(rt::cstr(*value));
+    });
+}
+
+std::string join_items(const TextList& items) {
+    std::string out;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i) out += '\t';
+        out += items[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+void set_cell_to_text(grid::Sheet& g, int col, int row, int max_length, const std::string& text) {
+    g.update(col, row, [&](Cell& c) {
+        c.make_edit(max_length);
+        c.h_align = HAlign::Left;
+        c.set_text(text);
+    });
+}
+
+void set_cell_to_amount(grid::Sheet& g, int col, int row, std::optional<Single> value) {
+    make_float_cell(g, col, row, 0, "0", "999999999", HAlign::Right, value);
+}
+
+void set_cell_to_rate(grid::Sheet& g, int col, int row, std::optional<Single> value) {
+    make_float_cell(g, col, row, 3, "0", "100", HAlign::Center, value);
+}
+
+void set_cell_to_percent(grid::Sheet& g, int col, int row, std::optional<Single> value) {
+    make_float_cell(g, col, row, 2, "0", "100", HAlign::Center, value);
+}
+
+void set_cell_to_rsf(grid::Sheet& g, int col, int row, std::optional<Single> value) {
+    make_float_cell(g, col, row, 2, "-999999999", "999999999", HAlign::Center, value);
+}
+
+void set_cell_to_index(grid::Sheet& g, int col, int row, double value) {
+    make_float_cell(g, col, row, 0, "0", "999999", HAlign::Center, static_cast<Single>(value));
+}
+
+void set_cell_to_list(grid::Sheet& g, int col, int row, const TextList& items, int item) {
+    g.update(col, row, [&](Cell& c) {
+        c.make_combo(join_items(items));
+        c.h_align = HAlign::Left;
+        c.set_combo_index(item >= 1 && item <= static_cast<int>(items.size()) ? item - 1 : -1);
+    });
+}
+
+void set_cell_to_button(grid::Sheet& g, int col, int row, const std::string& text, int button_color) {
+    g.update(col, row, [&](Cell& c) {
+        c.make_button(text, button_color);
+        c.back_color = grid::kLightGrey;
+        c.h_align = HAlign::Center;
+    });
+}
+
+void set_cell_to_not_applicable(grid::Sheet& g, int col, int row) {
+    g.update(col, row, [&](Cell& c) {
+        c.make_static();
+        c.set_text(" ");
+        c.h_align = HAlign::Center;
+        c.fore_color = grid::kDarkGrey;
+        c.back_color = grid::kDarkGrey;
+        c.shadow = false;
+    });
+}
+
+void set_cell_to_date(grid::Sheet& g, int col, int row, Long month, Long day, Long year_2digit) {
+    g.update(col, row, [&](Cell& c) {
+        c.make_date("12311959", "01012070");
+        c.set_date_format('-', false);
+        c.h_align = HAlign::Center;
+        c.back_color = grid::kWhite;
+        c.fore_color = grid::kBlack;
+        c.set_text("");
+        grid::Date d{static_cast<int>(common::expand_year(year_2digit)), static_cast<int>(month),
+                     static_cast<int>(day)};
+        if (grid::valid_date(d)) c.set_value(grid::to_mmddyyyy(d));
+    });
+}
+
+// ---- Frame -------------------------------------------------------------------
+
+GridScreen::GridScreen(GridScreenSpec spec, Integer& row_count) : spec_(std::move(spec)), row_count_(row_count) {
+    build_form();
+}
+
+GridScreen::~GridScreen() {
+    if (form_ && form_->loaded()) {
+        // The program is going: nothing is asked any more.
+        form_->on_unload = nullptr;
+        form_->unload();
+        part_open[spec_.screen] = false;
+        part_changed[spec_.screen] = false;
+    }
+}
+
+void GridScreen::build_form() {
+    form_ = std::make_unique<forms::Form>(spec_.form_name, forms::FormKind::MdiChild);
+    form_->set_caption(spec_.caption);
+    form_->set_max_button(false);
+    label1_ = &form_->add<forms::Label>("Label1");
+    grid_ = &form_->add<grid::Sheet>("grid1");
+    for (const GridButton& b : spec_.buttons) {
+        auto& cb = form_->add<forms::CommandButton>(b.name);
+        cb.set_caption(b.caption);
+        cb.set_width(b.width);
+        const ButtonRole role = b.role;
+        cb.on_click = [this, role] {
+            if (!is_open()) return;
+            switch (role) {
+                case ButtonRole::Close: form_->unload(); break;
+                case ButtonRole::Save: save(); break;
+                case ButtonRole::AddRow: add_row(); break;
+                case ButtonRole::DeleteRow: delete_row(); break;
+                case ButtonRole::ClearAll: clear_all_rows(); break;
+                case ButtonRole::Update:
+                case ButtonRole::Find: break;  // the import update and the find dialog plug in here
+            }
+        };
+        buttons_.push_back(&cb);
+    }
+    label2_ = &form_->add<forms::Label>("Label2");
+    label2_->set_caption(spec_.note);
+
+    grid_->on_change = [this](int c, int r) { on_change(c, r); };
+    grid_->on_click = [this](int c, int r) { on_click(c, r); };
+    grid_->on_leave_cell = [this](int c, int r, int nc, int nr, bool&) { on_leave_cell(c, r, nc, nr); };
+    grid_->on_right_click = [this](int type, int c, int r, int, int) { on_right_click(type, c, r); };
+    grid_->on_button_clicked = [this](int c, int r, int) { on_button_clicked(c, r); };
+    grid_->on_key_down = [this](int& key, int) { on_key_down(key); };
+    form_->on_load = [this] { load(); };
+    form_->on_unload = [this](bool& cancel) { unload(cancel); };
+}
+
+forms::CommandButton& GridScreen::button(ButtonRole role) {
+    for (size_t i = 0; i < spec_.buttons.size(); ++i)
+        if (spec_.buttons[i].role == role) return *buttons_[i];
+    throw std::out_of_range("no such button on " + spec_.form_name);
+}
+
+int GridScreen::col(const std::string& key) const {
+    for (size_t i = 0; i < spec_.columns.size(); ++i)
+        if (spec_.columns[i].key == key) return static_cast<int>(i) + 1;
+    throw std::out_of_range("no column " + key + " on " + spec_.form_name);
+}
+
+int GridScreen::last_input_col() const { return bank_edition ? spec_.bank_last_input_col : spec_.last_input_col; }
+
+std::string GridScreen::sheet_path() const { return common::scenario_path() + "/" + spec_.sheet_file; }
+
+void GridScreen::focus_grid() { grid_->set_focus(); }
+
+// ---- Opening and closing ---------------------------------------------------------
+
+void GridScreen::open() {
+    if (form_->loaded()) {
+        form_->show();
+        return;
+    }
+    load_failed_ = false;
+    form_->show();
+    if (load_failed_) form_->unload();
+}
+
+bool GridScreen::close() { return !form_->loaded() || form_->unload(); }
+
+void GridScreen::load() {
+    try {
+        read_alm_dates();
+        FileHead head;
+        {
+            rt::TextReader in = common::open_data_file_in(spec_.data_file);
+            head = read_data_file(in);
+        }
+        row_count_ = static_cast<Integer>(head.row_count);
+        maturity_before_statement_ = false;
+        A_set_cell_properties();
+        B_Locate_Controls();
+        C_set_headers();
+        D_set_list_values();
+        if (head.validity != 0) {
+            LoadGrid();
+        } else {
+            E_set_data_fields();
+            if (maturity_before_statement_)
+                dialogs::msgbox(
+                    "Maturity dates must be later than the Financial Statement Date.\n"
+                    "Maturity dates marked in red are before the Financial Statement Date.",
+                    dialogs::Buttons::OK, dialogs::Icon::None, reminder_title);
+        }
+    } catch (const rt::RuntimeError& e) {
+        load_failed_ = true;
+        dialogs::msgbox(spec_.data_file + " cannot be loaded:\n" + e.what(), dialogs::Buttons::OK,
+                        dialogs::Icon::Exclamation, app_title);
+        return;
+    }
+    if (row_count_ > 0) highlight_row(1);
+    grid_->set_active_cell(1, 1);
+    button(ButtonRole::Save).set_enabled(false);
+    after_load();
+    row_click_guard_ = 1;
+    part_open[spec_.screen] = true;
+    part_changed[spec_.screen] = false;
+    apply_menu_exclusions();
+}
+
+void GridScreen::unload(bool& cancel) {
+    if (!is_open()) return;  // a load that failed: nothing to keep
+    if (!close_dependents()) {
+        cancel = true;
+        close_cancelled = true;
+        return;
+    }
+    if (changed()) {
+        const auto answer = dialogs::msgbox(
+            "Do you wish to save the changes in\n" + spec_.part_title + "\nbefore closing the screen?",
+            dialogs::Buttons::YesNoCancel, dialogs::Icon::Question, app_title);
+        if (answer == dialogs::Answer::Cancel) {
+            cancel = true;
+            close_cancelled = true;
+            focus_grid();
+            return;
+        }
+        if (answer == dialogs::Answer::Yes) {
+            forms::screen().set_mouse_pointer(forms::MousePointer::Hourglass);
+            Integer status = 0;
+            const bool written = run_writer_reporting(status);
+            forms::screen().set_mouse_pointer(forms::MousePointer::Default);
+            if (!written || status != 0) {
+                if (written) SaveGrid();
+                cancel = true;
+                return;
+            }
+        }
+        reset_update_status();
+        part_changed[spec_.screen] = false;
+    }
+    part_open[spec_.screen] = false;
+    apply_menu_exclusions();
+}
+
+// ---- Building the sheet -------------------------------------------------------------
+
+void GridScreen::A_set_cell_properties() {
+    grid::Sheet& g = *grid_;
+    const int cols = static_cast<int>(spec_.columns.size());
+    g.set_max_cols(cols);
+    g.set_max_rows(row_count_);
+    g.set_col_width(0, 0);
+    for (int c = 1; c <= cols; ++c) {
+        const GridColumn& gc = spec_.columns[static_cast<size_t>(c - 1)];
+        g.set_col_width(c, bank_edition && gc.bank_width >= 0 ? gc.bank_width : gc.width);
+    }
+    g.set_row_height(-1, 11);
+    g.set_row_height(0, 30);
+    g.update(grid::Block{0, 0, cols, row_count_}, [](Cell& c) {
+        c.make_static();
+        c.h_align = HAlign::Center;
+        c.word_wrap = true;
+        c.shadow = false;
+    });
+    if (spec_.first_hidden_col >= 1 && spec_.first_hidden_col <= cols && row_count_ >= 1)
+        g.update(grid::Block{spec_.first_hidden_col, 1, cols, row_count_},
+                 [](Cell& c) { c.make_float(0, "0", "999999999"); });
+}
+
+void GridScreen::B_Locate_Controls() {
+    grid::Sheet& g = *grid_;
+    double width_units = 0, height_units = 0;
+    for (int c = 0; c <= g.max_cols(); ++c) width_units += g.col_width(c);
+    for (int r = 0; r <= g.max_rows(); ++r) height_units += g.row_height(r);
+    const long needed_w = std::lround(width_units * grid::kTwipsPerWidthUnit);
+    const long needed_h = std::lround(height_units * grid::kTwipsPerHeightUnit);
+    const long screen_w = forms::screen().width();
+    const long screen_h = forms::screen().height();
+
+    const long win_w = std::min(needed_w + 1000, screen_w - 600);
+    const long win_h = std::min(needed_h + 2700, screen_h - 2700);
+    const long win_left = rt::clng((screen_w - win_w) / 2.0);
+    const long win_top = std::min<long>(rt::clng((screen_h - 1500 - win_h) / 2.0), 1000);
+    const bool width_fits = win_w >= needed_w + 1000;
+    const bool height_fits = win_h >= needed_h + 2700;
+
+    long grid_w, grid_h;
+    grid::ScrollBars bars;
+    if (width_fits && height_fits) {
+        bars = grid::ScrollBars::None;
+        grid_w = win_w - 1000;
+        grid_h = win_h - 2700;
+    } else if (height_fits) {
+        bars = grid::ScrollBars::Horizontal;
+        grid_w = win_w - 1000;
+        grid_h = win_h - 2450;
+    } else if (width_fits) {
+        bars = grid::ScrollBars::Vertical;
+        grid_w = win_w - 750;
+        grid_h = win_h - 2700;
+    } else {
+        bars = grid::ScrollBars::Both;
+        grid_w = win_w - 750;
+        grid_h = win_h - 2450;
+    }
+    form_->move(static_cast<int>(win_left), static_cast<int>(win_top), static_cast<int>(win_w),
+                static_cast<int>(win_h));
+    g.set_scroll_bars(bars);
+    const long grid_left = rt::clng((win_w - grid_w) / 2.0);
+    g.move(static_cast<int>(grid_left), 500, static_cast<int>(grid_w), static_cast<int>(grid_h));
+    label1_->move(static_cast<int>(grid_left), 100, static_cast<int>(grid_w), 300);
+
+    const int button_top = static_cast<int>(win_h - 1850);
+    int left = static_cast<int>(grid_left);
+    for (forms::CommandButton* b : buttons_) {
+        b->move(left, button_top);
+        left += b->width() + 500;
+    }
+    label2_->move(static_cast<int>(grid_left), button_top + 800, static_cast<int>(grid_w), 300);
+}
+
+void GridScreen::C_set_headers() {
+    for (size_t i = 0; i < spec_.columns.size(); ++i) {
+        const auto& h = spec_.columns[i].header;
+        if (h[0].empty() && h[1].empty() && h[2].empty()) continue;
+        grid_->set_text(static_cast<int>(i) + 1, 0, h[0] + "\n" + h[1] + "\n" + h[2]);
+    }
+    label1_->set_caption(bank_edition ? spec_.bank_section_label : spec_.section_label);
+}
+
+void GridScreen::set_date(int col, int row, Long month, Long day, Long year_2digit) {
+    set_cell_to_date(*grid_, col, row, month, day, year_2digit);
+    if (col == spec_.maturity_col &&
+        common::expand_year(year_2digit) * 10000 + month * 100 + day <= statement_date_key) {
+        grid_->set_back_color(col, row, grid::kRed);
+        maturity_before_statement_ = true;
+    }
+}
+
+// ---- Highlight ------------------------------------------------------------------------
+
+void GridScreen::clear_highlight() {
+    if (grid_->max_rows() < 1) return;
+    grid_->update(grid::Block{0, 1, grid_->max_cols(), grid_->max_rows()}, [](Cell& c) {
+        if (c.back_color == grid::kYellow) c.back_color = grid::kWhite;
+    });
+}
+
+void GridScreen::highlight_row(int row) {
+    clear_highlight();
+    if (row < 1 || row > grid_->max_rows()) return;
+    grid_->update(grid::Block{0, row, grid_->max_cols(), row}, [](Cell& c) {
+        if (c.back_color == grid::kWhite) c.back_color = grid::kYellow;
+    });
+}
+
+void GridScreen::set_changed() {
+    part_changed[spec_.screen] = true;
+    button(ButtonRole::Save).set_enabled(true);
+}
+
+// ---- Cell events ---------------------------------------------------------------------------
+
+void GridScreen::accept(int col, int row) { grid_->set_back_color(col, row, grid::kYellow); }
+void GridScreen::mark_red(int col, int row) { grid_->set_back_color(col, row, grid::kRed); }
+
+void GridScreen::remind(int col, int row, const std::string& message) {
+    forms::beep();
+    mark_red(col, row);
+    dialogs::msgbox(message, dialogs::Buttons::OK, dialogs::Icon::None, reminder_title);
+    focus_grid();
+}
+
+void GridScreen::on_change(int col, int row) {
+    if (!is_open()) return;
+    grid_->set_active_cell(col, row);
+    cell_rule(col, row);
+    set_changed();
+}
+
+void GridScreen::on_click(int col, int row) {
+    if (!is_open()) return;
+    if (row == 0) {
+        if (col >= 1) sort_ascending(col, row);
+        return;
+    }
+    const int r = std::max(row, 1);
+    highlight_row(r);
+    grid_->set_active_cell(std::max(col, 1), r);
+}
+
+void GridScreen::on_leave_cell(int, int, int new_col, int new_row) {
+    if (!is_open() || new_col < 0) return;
+    highlight_row(new_row);
+}
+
+void GridScreen::on_right_click(int click_type, int col, int row) {
+    if (!is_open() || click_type == 1) return;
+    if (row == 0) {
+        if (col >= 1) sort_descending(col, row);
+    } else if (row >= 1) {
+        expand_col(col, row);
+    }
+}
+
+void GridScreen::on_button_clicked(int col, int row) {
+    if (!is_open() || row_click_guard_ == 2) return;
+    row_click_guard_ = 2;
+    grid_->set_active_cell(col, row);
+    button_action(col, row);
+    row_click_guard_ = 1;
+}
+
+void GridScreen::on_key_down(int& key) {
+    constexpr int kLineFeed = 10, kEnter = 13, kEnd = 35, kHome = 36, kRight = 39;
+    if (!is_open() || grid_->edit_mode() || common::is_grid_plain_key(key)) return;
+    clear_highlight();
+    const int rows = grid_->max_rows();
+    const bool walks = key == kEnter || key == kRight || key == kHome || key == kEnd;
+    // An empty grid has no cell to walk to: the key ends here.
+    if (rows < 1) {
+        if (walks) key = 0;
+        return;
+    }
+    int r = std::clamp(grid_->active_row(), 1, rows);
+    int c = grid_->active_col();
+    if (key == kEnter || key == kRight) {
+        const int last = std::max(last_input_col(), 1);
+        const int start_r = r, start_c = c;
+        // A row of nothing but static cells must not walk forever.
+        bool found = false;
+        for (int steps = 0; steps <= rows * last + 1; ++steps) {
+            ++c;
+            if (c > last) {
+                r = std::min(r + 1, rows);
+                c = 1;
+            }
+            if (grid_->cell_type(c, r) != CellType::StaticText) {
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            r = start_r;
+            c = start_c;
+        }
+        key = 0;
+    } else if (key == kHome) {
+        r = 1;
+        c = 1;
+        key = 0;
+    } else if (key == kEnd) {
+        r = rows;
+        c = 1;
+        key = 0;
+    }
+    (void)kLineFeed;  // line feed, Left, Up and Down go on to the grid, whose LeaveCell moves the highlight
+    highlight_row(std::min(r, rows));
+    grid_->set_active_cell(c, std::min(r, rows));
+}
+
+// ---- Sorting and the width toggle ------------------------------------------------------------
+
+void GridScreen::sort_ascending(int col, int) { sort(col, true); }
+void GridScreen::sort_descending(int col, int) { sort(col, false); }
+
+void GridScreen::sort(int col, bool ascending) {
+    grid::Sheet& g = *grid_;
+    const int n = row_count_;
+    const int pos = spec_.position_col;
+    if (n < 1 || col < 1 || col > g.max_cols() || pos < 1) return;
+    for (int i = 1; i <= n; ++i) g.set_value(pos, i, std::to_string(i));
+    g.sort_rows(grid::Block{1, 1, g.max_cols(), n}, {{col, ascending}, {pos, true}});
+    set_changed();
+    std::vector<int> old_row_of(static_cast<size_t>(n) + 1, 0);
+    for (int i = 1; i <= n; ++i) {
+        const double p = g.number(pos, i);
+        old_row_of[static_cast<size_t>(i)] = p >= 1 && p <= n ? static_cast<int>(p) : i;
+        g.set_value(pos, i, std::to_string(i));
+    }
+    rows_reordered(old_row_of);
+    clear_highlight();
+    g.set_active_cell(1, 1);
+    highlight_row(1);
+}
+
+void GridScreen::expand_col(int col, int row) {
+    if (col >= 1 && col <= static_cast<int>(spec_.columns.size())) {
+        const GridColumn& gc = spec_.columns[static_cast<size_t>(col - 1)];
+        if (gc.toggle_above > 0) {
+            const double w = grid_->col_width(col);
+            grid_->set_col_width(col, w > gc.toggle_above ? gc.toggle_narrow : gc.toggle_wide);
+            grid_->set_active_cell(col, row);
+            B_Locate_Controls();
+        }
+    }
+    highlight_row(row);
+}
+
+// ---- Row operations ----------------------------------------------------------------------------
+
+void GridScreen::add_row() {
+    if (row_count_ >= spec_.max_rows) {
+        dialogs::msgbox(spec_.too_many_rows_message, dialogs::Buttons::OK, dialogs::Icon::None, reminder_title);
+        return;
+    }
+    ++row_count_;
+    grid_->set_max_rows(row_count_);
+    grid_->set_row_height(row_count_, 11);
+    B_Locate_Controls();
+    set_new_row_to_default();
+    grid_->set_active_cell(1, row_count_);
+    set_changed();
+    highlight_row(row_count_);
+    focus_grid();
+}
+
+void GridScreen::delete_row() {
+    if (row_count_ < 1) return;
+    const int row = grid_->active_row();
+    if (row < 1 || row > row_count_) return;
+    if (dialogs::msgbox("Do you wish to delete the highlighted row?", dialogs::Buttons::YesNo,
+                        dialogs::Icon::None, app_title) != dialogs::Answer::Yes)
+        return;
+    grid_->delete_rows(row);
+    --row_count_;
+    B_Locate_Controls();
+    const int current = std::min<int>(row, row_count_);
+    grid_->set_active_cell(1, current);
+    set_changed();
+    if (row_count_ > 0) {
+        highlight_row(current);
+        row_deleted(row);
+    }
+    focus_grid();
+}
+
+void GridScreen::clear_all_rows() {
+    if (row_count_ < 1) return;
+    if (dialogs::msgbox("Are you sure want to delete ALL entries in this screen?", dialogs::Buttons::YesNo,
+                        dialogs::Icon::None, app_title) != dialogs::Answer::Yes)
+        return;
+    grid_->delete_rows(1, grid_->max_rows());
+    row_count_ = 0;
+    B_Locate_Controls();
+    grid_->set_active_cell(1, 0);
+    set_changed();
+    focus_grid();
+}
+
+// ---- Save and the draft sheet -------------------------------------------------------------------
+
+bool GridScreen::run_writer_reporting(Integer& status) {
+    try {
+        run_writer(status);
+        return true;
+    } catch (const rt::RuntimeError& e) {
+        dialogs::msgbox(spec_.data_file + " could not be saved:\n" + e.what(), dialogs::Buttons::OK,
+                        dialogs::Icon::Exclamation, app_title);
+        return false;
+    }
+}
+
+void GridScreen::save() {
+    if (!changed()) {
+        focus_grid();
+        return;
+    }
+    forms::screen().set_mouse_pointer(forms::MousePointer::Hourglass);
+    Integer status = 0;
+    const bool written = run_writer_reporting(status);
+    if (written && status == 0) {
+        button(ButtonRole::Save).set_enabled(false);
+        part_changed[spec_.screen] = false;
+    } else if (written) {
+        SaveGrid();
+    }
+    if (written) reset_update_status();
+    forms::screen().set_mouse_pointer(forms::MousePointer::Default);
+    focus_grid();
+}
+
+void GridScreen::SaveGrid() {
+    if (dialogs::msgbox(spec_.draft_question + "\nDo you wish to save the data anyway?", dialogs::Buttons::YesNo,
+                        dialogs::Icon::None, app_title) != dialogs::Answer::Yes)
+        return;
+    if (!write_draft()) return;
+    reset_update_status();
+    button(ButtonRole::Save).set_enabled(false);
+    part_changed[spec_.screen] = false;
+}
+
+bool GridScreen::write_draft() {
+    try {
+        // The data file, the sheet and the files beside it are one unit: the
+        // renames come only after every one of them was written.
+        std::optional<rt::TextWriter> extra = write_draft_extra();
+        rt::TextWriter data = common::open_data_file_out(spec_.data_file);
+        data.write_line("1");
+        data.print(static_cast<Integer>(row_count_)).end_line();
+        const auto saved = grid_->save_to_file(sheet_path());
+        if (!saved) throw rt::RuntimeError(saved.error());
+        if (extra) extra->close();
+        data.close();
+        return true;
+    } catch (const rt::RuntimeError& e) {
+        dialogs::msgbox(spec_.sheet_file + " could not be saved:\n" + e.what(), dialogs::Buttons::OK,
+                        dialogs::Icon::Exclamation, app_title);
+        return false;
+    }
+}
+
+void GridScreen::LoadGrid() {
+    const auto loaded = grid_->load_from_file(sheet_path());
+    if (!loaded) throw rt::RuntimeError(loaded.error());
+    row_count_ = static_cast<Integer>(std::min(grid_->max_rows(), spec_.max_rows));
+    read_draft_extra();
+    B_Locate_Controls();
+}
+
+}  // namespace tessaly::alm

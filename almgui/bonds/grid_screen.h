@@ -1,0 +1,226 @@
+#pragma once
+// The frame every holdings grid screen shares (Parts 1A-1H and 2): a child
+// window with one sheet `grid1`, a row of command buttons and a note label.
+// A screen is a descriptor - its columns (key, header, width, width toggle),
+// limits, texts and files - plus the few things it really owns: its lists,
+// how a record fills a row, the defaults of a new row, its cell rules, its
+// button cells and its writer. Everything else runs here off the descriptor:
+// building the sheet, the layout from the screen size, the current-row
+// highlight, the keyboard walk, header-click sorting, adding, deleting and
+// clearing rows, the draft sheet, Save and the closing prompt.
+//
+// Cell colours are the state: red = required or invalid (the writers refuse
+// to save while any cell is red), yellow = current row, light grey = button
+// face or locked, dark grey = does not apply, magenta = missing from the last
+// import. Moving the highlight turns only yellow cells white and only white
+// cells yellow, so the other colours survive it.
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "almgui/bonds/validators.h"
+#include "almgui/shell/program_state.h"
+#include "platform/forms/forms.h"
+#include "platform/grid/sheet.h"
+#include "platform/runtime/textfile.h"
+
+namespace tessaly::alm {
+
+// ---- Cell makers -------------------------------------------------------------
+// Each gives one cell its type, settings and value; the colour is the
+// caller's unless the maker names one.
+void set_cell_to_text(grid::Sheet& g, int col, int row, int max_length, const std::string& text);
+// Float cells; an empty optional leaves the cell empty. Values are single
+// precision, as the data files hold them, so 85.1 stays 85.1 in the value text.
+void set_cell_to_amount(grid::Sheet& g, int col, int row, std::optional<Single> value);   // 0 dec, 0..999999999
+void set_cell_to_rate(grid::Sheet& g, int col, int row, std::optional<Single> value);     // 3 dec, 0..100
+void set_cell_to_percent(grid::Sheet& g, int col, int row, std::optional<Single> value);  // 2 dec, 0..100
+// 2 decimals. The -2..+2 range is judged by the screen's rule (which empties
+// the cell), so the cell itself lets any number through to it.
+void set_cell_to_rsf(grid::Sheet& g, int col, int row, std::optional<Single> value);
+void set_cell_to_index(grid::Sheet& g, int col, int row, double value);  // 0 dec, 0..999999
+// A combo of the list; item is 1-based, and 0 or a position outside the list
+// selects nothing.
+void set_cell_to_list(grid::Sheet& g, int col, int row, const TextList& items, int item);
+// A button cell on light grey; its button colour as given.
+void set_cell_to_button(grid::Sheet& g, int col, int row, const std::string& text = "YES",
+                        int button_color = grid::kLightGrey);
+// Static " " in dark grey on dark grey: the cell does not apply to the row.
+void set_cell_to_not_applicable(grid::Sheet& g, int col, int row);
+// A date cell (mm-dd-yy, 12-31-1959 .. 01-01-2070), white with black text;
+// a two-digit year 0-69 is 20yy. A month or day that makes no date leaves
+// the cell empty.
+void set_cell_to_date(grid::Sheet& g, int col, int row, Long month, Long day, Long year_2digit);
+
+// ---- Descriptor --------------------------------------------------------------
+struct GridColumn {
+    std::string key;                    // unique name of the column
+    std::array<std::string, 3> header;  // three lines, joined by a line feed
+    double width = 0;
+    double bank_width = -1;  // the bank edition's width; -1 = the same
+    // Right-click width toggle: when the width is above `toggle_above` it
+    // becomes `toggle_narrow`, otherwise `toggle_wide`. 0 = no toggle.
+    double toggle_above = 0;
+    double toggle_narrow = 0;
+    double toggle_wide = 0;
+};
+
+enum class ButtonRole { Update, AddRow, Find, DeleteRow, ClearAll, Save, Close };
+
+struct GridButton {
+    ButtonRole role;
+    std::string name;     // "Command3"
+    std::string caption;  // "&Add Row"
+    int width = 1215;     // twips
+};
+
+struct GridScreenSpec {
+    std::string form_name;  // "Fixed_Rate_Bonds"
+    Screen screen = Screen::Fixed_Rate_Bonds;
+    std::string caption;
+    std::string section_label;       // Label1
+    std::string bank_section_label;  // Label1 in the bank edition
+    std::string note;                // Label2
+    std::string part_title;          // second line of the closing question
+    std::string draft_question;      // first line of the draft-sheet question
+    std::string data_file;           // "frbonds.dat"
+    std::string sheet_file;          // "frbonds.ss2", in the scenario folder
+    int max_rows = 1000;
+    std::string too_many_rows_message;
+    std::vector<GridColumn> columns;  // columns 1..n in order
+    int first_hidden_col = 0;         // this column and the ones after it are hidden
+    int position_col = 0;             // the hidden position key of the sort
+    int maturity_col = 0;             // a date here on or before the statement date loads red
+    int last_input_col = 0;
+    int bank_last_input_col = 0;
+    std::vector<GridButton> buttons;  // in the order they stand in the button row
+};
+
+inline constexpr const char* reminder_title = "Reminder:";
+
+// ---- The frame -----------------------------------------------------------------
+class GridScreen {
+public:
+    GridScreen(GridScreenSpec spec, Integer& row_count);
+    virtual ~GridScreen();
+    GridScreen(const GridScreen&) = delete;
+    GridScreen& operator=(const GridScreen&) = delete;
+
+    const GridScreenSpec& spec() const { return spec_; }
+    forms::Form& form() { return *form_; }
+    grid::Sheet& grid() { return *grid_; }
+    forms::CommandButton& button(ButtonRole role);
+    forms::Label& section_label() { return *label1_; }
+    forms::Label& note_label() { return *label2_; }
+    // Column number of a key (std::out_of_range when unknown).
+    int col(const std::string& key) const;
+
+    // Shows the screen, loading it first when it is not open. A data file
+    // that cannot be read is reported and the screen does not open.
+    void open();
+    // Unloads through the closing prompt; true when the screen is closed.
+    bool close();
+    bool is_open() const { return part_open[spec_.screen]; }
+    bool changed() const { return part_changed[spec_.screen]; }
+    int row_count() const { return row_count_; }
+    int last_input_col() const;
+    bool maturity_before_statement() const { return maturity_before_statement_; }
+
+    // Public members the other screens and dialogs call.
+    void A_set_cell_properties();
+    void B_Locate_Controls();
+    void C_set_headers();
+    void LoadGrid();  // throws rt::RuntimeError when the draft cannot be read
+    void SaveGrid();
+    void sort_ascending(int col, int row);
+    void sort_descending(int col, int row);
+    void expand_col(int col, int row);
+    // A date cell in this screen: in the maturity column a date on or before
+    // the statement date turns red and is remembered for the load message.
+    void set_date(int col, int row, Long month, Long day, Long year_2digit);
+    // Every yellow cell white, then every white cell of `row` yellow (a row
+    // outside the grid highlights nothing).
+    void highlight_row(int row);
+    void clear_highlight();
+    // Any edit, row operation, sort or import: changed, Save enabled.
+    void set_changed();
+    // Save button, Add Row, Delete Row, Clear All Rows (what the buttons run).
+    void save();
+    void add_row();
+    void delete_row();
+    void clear_all_rows();
+
+protected:
+    // Reads the open data file whole (validity and row count included) and
+    // keeps its records for E_set_data_fields. Throws rt::RuntimeError.
+    struct FileHead {
+        int validity = 0;
+        int row_count = 0;
+    };
+    virtual FileHead read_data_file(rt::TextReader& in) = 0;
+    virtual void D_set_list_values() = 0;
+    // Fills rows 1..row count from what read_data_file kept.
+    virtual void E_set_data_fields() = 0;
+    // The defaults of the last row (a new one).
+    virtual void set_new_row_to_default() = 0;
+    // The rule of a changed cell; the frame then marks the screen changed.
+    virtual void cell_rule(int /*col*/, int /*row*/) {}
+    // A button cell was clicked (under the click guard).
+    virtual void button_action(int /*col*/, int /*row*/) {}
+    // The Part's validate-and-save writer; sets status to -1 when its checks
+    // refuse the grid. May throw rt::RuntimeError when the file cannot be written.
+    virtual void run_writer(Integer& status) = 0;
+    // Rows moved by a sort: row i now holds what was row old_row_of[i]
+    // (index 0 unused).
+    virtual void rows_reordered(const std::vector<int>& /*old_row_of*/) {}
+    // Row `row` was deleted (rows below moved up one place).
+    virtual void row_deleted(int /*row*/) {}
+    // Files kept beside the draft sheet: written before the sheet (the writer
+    // comes back unclosed and is closed after it) and read after it.
+    virtual std::optional<rt::TextWriter> write_draft_extra() { return std::nullopt; }
+    virtual void read_draft_extra() {}
+    virtual void reset_update_status() {}
+    // Closes windows that depend on this screen before its closing prompt;
+    // false keeps the screen open.
+    virtual bool close_dependents() { return true; }
+    // After loading, before the screen counts as open (the import check).
+    virtual void after_load() {}
+
+    // Rule outcomes.
+    void accept(int col, int row);
+    void mark_red(int col, int row);
+    // Beep, red cell, the message under "Reminder:", focus back on the grid.
+    void remind(int col, int row, const std::string& message);
+    void focus_grid();
+
+private:
+    void build_form();
+    void load();
+    void unload(bool& cancel);
+    void on_change(int col, int row);
+    void on_click(int col, int row);
+    void on_leave_cell(int col, int row, int new_col, int new_row);
+    void on_right_click(int click_type, int col, int row);
+    void on_key_down(int& key);
+    void on_button_clicked(int col, int row);
+    void sort(int col, bool ascending);
+    bool write_draft();
+    bool run_writer_reporting(Integer& status);
+    std::string sheet_path() const;
+
+    GridScreenSpec spec_;
+    Integer& row_count_;
+    std::unique_ptr<forms::Form> form_;
+    grid::Sheet* grid_ = nullptr;
+    forms::Label* label1_ = nullptr;
+    forms::Label* label2_ = nullptr;
+    std::vector<forms::CommandButton*> buttons_;  // as in spec_.buttons
+    int row_click_guard_ = 0;
+    bool maturity_before_statement_ = false;
+    bool load_failed_ = false;
+};
+
+}  // namespace tessaly::alm

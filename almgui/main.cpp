@@ -1,0 +1,42 @@
+// Palvera: the edition is fixed by the build (TESSALY_BANK_EDITION); the
+// program reads no command line.
+#include <QApplication>
+
+#include <filesystem>
+
+#include "almgui/shell/main_menu.h"
+#include "almgui/shell/program_state.h"
+#include "almgui/shell/startup.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/forms/forms.h"
+#include "platform/qt/app_qt.h"
+
+int main(int argc, char** argv) {
+    using namespace tessaly;
+    alm::bank_edition = TESSALY_BANK_EDITION != 0;
+    alm::app_title = alm::edition_title(alm::bank_edition);
+    dialogs::set_default_title(alm::app_title);
+    // The program folder is the folder the program was started in; every path
+    // is built from it, the process's current folder is never changed.
+    common::program_folder = std::filesystem::current_path().string();
+
+    // Qt gets only the program name: no argument of ours is meant for it.
+    int qt_argc = argc > 0 ? 1 : 0;
+    QApplication qt(qt_argc, argv);
+    qtui::install();
+    dialogs::set_default_title(alm::app_title);
+
+    forms::Form main_window("main", forms::FormKind::MdiMain);
+    main_window.set_caption(alm::app_title);
+    main_window.set_window_state(forms::WindowState::Maximized);
+    alm::build_main_menu(main_window.menu(), alm::bank_edition);
+    main_window.menu().item("exit").on_click = [] { forms::app().end_program(); };
+    // Start-up runs in the main window's load handler; it wires Exit and the
+    // scenario commands and may end the program before the window shows.
+    alm::prepare_main_window(main_window);
+    main_window.show();
+
+    int rc = qtui::run();
+    qtui::uninstall();
+    return rc;
+}

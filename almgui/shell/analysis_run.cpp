@@ -1,0 +1,291 @@
+#include "almgui/shell/analysis_run.h"
+
+#include <map>
+#include <utility>
+
+#include "almgui/shell/cross_checks.h"
+#include "almgui/statement/finance_statement.h"
+#include "common/data_files.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/forms/application.h"
+#include "platform/library/library.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/textfile.h"
+
+namespace tessaly::alm {
+
+const char* const engine_missing_message =
+    "The analysis was not run: the ALM engine could not be started.";
+const char* const engine_no_reports_message =
+    "The ALM engine ended without writing any reports, so the analysis failed.\n"
+    "The reports of the scenario were left as they were.";
+const char* const run_failed_message = "The analysis could not be completed.";
+
+namespace {
+
+using E = RowEdition;
+
+const std::vector<SaveRow> run_rows = {
+    {1, Screen::Fixed_Rate_Bonds, "Part 1A", "frbonds.dat", true, E::Both},
+    {2, Screen::Fixed_Rate_MBS, "Part 1B", "frmbs.dat", true, E::Both},
+    {3, Screen::Variable_Rate_Bonds, "Part 1C", "vrbonds.dat", true, E::Both},
+    {4, Screen::Variable_Rate_MBS, "Part 1D", "vrmbs.dat", true, E::Both},
+    {5, Screen::Fixed_Rate_MBLs, "Part 1E", "frmbls.dat", true, E::Both},
+    {6, Screen::Variable_Rate_MBLs, "Part 1F", "vrmbls.dat", true, E::Both},
+    {7, Screen::Ind_Fixed_Rate_MBLs, "Part 1G", "ifrmbls.dat", true, E::Both},
+    {8, Screen::Ind_Variable_Rate_MBLs, "Part 1H", "ivrmbls.dat", true, E::Both},
+    {9, Screen::Borrowed_Funds, "Part 2", "borrow.dat", true, E::Both},
+    {10, Screen::Member_certs, "Part 3", "certs.dat", false, E::Both},
+    {11, Screen::Financial_data, "Part 4", "finance.dat", false, E::Both},
+    {12, Screen::Interest_rate, "Part 5A", "shock.dat", false, E::Both},
+    {13, Screen::Fees_and_expenses, "Part 5B", "feeexp.dat", false, E::Both},
+    {14, Screen::Fees_and_expenses_2, "Part 5B", "feeexp2.dat", false, E::Both},
+    {15, Screen::Yields_Rates, "Part 5C", "fmvinc.dat", true, E::Both},
+    {16, Screen::Fixed_rate, "Part 6", "frate.dat", true, E::Both},
+    {17, Screen::Variable_rate, "Part 7", "vrate.dat", true, E::Both},
+    {18, Screen::Prepayment_modes, "Part 8", "prepay.dat", false, E::Both},
+    {19, Screen::Seasonality_modes, "Part 9", "season.dat", true, E::Both},
+    {20, Screen::Caps_on_Arms, "Part 10A", "armcap.dat", true, E::Both},
+    {21, Screen::Withdrawal_of_CERTS, "Part 10B", "certwith.dat", false, E::Both},
+    {22, Screen::Allocation_of_shares, "Part 10C", "alloc.dat", false, E::Both},
+    {23, Screen::NEV_guidelines, "Part 11A", "almpolcy.dat", true, E::Both},
+    {24, Screen::rsf_override, "Part 11B", "rateshok.dat", false, E::Both},
+    {25, Screen::Market_risk, "Part 11C", "risk.dat", false, E::Both},
+    {26, Screen::DecayRates, "Part 12A", "decay.dat", false, E::Both},
+    {27, Screen::NonMaturingDepositParams, "Part 12B", "value.dat", false, E::Both},
+    {28, Screen::TaxRates, "Part 14A", "taxrates.dat", false, E::Bank},
+    {29, Screen::Valuation, "Part 14B", "valuaton.dat", false, E::Bank},
+    {30, Screen::AdjustCapital, "Part 14C", "adjust.dat", false, E::Bank},
+    {31, Screen::StressTestParameters, "Part 13", "stress.dat", true, E::CreditUnion},
+    {32, Screen::RiskWgt, "Part 15", "riskwgt.dat", false, E::Both},
+};
+
+const std::vector<SaveRow> extra_rows = {
+    {33, Screen::ALM_dates, "the Date of Run", "almdates.dat", true, E::Both},
+    {34, Screen::Finance_titles, "the chart of accounts", "financex.ttl", false, E::Both},
+    {35, Screen::Identification, "the identification", "ident.dat", false, E::Both},
+    {36, Screen::Reports, "the report selection", "", false, E::Both},
+    {37, Screen::Printer_port, "the printer port", "rptport.ctl", false, E::Both},
+    {38, Screen::Page_Number, "the page numbering", "pageno.ctl", false, E::Both},
+    {39, Screen::Printer_Shading, "the print shading", "shading.ctl", false, E::Both},
+};
+
+std::map<Screen, ScreenWriter>& writers() {
+    static std::map<Screen, ScreenWriter> table;
+    return table;
+}
+
+// A copy: a writer may plug writers in or out while it runs.
+ScreenWriter writer_of(Screen screen) {
+    auto it = writers().find(screen);
+    return it == writers().end() ? ScreenWriter{} : it->second;
+}
+
+bool open_and_changed(Screen screen) { return part_open[screen] && part_changed[screen]; }
+
+void tell(const std::string& text) {
+    dialogs::msgbox(text, dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
+}
+
+// Sets data_location for a scope and puts the old value back however the
+// scope ends.
+class LocationScope {
+public:
+    explicit LocationScope(std::string location) : saved_(data_location) { data_location = std::move(location); }
+    ~LocationScope() { data_location = saved_; }
+    LocationScope(const LocationScope&) = delete;
+    LocationScope& operator=(const LocationScope&) = delete;
+
+private:
+    std::string saved_;
+};
+
+void set_pointer(forms::MousePointer p) { forms::Application::instance().screen().set_mouse_pointer(p); }
+
+// Runs the row's writer. True when the writer is known to have written: it
+// returned normally and the status shows no failed check. After an earlier
+// failure in the sequence the shared status cannot tell, and the screen is
+// taken as not written (its edits stay flagged: at worst one more prompt).
+bool run_writer(const SaveRow& row, const ScreenWriter& writer, Integer& status) {
+    Integer own = 0;
+    Integer& passed_status = row.takes_status ? status : own;
+    const Integer before = passed_status;
+    try {
+        writer(row.file_name, passed_status);
+    } catch (const rt::RuntimeError& e) {
+        // A writer that could not write leaves its file without the edits;
+        // going on would analyse (or back up) the wrong data.
+        tell(std::string("The changes in ") + row.what + " could not be written.\n" + e.what());
+        status = -1;
+        return false;
+    }
+    return before == 0 && passed_status == 0;
+}
+
+// The changed flag after a row of save_all_changed: cleared when the screen
+// was written; also cleared, as before, when there was nothing to write.
+void save_row_and_clear(const SaveRow& row, Integer& status) {
+    if (!open_and_changed(row.screen)) {
+        part_changed[row.screen] = false;
+        return;
+    }
+    const ScreenWriter writer = writer_of(row.screen);
+    if (!writer) return;  // nothing could write its edits: keep them flagged
+    if (run_writer(row, writer, status)) part_changed[row.screen] = false;
+}
+
+// ---- Engine outputs ----------------------------------------------------------
+
+const char* const output_extensions[] = {"rpt", "grf", "xgrf", "bud"};
+
+struct HeldFile {
+    std::string name;
+    std::string bytes;
+};
+
+// The previous outputs are taken out of the program folder before the engine
+// runs, as the engine expects, but kept in memory until it has started, so a
+// run that cannot reach the engine leaves them where they were.
+std::vector<HeldFile> take_previous_outputs() {
+    std::vector<HeldFile> held;
+    for (const char* ext : output_extensions) {
+        for (const std::string& name : rt::list(program_folder, std::string("*.") + ext, rt::EntryKind::Files))
+            held.push_back({name, rt::read_whole_file(rt::join(program_folder, name))});
+    }
+    size_t removed = 0;
+    try {
+        for (; removed < held.size(); ++removed) rt::remove_file(rt::join(program_folder, held[removed].name));
+    } catch (const rt::RuntimeError&) {
+        for (size_t i = 0; i < removed; ++i)
+            rt::attempt([&] { rt::write_whole_file(rt::join(program_folder, held[i].name), held[i].bytes); });
+        throw;
+    }
+    return held;
+}
+
+void put_back(const std::vector<HeldFile>& held) {
+    for (const HeldFile& f : held) {
+        const std::string path = rt::resolve(program_folder, f.name);
+        if (!rt::exists_file(path)) rt::write_whole_file(path, f.bytes);
+    }
+}
+
+void stage_scenario(const std::string& scenario) {
+    // Without its folder the staging would empty the program folder and
+    // stage nothing.
+    if (!rt::exists_dir(scenario)) throw rt::RuntimeError(rt::err::path_not_found, scenario);
+    for (const std::string& name : rt::list(program_folder, "*.dat", rt::EntryKind::Files)) {
+        if (rt::same_name(name, "ident.dat")) continue;
+        rt::remove_file(rt::join(program_folder, name));
+    }
+    common::copy_files_by_extension(scenario, ".", "dat");
+    common::copy_files_by_extension(scenario, ".", "ttl");
+}
+
+// Steps 8-10 of the run: returns when the outputs are in the scenario or the
+// failure has been told.
+void call_engine_and_collect(const std::string& scenario) {
+    const std::vector<HeldFile> held = take_previous_outputs();
+    const library::CallResult called = library::loader().call(engine_library, engine_entry);
+    if (!called) {
+        put_back(held);
+        tell(std::string(engine_missing_message) + "\n" + called.message +
+             "\n\nThe reports of the previous run were left as they were.");
+        return;
+    }
+    // Without a report the engine did not run through; copying its other
+    // files would present a half run, or an old one, as this run's result.
+    if (rt::list(program_folder, "*.rpt", rt::EntryKind::Files).empty()) {
+        tell(engine_no_reports_message);
+        return;
+    }
+    for (const char* ext : output_extensions) common::copy_files_by_extension(".", scenario, ext);
+}
+
+}  // namespace
+
+const std::vector<SaveRow>& run_save_rows() { return run_rows; }
+const std::vector<SaveRow>& save_all_extra_rows() { return extra_rows; }
+
+bool row_in_edition(const SaveRow& row, bool bank) {
+    switch (row.edition) {
+        case E::Both: return true;
+        case E::Bank: return bank;
+        case E::CreditUnion: return !bank;
+    }
+    return false;
+}
+
+void register_screen_writer(Screen screen, ScreenWriter writer) {
+    if (!writer) {
+        writers().erase(screen);
+        return;
+    }
+    writers()[screen] = std::move(writer);
+}
+
+bool has_screen_writer(Screen screen) { return writers().count(screen) != 0; }
+void clear_screen_writers() { writers().clear(); }
+
+void save_changed_for_run(Integer& status) {
+    LocationScope temp("temp");
+    for (const SaveRow& row : run_rows) {
+        if (!row_in_edition(row, bank_edition) || !open_and_changed(row.screen)) continue;
+        const ScreenWriter writer = writer_of(row.screen);
+        if (writer) run_writer(row, writer, status);
+    }
+}
+
+void save_all_changed(Integer& status) {
+    status = 0;
+    for (const SaveRow& row : run_rows) {
+        if (!row_in_edition(row, bank_edition)) continue;
+        save_row_and_clear(row, status);
+    }
+    for (const SaveRow& row : extra_rows) {
+        if (row.screen != Screen::Finance_titles) {
+            save_row_and_clear(row, status);
+            continue;
+        }
+        if (!open_and_changed(row.screen)) continue;
+        const ScreenWriter writer = writer_of(row.screen);
+        if (!writer) continue;
+        if (run_writer(row, writer, status)) {
+            dialogs::msgbox("You have changed the Chart of Accounts.  Be sure to change the corresponding parameters.",
+                            dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
+            part_changed[row.screen] = false;
+        }
+    }
+}
+
+void run_analysis() {
+    try {
+        rebuild_totals_closed_pt_1();
+        const std::string scenario = common::scenario_path();
+        stage_scenario(scenario);
+
+        Integer status = 0;
+        save_changed_for_run(status);
+        if (status != 0) return;
+
+        set_pointer(forms::MousePointer::Hourglass);
+        if (!cross_validate()) {
+            set_pointer(forms::MousePointer::Default);
+            return;
+        }
+        call_engine_and_collect(scenario);
+        set_pointer(forms::MousePointer::Default);
+    } catch (const rt::RuntimeError& e) {
+        set_pointer(forms::MousePointer::Default);
+        tell(std::string(run_failed_message) + "\n" + e.what());
+    }
+}
+
+void analysis_click() {
+    set_pointer(forms::MousePointer::Hourglass);
+    run_analysis();
+    set_pointer(forms::MousePointer::Default);
+}
+
+}  // namespace tessaly::alm

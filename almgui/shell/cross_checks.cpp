@@ -1,0 +1,334 @@
+#include "almgui/shell/cross_checks.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <utility>
+
+#include "almgui/statement/finance_statement.h"
+#include "almgui/statement/line_data.h"
+#include "common/data_files.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/numbers.h"
+#include "platform/runtime/textfile.h"
+
+namespace tessaly::alm {
+
+const char* const balancing_line_question =
+    "The Balancing Account on Line 77 of the Financial Statement is greater\n"
+    "than .5% of assets which is considered a material amount. \n"
+    "Do you want to proceed with the analysis anyway? YES or NO\n\n"
+    "If no is selected the analysis will be aborted.";
+
+namespace {
+
+std::map<CheckId, CrossCheck>& plugged() {
+    static std::map<CheckId, CrossCheck> checks;
+    return checks;
+}
+
+class LocationScope {
+public:
+    explicit LocationScope(std::string location) : saved_(data_location) { data_location = std::move(location); }
+    ~LocationScope() { data_location = saved_; }
+    LocationScope(const LocationScope&) = delete;
+    LocationScope& operator=(const LocationScope&) = delete;
+
+private:
+    std::string saved_;
+};
+
+std::string box_text(const char* header, int count, const char* closing) {
+    if (count < 0) count = 0;
+    if (count > 30) count = 30;
+    std::string text = header;
+    text += '\n';
+    for (int i = 1; i <= count; ++i) {
+        text += '\n';
+        text += message_lines[static_cast<size_t>(i)];
+    }
+    text += closing;
+    return text;
+}
+
+bool answered_no(const std::string& text, dialogs::Icon icon) {
+    return dialogs::msgbox(text, dialogs::Buttons::YesNo, icon, app_title) == dialogs::Answer::No;
+}
+
+// A staged file a check needs is missing, short or damaged: an error of the
+// check's Part, so the engine never runs on a scenario it cannot read.
+void file_problem(const char* part, const char* file, const rt::RuntimeError& e, bool& passed, bool& stop) {
+    raise_error_lines({std::string("In ") + part + " the file " + file + " could not be read:", e.description()},
+                      passed, stop);
+}
+
+// A whole number of a data file; a field that is not a number is refused.
+Long whole_number(rt::TextReader& in) { return rt::clng(in.input_number_strict()); }
+
+Integer read_layout_marker() {
+    auto in = common::open_data_file_in("feeexptp.dat");
+    return rt::cint(in.input_number_strict());
+}
+
+}  // namespace
+
+// ---- Messages ------------------------------------------------------------------
+
+bool show_validation_error(int count) {
+    return answered_no(box_text("DATA CROSS-VALIDATION ERROR!", count,
+                                "\n\nAnalysis aborted!\n\nDo you wish to check for further errors?\n"),
+                       dialogs::Icon::Exclamation);
+}
+
+bool show_run_warning(int count) {
+    return answered_no(box_text("WARNING MESSAGE!", count, "\n\nDo you wish to run the analysis?"),
+                       dialogs::Icon::Critical);
+}
+
+bool show_run_reminder(int count) {
+    return answered_no(box_text("REMINDER!", count, "\n\nDo you wish to run the analysis?"),
+                       dialogs::Icon::Exclamation);
+}
+
+void raise_error(int count, bool& passed, bool& stop) {
+    const bool no = show_validation_error(count);
+    passed = false;
+    stop = no;
+}
+
+void raise_warning(int count, bool& passed, bool& stop) {
+    if (show_run_warning(count)) {
+        passed = false;
+        stop = true;
+    }
+}
+
+void raise_reminder(int count, bool& passed, bool& stop) {
+    if (show_run_reminder(count)) {
+        passed = false;
+        stop = true;
+    }
+}
+
+void raise_error_lines(const std::vector<std::string>& lines, bool& passed, bool& stop) {
+    int count = 0;
+    for (const std::string& line : lines) {
+        if (count == 30) break;
+        message_lines[static_cast<size_t>(++count)] = line;
+    }
+    raise_error(count, passed, stop);
+}
+
+// ---- The checks ----------------------------------------------------------------
+
+void check_pt_4(bool& passed, bool& stop) {
+    const Long assets = finance_amount[80];
+    if (assets <= 0) {
+        raise_error_lines({"Total Assets Must be > 0"}, passed, stop);
+        return;
+    }
+    const double balancing = std::llabs(static_cast<long long>(finance_amount[77]));
+    const Single ratio = static_cast<Single>(balancing * 100.0 / static_cast<double>(assets));
+    if (ratio > 0.5f) {
+        if (answered_no(balancing_line_question, dialogs::Icon::Exclamation)) {
+            passed = false;
+            stop = true;
+        }
+    }
+}
+
+void check_pt_3(bool& passed, bool& stop) {
+    std::array<std::int64_t, 7> sums{};
+    try {
+        auto in = common::open_data_file_in("certs.dat");
+        for (int bucket = 1; bucket <= 68; ++bucket)
+            for (int column = 1; column <= 6; ++column) sums[column] += whole_number(in);
+    } catch (const rt::RuntimeError& e) {
+        file_problem("Part 3", "certs.dat", e, passed, stop);
+        return;
+    }
+    for (int column = 1; column <= 6; ++column) {
+        const int line = 97 + column;
+        if (sums[column] == finance_amount[line]) continue;
+        raise_error_lines({"The Total for Line No. " + finance_line_label[line] + finance_title[line],
+                           "Does not match the corresponding entry in the Financial Statement(Part 3)"},
+                          passed, stop);
+        if (stop) return;
+    }
+}
+
+void check_pt_5a(bool& passed, bool& stop) {
+    Long kind = 0;
+    Long ramp_months = 0;
+    try {
+        auto in = common::open_data_file_in("shock.dat");
+        for (int line = 1; line <= 9; ++line) in.line_input();
+        kind = whole_number(in);
+        ramp_months = whole_number(in);
+    } catch (const rt::RuntimeError& e) {
+        file_problem("Part 5A", "shock.dat", e, passed, stop);
+        return;
+    }
+    if (kind == 1 && ramp_months > 24)
+        raise_error_lines({"The number of Ramp Months in Part 5A cannot be greater than 24 for a ramped shock test."},
+                          passed, stop);
+}
+
+void check_pt_5b(bool& passed, bool& stop) {
+    double fee_income = 0;
+    double operating_expense = 0;
+    try {
+        if (read_layout_marker() != 1) return;
+        auto in = common::open_data_file_in("feeexp.dat");
+        in.input_double();  // entry flag
+        fee_income = in.input_double();
+        in.input_double();  // "Total Other Income*"
+        in.input_double();
+        in.input_double();
+        operating_expense = in.input_double();
+    } catch (const rt::RuntimeError& e) {
+        file_problem("Part 5B", "feeexp.dat", e, passed, stop);
+        return;
+    }
+    if (fee_income == 0) {
+        raise_error_lines({"Total Fee Income In Part 5b must be non-zero."}, passed, stop);
+        if (stop) return;
+    }
+    if (operating_expense == 0)
+        raise_error_lines({"Total Operating Expense In Part 5b must be non-zero."}, passed, stop);
+}
+
+void check_pt_5b_alt(bool& passed, bool& stop) {
+    // Rows 1-3 of the by-year grid, six cells of (entry flag, value) each.
+    std::array<std::array<double, 6>, 4> rows{};
+    try {
+        if (read_layout_marker() == 1) return;
+        auto in = common::open_data_file_in("feeexp2.dat");
+        for (int row = 1; row <= 3; ++row)
+            for (double& value : rows[static_cast<size_t>(row)]) {
+                in.input_double();  // entry flag
+                value = in.input_double();
+            }
+    } catch (const rt::RuntimeError& e) {
+        file_problem("Part 5B", "feeexp2.dat", e, passed, stop);
+        return;
+    }
+    auto any_zero = [](const std::array<double, 6>& cells) {
+        for (double v : cells)
+            if (v == 0) return true;
+        return false;
+    };
+    if (any_zero(rows[1])) {
+        raise_error_lines({"Total Fee Income In Part 5b must be non-zero for all 5 years."}, passed, stop);
+        if (stop) return;
+    }
+    if (any_zero(rows[3]))
+        raise_error_lines({"Total Operating Expense In Part 5b must be non-zero for all 5 years."}, passed, stop);
+}
+
+void check_pt_10a(bool& passed, bool& stop) {
+    std::array<std::array<Single, 10>, 19> shares{};
+    try {
+        auto in = common::open_data_file_in("armcap.dat");
+        for (int block = 1; block <= 18; ++block) {
+            for (int skip = 0; skip < 3; ++skip) in.line_input();
+            for (Single& pct : shares[static_cast<size_t>(block)]) pct = rt::csng(in.input_number_strict());
+        }
+    } catch (const rt::RuntimeError& e) {
+        file_problem("Part 10A", "armcap.dat", e, passed, stop);
+        return;
+    }
+    try {
+        read_mbls_switches();
+    } catch (const rt::RuntimeError& e) {
+        file_problem("Part 10A", "mbllines.dat", e, passed, stop);
+        return;
+    }
+    for (int block = 1; block <= 18; ++block) {
+        const int line = 26 + block;
+        // A line fed by a business-loan Part takes its caps from that Part.
+        if (!line_switch[line][3]) continue;
+        Single sum = 0;
+        for (Single pct : shares[static_cast<size_t>(block)]) sum += pct;
+        if (sum <= 100.0f) continue;
+        raise_error_lines({"In Part 10A:  CAPS ON VR LOANS, the sum of the percentages in",
+                           "Line No. " + std::to_string(line) + "  " + finance_title[line] + " is greater than 100 "},
+                          passed, stop);
+        if (stop) return;
+    }
+}
+
+// ---- The driver ----------------------------------------------------------------
+
+const std::vector<CheckRow>& cross_check_rows() {
+    static const std::vector<CheckRow> rows = {
+        {CheckId::pt_4, "check_pt_4", check_pt_4},
+        {CheckId::pt_3, "check_pt_3", check_pt_3},
+        {CheckId::pt_1a, "check_pt_1a", {}},
+        {CheckId::pt_1b, "check_pt_1b", {}},
+        {CheckId::pt_1c, "check_pt_1c", {}},
+        {CheckId::pt_1d, "check_pt_1d", {}},
+        {CheckId::pt_1e, "check_pt_1e", {}},
+        {CheckId::pt_1f, "check_pt_1f", {}},
+        {CheckId::pt_1g, "check_pt_1g", {}},
+        {CheckId::pt_1h, "check_pt_1h", {}},
+        {CheckId::pt_2, "check_pt_2", {}},
+        {CheckId::pt_5a, "check_pt_5a", check_pt_5a},
+        {CheckId::pt_5b, "check_pt_5b", check_pt_5b},
+        {CheckId::pt_5b_alt, "check_pt_5b_alt", check_pt_5b_alt},
+        {CheckId::pt_6, "check_pt_6", {}},
+        {CheckId::pt_7, "check_pt_7", {}},
+        {CheckId::pt_10a, "check_pt_10a", check_pt_10a},
+        {CheckId::pt_5c, "check_pt_5c", {}},
+        {CheckId::index_reminder, "check_index_reminder", {}},
+        {CheckId::zero_index_rates, "check_zero_index_rates", {}},
+    };
+    return rows;
+}
+
+void register_cross_check(CheckId id, CrossCheck check) {
+    if (!check) {
+        plugged().erase(id);
+        return;
+    }
+    plugged()[id] = std::move(check);
+}
+
+void clear_cross_checks() { plugged().clear(); }
+
+bool cross_validate() {
+    LocationScope temp("temp");
+    try {
+        read_finance_titles();
+        read_alm_dates();
+        read_finance_statement();
+        read_fmvinc();
+        read_zero_rate_flags();
+        read_offer_switches();
+    } catch (const rt::RuntimeError& e) {
+        dialogs::msgbox(std::string("The scenario could not be checked: a file of it could not be read.\n") +
+                            e.what() + "\n\nAnalysis aborted!",
+                        dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
+        return false;
+    }
+
+    bool passed = true;
+    bool stop = false;
+    for (const CheckRow& row : cross_check_rows()) {
+        auto it = plugged().find(row.id);
+        const CrossCheck check = it != plugged().end() ? it->second : row.built_in;
+        if (!check) continue;
+        try {
+            check(passed, stop);
+        } catch (const rt::RuntimeError& e) {
+            raise_error_lines({std::string("The check ") + row.name + " could not read the scenario:", e.what()},
+                              passed, stop);
+        }
+        if (stop) return false;
+    }
+    return passed;
+}
+
+}  // namespace tessaly::alm

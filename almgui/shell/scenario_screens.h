@@ -1,0 +1,20 @@
+#pragma once
+// The New, Open and Delete Scenario dialogs: child windows of the main window
+// with the list of stored scenarios, the chosen name centred in a label and
+// two buttons. The list changes themselves are in scenario_store.h.
+namespace tessaly::forms {
+class Form;
+}
+
+namespace tessaly::alm {
+
+enum class ScenarioDialog { New, Open, Delete };
+
+// The dialog object (created on first use; lives for the program's run).
+forms::Form& scenario_dialog(ScenarioDialog which);
+// File > New, Open, Delete: places, fills and shows the dialog.
+void show_scenario_dialog(ScenarioDialog which);
+// Drops the three dialogs (tests, between cases).
+void destroy_scenario_dialogs();
+
+}  // namespace tessaly::alm

@@ -1,0 +1,457 @@
+#include "almgui/shell/startup.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "almgui/shell/main_menu.h"
+#include "almgui/shell/open_scenario.h"
+#include "almgui/shell/program_upgrade.h"
+#include "almgui/shell/run_log.h"
+#include "almgui/shell/scenario_screens.h"
+#include "almgui/shell/scenario_store.h"
+#include "almgui/shell/screen_registry.h"
+#include "almgui/statement/line_data.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/forms/forms.h"
+#include "platform/pdf/pdf_driver.h"
+#include "platform/print/printers.h"
+#include "platform/runtime/encoding.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/textfile.h"
+#include "platform/settings/settings.h"
+
+namespace tessaly::alm {
+
+namespace {
+
+const char* const about_design_caption = "CU/Tessaly Ver 10.2";
+
+std::unique_ptr<forms::Form>& about_holder() {
+    static std::unique_ptr<forms::Form> about;
+    return about;
+}
+
+void say(const std::string& text) {
+    dialogs::msgbox(text, dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
+}
+
+// Start-up cannot go on: says why and ends the program.
+bool stop_startup(const std::string& text) {
+    say(text);
+    forms::app().end_program();
+    return false;
+}
+
+void build_about_box() {
+    auto about = std::make_unique<forms::Form>("About", forms::FormKind::MdiChild);
+    forms::Form* f = about.get();
+    f->set_caption(about_design_caption);
+    f->set_link_topic("About");
+    f->set_max_button(false);
+    f->set_min_button(false);
+    auto& picture = f->add<forms::PictureBox>("Picture1");
+    picture.set_auto_size(true);
+    picture.set_border(false);
+    f->on_load = [f] {
+        f->set_caption(about_design_caption);
+        auto& pic = f->get<forms::PictureBox>("Picture1");
+        pic.move(-100, 0);
+        const std::string path = rt::resolve(program_folder, about_picture_name());
+        // The picture ships with the program; a folder without it gets it
+        // drawn again rather than an about box without one.
+        try {
+            if (!rt::exists_file(path)) rt::write_whole_file(path, about_picture_bmp(bank_edition));
+            pic.set_picture(forms::load_picture(path));
+        } catch (const std::exception&) {
+            pic.set_picture(forms::Picture{});
+            pic.set_width(6000);
+            pic.set_height(3900);
+        }
+        f->set_height(pic.height() + 360);
+        f->set_width(pic.width() + 25);
+        f->set_left((forms::screen().width() - f->width()) / 2);
+        f->set_top((forms::screen().height() - f->height() - 1300) / 2);
+        part_open[Screen::About] = true;
+    };
+    f->on_unload = [](bool&) { part_open[Screen::About] = false; };
+    about_holder() = std::move(about);
+}
+
+template <class T>
+T& find_or_add(forms::Form& f, const std::string& name) {
+    if (auto* c = dynamic_cast<T*>(f.find(name))) return *c;
+    return f.add<T>(name);
+}
+
+void wire(forms::MenuBar& bar, const char* name, std::function<void()> action) {
+    if (forms::MenuItem* item = bar.find(name)) item->on_click = std::move(action);
+}
+
+// ---- The about picture ---------------------------------------------------
+// A 5 x 7 dot font for the few letters the pictures carry.
+const std::array<std::uint8_t, 7>* glyph(char c) {
+    struct G {
+        char c;
+        std::array<std::uint8_t, 7> rows;
+    };
+    static const G font[] = {
+        {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}}, {'B', {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E}},
+        {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}}, {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}},
+        {'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}}, {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}},
+        {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}}, {'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}},
+        {'N', {0x11, 0x19, 0x15, 0x13, 0x11, 0x11, 0x11}}, {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}},
+        {'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}}, {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
+        {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}}, {'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
+        {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'V', {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04}},
+        {'Y', {0x11, 0x11, 0x0A, 0x04, 0x04, 0x04, 0x04}}, {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}},
+        {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}}, {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}},
+        {'7', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}}, {'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C}},
+        {'/', {0x01, 0x01, 0x02, 0x04, 0x08, 0x10, 0x10}}, {'-', {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00}},
+    };
+    for (const auto& g : font)
+        if (g.c == c) return &g.rows;
+    return nullptr;
+}
+
+struct Canvas {
+    int w, h;
+    std::vector<std::uint8_t> rgb;  // top-down rows
+    Canvas(int width, int height) : w(width), h(height), rgb(static_cast<size_t>(width * height * 3)) {}
+    void set(int x, int y, int r, int g, int b) {
+        if (x < 0 || y < 0 || x >= w || y >= h) return;
+        auto* p = &rgb[static_cast<size_t>((y * w + x) * 3)];
+        p[0] = static_cast<std::uint8_t>(r);
+        p[1] = static_cast<std::uint8_t>(g);
+        p[2] = static_cast<std::uint8_t>(b);
+    }
+    void box(int x0, int y0, int x1, int y1, int r, int g, int b) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) set(x, y, r, g, b);
+    }
+    void text(int x, int y, const std::string& s, int scale, int r, int g, int b) {
+        for (char c : s) {
+            if (const auto* rows = glyph(c)) {
+                for (int row = 0; row < 7; ++row)
+                    for (int col = 0; col < 5; ++col)
+                        if ((*rows)[row] & (0x10 >> col))
+                            box(x + col * scale, y + row * scale, x + (col + 1) * scale, y + (row + 1) * scale, r, g,
+                                b);
+            }
+            x += 6 * scale;
+        }
+    }
+};
+
+void put16(std::string& s, int v) {
+    s += static_cast<char>(v & 0xFF);
+    s += static_cast<char>((v >> 8) & 0xFF);
+}
+void put32(std::string& s, std::int64_t v) {
+    for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+std::string to_bmp(const Canvas& c) {
+    const int row_bytes = (c.w * 3 + 3) / 4 * 4;
+    const int image = row_bytes * c.h;
+    std::string s = "BM";
+    put32(s, 54 + image);
+    put32(s, 0);
+    put32(s, 54);
+    put32(s, 40);
+    put32(s, c.w);
+    put32(s, c.h);
+    put16(s, 1);
+    put16(s, 24);
+    put32(s, 0);
+    put32(s, image);
+    put32(s, 3780);
+    put32(s, 3780);
+    put32(s, 0);
+    put32(s, 0);
+    for (int y = c.h - 1; y >= 0; --y) {  // bottom-up, BGR
+        for (int x = 0; x < c.w; ++x) {
+            const auto* p = &c.rgb[static_cast<size_t>((y * c.w + x) * 3)];
+            s += static_cast<char>(p[2]);
+            s += static_cast<char>(p[1]);
+            s += static_cast<char>(p[0]);
+        }
+        s.append(static_cast<size_t>(row_bytes - c.w * 3), '\0');
+    }
+    return s;
+}
+
+}  // namespace
+
+// ---- Pieces of start-up ----------------------------------------------------
+
+std::string about_picture_name() { return bank_edition ? "pellor102.bmp" : "vorsk102.bmp"; }
+
+std::string about_picture_bmp(bool bank) {
+    Canvas c(420, 260);
+    // Credit-union edition in deep blue and teal, bank edition in wine and gold.
+    const int top[3] = {bank ? 92 : 12, bank ? 16 : 40, bank ? 38 : 96};
+    const int bottom[3] = {bank ? 196 : 20, bank ? 142 : 150, bank ? 40 : 150};
+    for (int y = 0; y < c.h; ++y) {
+        const double t = static_cast<double>(y) / (c.h - 1);
+        const int r = static_cast<int>(top[0] + (bottom[0] - top[0]) * t);
+        const int g = static_cast<int>(top[1] + (bottom[1] - top[1]) * t);
+        const int b = static_cast<int>(top[2] + (bottom[2] - top[2]) * t);
+        c.box(0, y, c.w, y + 1, r, g, b);
+    }
+    // A small balance-sheet bar chart with a rate line across it.
+    const int bars[7] = {40, 62, 55, 78, 70, 92, 104};
+    for (int i = 0; i < 7; ++i) {
+        const int x = 250 + i * 22;
+        c.box(x, 210 - bars[i], x + 14, 210, 235, 240, 245);
+    }
+    for (int x = 246; x < 404; ++x) {
+        const int y = 150 - (x - 246) / 3 + ((x / 18) % 2 ? 4 : 0);
+        c.box(x, y, x + 2, y + 2, 255, 210, 60);
+    }
+    c.box(240, 210, 410, 212, 255, 255, 255);
+    c.text(20, 30, "TESSALY", 5, 255, 255, 255);
+    c.text(22, 86, "PALVERA", 3, 255, 230, 150);
+    c.text(22, 120, bank ? "10.2T17" : "10.2", 3, 255, 255, 255);
+    c.text(22, 200, bank ? "BANK" : "CU", 4, 255, 255, 255);
+    c.text(22, 236, "ALM", 2, 220, 230, 240);
+    return to_bmp(c);
+}
+
+void initialise_pdf_driver() {
+    const bool installed = print::printers().contains(pdf::kPrinterName, print::Match::Exact);
+    pdf_driver_handle = installed ? pdf::DriverInit(pdf::kPrinterName) : pdf::PDFDriverInit(pdf::kPrinterName);
+    pdf::SetResolution(pdf_driver_handle, 300);
+    pdf::SetDefaultConfig(pdf_driver_handle);
+    printing_to_pdf = false;
+    pdf::SetFontEmbedding(pdf_driver_handle, -1);
+    pdf::SetDefaultConfig(pdf_driver_handle);
+}
+
+void show_identification_labels(forms::Form& main) {
+    std::array<std::string, 8> lines;
+    try {
+        auto file = common::open_in_folder(".", "ident.dat", "r");
+        for (int i = 1; i <= 7 && !file.in->eof(); ++i) lines[i] = file.in->line_input();
+    } catch (const rt::RuntimeError&) {
+        // No identification yet: the toolbar stays blank until it is entered.
+    }
+    std::string name;
+    common::double_ampersands(name, lines[1]);
+    main.get<forms::Label>("Label1").set_caption(rt::rtrim(name));
+    main.get<forms::Label>("Label2").set_caption(rt::rtrim(lines[5]));
+    main.get<forms::Label>("Label3").set_caption(lines[7]);
+}
+
+const std::vector<EditionMenuItem>& edition_menu_items() {
+    using S = EditionMenuItem;
+    static const std::vector<EditionMenuItem> items = {
+        {"enter_investments", "1 - Investments && Member Business Loans", S::Shown, S::Hidden},
+        {"enter_investments_bank", "1 - Investments && Commercial Loans", S::Hidden, S::Shown},
+        {"enter_part3", "3 - Member Certificate Distribution", S::Shown, S::Hidden},
+        {"enter_part3_bank", "3 - Certificate Distribution", S::Hidden, S::Shown},
+        {"enter_part10c", "10C - Allocation of Share Drafts && Shares", S::Shown, S::Hidden},
+        {"enter_part10c_bank", "10C - Allocation of Checking && Savings", S::Hidden, S::Shown},
+        {"enter_part12", "12 - Non-Maturity Share Inputs", S::Shown, S::Hidden},
+        {"enter_part12_bank", "12 - Non-Maturity Deposit Inputs", S::Hidden, S::Shown},
+        {"enter_part14_bank", "14 - Tax &&  Valuation Inputs", S::Hidden, S::Shown},
+        {"enter_part14c_bank", "14C - Adjustments for Capital Ratios", S::Keep, S::Hidden},
+        {"enter_part15", "15 - Risk Weights for Cash and Other Assets", S::Hidden, S::Shown},
+        {"view_part1a", "Part 1A-Fixed-Rate Bonds && CDs Inputs", S::Shown, S::Hidden},
+        {"view_part1b", "Part 1B-Fixed-Rate MBS && CMOs Inputs", S::Shown, S::Hidden},
+        {"view_part1c", "Part 1C-Variable-Rate O/N, Bonds, CDs, Fixed to Float && Float to Fixed", S::Shown,
+         S::Hidden},
+        {"view_part1d", "Part 1D-Variable-Rate MBS && CMOs", S::Shown, S::Hidden},
+        {"view_part1e", "Part 1E-Fixed-Rate MBL Portfolios", S::Shown, S::Hidden},
+        {"view_part1f", "Part 1F-Variable-Rate MBL Portfolios", S::Shown, S::Hidden},
+        {"view_part1g", "Part 1G-Fixed-Rate Individual MBLs", S::Shown, S::Hidden},
+        {"view_part1h", "Part 1H-Variable-Rate Individual MBLs", S::Shown, S::Hidden},
+        {"view_part1a_bank", "Part 1A-Fixed-Rate Bonds", S::Hidden, S::Shown},
+        {"view_part1b_bank", "Part 1B-Fixed-Rate MBS && ABS", S::Hidden, S::Shown},
+        {"view_part1c_bank", "Part 1C-Variable-Rate Overnight, Bonds, Cds && Flip Notes", S::Hidden, S::Shown},
+        {"view_part1d_bank", "Part 1D-Variable-Rate MBS && CMOs", S::Hidden, S::Shown},
+        {"view_part1e_bank", "Part 1E-Fixed-Rate Commercial Loans", S::Hidden, S::Shown},
+        {"view_part1f_bank", "Part 1F-Variable-Rate Commercial Loans", S::Hidden, S::Shown},
+        {"view_part1g_bank", "Part 1G-Fixed-Rate Individual Commercial Loans", S::Hidden, S::Shown},
+        {"view_part1h_bank", "Part 1H-Variable-Rate Individual Commercial Loans", S::Hidden, S::Shown},
+        {"view_part3", "Part 3-Member Certificate Inputs", S::Shown, S::Hidden},
+        {"view_part3_bank", "Part 3-Certificate Inputs", S::Hidden, S::Shown},
+        {"view_part12b", "Part 12B - NMS Valuation Parameters", S::Shown, S::Hidden},
+        {"view_part12b_bank", "Part 12B-NMD Valuation Parameters", S::Hidden, S::Shown},
+        {"view_part14", "Part 14-Tax && Valuation Inputs", S::Hidden, S::Shown},
+        {"view_part15", "Part 15-Risk Weights for Cash and Other Assets", S::Hidden, S::Shown},
+        {"view_nmd_prema", "Non-Maturity Share Premium Report", S::Shown, S::Hidden},
+        {"view_nmd_prema_bank", "Non-Maturity Deposit Premium Report", S::Hidden, S::Shown},
+        {"view_member_cert", "Member && IRA Cerificates  Distribution", S::Shown, S::Hidden},
+        {"view_member_cert_bank", "Certificates Maturity Distribution", S::Hidden, S::Shown},
+        {"view_member_cert_s", "Shocked Member && IRA Certificates  Distribution", S::Shown, S::Hidden},
+        {"view_member_cert_bank_s", "Shocked Certificates Maturity Distribution", S::Hidden, S::Shown},
+        {"enterMBLsSwitches", "Switches for Member Business Loans", S::Shown, S::Hidden},
+        {"enterMBLsSwitches_bank", "Switches for Commercial Loans", S::Hidden, S::Shown},
+        {"view_mbls_switches", "Member Business Loan Switches", S::Shown, S::Hidden},
+        {"view_mbls_switches_bank", "Commercial Loan Switches", S::Hidden, S::Shown},
+        {"view_risk_wgt", "Risk Weight Report", S::Hidden, S::Shown},
+        {"import_mbls_data_menu", "Import MBL Data", S::Keep, S::Hidden},
+        {"edit_part_1g_titles", "Edit Part  1G Input Report Titles", S::Keep, S::Hidden},
+        {"edit_part_1h_titles", "Edit Part 1H Input Report Titles", S::Keep, S::Hidden},
+    };
+    return items;
+}
+
+void set_edition_menus(forms::MenuBar& bar) {
+    for (const auto& e : edition_menu_items()) {
+        forms::MenuItem* item = bar.find(e.name);
+        if (!item) continue;
+        item->set_caption(e.caption);
+        const auto show = bank_edition ? e.bank : e.credit_union;
+        if (show != EditionMenuItem::Keep) item->set_visible(show == EditionMenuItem::Shown);
+    }
+    for (const char* hidden : {"WebDownload", "restore_ver_91t20", "restore_ver_8x"})
+        if (forms::MenuItem* item = bar.find(hidden)) item->set_visible(false);
+}
+
+void delete_stray_temp_files() {
+    for (const auto& name : rt::list(program_folder, "*.tmp", rt::EntryKind::Files)) {
+        try {
+            rt::remove_file(rt::join(program_folder, name));
+        } catch (const rt::RuntimeError&) {
+        }
+    }
+}
+
+// ---- The about box ---------------------------------------------------------
+
+forms::Form* about_box() { return about_holder().get(); }
+
+void show_about_box() {
+    if (!about_holder()) build_about_box();
+    about_holder()->show();
+}
+
+// ---- The main window -------------------------------------------------------
+
+void prepare_main_window(forms::Form& main) {
+    auto& bar = find_or_add<forms::PictureBox>(main, "Picture1");
+    bar.set_align(forms::Align::Top);
+    bar.set_height(630);
+    const char* labels[3] = {"Label1", "Label2", "Label3"};
+    for (int i = 0; i < 3; ++i) {
+        auto& label = find_or_add<forms::Label>(main, labels[i]);
+        label.set_container(&bar);
+        label.set_transparent(true);
+    }
+    main.get<forms::Label>("Label1").move(6000, 60, 5500, 255);
+    main.get<forms::Label>("Label2").move(6000, 330, 3000, 255);
+    main.get<forms::Label>("Label3").move(9100, 330, 2400, 255);
+    auto& timer = find_or_add<forms::Timer>(main, "TmrSplash");
+    timer.set_interval(splash_interval_ms);
+    timer.on_timer = [&timer] {
+        if (forms::Form* about = about_box()) about->unload();
+        timer.set_enabled(false);
+    };
+    // A fresh about box for each main window (tests make several).
+    if (about_holder() && about_holder()->loaded()) about_holder()->unload();
+    build_about_box();
+
+    forms::Form* m = &main;
+    main.on_load = [m] { run_startup(*m); };
+    // The window's close box closes the screens as Exit does; a screen kept
+    // open keeps the program running.
+    main.on_query_unload = [](bool& cancel, forms::UnloadMode) {
+        unload_input_forms();
+        if (close_cancelled) cancel = true;
+    };
+    main.on_unload = [](bool&) { pdf::DriverEnd(pdf_driver_handle); };
+
+    forms::MenuBar& menu = main.menu();
+    wire(menu, "exit", [] { exit_program(); });
+    wire(menu, "new", [] { show_scenario_dialog(ScenarioDialog::New); });
+    wire(menu, "open", [] { show_scenario_dialog(ScenarioDialog::Open); });
+    wire(menu, "delete", [] { show_scenario_dialog(ScenarioDialog::Delete); });
+    wire(menu, "HelpAbout", [] { show_about_box(); });
+}
+
+bool run_startup(forms::Form& main) {
+    try {
+        start_run_log("Checkpoint 0 => Enter Program");
+    } catch (const rt::RuntimeError& e) {
+        return stop_startup(std::string("The program folder cannot be written:\n") + e.what());
+    }
+    set_caption_windows(&main, about_box());
+    try {
+        append_run_log("Checkpoint 1 => Initialization");
+        write_bank_flag();
+        append_run_log("Checkpoint 2 => Put Bank Flag");
+        app_title = edition_title(bank_edition);
+        dialogs::set_default_title(app_title);
+
+        bool upgraded = false;
+        std::string detail;
+        try {
+            upgraded = upgrade_program_data();
+        } catch (const rt::RuntimeError& e) {
+            detail = std::string("\n\n") + e.what();
+        }
+        if (!upgraded) {
+            say(program_upgrade_failed_message + detail);
+            forms::app().end_program();
+            return false;
+        }
+        append_run_log("Checkpoint 3 => Update Program Version");
+
+        settings::save_setting("ZometApps", "VORSK10", "DownloadDirectory", rt::join(program_folder, "download"));
+        append_run_log("Checkpoint 4 => Set Registry");
+
+        main.move(0, 0, forms::screen().width(), forms::screen().height());
+        initialise_pdf_driver();
+        append_run_log("Checkpoint 5 => Initialize Printer");
+        show_identification_labels(main);
+        append_run_log("Checkpoint 6 => Read Ident.dat");
+
+        if (forms::Form* about = about_box()) about->load();
+        data_location = "alm";
+        try {
+            read_scenario_list();
+        } catch (const rt::RuntimeError& e) {
+            return stop_startup(std::string("The scenario list scenario.ctl cannot be read:\n") + e.what());
+        }
+        append_run_log("Checkpoint 7 => Read Scenario Data");
+        open_scenario_data();
+        append_run_log("Checkpoint 8A => Open Scenario");
+        try {
+            read_alm_dates();
+        } catch (const rt::RuntimeError&) {
+            // Opening the scenario has already said that its date is unreadable.
+        }
+        append_run_log("Checkpoint 8B => Read ALM Dates");
+        if (forms::Form* about = about_box()) about->show();
+        set_edition_menus(main.menu());
+        try {
+            read_alm_dates();
+        } catch (const rt::RuntimeError&) {
+        }
+        append_run_log("Checkpoint 9 => Read Alm Dates a second time");
+        delete_stray_temp_files();
+        append_run_log("Checkpoint 10 => Kill Temp Files");
+        if (auto* timer = dynamic_cast<forms::Timer*>(main.find("TmrSplash"))) timer->set_enabled(true);
+        append_run_log("Checkpoint 11 => Program Opened");
+    } catch (const rt::RuntimeError& e) {
+        return stop_startup(std::string("The program could not be started:\n") + e.what());
+    }
+    return true;
+}
+
+void exit_program() {
+    unload_input_forms();
+    if (close_cancelled) return;
+    try {
+        write_scenario_list();
+    } catch (const rt::RuntimeError& e) {
+        say(std::string("The scenario list could not be written:\n") + e.what());
+    }
+    pdf::DriverEnd(pdf_driver_handle);
+    forms::app().end_program();
+}
+
+}  // namespace tessaly::alm

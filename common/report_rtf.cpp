@@ -1,0 +1,424 @@
+#include "common/report_rtf.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "common/data_files.h"
+#include "platform/print/printers.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/numbers.h"
+
+namespace tessaly::common {
+
+namespace {
+
+// Round half to even, as the runtime rounds a number it stores in a whole variable.
+long round_even(double value) { return static_cast<long>(std::nearbyint(value)); }
+
+struct PageLayout {
+    const char* letters;
+    print::Orientation orientation;
+    int paper_width;
+    int paper_height;
+    int top_bottom_margin;
+    double centring_width;
+    const char* record;
+};
+
+constexpr std::array<PageLayout, 4> kPageLayouts{{
+    {"AaOPXYyw", print::Orientation::Portrait, 12240, 15840, 500, 8.5,
+     "\\deftab1134\\paperw12240\\paperh15840\\margl200\\margt500\\margr200\\margb500\\pard\\plain\\f1\\fs20 "},
+    {"Gg", print::Orientation::Portrait, 12240, 15840, 200, 8.5,
+     "\\deftab1134\\paperw12240\\paperh15840\\margl720\\margt200\\margr720\\margb200\\pard\\plain\\f1\\fs20 "},
+    {"W", print::Orientation::Portrait, 12240, 15840, 500, 8.5,
+     "\\deftab1134\\paperw12240\\paperh15840\\margl1440\\margt500\\margr1440\\margb500\\pard\\plain\\f1\\fs20 "},
+    {"EKJjQVZ", print::Orientation::Landscape, 15840, 12240, 360, 10.5,
+     "\\deftab1134\\paperw15840\\paperh12240\\margl630\\margt360\\margr630\\margb360\\pard\\plain\\f1\\fs20 "},
+}};
+
+const PageLayout* page_layout_of(char letter) {
+    for (const PageLayout& l : kPageLayouts)
+        if (std::string_view(l.letters).find(letter) != std::string_view::npos) return &l;
+    return nullptr;
+}
+
+struct PitchRow {
+    const char* letters;
+    std::array<int, 3> cpi;
+};
+
+constexpr std::array<PitchRow, 16> kPitches{{
+    {"A", {18, 15, 12}}, {"a", {22, 20, 18}}, {"E", {22, 18, 15}}, {"K", {20, 17, 15}},
+    {"G", {17, 15, 12}}, {"g", {15, 12, 9}},  {"J", {17, 14, 12}}, {"j", {18, 14, 12}},
+    {"O", {17, 15, 12}}, {"P", {17, 15, 12}}, {"Q", {16, 14, 12}}, {"V", {22, 17, 15}},
+    {"W", {12, 9, 6}},   {"X", {18, 15, 12}}, {"Yyw", {20, 15, 12}}, {"Z", {23, 18, 15}},
+}};
+
+constexpr const char* kPrologueStart = "{\\rtf1\\ansi\\ansicpg1252\\uc0\\deff0";
+constexpr const char* kColorTable = "{\\colortbl;\\red0\\green0\\blue0;\\red255\\green255\\blue255;\\red0\\green0\\blue0;}";
+constexpr const char* kStyleSheet = "{\\stylesheet{\\s0\\f0\\fs24 [Normal];}{\\*\\cs10\\additive Default Paragraph Font;}}";
+
+std::string font_table(const std::string& font) {
+    return "{\\fonttbl{\\f0\\froman\\fcharset0\\fprq2 Times New Roman;}{\\f1\\fmodern\\fcharset0\\fprq1 " + font +
+           ";}}";
+}
+
+int count_backslashes(std::string_view s) {
+    int n = 0;
+    for (char c : s)
+        if (c == '\\') ++n;
+    return n;
+}
+
+}  // namespace
+
+std::string ReportLines::read_line() {
+    if (at_end()) return {};
+    const std::size_t cr = bytes_.find('\r', pos_);
+    std::string line;
+    if (cr == std::string::npos) {
+        line = bytes_.substr(pos_);
+        pos_ = bytes_.size();
+        return line;
+    }
+    line = bytes_.substr(pos_, cr - pos_);
+    pos_ = cr + 1;
+    if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
+    return line;
+}
+
+std::string rtf_escape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '\\' || c == '{' || c == '}') {
+            out += '\\';
+            out += ch;
+        } else if (c > 127) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\'%02x", c);
+            out += hex;
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+std::optional<int> ReportRtfConverter::column_count_of(std::string_view three_chars) {
+    int value = 0;
+    int digits = 0;
+    for (char c : three_chars) {
+        if (c == ' ' || c == '\t' || c == '\n') continue;
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+        ++digits;
+    }
+    if (digits == 0) return std::nullopt;
+    return value;
+}
+
+bool ReportRtfConverter::IsReportType(std::string_view code) {
+    if (code.size() != 1) return false;
+    return std::string_view("AaGgJKQVWwXYyZ").find(code[0]) != std::string_view::npos;
+}
+
+void ReportRtfConverter::reset_state() {
+    layout_letter.clear();
+    line_inches = 8;
+    chars_per_inch = 0;
+    chars_per_line = 0;
+    font_size_text = "16";
+    bold_on = false;
+    bold_locked = false;
+    underline_on = false;
+    run_open = false;
+    shade_skip = false;
+    shade_end_seen = false;
+    page_break_seen = false;
+    line_buffer.clear();
+    line_column = 0;
+    column_count = 0;
+    report_font.clear();
+    last_line_ = false;
+}
+
+void ReportRtfConverter::write_record(std::string_view text, bool line_end) {
+    out_->write_bytes(text);
+    if (line_end) out_->write_bytes("\r\n");
+}
+
+void ReportRtfConverter::rtf_convert_report() {
+    try {
+        ReportLines report = rtf_begin();
+        rtf_convert_lines(report);
+        rtf_end(report);
+    } catch (...) {
+        out_.reset();  // discards: the old temp.rtf stays
+        throw;
+    }
+}
+
+ReportLines ReportRtfConverter::rtf_begin() {
+    reset_state();
+    ReportLines report(open_data_file_in(report_file_name).rest());
+    out_.emplace(rt::join(program_folder, rtf_file_name));
+
+    const std::string font_name = read_printer_font ? read_printer_font() : std::string();
+    const print::Printer& printer = print::current_printer();
+    bool on_printer = false;
+    for (int i = 0; i < printer.font_count(); ++i)
+        if (printer.font_at(i) == font_name) on_printer = true;
+    if (on_printer && (font_name == "SansMono" || font_name == "Consolas")) {
+        report_font = font_name;
+    } else {
+        report_font = "Courier New";
+        bold_on = true;
+        bold_locked = true;
+    }
+
+    write_record(kPrologueStart, false);
+    write_record(font_table(report_font), false);
+    write_record(kColorTable, false);
+    write_record(kStyleSheet, false);
+    return report;
+}
+
+void ReportRtfConverter::rtf_convert_lines(ReportLines& report) {
+    // Every line is converted, the last one too: a report's closing line (its
+    // totals, often) belongs in the view like any other.
+    while (!report.at_end()) {
+        std::string line = report.read_line();
+        last_line_ = report.at_end();
+        while (!line.empty()) {
+            SplitLine piece = rtf_split_line(line, column_count);
+            if (!piece.text.empty() && !shade_skip) rtf_append_text(piece.text);
+            rtf_apply_code(piece.code, piece.rest, column_count);
+            if (!piece.rest.empty() && shade_end_seen) {
+                shade_skip = false;
+                shade_end_seen = false;
+            }
+            if (page_break_seen) {
+                line.clear();
+                page_break_seen = false;
+                shade_skip = true;
+                shade_end_seen = true;
+            } else {
+                line = std::move(piece.rest);
+            }
+        }
+        if (!shade_skip) {
+            if (!line_buffer.empty()) write_record(line_buffer);
+            write_record("\\par ");
+        }
+        if (shade_end_seen) {
+            shade_end_seen = false;
+            shade_skip = false;
+        }
+        line_buffer.clear();
+        line_column = 0;
+    }
+}
+
+void ReportRtfConverter::rtf_end(ReportLines&) {
+    write_record("}");
+    out_->close();
+    out_.reset();
+}
+
+SplitLine ReportRtfConverter::rtf_split_line(std::string_view line, float& count) const {
+    SplitLine s;
+    const std::size_t at = line.find('\\');
+    if (at == std::string_view::npos) {
+        s.text = std::string(line);
+        return s;
+    }
+    s.text = std::string(line.substr(0, at));
+    if (at + 1 >= line.size()) return s;  // a backslash at the end: empty code
+    s.code = std::string(1, line[at + 1]);
+    std::size_t rest = at + 2;
+    if (IsReportType(s.code)) {
+        const std::string_view digits = line.substr(rest, 3);
+        if (std::optional<int> n = column_count_of(digits)) count = static_cast<float>(*n);
+        rest += digits.size();
+    }
+    s.rest = std::string(line.substr(rest));
+    return s;
+}
+
+void ReportRtfConverter::rtf_apply_code(const std::string& code, const std::string& rest, float) {
+    if (code.size() != 1) return;
+    const char c = code[0];
+    if (page_layout_of(c)) {
+        apply_layout(c);
+        return;
+    }
+    switch (c) {
+        case '1':
+        case '2':
+        case '3':
+            rtf_choose_pitch(c - '0');
+            run_open = false;
+            break;
+        case 'B':
+            bold_on = true;
+            run_open = false;
+            break;
+        case 'b':
+            if (!bold_locked) {
+                bold_on = false;
+                run_open = false;
+            }
+            break;
+        case 'U':
+            underline_on = true;
+            run_open = false;
+            break;
+        case 'u':
+            underline_on = false;
+            run_open = false;
+            break;
+        case 'C': centre_fill(rest); break;
+        case 'R': right_fill(rest); break;
+        case 'S': shade_skip = true; break;
+        case 's': shade_end_seen = true; break;
+        case 'd': dash_line(); break;
+        case 'F':
+            // A page break that ends the report would only start an empty page.
+            if (!last_line_) write_record("\\page ");
+            run_open = false;
+            page_break_seen = true;
+            break;
+        default: break;
+    }
+}
+
+void ReportRtfConverter::apply_layout(char letter) {
+    const PageLayout& l = *page_layout_of(letter);
+    layout_letter = std::string(1, letter);
+    rtf_choose_pitch(1);
+    line_inches = column_count / chars_per_inch;
+
+    page_.set_page_height(l.paper_height);
+    page_.set_page_width(l.paper_width);
+    print::current_printer().set_orientation(l.orientation);
+    const double side = (l.centring_width - line_inches) * 1440 / 2;
+    page_.set_page_margin_left(static_cast<int>(round_even(side)));
+    page_.set_page_margin_right(static_cast<int>(round_even(side)));
+    page_.set_page_margin_top(l.top_bottom_margin);
+    page_.set_page_margin_bottom(l.top_bottom_margin);
+
+    write_record(l.record);
+    rtf_choose_pitch(1);
+    run_open = false;
+}
+
+void ReportRtfConverter::rtf_start_run() {
+    line_buffer += "\\plain";
+    if (bold_on) line_buffer += "\\b";
+    if (underline_on) line_buffer += "\\ul";
+    line_buffer += "\\f1\\fs" + font_size_text + " ";
+    run_open = true;
+}
+
+void ReportRtfConverter::rtf_append_text(std::string_view text) {
+    if (!run_open) rtf_start_run();
+    for (char c : text) {
+        if (c == '\n') {
+            // The blank ends the control word, so what a later piece appends
+            // cannot run into it.
+            line_buffer += "\\par ";
+            return;
+        }
+        line_buffer += rtf_escape(std::string_view(&c, 1));
+        ++line_column;
+    }
+}
+
+void ReportRtfConverter::centre_fill(const std::string& rest) {
+    const std::size_t end_code = rest.find("\\c");
+    std::string_view counted = rest;
+    int width = 0;
+    if (end_code != std::string::npos) {
+        counted = std::string_view(rest).substr(0, end_code);
+        width = static_cast<int>(end_code);
+    } else {
+        width = rest.empty() ? 0 : static_cast<int>(rest.size()) - 1;
+    }
+    width -= 2 * count_backslashes(counted);
+    for (std::size_t at = counted.find("\\l"); at != std::string_view::npos; at = counted.find("\\l", at + 2))
+        width -= 1;
+
+    const long fill = round_even((chars_per_line - width) / 2.0 - line_column);
+    if (!run_open) rtf_start_run();
+    if (fill > 0) {
+        line_buffer.append(static_cast<std::size_t>(fill), underline_on ? '_' : ' ');
+        line_column += static_cast<int>(fill);
+    }
+}
+
+void ReportRtfConverter::right_fill(const std::string& rest) {
+    const int visible = static_cast<int>(rest.size()) - 2 * count_backslashes(rest);
+    const long fill = round_even(column_count - line_column - visible) - 1;
+    if (!run_open) rtf_start_run();
+    if (fill > 0) {
+        line_buffer.append(static_cast<std::size_t>(fill), underline_on ? '_' : ' ');
+        line_column += static_cast<int>(fill);
+    }
+}
+
+void ReportRtfConverter::dash_line() {
+    write_record(line_buffer);
+    write_record("\\par ");
+    line_buffer.clear();
+    line_column = 0;
+    const long dashes = round_even(column_count);
+    if (dashes > 0) {
+        line_buffer.append(static_cast<std::size_t>(dashes), '-');
+        line_column += static_cast<int>(dashes);
+    }
+}
+
+void ReportRtfConverter::rtf_choose_pitch(int step) {
+    if (layout_letter.size() != 1 || step < 1 || step > 3) return;
+    for (const PitchRow& row : kPitches) {
+        if (std::string_view(row.letters).find(layout_letter[0]) == std::string_view::npos) continue;
+        switch (row.cpi[static_cast<std::size_t>(step - 1)]) {
+            case 6: set_font_6cpi(); break;
+            case 9: set_font_9cpi(); break;
+            case 12: set_font_12cpi(); break;
+            case 14: set_font_14cpi(); break;
+            case 15: set_font_15cpi(); break;
+            case 16: set_font_16cpi(); break;
+            case 17: set_font_17cpi(); break;
+            case 18: set_font_18cpi(); break;
+            case 20: set_font_20cpi(); break;
+            case 22: set_font_22cpi(); break;
+            case 23: set_font_23cpi(); break;
+            default: break;
+        }
+        return;
+    }
+}
+
+void ReportRtfConverter::rtf_set_pitch(float cpi, const std::string& size_text) {
+    chars_per_inch = cpi;
+    chars_per_line = static_cast<int>(round_even(static_cast<float>(line_inches * cpi)));
+    font_size_text = std::to_string(static_cast<long>(rt::val(size_text)) - 1);
+}
+
+void ReportRtfConverter::set_font_6cpi() { rtf_set_pitch(6, "38"); }
+void ReportRtfConverter::set_font_9cpi() { rtf_set_pitch(9, "25"); }
+void ReportRtfConverter::set_font_12cpi() { rtf_set_pitch(12, "19"); }
+void ReportRtfConverter::set_font_14cpi() { rtf_set_pitch(14, "16"); }
+void ReportRtfConverter::set_font_15cpi() { rtf_set_pitch(15, "15"); }
+void ReportRtfConverter::set_font_16cpi() { rtf_set_pitch(16, "14"); }
+void ReportRtfConverter::set_font_17cpi() { rtf_set_pitch(17, "13"); }
+void ReportRtfConverter::set_font_18cpi() { rtf_set_pitch(18, "13"); }
+void ReportRtfConverter::set_font_20cpi() { rtf_set_pitch(20, "12"); }
+void ReportRtfConverter::set_font_22cpi() { rtf_set_pitch(22, "11"); }
+void ReportRtfConverter::set_font_23cpi() { rtf_set_pitch(23, "10"); }
+
+}  // namespace tessaly::common

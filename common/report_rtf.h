@@ -1,0 +1,143 @@
+#pragma once
+// The report viewer's reading of report markup: one report file is turned into
+// temp.rtf in the program folder, line by line, while its layout codes set the
+// page of the viewer's text control and the orientation of the current
+// printer (so that a later print comes out like the report).
+//
+// This is the viewer's own reading, not the typesetter's: it knows the layout
+// letters E, j, O and P besides the fourteen that carry a column count, leaves
+// the blank lines of a shaded block out (the typesetter prints them and then
+// prints the block's text over them) and ignores codes it has no use for.
+//
+// The markup comes from outside engines, so nothing in it is trusted: report
+// text is escaped for RTF (braces, backslashes and bytes above 127), and a
+// column count that is not a plain number of up to three digits is taken as
+// absent, so no code can make a fill or a dash line unbounded.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/print/printer.h"
+#include "platform/richtext/text_control.h"
+#include "platform/runtime/textfile.h"
+
+namespace tessaly::common {
+
+// The report file as the conversion reads it: lines end at a carriage return
+// (a line feed right after it belongs to the line end); a lone line feed stays
+// inside its line.
+class ReportLines {
+public:
+    explicit ReportLines(std::string bytes) : bytes_(std::move(bytes)) {}
+    bool at_end() const { return pos_ >= bytes_.size(); }
+    // The next line without its end; "" at the end.
+    std::string read_line();
+
+private:
+    std::string bytes_;
+    std::size_t pos_ = 0;
+};
+
+// The pieces of one markup line around its first backslash.
+struct SplitLine {
+    std::string text;  // before the backslash (the whole line when there is none)
+    std::string code;  // the character after it; empty at the end of the line
+    std::string rest;  // after the code (and after a layout letter's count)
+};
+
+class ReportRtfConverter {
+public:
+    // The page settings of `page` (the viewer's text control) follow the
+    // report's layout codes.
+    explicit ReportRtfConverter(richtext::TextControl& page) : page_(page) {}
+    virtual ~ReportRtfConverter() = default;
+
+    // ---- Fed by the viewer ------------------------------------------------
+    // The report to convert: a bare name, opened where data_location says.
+    std::string report_file_name;
+    // Output file in the program folder.
+    std::string rtf_file_name = "temp.rtf";
+    // read_printer_font of the program: reads fontname.ctl afresh and gives
+    // the report font name. Unset, the name is empty (Courier New is used).
+    std::function<std::string()> read_printer_font;
+
+    // ---- Conversion state ---------------------------------------------------
+    std::string layout_letter;
+    float line_inches = 8;
+    float chars_per_inch = 0;
+    int chars_per_line = 0;
+    std::string font_size_text = "16";
+    bool bold_on = false;
+    bool bold_locked = false;
+    bool underline_on = false;
+    bool run_open = false;
+    bool shade_skip = false;
+    bool shade_end_seen = false;
+    bool page_break_seen = false;
+    std::string line_buffer;
+    int line_column = 0;
+    float column_count = 0;
+    // The font chosen for f1 ("SansMono", "Consolas" or "Courier New").
+    std::string report_font;
+
+    // ---- Operations -------------------------------------------------------------
+    // rtf_begin, rtf_convert_lines, rtf_end. Errors of the files (53 report
+    // not found, 70/75/76 temp.rtf not writable) are thrown; temp.rtf is then
+    // left as it was.
+    void rtf_convert_report();
+    ReportLines rtf_begin();
+    virtual void rtf_convert_lines(ReportLines& report);
+    void rtf_end(ReportLines& report);
+
+    // Splits at the first backslash; a layout letter's count is read into
+    // column_count (which keeps its value when the count is absent).
+    SplitLine rtf_split_line(std::string_view line, float& column_count) const;
+    // The fourteen layout letters that carry a column count.
+    static bool IsReportType(std::string_view code);
+    virtual void rtf_apply_code(const std::string& code, const std::string& rest, float column_count);
+    void rtf_start_run();
+    void rtf_append_text(std::string_view text);
+    void rtf_choose_pitch(int step);
+    void rtf_set_pitch(float chars_per_inch, const std::string& size_text);
+
+    void set_font_6cpi();
+    void set_font_9cpi();
+    void set_font_12cpi();
+    void set_font_14cpi();
+    void set_font_15cpi();
+    void set_font_16cpi();
+    void set_font_17cpi();
+    void set_font_18cpi();
+    void set_font_20cpi();
+    void set_font_22cpi();
+    void set_font_23cpi();
+
+    // The count of a layout letter from the three characters after it:
+    // blanks aside, one to three decimal digits; anything else is absent.
+    static std::optional<int> column_count_of(std::string_view three_chars);
+
+    // True once a layout code has set the page (the viewer keeps that page
+    // over the one the loaded file brings).
+    bool page_set() const { return !layout_letter.empty(); }
+
+protected:
+    // Writes a record of temp.rtf, with or without a line end.
+    void write_record(std::string_view text, bool line_end = true);
+    void apply_layout(char letter);
+    void centre_fill(const std::string& rest);
+    void right_fill(const std::string& rest);
+    void dash_line();
+    void reset_state();
+
+    richtext::TextControl& page_;
+    std::optional<rt::TextWriter> out_;
+    // The line being converted is the report's last.
+    bool last_line_ = false;
+};
+
+// Escapes report text for RTF: "\", "{" and "}" get a backslash, bytes above
+// 127 become \'hh.
+std::string rtf_escape(std::string_view text);
+
+}  // namespace tessaly::common

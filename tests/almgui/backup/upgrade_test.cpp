@@ -1,0 +1,433 @@
+#include "almgui/backup/upgrade.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "platform/dialogs/dialogs.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/textfile.h"
+#include "tests/support/test_support.h"
+
+namespace tessaly::alm {
+namespace {
+
+namespace fs = std::filesystem;
+using test::fixture;
+using test::golden;
+using test::read_bytes;
+
+using Files = std::map<std::string, std::string>;
+
+Files files_of(const fs::path& folder) {
+    Files files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.is_regular_file()) files[entry.path().filename().string()] = read_bytes(entry.path());
+    }
+    return files;
+}
+
+// The holdings conversions come with their own files; these stand-ins copy a
+// holdings file as it is, so the other files of a step can be followed.
+void copy_holdings(rt::TextReader& in, UpgradeWriter& out) { out.print(in.rest()); }
+
+const std::vector<std::string> checkpoints = {
+    "Checkpoint U.0 => Start Update Data",        "Checkpoint U.1 => Get Alm Dates",
+    "Checkpoint U.2 => Check for Invalid Screens", "Checkpoint U.3 => 1024 to 1025",
+    "Checkpoint U.4 => 1025 to 1026",             "Checkpoint U.5 => 1026 to 1027",
+    "Checkpoint U.6 => End Update Data",
+};
+
+class Upgrade : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_program_state();
+        program_folder = dir.path().string();
+        scenario_folders[0] = "ALM00";
+        scenario_folders[1] = "ALM01";
+        scenario_names[0] = "Default";
+        scenario_names[1] = "Old";
+        current_scenario = 1;
+        data_location = "alm";
+        app_title = "CU/Tessaly";
+        copy_folder("scenario_1027", "ALM00");
+        dir.write("pct30day.ctl", read_bytes(fixture("upgrade/pct30day.ctl")));
+        for (const std::string& name : holdings_conversion_names()) {
+            saved_conversions[name] = set_holdings_conversion(name, copy_holdings);
+        }
+        user.on_unexpected([](const std::string& what) { ADD_FAILURE() << what; });
+        user.install();
+    }
+    void TearDown() override {
+        for (const auto& [name, conversion] : saved_conversions) set_holdings_conversion(name, conversion);
+        reset_program_state();
+    }
+
+    void copy_folder(const std::string& fixture_name, const std::string& folder) {
+        fs::create_directory(dir / folder);
+        for (const auto& [name, bytes] : files_of(fixture("upgrade/" + fixture_name))) dir.write(folder + "/" + name, bytes);
+    }
+    // Scenario 1 from a fixture, at another version when one is given.
+    void scenario(const std::string& fixture_name, const std::string& version = {}) {
+        copy_folder(fixture_name, "ALM01");
+        if (!version.empty()) put("version.dat", version + "\r\n");
+    }
+    void put(const std::string& name, const std::string& bytes) { dir.write("ALM01/" + name, bytes); }
+    std::string get(const std::string& name) { return dir.read("ALM01/" + name); }
+    Files scenario_files() { return files_of(dir / "ALM01"); }
+    std::vector<std::string> log_lines() {
+        std::vector<std::string> lines;
+        if (!fs::exists(dir / "vorsklog.log")) return lines;
+        rt::TextReader in((dir / "vorsklog.log").string());
+        while (!in.eof()) lines.push_back(in.line_input());
+        return lines;
+    }
+
+    test::TempDir dir;
+    dialogs::ScriptedUser user;
+    std::map<std::string, Conversion> saved_conversions;
+};
+
+// ---- Scenarios that need no step ----------------------------------------------
+
+TEST_F(Upgrade, At1027_LogsSevenCheckpointsAndChangesNoFile) {
+    scenario("scenario_1027");
+    const Files before = scenario_files();
+    const UpgradeResult result = update_scenario_data();
+    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(log_lines(), checkpoints);
+    EXPECT_EQ(scenario_files(), before);
+    EXPECT_TRUE(user.boxes().empty());
+}
+
+// Versions no step starts from pass through untouched. The holdings files
+// carry the red-cell flag to show that nothing is emptied in a scenario that
+// will be refused anyway.
+class UnknownVersion : public Upgrade, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UnknownVersion, NoStepNoResetNoFileChanged) {
+    scenario("scenario_936", GetParam());
+    put("frbonds.dat", "1\r\n0\r\n");
+    put("borrow.dat", "1\r\n0\r\n");
+    const Files before = scenario_files();
+    const UpgradeResult result = update_scenario_data();
+    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(scenario_files(), before);
+    EXPECT_TRUE(user.boxes().empty());
+    EXPECT_EQ(log_lines(), checkpoints);
+    EXPECT_EQ(read_data_version(), std::stoi(GetParam()));
+    EXPECT_FALSE(upgrade_accepts(read_data_version()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Upgrade, UnknownVersion, ::testing::Values("900", "909", "925", "1018", "1019", "1028"),
+                         [](const auto& info) { return std::string("Version") + info.param; });
+
+// What opening a scenario does with the upgrade: refuse a version other than
+// the current one and fall back to the default scenario.
+TEST_F(Upgrade, At1018_ChangesNothingAndOpeningFallsBackToTheDefault) {
+    scenario("scenario_936", "1018");
+    const Files before = scenario_files();
+    user.answer_when("not from a compatible version", dialogs::Answer::OK);
+
+    { const UpgradeResult r = update_scenario_data(); ASSERT_TRUE(r.ok) << r.message; }
+    if (read_data_version() != current_data_version) {
+        dialogs::msgbox("The data in this scenario is not from a compatible version.\n"
+                        "The current scenario will be set to the default.",
+                        dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
+        current_scenario = 0;
+        { const UpgradeResult r = update_scenario_data(); ASSERT_TRUE(r.ok) << r.message; }
+    }
+    EXPECT_EQ(current_scenario, 0);
+    EXPECT_EQ(read_data_version(), 1027);
+    EXPECT_EQ(files_of(dir / "ALM01"), before);
+    EXPECT_EQ(user.boxes().size(), 1u);
+}
+
+// ---- Whole runs -------------------------------------------------------------------
+
+TEST_F(Upgrade, From936_EndsAt1027WithEveryFileAsGolden) {
+    scenario("scenario_936");
+    const UpgradeResult result = update_scenario_data();
+    ASSERT_TRUE(result.ok) << result.message;
+    const Files expected = files_of(golden("upgrade/from_936"));
+    const Files actual = scenario_files();
+    for (const auto& [name, bytes] : expected) {
+        ASSERT_TRUE(actual.count(name)) << name << " missing";
+        SCOPED_TRACE(name);
+        EXPECT_BYTES_EQ(bytes, actual.at(name));
+    }
+    for (const auto& [name, bytes] : actual) EXPECT_TRUE(expected.count(name)) << name << " not expected";
+    EXPECT_EQ(log_lines(), checkpoints);
+    EXPECT_TRUE(user.boxes().empty()) << "a reminder belongs to data from before 930";
+}
+
+class From910 : public Upgrade, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(From910, RunsEveryStepOnceShowsOneReminderAndResetsIndexAndYieldTable) {
+    bank_edition = GetParam();
+    const std::string text = std::string("Data has been restored from ") + (GetParam() ? "Ver 9.11" : "Ver 9.2") +
+                             ". Run an analysis before viewing or printing reports. Report format has changed.";
+    user.answer_when(text, dialogs::Answer::OK);
+    scenario("scenario_910");
+
+    const UpgradeResult result = update_scenario_data();
+    ASSERT_TRUE(result.ok) << result.message;
+
+    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_EQ(user.boxes()[0].box.text, text);
+    EXPECT_EQ(user.boxes()[0].shown_title, "Reminder:");
+    EXPECT_EQ(user.boxes()[0].box.icon, dialogs::Icon::None);
+    EXPECT_EQ(user.boxes()[0].box.buttons, dialogs::Buttons::OK);
+    EXPECT_EQ(get("version.dat"), "1027\r\n");
+    EXPECT_EQ(log_lines(), checkpoints);
+    EXPECT_BYTES_EQ(read_bytes(golden("upgrade/index_defaults.dat")), get("index.dat"));
+    EXPECT_BYTES_EQ(read_bytes(golden("upgrade/frmbsyld_zero.dat")), get("frmbsyld.dat"));
+    EXPECT_BYTES_EQ(read_bytes(golden("upgrade/prepay_1016.dat")), get("prepay.dat"));
+    EXPECT_BYTES_EQ(read_bytes(golden("upgrade/from_910_shock.dat")), get("shock.dat"));
+    EXPECT_BYTES_EQ(read_bytes(golden("upgrade/decay_920.dat")), get("decay.dat"));
+    EXPECT_BYTES_EQ(read_bytes(golden("upgrade/income_920.grf")), get("income.grf"));
+    EXPECT_BYTES_EQ(read_bytes(golden("upgrade/fmvinc_931.dat")), get("fmvinc.dat"));
+    EXPECT_BYTES_EQ(read_bytes(golden("upgrade/offer_934.dat")), get("offer.dat"));
+    EXPECT_BYTES_EQ(read_bytes(golden("upgrade/certwith_935.dat")), get("certwith.dat"));
+    EXPECT_EQ(get("convswch.dat"), " 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n00\r\n00\r\n00\r\n00\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Upgrade, From910, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "BankEdition" : "CreditUnionEdition"; });
+
+TEST_F(Upgrade, From930_NoReminderAndTheYieldTableKeepsItsDefaults) {
+    scenario("scenario_910", "930");
+    put("convswch.dat", read_bytes(golden("upgrade/convswch_930.dat")));  // made by the step to 930
+    { const UpgradeResult r = update_scenario_data(); ASSERT_TRUE(r.ok) << r.message; }
+    EXPECT_TRUE(user.boxes().empty());
+    EXPECT_EQ(get("version.dat"), "1027\r\n");
+    EXPECT_BYTES_EQ(read_bytes(golden("upgrade/frmbsyld_defaults.dat")), get("frmbsyld.dat"));
+    EXPECT_EQ(get("index.dat").substr(0, 28), "Other Rate 1\r\nOther Rate 2\r\n");
+    EXPECT_EQ(get("decay.dat"), read_bytes(fixture("upgrade/decay_910.dat"))) << "the step to 920 did not run";
+}
+
+// ---- Red-cell reset -------------------------------------------------------------------
+
+TEST_F(Upgrade, At1016_RedCellHoldingsFileIsEmptiedAfterAWarning) {
+    scenario("scenario_936", "1016");
+    put("frbonds.dat", "1\r\n2\r\n");
+    user.answer(dialogs::Answer::OK);
+    { const UpgradeResult r = update_scenario_data(); ASSERT_TRUE(r.ok) << r.message; }
+    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_EQ(user.boxes()[0].box.text,
+              "WARNING MESSAGE!\n\nPart 1A was saved with red cells in a previous version.\n\n"
+              "The input cannot be converted to the new version.");
+    EXPECT_EQ(user.boxes()[0].shown_title, "CU/Tessaly");
+    EXPECT_EQ(user.boxes()[0].box.icon, dialogs::Icon::None);
+    EXPECT_EQ(get("frbonds.dat"), "0\r\n0\r\n");
+    EXPECT_EQ(get("version.dat"), "1027\r\n");
+}
+
+TEST_F(Upgrade, RedCellReset_WarnsPerFlaggedFileInPartOrderAndLeavesOtherFlags) {
+    scenario("scenario_936", "1013");
+    put("index.dat", read_bytes(fixture("upgrade/index_9.dat")));  // split off shock.dat at 1010
+    put("borrow.dat", "1\r\n0\r\n");
+    put("frmbs.dat", "1\r\n5\r\n");
+    put("vrbonds.dat", "-1\r\n0\r\n");
+    put("vrmbs.dat", "2\r\n0\r\n");
+    put("ivrmbls.dat", " 0 \r\n 1 \r\nrow\r\n");
+    user.answer(dialogs::Answer::OK).answer(dialogs::Answer::OK);
+    { const UpgradeResult r = update_scenario_data(); ASSERT_TRUE(r.ok) << r.message; }
+    ASSERT_EQ(user.texts().size(), 2u);
+    EXPECT_NE(user.texts()[0].find("\nPart 1B was saved with red cells"), std::string::npos);
+    EXPECT_NE(user.texts()[1].find("\nPart 2 was saved with red cells"), std::string::npos);
+    EXPECT_EQ(get("frmbs.dat"), "0\r\n0\r\n");
+    EXPECT_EQ(get("borrow.dat"), "0\r\n0\r\n");
+    EXPECT_EQ(get("vrbonds.dat"), "-1\r\n0\r\n");
+    EXPECT_EQ(get("vrmbs.dat"), "2\r\n0\r\n");
+    EXPECT_EQ(get("ivrmbls.dat"), " 0 \r\n 1 \r\nrow\r\n");
+}
+
+TEST_F(Upgrade, At1017_NoRedCellReset) {
+    scenario("scenario_936", "1017");
+    put("frbonds.dat", "1\r\n0\r\n");
+    { const UpgradeResult r = update_scenario_data(); ASSERT_TRUE(r.ok) << r.message; }
+    EXPECT_TRUE(user.boxes().empty());
+    EXPECT_EQ(get("frbonds.dat"), "1\r\n0\r\n");
+    EXPECT_EQ(get("version.dat"), "1027\r\n");
+}
+
+// ---- Failures leave the scenario as it was ----------------------------------------------
+
+TEST_F(Upgrade, ShortShockFile_LeavesEveryFileByteIdenticalAndNamesTheFile) {
+    scenario("scenario_936");
+    put("shock.dat", read_bytes(fixture("upgrade/shock_26.dat")));
+    const Files before = scenario_files();
+
+    const UpgradeResult result = update_scenario_data();
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.file, "shock.dat");
+    EXPECT_EQ(result.error_number, rt::err::input_past_end);
+    EXPECT_NE(result.message.find("shock.dat"), std::string::npos) << result.message;
+    EXPECT_NE(result.message.find("from data version 936 to 1010"), std::string::npos) << result.message;
+    EXPECT_EQ(scenario_files(), before) << "the older shock.tmp included";
+    EXPECT_TRUE(user.boxes().empty()) << "the caller shows the message";
+    // Trying again finds the same untouched scenario and the same fault.
+    EXPECT_EQ(update_scenario_data().file, "shock.dat");
+    EXPECT_EQ(scenario_files(), before);
+}
+
+struct MissingFileCase {
+    const char* name;
+    const char* version;  // the scenario_936 fixture at this version
+    const char* removed;  // from the scenario, or from the program folder when it ends in .ctl
+    const char* expected_file;
+};
+
+const MissingFileCase missing_cases[] = {
+    {"AlmDates", "936", "almdates.dat", "almdates.dat"},
+    {"Version", "936", "version.dat", "version.dat"},
+    {"HoldingsFileDuringReset", "936", "ivrmbls.dat", "ivrmbls.dat"},
+    {"Pct30DayOfTheProgramFolder", "1021", "pct30day.ctl", "pct30day.ctl"},
+    {"StatusFileAt1025", "1025", "Part1G_update_status.dat", "Part1G_update_status.dat"},
+    {"ChartOfAccountsAt1012", "1012", "financex.ttl", "financex.ttl"},
+};
+
+class MissingFile : public Upgrade, public ::testing::WithParamInterface<MissingFileCase> {};
+
+TEST_P(MissingFile, StopsWithAMessageNamingTheFileAndChangesNothing) {
+    const MissingFileCase& c = GetParam();
+    scenario("scenario_936", c.version);
+    if (c.version == std::string("1025")) put("Part1H_update_status.dat", "0\r\n");
+    const std::string removed = c.removed;
+    if (removed.ends_with(".ctl")) {
+        fs::remove(dir / removed);
+    } else {
+        fs::remove(dir / "ALM01" / removed);
+    }
+    const Files before = scenario_files();
+
+    const UpgradeResult result = update_scenario_data();
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.file, c.expected_file);
+    EXPECT_EQ(result.error_number, rt::err::file_not_found);
+    EXPECT_NE(result.message.find(std::string("The file ") + c.expected_file + " is missing."), std::string::npos)
+        << result.message;
+    EXPECT_EQ(scenario_files(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Upgrade, MissingFile, ::testing::ValuesIn(missing_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Upgrade, StepsDoneBeforeAFailureStayDoneAndTheVersionSaysSo) {
+    // 1021 -> 1022 needs the program folder's pct30day.ctl; the steps before it
+    // completed and the scenario is left at the last version reached.
+    scenario("scenario_936", "1017");
+    fs::remove(dir / "pct30day.ctl");
+    const UpgradeResult result = update_scenario_data();
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.file, "pct30day.ctl");
+    EXPECT_EQ(get("version.dat"), "1021\r\n");
+    EXPECT_EQ(get("Part1H_update_status.dat"), "0\r\n");
+    EXPECT_FALSE(fs::exists(dir / "ALM01" / "pct30day.dat"));
+}
+
+TEST_F(Upgrade, HoldingsConversionNotInstalled_StopsBeforeTheStepChangesAnything) {
+    set_holdings_conversion("upgrade_frmbs_1010", nullptr);
+    scenario("scenario_936");
+    const Files before = scenario_files();
+    const UpgradeResult result = update_scenario_data();
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.file, "frmbs.dat");
+    EXPECT_EQ(result.error_number, 0);
+    EXPECT_NE(result.message.find("The file frmbs.dat cannot be converted by this version of the program."),
+              std::string::npos)
+        << result.message;
+    EXPECT_EQ(scenario_files(), before) << "shock.dat and index.dat of the same step included";
+}
+
+TEST_F(Upgrade, EveryHoldingsConversionTheStepsNameIsKnown) {
+    EXPECT_EQ(holdings_conversion_names().size(), 19u);
+    for (const std::string& name : holdings_conversion_names()) EXPECT_EQ(holdings_conversion(name), copy_holdings);
+}
+
+// A write that fails at any point of a step's commit puts back what the step
+// had already replaced; the data files and the version are the old ones.
+TEST_F(Upgrade, WriteFailingAnywhereInAStep_PutsEveryDataFileBack) {
+    scenario("scenario_936");
+    const Files before = scenario_files();
+    bool completed = false;
+    for (int n = 1; n <= 60 && !completed; ++n) {
+        SCOPED_TRACE("failing write " + std::to_string(n));
+        rt::fail_nth_write_for_tests(n);
+        try {
+            upgrade_to_1010();
+            completed = true;
+        } catch (const UpgradeError& e) {
+            EXPECT_EQ(e.number(), rt::err::disk_full);
+            for (const auto& [name, bytes] : scenario_files()) {
+                // The .tmp copies may already hold the old files; the data files must.
+                if (name.ends_with(".tmp")) continue;
+                ASSERT_TRUE(before.count(name)) << name << " left behind";
+                EXPECT_EQ(bytes, before.at(name)) << name;
+            }
+        }
+        rt::fail_nth_write_for_tests(0);
+    }
+    ASSERT_TRUE(completed);
+    EXPECT_EQ(get("version.dat"), "1010\r\n");
+    EXPECT_BYTES_EQ(read_bytes(golden("upgrade/shock_1010.dat")), get("shock.dat"));
+}
+
+// ---- Staging files of business loans (step to 1026) ---------------------------------------
+
+TEST_F(Upgrade, At1025_OnlyPendingStagingFilesAreWidened) {
+    scenario("scenario_936", "1025");
+    put("Part1G_update_status.dat", "0\r\n");
+    put("Part1H_update_status.dat", " 1 \r\n");
+    const std::string staged_g = read_bytes(fixture("upgrade/Part1GMBLS_1025.dat"));
+    put("Part1GMBLS.dat", staged_g);
+    put("Part1HMBLS.dat", read_bytes(fixture("upgrade/Part1HMBLS_1025.dat")));
+    put("pt1gttl.dat", "MY TITLE\r\nMY SECTION\r\n");
+
+    { const UpgradeResult r = update_scenario_data(); ASSERT_TRUE(r.ok) << r.message; }
+
+    EXPECT_EQ(get("Part1GMBLS.dat"), staged_g);
+    EXPECT_BYTES_EQ(read_bytes(golden("upgrade/Part1HMBLs_1026.dat")), get("Part1HMBLS.dat"));
+    EXPECT_FALSE(fs::exists(dir / "ALM01" / "Part1HMBLs.dat")) << "the file keeps its spelling";
+    EXPECT_EQ(get("Part1HMBLs.tmp"), read_bytes(fixture("upgrade/Part1HMBLS_1025.dat")));
+    EXPECT_BYTES_EQ(read_bytes(golden("upgrade/pt1gttl.dat")), get("pt1gttl.dat"));
+    EXPECT_BYTES_EQ(read_bytes(golden("upgrade/pt1httl.dat")), get("pt1httl.dat"));
+}
+
+// ---- Prepayment average ------------------------------------------------------------------
+
+TEST_F(Upgrade, PrepayModeAverage_OutsideSevenToTwelveIsZeroWithoutReadingTheFile) {
+    scenario("scenario_936");
+    fs::remove(dir / "ALM01" / "prepay.dat");
+    for (Integer mode : {Integer{0}, Integer{6}, Integer{13}, Integer{-7}}) EXPECT_EQ(prepay_mode_average(mode), 0.0f);
+}
+
+TEST_F(Upgrade, PrepayModeAverage_IsTheMeanOfTheModesLine) {
+    scenario("scenario_936");
+    // Line 7 of the fixture: 7.0 7.1 ... 7.9 7.0 7.1, and line 12: 12.0 ... 12.9 12.0 12.1.
+    EXPECT_NEAR(prepay_mode_average(7), (7.0 * 12 + 4.5 + 0.1) / 12, 1e-5);
+    EXPECT_NEAR(prepay_mode_average(12), (12.0 * 12 + 4.5 + 0.1) / 12, 1e-5);
+}
+
+// The holdings conversions of the step to 930 read the speeds the same step has
+// just put into prepay.dat, before anything is written.
+Single average_seen_in_step = -1;
+void record_prepay_average(rt::TextReader& in, UpgradeWriter& out) {
+    average_seen_in_step = prepay_mode_average(8);
+    out.print(in.rest());
+}
+
+TEST_F(Upgrade, PrepayModeAverage_InsideTheStepTo930_SeesTheNewSpeeds) {
+    set_holdings_conversion("upgrade_frmbs_930", record_prepay_average);
+    user.answer_when("Data has been restored from Ver 9.2.", dialogs::Answer::OK);
+    scenario("scenario_910", "920");
+    { const UpgradeResult r = update_scenario_data(); ASSERT_TRUE(r.ok) << r.message; }
+    EXPECT_EQ(average_seen_in_step, 6.0f);
+}
+
+}  // namespace
+}  // namespace tessaly::alm

@@ -1,0 +1,327 @@
+#include "almgui/shell/analysis_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "platform/forms/application.h"
+#include "platform/runtime/errors.h"
+#include "tests/almgui/shell/analysis_rig.h"
+
+namespace tessaly::alm {
+namespace {
+
+using testing::AnalysisRig;
+using testing::WriterLog;
+
+forms::MousePointer pointer() { return forms::Application::instance().screen().mouse_pointer(); }
+
+class AnalysisRun : public AnalysisRig {
+protected:
+    void SetUp() override {
+        AnalysisRig::SetUp();
+        // Leftovers of an earlier run and the institution's identification.
+        program("IDENT.DAT", "Sample Credit Union\r\n");
+        program("stale.dat", "from another scenario\r\n");
+        program("keep.ttl", "title file the scenario lacks\r\n");
+        for (const char* old : {"old.rpt", "old.grf", "old.xgrf", "old.bud"}) program(old, std::string("previous ") + old);
+        scenario("earlier.rpt", "report of an earlier run\r\n");
+    }
+
+    // An engine that counts its calls, notes what it found and writes outputs.
+    void install_engine(std::vector<std::string> outputs = {"almexec.rpt", "income.grf", "niichg.xgrf", "plan.bud"}) {
+        loader.add(engine_library, engine_entry, [this, outputs](std::string* text) {
+            EXPECT_EQ(text, nullptr);
+            ++engine_calls;
+            seen_at_call = folder_contents(dir.path());
+            pointer_at_call = pointer();
+            for (const std::string& name : outputs) program(name, "new " + name);
+        });
+    }
+
+    int engine_calls = 0;
+    std::map<std::string, std::string> seen_at_call;
+    forms::MousePointer pointer_at_call = forms::MousePointer::Default;
+};
+
+TEST_F(AnalysisRun, NoScreenOpen_StagesScenarioCallsEngineOnceAndCopiesOutputs) {
+    install_engine();
+    analysis_click();
+
+    ASSERT_EQ(engine_calls, 1);
+    EXPECT_EQ(loader.calls().size(), 1u);
+    EXPECT_EQ(pointer_at_call, forms::MousePointer::Hourglass);
+    EXPECT_EQ(pointer(), forms::MousePointer::Default);
+    EXPECT_TRUE(user.boxes().empty());
+
+    // What the engine found in the program folder.
+    EXPECT_EQ(seen_at_call.count("IDENT.DAT"), 1u) << "the identification is never deleted";
+    EXPECT_EQ(seen_at_call.count("stale.dat"), 0u);
+    EXPECT_EQ(seen_at_call.count("keep.ttl"), 1u) << "title files are not deleted first";
+    for (const auto& [name, bytes] : testing::valid_scenario()) EXPECT_EQ(seen_at_call[name], bytes) << name;
+    for (const char* old : {"old.rpt", "old.grf", "old.xgrf", "old.bud"}) EXPECT_EQ(seen_at_call.count(old), 0u) << old;
+
+    // The outputs are in the scenario; an earlier report stays.
+    const auto scen = folder_contents(dir / "ALM01");
+    for (const char* out : {"almexec.rpt", "income.grf", "niichg.xgrf", "plan.bud"})
+        EXPECT_EQ(scen.count(out) ? scen.at(out) : "", std::string("new ") + out) << out;
+    EXPECT_EQ(scen.count("earlier.rpt"), 1u);
+    EXPECT_EQ(scen.count("old.rpt"), 0u);
+    EXPECT_EQ(data_location, "alm");
+}
+
+TEST_F(AnalysisRun, FailingWriters_AllStillWriteToStagedCopies_RunStopsBeforeEngine) {
+    install_engine();
+    WriterLog log;
+    for (Screen s : {Screen::Fixed_Rate_Bonds, Screen::Financial_data, Screen::NEV_guidelines, Screen::RiskWgt}) {
+        register_screen_writer(s, log.writer(s));
+        open_changed(s);
+    }
+    log.failing[Screen::Fixed_Rate_Bonds] = true;
+    log.failing[Screen::NEV_guidelines] = true;
+    const auto scenario_before = folder_contents(dir / "ALM01");
+    user.answer_when("Fixed_Rate_Bonds", dialogs::Answer::OK).answer_when("NEV_guidelines", dialogs::Answer::OK);
+
+    analysis_click();
+
+    EXPECT_EQ(log.screens(), (std::vector<Screen>{Screen::Fixed_Rate_Bonds, Screen::Financial_data,
+                                                  Screen::NEV_guidelines, Screen::RiskWgt}));
+    for (const auto& call : log.calls) EXPECT_EQ(call.location, "temp") << screen_info(call.screen).name;
+    // The status reaches later validating writers as it stands; Part 4 takes none.
+    EXPECT_EQ(log.calls[2].status_seen, -1);
+    EXPECT_EQ(log.calls[1].status_seen, 0);
+    EXPECT_EQ(user.boxes().size(), 2u) << "no message beyond the writers' own";
+    EXPECT_EQ(engine_calls, 0);
+    EXPECT_EQ(folder_contents(dir / "ALM01"), scenario_before);
+    EXPECT_EQ(test::read_bytes(dir / "finance.dat"), "edited Financial_data\r\n") << "staged copy carries the edits";
+    EXPECT_EQ(test::read_bytes(dir / "old.rpt"), "previous old.rpt");
+    for (Screen s : {Screen::Fixed_Rate_Bonds, Screen::Financial_data, Screen::NEV_guidelines, Screen::RiskWgt})
+        EXPECT_TRUE(part_changed[s]) << screen_info(s).name;
+    EXPECT_EQ(data_location, "alm");
+    EXPECT_EQ(pointer(), forms::MousePointer::Default);
+}
+
+TEST_F(AnalysisRun, EngineMissing_SaysSoAndLeavesEveryOutputInPlace) {
+    // The loader knows no Quenlor.
+    const auto scenario_before = folder_contents(dir / "ALM01");
+    user.answer_when(engine_missing_message, dialogs::Answer::OK);
+
+    analysis_click();
+
+    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_NE(user.boxes()[0].box.text.find("Quenlor"), std::string::npos) << user.boxes()[0].box.text;
+    EXPECT_EQ(user.boxes()[0].shown_title, "CU/Tessaly");
+    for (const char* old : {"old.rpt", "old.grf", "old.xgrf", "old.bud"})
+        EXPECT_EQ(test::read_bytes(dir / old), std::string("previous ") + old) << old;
+    EXPECT_EQ(folder_contents(dir / "ALM01"), scenario_before);
+    EXPECT_EQ(pointer(), forms::MousePointer::Default);
+}
+
+TEST_F(AnalysisRun, EngineMissingEntry_IsReportedTheSameWay) {
+    loader.add(engine_library, "other_entry");
+    user.answer_when("vorsk", dialogs::Answer::OK);
+    analysis_click();
+    EXPECT_EQ(user.boxes().size(), 1u);
+    EXPECT_EQ(test::read_bytes(dir / "old.rpt"), "previous old.rpt");
+}
+
+TEST_F(AnalysisRun, EngineLeavesNoReport_RunFailsAndScenarioKeepsItsOutputs) {
+    install_engine({"income.grf"});
+    scenario("income.grf", "scenario's own chart data");
+    const auto scenario_before = folder_contents(dir / "ALM01");
+    user.answer_when(engine_no_reports_message, dialogs::Answer::OK);
+
+    analysis_click();
+
+    EXPECT_EQ(engine_calls, 1);
+    EXPECT_EQ(user.boxes().size(), 1u);
+    EXPECT_EQ(folder_contents(dir / "ALM01"), scenario_before);
+    EXPECT_FALSE(std::filesystem::exists(dir / "old.rpt")) << "the old report must not pass for this run's";
+}
+
+TEST_F(AnalysisRun, StopAtCrossCheck_LeavesPreviousOutputsAndSkipsEngine) {
+    install_engine();
+    scenario("finance.dat", testing::finance_file({}));  // total assets 0
+    user.answer_when("Total Assets Must be > 0", dialogs::Answer::No);
+
+    analysis_click();
+
+    EXPECT_EQ(engine_calls, 0);
+    EXPECT_EQ(test::read_bytes(dir / "old.rpt"), "previous old.rpt");
+    EXPECT_EQ(test::read_bytes(dir / "old.bud"), "previous old.bud");
+    EXPECT_EQ(folder_contents(dir / "ALM01").count("almexec.rpt"), 0u);
+    EXPECT_EQ(data_location, "alm");
+    EXPECT_EQ(pointer(), forms::MousePointer::Default);
+}
+
+TEST_F(AnalysisRun, MissingScenarioFolder_IsToldAndNothingIsDeleted) {
+    install_engine();
+    scenario_folders[1] = "ALM77";
+    user.answer_when(run_failed_message, dialogs::Answer::OK);
+    analysis_click();
+    EXPECT_EQ(engine_calls, 0);
+    EXPECT_EQ(user.boxes().size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(dir / "stale.dat"));
+}
+
+TEST_F(AnalysisRun, WriterThatCannotWrite_StopsTheRunWithAMessage) {
+    install_engine();
+    register_screen_writer(Screen::Interest_rate, [](const std::string&, Integer&) {
+        throw rt::RuntimeError(rt::err::permission_denied, "shock.dat");
+    });
+    open_changed(Screen::Interest_rate);
+    user.answer_when("Part 5A", dialogs::Answer::OK);
+    analysis_click();
+    EXPECT_EQ(engine_calls, 0);
+    EXPECT_EQ(data_location, "alm");
+}
+
+// ---- Edition rules of the two save sequences ----------------------------------
+
+struct EditionCase {
+    const char* name;
+    bool bank;
+    std::vector<Screen> written;
+};
+
+class SaveEdition : public AnalysisRig, public ::testing::WithParamInterface<EditionCase> {};
+
+const std::vector<Screen> edition_screens = {Screen::IndexRates, Screen::TaxRates, Screen::Valuation,
+                                             Screen::AdjustCapital, Screen::StressTestParameters,
+                                             Screen::RiskWgt, Screen::YieldCurve};
+
+TEST_P(SaveEdition, RunWritesOnlyTheEditionsScreensAndNever5D) {
+    bank_edition = GetParam().bank;
+    WriterLog log;
+    for (Screen s : edition_screens) {
+        register_screen_writer(s, log.writer(s));
+        open_changed(s);
+    }
+    Integer status = 0;
+    save_changed_for_run(status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(log.screens(), GetParam().written);
+    EXPECT_FALSE(std::filesystem::exists(dir / "index.dat")) << "5D edits are never staged";
+    for (Screen s : edition_screens) EXPECT_TRUE(part_changed[s]) << screen_info(s).name;
+}
+
+TEST_P(SaveEdition, SaveAllWritesTheSameScreensAndClearsOnlyTheirFlags) {
+    bank_edition = GetParam().bank;
+    WriterLog log;
+    for (Screen s : edition_screens) {
+        register_screen_writer(s, log.writer(s));
+        open_changed(s);
+    }
+    Integer status = 7;
+    save_all_changed(status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(log.screens(), GetParam().written);
+    for (Screen s : edition_screens) {
+        const bool written = std::count(GetParam().written.begin(), GetParam().written.end(), s) != 0;
+        EXPECT_EQ(part_changed[s], !written) << screen_info(s).name;
+    }
+    for (const auto& call : log.calls) EXPECT_EQ(call.location, "alm");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editions, SaveEdition,
+    ::testing::Values(
+        EditionCase{"Bank", true, {Screen::TaxRates, Screen::Valuation, Screen::AdjustCapital, Screen::RiskWgt}},
+        EditionCase{"CreditUnion", false, {Screen::StressTestParameters, Screen::RiskWgt}}),
+    [](const ::testing::TestParamInfo<EditionCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AnalysisRig, SaveChangedForRun_WalksTableOrderWithEachRowsFileAndSkipsClosedOrUnchanged) {
+    WriterLog log;
+    for (const SaveRow& row : run_save_rows()) {
+        register_screen_writer(row.screen, log.writer(row.screen));
+        open_changed(row.screen);
+    }
+    // Changed but not open, open but unchanged.
+    part_open[Screen::Fixed_Rate_MBS] = false;
+    part_changed[Screen::Borrowed_Funds] = false;
+    Integer status = 0;
+    save_changed_for_run(status);
+
+    std::vector<std::pair<Screen, std::string>> expected;
+    for (const SaveRow& row : run_save_rows()) {
+        if (!row_in_edition(row, false) || row.screen == Screen::Fixed_Rate_MBS || row.screen == Screen::Borrowed_Funds)
+            continue;
+        expected.emplace_back(row.screen, row.file_name);
+    }
+    std::vector<std::pair<Screen, std::string>> got;
+    for (const auto& c : log.calls) got.emplace_back(c.screen, c.file_name);
+    EXPECT_EQ(got, expected);
+    // Part 4 comes after Parts 1A-3, so its statement wins in the staged copy.
+    EXPECT_EQ(test::read_bytes(dir / "finance.dat"), "edited Financial_data\r\n");
+}
+
+// ---- save_all_changed -----------------------------------------------------------
+
+TEST_F(AnalysisRig, SaveAll_FailedCheckKeepsThatScreensFlagAndReturnsMinusOne) {
+    WriterLog log;
+    for (Screen s : {Screen::Fixed_Rate_Bonds, Screen::Fixed_rate, Screen::Prepayment_modes, Screen::ALM_dates}) {
+        register_screen_writer(s, log.writer(s));
+        open_changed(s);
+    }
+    log.failing[Screen::Fixed_Rate_Bonds] = true;
+    part_changed[Screen::Caps_on_Arms] = true;  // changed but not open: nothing to save
+    user.answer_when("Fixed_Rate_Bonds", dialogs::Answer::OK);
+
+    Integer status = 0;
+    save_all_changed(status);
+
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(log.screens(), (std::vector<Screen>{Screen::Fixed_Rate_Bonds, Screen::Fixed_rate,
+                                                  Screen::Prepayment_modes, Screen::ALM_dates}));
+    EXPECT_TRUE(part_changed[Screen::Fixed_Rate_Bonds]) << "its edits were not saved";
+    EXPECT_FALSE(part_changed[Screen::Prepayment_modes]) << "takes no status, was written";
+    // Written after an earlier failure: the shared status cannot say whether it
+    // wrote, so its edits stay flagged.
+    EXPECT_TRUE(part_changed[Screen::Fixed_rate]);
+    EXPECT_FALSE(part_changed[Screen::Caps_on_Arms]);
+    EXPECT_EQ(test::read_bytes(dir / "ALM01" / "prepay.dat"), "edited Prepayment_modes\r\n");
+}
+
+TEST_F(AnalysisRig, SaveAll_NothingOpenAndChanged_WritesNothingShowsNothingStatusZero) {
+    WriterLog log;
+    register_screen_writer(Screen::Financial_data, log.writer(Screen::Financial_data));
+    part_open[Screen::Financial_data] = true;
+    Integer status = -1;
+    save_all_changed(status);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(log.calls.empty());
+    EXPECT_TRUE(user.boxes().empty());
+}
+
+TEST_F(AnalysisRig, SaveAll_ChartOfAccounts_RemindsOnceAfterWriting) {
+    WriterLog log;
+    register_screen_writer(Screen::Finance_titles, [&](const std::string& file, Integer& status) {
+        EXPECT_TRUE(user.boxes().empty()) << "the reminder comes after the write";
+        log.writer(Screen::Finance_titles)(file, status);
+    });
+    open_changed(Screen::Finance_titles);
+    user.answer_when("You have changed the Chart of Accounts.  Be sure to change the corresponding parameters.",
+                     dialogs::Answer::OK);
+    Integer status = 0;
+    save_all_changed(status);
+    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_EQ(user.boxes()[0].box.icon, dialogs::Icon::Exclamation);
+    EXPECT_EQ(log.calls.size(), 1u);
+    EXPECT_FALSE(part_changed[Screen::Finance_titles]);
+}
+
+TEST_F(AnalysisRig, SaveAll_WriterThatThrows_KeepsFlagTellsAndStopsTheBackup) {
+    register_screen_writer(Screen::RiskWgt, [](const std::string&, Integer&) {
+        throw rt::RuntimeError(rt::err::disk_full, "riskwgt.dat");
+    });
+    open_changed(Screen::RiskWgt);
+    user.answer_when("Part 15", dialogs::Answer::OK);
+    Integer status = 0;
+    save_all_changed(status);
+    EXPECT_EQ(status, -1);
+    EXPECT_TRUE(part_changed[Screen::RiskWgt]);
+}
+
+}  // namespace
+}  // namespace tessaly::alm
