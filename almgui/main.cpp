@@ -4,12 +4,24 @@
 
 #include <filesystem>
 
+#include "almgui/backup/upgrade.h"
+#include "almgui/bonds/fixed_rate_bonds.h"
+#include "almgui/shell/window_registry.h"
 #include "almgui/shell/main_menu.h"
+#include "almgui/shell/main_window_commands.h"
+#include "almgui/shell/open_scenario.h"
 #include "almgui/shell/program_state.h"
 #include "almgui/shell/startup.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
+#include "platform/help/help.h"
 #include "platform/qt/app_qt.h"
+#include "platform/qt/chart_qt.h"
+#include "platform/qt/help_qt.h"
+#include "platform/qt/print_qt.h"
+#include "platform/qt/richtext_view.h"
+#include "platform/qt/sheet_view.h"
+#include "platform/qt/text_control_box_qt.h"
 
 int main(int argc, char** argv) {
     using namespace tessaly;
@@ -24,6 +36,18 @@ int main(int argc, char** argv) {
     int qt_argc = argc > 0 ? 1 : 0;
     QApplication qt(qt_argc, argv);
     qtui::install();
+    qtui::install_sheet_view();
+    qtui::install_text_control_view();
+    qtui::install_qt_printers();
+    qtui::install_richtext_clipboard();
+    qtui::install_chart_renderer();
+    qtui::install_help_viewer(help::default_help_folders(common::program_folder));
+    alm::register_window("Fixed_Rate_Bonds", [] { alm::open_fixed_rate_bonds(); });
+    alm::set_scenario_upgrade({[] {
+                                   auto r = alm::update_scenario_data();
+                                   return alm::UpgradeOutcome{r.ok, r.message};
+                               },
+                               [] { return alm::read_data_version(); }});
     dialogs::set_default_title(alm::app_title);
 
     forms::Form main_window("main", forms::FormKind::MdiMain);
@@ -34,6 +58,7 @@ int main(int argc, char** argv) {
     // Start-up runs in the main window's load handler; it wires Exit and the
     // scenario commands and may end the program before the window shows.
     alm::prepare_main_window(main_window);
+    alm::install_main_window_commands(main_window);
     main_window.show();
 
     int rc = qtui::run();

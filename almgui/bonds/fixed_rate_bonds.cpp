@@ -112,6 +112,11 @@ FixedRateBonds& fixed_rate_bonds() {
 
 void open_fixed_rate_bonds() { fixed_rate_bonds().open(); }
 
+void wire_part1a_menu(forms::MenuBar& bar) {
+    for (const char* name : {"enter_part1a", "enter_part1a_bank"})
+        if (forms::MenuItem* item = bar.find(name)) item->on_click = [] { open_fixed_rate_bonds(); };
+}
+
 // ---- Combo makers -------------------------------------------------------------
 
 void FixedRateBonds::set_cell_to_line_list(int row, Long line) {

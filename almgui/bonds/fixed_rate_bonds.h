@@ -62,6 +62,10 @@ private:
 // The screen the Enter Data menu opens (one for the program's life).
 FixedRateBonds& fixed_rate_bonds();
 void open_fixed_rate_bonds();
+// Makes the Enter Data items "1A - Fixed-Rate Bonds && CDs" and, in the bank
+// edition, "1A - Fixed-Rate Bonds" open the screen (items missing from the
+// bar are left alone).
+void wire_part1a_menu(forms::MenuBar& bar);
 // The 1A screen currently built (nullptr when none), for the step-up table.
 FixedRateBonds* part1a_screen();
 

@@ -261,6 +261,13 @@ void save_all_changed(Integer& status) {
 
 void run_analysis() {
     try {
+        // Staging deletes the program folder's data files: without an engine
+        // to call afterwards that would be work thrown away, so look first.
+        const library::CallResult engine = library::loader().probe(engine_library, engine_entry);
+        if (!engine) {
+            tell(std::string(engine_missing_message) + "\n" + engine.message);
+            return;
+        }
         rebuild_totals_closed_pt_1();
         const std::string scenario = common::scenario_path();
         stage_scenario(scenario);

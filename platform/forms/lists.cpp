@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 namespace tessaly::forms {
 
 namespace {
-constexpr int kDiskNotReady = 71;
+constexpr int kDiskNotReady = rt::err::disk_not_ready;
 
 std::string lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

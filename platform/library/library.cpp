@@ -135,6 +135,18 @@ CallResult DlLoader::call_with_text(const std::string& library, const std::strin
     return success();
 }
 
+CallResult DlLoader::probe(const std::string& library, const std::string& entry) {
+    std::string message;
+    return bind(library, entry, message) ? success() : failure(message);
+}
+
+CallResult FakeLoader::probe(const std::string& library, const std::string& entry) {
+    auto lib = libraries_.find(lower(library));
+    if (lib == libraries_.end()) return failure(missing_library_message(library, {}));
+    if (lib->second.find(entry) == lib->second.end()) return failure(missing_entry_message(library, entry));
+    return success();
+}
+
 void FakeLoader::add(const std::string& library, const std::string& entry, Entry fn) {
     libraries_[lower(library)][entry] = fn ? std::move(fn) : Entry([](std::string*) {});
 }

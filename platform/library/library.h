@@ -43,6 +43,9 @@ public:
     // entry may overwrite the text, and its bytes (same length) are copied
     // back into `text`.
     virtual CallResult call_with_text(const std::string& library, const std::string& entry, std::string& text) = 0;
+    // Finds and binds `entry` without calling it, so a caller can refuse to
+    // start work that only makes sense when the call can happen.
+    virtual CallResult probe(const std::string& library, const std::string& entry) = 0;
 };
 
 // Loads real shared libraries with dlopen. Libraries stay loaded until the
@@ -61,6 +64,7 @@ public:
 
     CallResult call(const std::string& library, const std::string& entry) override;
     CallResult call_with_text(const std::string& library, const std::string& entry, std::string& text) override;
+    CallResult probe(const std::string& library, const std::string& entry) override;
 
 private:
     // Finds and binds the entry; on failure fills `message`.
@@ -91,6 +95,8 @@ public:
     void add(const std::string& library, const std::string& entry, Entry fn = {});
     CallResult call(const std::string& library, const std::string& entry) override;
     CallResult call_with_text(const std::string& library, const std::string& entry, std::string& text) override;
+    // Not logged as a call.
+    CallResult probe(const std::string& library, const std::string& entry) override;
     const std::vector<Call>& calls() const { return calls_; }
 
 private:

@@ -35,9 +35,9 @@ namespace tessaly::print {
 
 // The runtime's error numbers of printing.
 namespace err {
-inline constexpr int printer_error = 482;
+inline constexpr int printer_error = rt::err::printer_error;
 // A printer named by the program that the system does not have.
-inline constexpr int no_such_printer = 484;
+inline constexpr int no_such_printer = rt::err::printer_not_found;
 }  // namespace err
 
 enum class Orientation { Portrait = 1, Landscape = 2 };

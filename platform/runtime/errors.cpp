@@ -17,6 +17,9 @@ std::string describe(int number) {
     case err::permission_denied: return "Permission denied";
     case err::path_file_access: return "Path/File access error";
     case err::path_not_found: return "Path not found";
+    case err::disk_not_ready: return "Disk not ready";
+    case err::printer_error: return "Printer error";
+    case err::printer_not_found: return "Printer not found";
     default: return "Application-defined or object-defined error";
     }
 }

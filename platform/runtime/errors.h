@@ -26,6 +26,9 @@ inline constexpr int input_past_end = 62;
 inline constexpr int permission_denied = 70;
 inline constexpr int path_file_access = 75;
 inline constexpr int path_not_found = 76;
+inline constexpr int disk_not_ready = 71;
+inline constexpr int printer_error = 482;
+inline constexpr int printer_not_found = 484;
 }  // namespace err
 
 // The runtime's description of an error number ("File not found", "Overflow", ...);

@@ -17,6 +17,15 @@ constexpr int kEnter = 13, kEnd = 35, kHome = 36, kLeft = 37, kRight = 39, kDown
 
 class BondScreen : public test_rig::BondRig {};
 
+// A step-up bond with one step more than a schedule can hold.
+Bond forty_one_steps() {
+    Bond b;
+    b.callable = 1;
+    b.call_type = 7;
+    for (int k = 1; k <= 41; ++k) b.steps.push_back({1, 1, double(k % 60), 5, 5});
+    return b;
+}
+
 // ---- Loading ----------------------------------------------------------------------
 
 TEST_F(BondScreen, MaturityOnStatementDate_LoadsBothRowsRedCellAndOneMessage) {
@@ -51,7 +60,7 @@ TEST_F(BondScreen, Load_FillsCellsFromTheRecordsAndTheSchedules) {
     ASSERT_TRUE(s.is_open());
     EXPECT_TRUE(user.boxes().empty());
     EXPECT_EQ(g().max_cols(), 17);
-    EXPECT_EQ(g().text(c::line, 2), "50   Line title 50       ");
+    EXPECT_EQ(g().text(c::line, 2), "50   " + test_rig::pad("Line title 50", 24));
     EXPECT_EQ(g().text(c::interest_paid, 1), "S     Semi-Annually");
     EXPECT_EQ(g().value(c::book, 1), "490");
     EXPECT_EQ(g().text(c::maturity, 1), "06-30-10");
@@ -90,16 +99,20 @@ TEST_F(BondScreen, Load_DamagedFileIsReportedAndTheScreenStaysClosed) {
     const struct {
         const char* name;
         std::string bytes;
+        const char* error;  // the runtime's words in the message
     } cases[] = {
-        {"short", test_rig::frbonds(three_bonds()).substr(0, 80)},
-        {"row count above 1000", " 0 \r\n 1001 \r\n"},
-        {"negative row count", " 0 \r\n-1 \r\n"},
+        {"short", test_rig::frbonds(three_bonds()).substr(0, 80), "Input past end of file"},
+        {"row count above 1000", " 0 \r\n 1001 \r\n", "row count 1001"},
+        {"negative row count", " 0 \r\n-1 \r\n", "row count -1"},
+        {"step count above 40", test_rig::frbonds({forty_one_steps()}), "step count 41"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         scenario_file("frbonds.dat", k.bytes);
         user.answer_when("frbonds.dat cannot be loaded", Answer::OK);
         FixedRateBonds& s = open_existing();
+        ASSERT_FALSE(user.boxes().empty());
+        EXPECT_NE(user.boxes().back().box.text.find(k.error), std::string::npos) << user.boxes().back().box.text;
         EXPECT_FALSE(s.is_open());
         EXPECT_FALSE(s.form().loaded());
         EXPECT_FALSE(part_open[Screen::Fixed_Rate_Bonds]);
@@ -279,9 +292,11 @@ TEST_F(BondScreen, BankEdition_RiskWeightShowsAndEnterStopsThere) {
     FixedRateBonds& s = open(three_bonds());
     EXPECT_EQ(g().col_width(c::risk_weight), 8);
     EXPECT_EQ(s.section_label().caption(), "A. FIXED-RATE BONDS");
-    g().user_click(c::step_table, 3);
+    g().user_click(c::first_call, 3);
+    g().user_press_key(kRight);
     g().user_press_key(kEnter);
     EXPECT_EQ(g().active_col(), c::risk_weight);
+    EXPECT_EQ(g().active_row(), 3);
     s.add_row();
     EXPECT_EQ(bg(c::risk_weight, 4), grid::kRed);
     EXPECT_EQ(g().cell(c::risk_weight, 4).type(), grid::CellType::Float);
@@ -512,6 +527,16 @@ TEST_F(BondScreen, Close_ChangedScreenAsksThreeLinesAndCancelKeepsItOpen) {
     EXPECT_EQ(scenario_bytes("Part1A_update_status.dat"), "0\r\n");
 }
 
+TEST_F(BondScreen, CloseAll_ClosesAnOpenScreenThroughTheRegistry) {
+    FixedRateBonds& s = open(three_bonds());
+    g().user_click(c::step_table, 3);
+    ASSERT_TRUE(stepup_open);
+    unload_input_forms();
+    EXPECT_FALSE(close_cancelled);
+    EXPECT_FALSE(stepup_open);
+    EXPECT_FALSE(s.is_open());
+}
+
 TEST_F(BondScreen, Close_UnchangedAsksNothingAndKeepsTheUpdateStatus) {
     FixedRateBonds& s = open(three_bonds());
     EXPECT_TRUE(s.close());
@@ -581,16 +606,18 @@ TEST_F(BondScreen, Save_PendingImportKeepsTheUpdateStatus) {
 TEST_F(BondScreen, Draft_SavedAndReopenedShowsCellsAndSchedulesAsTheyWere) {
     FixedRateBonds& s = open(three_bonds());
     set_part1a_writer([](const std::string&, Integer& status) { status = -1; });
-    g().user_enter(c::maturity, 1, "");  // now red
     user.answer_when("The Maturity Date must be after", Answer::OK);
+    g().user_enter(c::maturity, 1, "");  // now red
     s.add_row();
     user.answer(Answer::Yes);
     s.save();
     EXPECT_FALSE(s.changed());
     const std::string stepup = scenario_bytes("stepup.ss2");
-    // Row 3's count line, then its first step line in print zones.
-    EXPECT_NE(stepup.find("\r\n 2 \r\n 6             30            7             5.5           5.6 \r\n"),
-              std::string::npos);
+    // Row 3's count line, then its first step line: the five print forms
+    // start in columns 1, 16, 30, 44 and 58.
+    const std::string step1 = test_rig::pad(" 6 ", 15) + test_rig::pad(" 30 ", 14) + test_rig::pad(" 7 ", 14) +
+                              test_rig::pad(" 5.5 ", 14) + " 5.6 ";
+    EXPECT_NE(stepup.find("\r\n 2 \r\n" + step1 + "\r\n"), std::string::npos) << stepup.substr(0, 400);
     EXPECT_TRUE(s.close());
 
     reset_bond_tables();

@@ -28,7 +28,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, SplitMmDdYy,
                                            SplitCase{"ShortTextReadsWhatItHas", "1-2", 1, 0, 0},
                                            SplitCase{"BlankBeforeDigit", " 7- 8- 5", 7, 8, 5},
                                            SplitCase{"NegativeField", "-3-01-05", -3, 1, 5},
-                                           SplitCase{"HalfRoundsToEven", "2.5-3.5-05", 2, 4, 5},
+                                           SplitCase{"RoundsHalfToEven", ".6-.5-05", 1, 0, 5},
                                            SplitCase{"LettersReadZero", "ab-cd-ef", 0, 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 

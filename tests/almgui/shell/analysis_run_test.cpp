@@ -105,9 +105,13 @@ TEST_F(AnalysisRun, FailingWriters_AllStillWriteToStagedCopies_RunStopsBeforeEng
 TEST_F(AnalysisRun, EngineMissing_SaysSoAndLeavesEveryOutputInPlace) {
     // The loader knows no Quenlor.
     const auto scenario_before = folder_contents(dir / "ALM01");
+    test::write_bytes(dir / "frate.dat", "program folder's own copy");
     user.answer_when(engine_missing_message, dialogs::Answer::OK);
 
     analysis_click();
+
+    // Nothing was staged: the run stops before it deletes anything.
+    EXPECT_EQ(test::read_bytes(dir / "frate.dat"), "program folder's own copy");
 
     ASSERT_EQ(user.boxes().size(), 1u);
     EXPECT_NE(user.boxes()[0].box.text.find("Quenlor"), std::string::npos) << user.boxes()[0].box.text;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "almgui/statement/line_data.h"
 #include "tests/almgui/shell/analysis_rig.h"
 
 namespace tessaly::alm {
@@ -90,7 +91,9 @@ TEST_F(CrossChecks, UnreadableStagedStatement_IsToldAndFails) {
 // ---- Part 4 ---------------------------------------------------------------------
 
 TEST_F(CrossChecks, ZeroTotalAssets_ErrorYesRunsLaterChecksButResultStaysFalse) {
-    program("finance.dat", testing::finance_file({{77, 50}}));
+    // Certificates agree with the statement, so only Part 4 speaks.
+    program("finance.dat", testing::finance_file({{77, 50}, {98, 68}, {99, 68}, {100, 68}, {101, 68}, {102, 68},
+                                                  {103, 68}}));
     user.answer(dialogs::Answer::Yes);
     EXPECT_FALSE(cross_validate());
     ASSERT_EQ(user.boxes().size(), 1u) << "the balancing ratio is not computed";

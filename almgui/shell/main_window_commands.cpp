@@ -1,0 +1,420 @@
+#include "almgui/shell/main_window_commands.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "almgui/shell/analysis_run.h"
+#include "almgui/shell/main_menu.h"
+#include "almgui/shell/scenario_screens.h"
+#include "almgui/shell/startup.h"
+#include "almgui/shell/window_registry.h"
+#include "common/data_files.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/forms/forms.h"
+#include "platform/help/help.h"
+#include "platform/runtime/errors.h"
+
+namespace tessaly::alm {
+
+namespace {
+
+ImportDriver& investments_driver() {
+    static ImportDriver d;
+    return d;
+}
+ImportDriver& mbls_driver() {
+    static ImportDriver d;
+    return d;
+}
+std::function<void()>& print_data_hook() {
+    static std::function<void()> f;
+    return f;
+}
+
+void not_available(const char* what) {
+    dialogs::msgbox(std::string(what) + " is not available yet.", dialogs::Buttons::OK, dialogs::Icon::Information,
+                    app_title);
+}
+
+const ChartItem* chart_item_of(std::string_view item) {
+    for (const auto& c : chart_items())
+        if (item == c.item) return &c;
+    return nullptr;
+}
+
+// Shows the Identification window and, when asked, puts the caret in one of
+// its Text fields.
+void show_identification(int text_index) {
+    if (!show_window("Identification") || text_index < 0) return;
+    if (forms::Form* f = forms::app().find_form("Identification"))
+        if (forms::Control* c = f->find("Text", text_index)) c->set_focus();
+}
+
+std::function<void()> action_of(const MainMenuEntry& e) {
+    const std::string target(e.target);
+    switch (e.action) {
+        case MenuAction::None: return {};
+        case MenuAction::Window:
+            if (const ChartItem* chart = chart_item_of(e.name)) return [chart] { chart_item_click(*chart); };
+            return [target] { show_window(target); };
+        case MenuAction::Report: return [target] { view_report(target); };
+        case MenuAction::Command: return [target] { run_menu_command(target); };
+        case MenuAction::ImportInvestments: {
+            const auto code = static_cast<Integer>(e.code);
+            return [code] { import_click(false, code); };
+        }
+        case MenuAction::ImportMbls: {
+            const auto code = static_cast<Integer>(e.code);
+            return [code] { import_click(true, code); };
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+// ---- Menus -----------------------------------------------------------------
+
+void wire_main_menu(forms::MenuBar& bar) {
+    for (const auto& e : main_menu_table()) {
+        if (e.action == MenuAction::None) continue;
+        if (forms::MenuItem* item = bar.find(std::string(e.name))) item->on_click = action_of(e);
+    }
+}
+
+void run_menu_command(std::string_view command) {
+    if (command == "exit") return exit_program();
+    if (command == "analyze") return analysis_click();
+    if (command == "print_data") return print_data_click();
+    if (command == "help") return help_command();
+    if (command == "about") return show_about_box();
+    if (command == "download") return download_click();
+    if (command == "part5b") return enter_part5b_click();
+    if (command == "close_about") return present_results_click();
+    throw std::invalid_argument("no menu command " + std::string(command));
+}
+
+void view_report(std::string_view report_file) {
+    report_file_name = std::string(report_file);
+    show_window("TextControl");
+}
+
+const char* const download_warning_text =
+    "Are you certain that you have a download feature?\n"
+    "If you are not certain or do not have a download feature,\n"
+    "select NO to avoid zeroing out the financial statement,\n"
+    "yields, costs and member certificates. If you do have a\n"
+    "download feature and you wish to proceed with the download\n"
+    "function, select YES.";
+
+void download_click() {
+    const auto answer =
+        dialogs::msgbox(download_warning_text, dialogs::Buttons::YesNo, dialogs::Icon::Exclamation, app_title);
+    if (answer == dialogs::Answer::Yes) show_window("Download");
+}
+
+std::string part5b_window() {
+    // Every Part 5B save writes feeexptp.dat; a scenario that has never had
+    // one saved (or holds an unreadable one) gets the annualized layout.
+    Integer layout = 1;
+    try {
+        auto in = common::open_data_file_in("feeexptp.dat");
+        layout = in.input_integer();
+    } catch (const rt::RuntimeError&) {
+        layout = 1;
+    }
+    return layout == 1 ? "Fees_and_expenses" : "Fees_and_expenses_2";
+}
+
+void enter_part5b_click() {
+    const std::string window = part5b_window();
+    // A layout that is open keeps its changed flag: clearing it would let
+    // its unsaved edits close without the save prompt.
+    for (Screen s : {Screen::Fees_and_expenses, Screen::Fees_and_expenses_2})
+        if (!part_open[s]) part_changed[s] = false;
+    part5b1_load_tmp = false;
+    part5b2_load_tmp = false;
+    show_window(window);
+}
+
+const std::vector<ChartItem>& chart_items() {
+    static const std::vector<ChartItem> items = {
+        {"display_finance_pie", 2200, "FinancePlots", false, "", "", ""},
+        {"display_inc_sim_graph", 2300, "IncomePlots", false, "", "", ""},
+        {"display_change_in_nii", 2400, "AlmGraph", true, "Change in Net Interest Income",
+         "% Change in Net Interest Income", "niichg.grf"},
+        {"display_change_in_ni", 2500, "AlmGraph", true, "Change in Net Income", "% Change in Net Income",
+         "nichg.grf"},
+    };
+    return items;
+}
+
+void chart_item_click(const ChartItem& chart) {
+    graph_help_context = chart.help_context;
+    if (chart.sets_graph) {
+        graph_mode = 4;
+        graph_title = chart.title;
+        graph_axis_title = chart.axis_title;
+        graph_file_name = chart.file_name;
+    }
+    show_window(chart.window);
+}
+
+void present_results_click() {
+    if (!part_open[Screen::About]) return;
+    if (forms::Form* about = about_box()) about->unload();
+}
+
+void set_import_investments_driver(ImportDriver driver) { investments_driver() = std::move(driver); }
+void set_import_mbls_driver(ImportDriver driver) { mbls_driver() = std::move(driver); }
+
+void import_click(bool business_loans, Integer code) {
+    import_format_code = code;
+    ImportDriver driver = business_loans ? mbls_driver() : investments_driver();
+    if (!driver) return not_available("The import");
+    driver(import_format_code);
+}
+
+void set_print_data_command(std::function<void()> command) { print_data_hook() = std::move(command); }
+
+void print_data_click() {
+    std::function<void()> command = print_data_hook();
+    if (!command) return not_available("Printing the input report");
+    command();
+}
+
+// ---- Help ----------------------------------------------------------------
+
+int help_context_of(const std::string& topic) {
+    struct Key {
+        const char* key;
+        int context;
+    };
+    static const Key table[] = {
+        {"ALM_dates", 10},
+        {"New_scen", 20},
+        {"Open_scen", 30},
+        {"Delete_scen", 50},
+        {"Backup", 60},
+        {"BackupGraphs", 61},
+        {"Re_store", 70},
+        {"RestoreGraphs", 71},
+        {"RestoreVer7x", 75},
+        {"Download", 80},
+        {"Fixed_Rate_Bonds", 110},
+        {"Stepup", -1},
+        {"Fixed_Rate_MBS", 120},
+        {"Variable_Rate_Bonds", 130},
+        {"Variable_Rate_MBS", 140},
+        {"Fixed_Rate_MBLS", 150},
+        {"Variable_Rate_MBLS", 160},
+        {"Ind_Fixed_Rate_MBLS", 170},
+        {"Ind_Variable_Rate_MBLS", 180},
+        {"Borrowed_Funds", 200},
+        {"Member_certs", 300},
+        {"Financial_data", 400},
+        {"Interest_rate", 510},
+        {"YieldCurve", 511},
+        {"YieldFRMBS", 516},
+        {"Fees_and_expenses", 520},
+        {"Fees_and_expenses_2", 520},
+        {"Yields_Rates", 530},
+        {"IndexRates", 540},
+        {"Fixed_rate", 600},
+        {"Variable_rate", 700},
+        {"Prepayment_modes", 800},
+        {"Seasonality_modes", 900},
+        {"Caps_on_Arms", 1010},
+        {"Withdrawal_of_CERTS", 1020},
+        {"Allocation_of_shares", 1030},
+        {"NEV_guidelines", 1110},
+        {"rsf_override", 1120},
+        {"Market_risk", 1130},
+        {"DecayRates", 1135},
+        {"NMDParams", 1220},
+        {"TaxRates", 1150},
+        {"Valuation", 1160},
+        {"AdjustCapital", 1170},
+        {"RiskWgt", 1180},
+        {"StressTestParameters", 1230},
+        {"TextControl", -1},
+        {"Reports", 2100},
+        {"FinancePlots", 2200},
+        {"IncomePlots", 2300},
+        {"AlmGraph", -1},
+        {"Identification", 3100},
+        {"Finance_titles", 3200},
+        {"Offer_Rate", 3210},
+        {"SupTest", 3230},
+        {"ConvexSwitches", 3220},
+        {"MBLsSwitches", 3250},
+        {"FMVInvestSwitches", 3260},
+        {"BorrFundTitle", 3300},
+        {"Pct30Day", 3350},
+        {"Page_Number", 3410},
+        {"Report_Width", 3430},
+        {"Printer_Shading", 3440},
+        {"DiagReports", 3520},
+        {"Part1GTitle", 3521},
+        {"Part1HTitle", 3522},
+        {"GetExcelGraphs", 3530},
+    };
+    for (const Key& k : table) {
+        if (topic != k.key) continue;
+        if (k.context >= 0) return k.context;
+        if (topic == "Stepup") return stepup_bond_kind == 10 ? 111 : stepup_bond_kind == 11 ? 113 : 112;
+        if (topic == "TextControl") {
+            for (const char* cash_flow :
+                 {"invcash.rpt", "invcashs.rpt", "borrcash.rpt", "borrcshs.rpt", "convex.rpt", "mblssw.rpt"})
+                if (report_file_name == cash_flow) return 3510;
+            return 2000;
+        }
+        // The chart window is reached only through the chart items, which
+        // store its context; before any of them there is no topic of its own.
+        return graph_help_context != 0 ? graph_help_context : default_help_context;
+    }
+    return default_help_context;
+}
+
+int active_help_context() {
+    std::string topic;
+    if (forms::Form* main = forms::app().main_form())
+        if (forms::Form* child = main->active_child()) topic = child->link_topic();
+    return help_context_of(topic);
+}
+
+void help_command() {
+    // The help window reports its own trouble; a failed call ends the command.
+    try {
+        help::show_help(help_file_name, active_help_context());
+    } catch (const std::exception&) {
+    }
+}
+
+// ---- Toolbar -------------------------------------------------------------
+
+const std::vector<ToolbarButton>& toolbar_buttons() {
+    static const std::vector<ToolbarButton> buttons = {
+        {"analysis_icon", 0, "Run Analysis"},
+        {"print_icon", 600, "Print Data"},
+        {"help_icon", 1200, "Help"},
+        {"exit_icon", 1800, "Exit Program"},
+    };
+    return buttons;
+}
+
+void show_help_balloon(forms::Form& main) {
+    auto& balloon = main.get<forms::PictureBox>("pctHelpBalloon");
+    balloon.set_width(balloon.text_width(toolbar_tip_text + " "));
+    balloon.set_height(balloon.text_height(toolbar_tip_text));
+    balloon.set_top(toolbar_tip_top);
+    balloon.set_left(toolbar_tip_left);
+    balloon.set_visible(true);
+    balloon.cls();
+    balloon.print(toolbar_tip_text);
+}
+
+void hide_help_balloon(forms::Form& main) {
+    if (auto* balloon = dynamic_cast<forms::PictureBox*>(main.find("pctHelpBalloon"))) balloon->set_visible(false);
+}
+
+void toolbar_mouse_move(forms::Form& main, const std::string& name, double x, double y) {
+    auto& button = main.get<forms::ThreeDButton>(name);
+    auto& timer = main.get<forms::Timer>("tmrHelp");
+    auto& balloon = main.get<forms::PictureBox>("pctHelpBalloon");
+    if (x >= 0 && x <= button.width() && y >= 0 && y <= button.height()) {
+        // Keep the moves coming once the pointer leaves, so the balloon can
+        // be taken down then.
+        forms::app().set_capture(&button);
+        if (balloon.visible()) return;
+        // The delay counts from the pointer's arrival, not from its last move.
+        if (!timer.enabled()) timer.set_enabled(true);
+        for (const auto& b : toolbar_buttons())
+            if (name == b.name) toolbar_tip_text = b.balloon;
+        toolbar_tip_left = static_cast<Integer>(std::lround(button.left()));
+        const auto& help = main.get<forms::ThreeDButton>("help_icon");
+        toolbar_tip_top = static_cast<Integer>(std::lround(help.top() + help.height() - 180));
+        return;
+    }
+    timer.set_enabled(false);
+    forms::app().release_capture();
+    balloon.set_visible(false);
+}
+
+void build_main_toolbar(forms::Form& main) {
+    auto* bar = dynamic_cast<forms::PictureBox*>(main.find("Picture1"));
+    if (!bar) {
+        bar = &main.add<forms::PictureBox>("Picture1");
+        bar->set_align(forms::Align::Top);
+        bar->set_height(630);
+    }
+    forms::Form* m = &main;
+    const char* short_captions[] = {"Run", "Print", "Help", "Exit"};
+    int i = 0;
+    for (const auto& b : toolbar_buttons()) {
+        auto* button = dynamic_cast<forms::ThreeDButton*>(main.find(b.name));
+        if (!button) button = &main.add<forms::ThreeDButton>(b.name);
+        button->set_container(bar);
+        button->move(b.left, 0, 600, 600);
+        button->set_caption(short_captions[i++]);
+        const std::string name = b.name;
+        button->on_mouse_move = [m, name](int, int, double x, double y) { toolbar_mouse_move(*m, name, x, y); };
+    }
+    main.get<forms::ThreeDButton>("analysis_icon").on_click = [m] {
+        run_menu_command("analyze");
+        hide_help_balloon(*m);
+    };
+    main.get<forms::ThreeDButton>("print_icon").on_click = [] { print_data_click(); };
+    main.get<forms::ThreeDButton>("help_icon").on_click = [m] {
+        hide_help_balloon(*m);
+        help_command();
+    };
+    main.get<forms::ThreeDButton>("exit_icon").on_click = [] { run_menu_command("exit"); };
+
+    auto* balloon = dynamic_cast<forms::PictureBox*>(main.find("pctHelpBalloon"));
+    if (!balloon) balloon = &main.add<forms::PictureBox>("pctHelpBalloon");
+    balloon->set_container(bar);
+    balloon->set_back_color(help_balloon_back_color);
+    forms::Font font;
+    font.name = "MS Sans Serif";
+    font.size = 8.25;
+    font.bold = true;
+    balloon->set_font(font);
+    balloon->move(7800, 600, 135, 135);
+    balloon->set_visible(false);
+
+    auto* timer = dynamic_cast<forms::Timer*>(main.find("tmrHelp"));
+    if (!timer) timer = &main.add<forms::Timer>("tmrHelp");
+    timer->set_interval(help_balloon_delay_ms);
+    timer->set_enabled(false);
+    timer->on_timer = [m, timer] {
+        show_help_balloon(*m);
+        timer->set_enabled(false);
+    };
+
+    // The identification labels sit right of the buttons, one under another.
+    const char* labels[] = {"Label1", "Label2", "Label3"};
+    const int tops[] = {0, 195, 405};
+    for (int k = 0; k < 3; ++k) {
+        auto* label = dynamic_cast<forms::Label*>(main.find(labels[k]));
+        if (!label) label = &main.add<forms::Label>(labels[k]);
+        label->set_container(bar);
+        label->move(3600, tops[k], 6000, 195);
+    }
+    main.get<forms::Label>("Label1").on_dbl_click = [] { show_identification(-1); };
+    main.get<forms::Label>("Label2").on_click = [] { show_identification(4); };
+    main.get<forms::Label>("Label3").on_click = [] { show_identification(6); };
+}
+
+void install_main_window_commands(forms::Form& main) {
+    if (!is_window_registered("NewScenario"))
+        register_window("NewScenario", [] { show_scenario_dialog(ScenarioDialog::New); });
+    if (!is_window_registered("OpenScenario"))
+        register_window("OpenScenario", [] { show_scenario_dialog(ScenarioDialog::Open); });
+    if (!is_window_registered("DeleteScenario"))
+        register_window("DeleteScenario", [] { show_scenario_dialog(ScenarioDialog::Delete); });
+    build_main_toolbar(main);
+    wire_main_menu(main.menu());
+}
+
+}  // namespace tessaly::alm

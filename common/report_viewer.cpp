@@ -1,0 +1,239 @@
+#include "common/report_viewer.h"
+
+#include "common/select_printer.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/print/printers.h"
+#include "platform/richtext/rtf_reader.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/files.h"
+
+#include "common/data_files.h"
+
+namespace tessaly::common {
+
+namespace {
+
+constexpr int kButtonBarHeight = 492;
+constexpr int kRulerHeight = 252;
+constexpr int kStatusBarHeight = 492;
+constexpr int kMinTextHeight = 100;
+constexpr const char* kRtfFilter = "Rich Text Files (*.rtf) | *.rtf";
+
+std::string zoom_item_name(int percent) { return "zoom" + std::to_string(percent); }
+
+// The pointer goes back to the default however the work ends.
+struct Hourglass {
+    Hourglass() { forms::screen().set_mouse_pointer(forms::MousePointer::Hourglass); }
+    ~Hourglass() { forms::screen().set_mouse_pointer(forms::MousePointer::Default); }
+};
+
+}  // namespace
+
+void print_text_control_pages(const richtext::TextControl& control, print::Printer& printer) {
+    const int pages = control.page_count();
+    for (int n = 1; n <= pages; ++n) {
+        printer.print_line();
+        control.print_page(n, printer);
+        printer.new_page();
+    }
+    printer.end_doc();
+}
+
+bool opens_at_150_percent(const std::string& name) {
+    return name == "almpt1d.rpt" || name == "almpt1f.rpt" || name == "almmulti.rpt";
+}
+
+TextControl::TextControl(ReportViewerContext context)
+    : forms::Form("TextControl", forms::FormKind::MdiChild),
+      TXButtonBar1(add<forms::PictureBox>("TXButtonBar1")),
+      TXRuler1(add<forms::PictureBox>("TXRuler1")),
+      TXTextControl1(add<richtext::TextControlBox>("TXTextControl1")),
+      TXStatusBar1(add<forms::PictureBox>("TXStatusBar1")),
+      context_(std::move(context)),
+      converter_(TXTextControl1.control()) {
+    set_caption("Report Editor");
+    set_link_topic("TextControl");
+    TXButtonBar1.set_height(kButtonBarHeight);
+    TXRuler1.set_height(kRulerHeight);
+    TXStatusBar1.set_height(kStatusBarHeight);
+    build_menus();
+    on_load = [this] { form_load(); };
+    on_resize = [this] { form_resize(); };
+}
+
+void TextControl::build_menus() {
+    forms::MenuBar& bar = menu();
+    forms::MenuItem& file = bar.add("file", "File");
+    file.add("mnuFileLoad", "Open").on_click = [this] { file_open(); };
+    file.add("mnuFileSaveAs", "Save As").on_click = [this] { file_save_as(); };
+    file.add("mnuFileSep1", "-");
+    file.add("print_textcontrol", "Print").on_click = [this] { print_textcontrol(); };
+    file.add("mnuViewToPDF", "Print to PDF").on_click = [this] {
+        if (context_.show_view_to_pdf) context_.show_view_to_pdf();
+    };
+    file.add("separator1", "-");
+    file.add("close", "Close").on_click = [this] { unload(); };
+
+    richtext::TextControl& tc = TXTextControl1.control();
+    forms::MenuItem& edit = bar.add("edit", "Edit");
+    edit.add("mnuEditUndo", "Undo").on_click = [&tc] { tc.undo(); };
+    edit.add("mnuEditSep4", "-");
+    edit.add("mnuEditCopy", "Copy").on_click = [&tc] { tc.copy(); };
+    edit.add("mnuEditCut", "Cut").on_click = [&tc] { tc.cut(); };
+    edit.add("mnuEditPaste", "Paste").on_click = [&tc] { tc.paste(); };
+    edit.add("mnusep2", "-");
+    edit.add("mnuEditFind", "Find").on_click = [this] {
+        TXTextControl1.show_dialog(richtext::TextControlDialog::Find);
+    };
+    edit.add("mnuEditsep2", "-");
+    edit.add("mnuEditReplace", "Replace").on_click = [this] {
+        TXTextControl1.show_dialog(richtext::TextControlDialog::Replace);
+    };
+    edit.add("mnuEditSep3", "-");
+    edit.add("mnuEditSelectAll", "Select All").on_click = [&tc] { tc.set_selection(0, 1000000); };
+
+    forms::MenuItem& format = bar.add("mnuFormat", "Format");
+    format.add("mnuFormatCharacter", "Character").on_click = [this] {
+        TXTextControl1.show_dialog(richtext::TextControlDialog::Character);
+    };
+    format.add("mnuFormatParagraph", "Paragraph").on_click = [this] {
+        TXTextControl1.show_dialog(richtext::TextControlDialog::Paragraph);
+    };
+
+    forms::MenuItem& zoom = bar.add("zoom", "Zoom");
+    for (int percent : kZoomFactors) {
+        zoom.add(zoom_item_name(percent), "Zoom " + std::to_string(percent) + "%").on_click = [this, percent] {
+            zoom_to(percent);
+        };
+    }
+    bar.item(zoom_item_name(100)).set_checked(true);
+}
+
+void TextControl::zoom_to(int percent) {
+    TXTextControl1.control().set_zoom(percent);
+    for (int p : kZoomFactors) menu().item(zoom_item_name(p)).set_checked(p == percent);
+}
+
+void TextControl::form_load() {
+    set_top(0);
+    set_height(forms::screen().height() - 1700);
+    set_width(forms::screen().width() - 100);
+    set_left(50);
+
+    richtext::TextControl& tc = TXTextControl1.control();
+    // Each load starts from a fresh control, as a newly created window would.
+    tc.set_document(richtext::Document{});
+    zoom_to(100);
+
+    converter_.rtf_file_name = "temp.rtf";
+    converter_.report_file_name = context_.report_file_name ? context_.report_file_name() : std::string();
+    converter_.read_printer_font = context_.read_printer_font;
+    const std::string& name = converter_.report_file_name;
+    {
+        Hourglass hourglass;
+        try {
+            converter_.rtf_convert_report();
+            // The file brings its own page record; the page the report's
+            // layout codes set is the one that counts.
+            const richtext::PageGeometry page = tc.page();
+            tc.load_file(rt::join(program_folder, converter_.rtf_file_name));
+            if (converter_.page_set()) {
+                tc.set_page_width(page.paper_width);
+                tc.set_page_height(page.paper_height);
+                tc.set_page_margin_left(page.margin_left);
+                tc.set_page_margin_top(page.margin_top);
+                tc.set_page_margin_right(page.margin_right);
+                tc.set_page_margin_bottom(page.margin_bottom);
+            }
+        } catch (const rt::RuntimeError& e) {
+            if (e.number() == 53)
+                dialogs::msgbox("Report " + name + " is Missing. Run an Analysis before Viewing Reports.",
+                                dialogs::Buttons::OK, dialogs::Icon::Exclamation);
+            else
+                dialogs::msgbox("The report " + name + " could not be shown. " + e.what(), dialogs::Buttons::OK,
+                                dialogs::Icon::Exclamation);
+            unload();
+            return;
+        } catch (const richtext::RtfError& e) {
+            dialogs::msgbox("The report " + name + " could not be shown. " + e.what(), dialogs::Buttons::OK,
+                            dialogs::Icon::Exclamation);
+            unload();
+            return;
+        }
+        zoom_to(125);
+        if (opens_at_150_percent(name)) zoom_to(150);
+    }
+    form_resize();
+}
+
+void TextControl::form_resize() {
+    const int inner = scale_height();
+    if (inner <= 0) return;
+    const int width = scale_width();
+    int text_height = inner - TXRuler1.height() - TXStatusBar1.height() - TXButtonBar1.height();
+    if (text_height <= kMinTextHeight) text_height = kMinTextHeight;
+    TXButtonBar1.move(0, 0, width, kButtonBarHeight);
+    TXRuler1.move(0, kButtonBarHeight, width, kRulerHeight);
+    TXTextControl1.move(0, kButtonBarHeight + kRulerHeight, width, text_height);
+    TXStatusBar1.move(0, std::max(kButtonBarHeight + kRulerHeight + text_height, inner - kStatusBarHeight), width,
+                      kStatusBarHeight);
+}
+
+void TextControl::print_textcontrol() {
+    print::Printers& system = print::printers();
+    const print::Orientation orientation = system.current().orientation();
+
+    std::optional<std::string> chosen;
+    if (context_.select_printer) {
+        chosen = context_.select_printer();
+    } else {
+        show_select_printer(fallback_printer_name_, fallback_cancelled_);
+        if (!fallback_cancelled_) chosen = fallback_printer_name_;
+    }
+    if (!chosen) return;
+
+    const std::string previous = system.current_name();
+    system.set_current(*chosen, print::Match::Exact);
+    print::Printer& printer = system.current();
+    printer.set_orientation(orientation);
+    try {
+        print_text_control_pages(TXTextControl1.control(), printer);
+    } catch (const rt::RuntimeError& e) {
+        if (printer.document_open()) printer.kill_doc();
+        system.set_current(previous, print::Match::Exact);
+        dialogs::msgbox("The report could not be printed on " + printer.device_name() + ". " + e.what(),
+                        dialogs::Buttons::OK, dialogs::Icon::Exclamation);
+        return;
+    }
+    system.set_current(previous, print::Match::Exact);
+}
+
+void TextControl::file_open() {
+    dialogs::FileRequest request;
+    request.title = "Open";
+    request.filter = kRtfFilter;
+    const dialogs::Choice path = dialogs::service().open_file(request);
+    if (!path) return;
+    try {
+        TXTextControl1.control().load_file(*path);
+    } catch (const std::exception& e) {
+        dialogs::msgbox("The file " + *path + " could not be opened. " + e.what(), dialogs::Buttons::OK,
+                        dialogs::Icon::Exclamation);
+    }
+}
+
+void TextControl::file_save_as() {
+    dialogs::FileRequest request;
+    request.title = "Save As";
+    request.filter = kRtfFilter;
+    const dialogs::Choice path = dialogs::service().save_file(request);
+    if (!path) return;
+    try {
+        TXTextControl1.control().save_file(*path);
+    } catch (const std::exception& e) {
+        dialogs::msgbox("The file " + *path + " could not be saved. " + e.what(), dialogs::Buttons::OK,
+                        dialogs::Icon::Exclamation);
+    }
+}
+
+}  // namespace tessaly::common

@@ -1,0 +1,99 @@
+// The report viewer drawn by Qt: the converted report reaches the rich-text
+// view with its bold and centred lines and its zoom. With TESSALY_SCREENSHOT
+// set to a file name, the window is also saved there as a picture, with the
+// report's temp.rtf and the shown text beside it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <cstdlib>
+
+#include "common/report_viewer.h"
+#include "platform/qt/app_qt.h"
+#include "platform/qt/forms_qt.h"
+#include "platform/qt/richtext_view.h"
+#include "platform/qt/text_control_box_qt.h"
+#include "tests/common/viewer_rig.h"
+
+namespace tessaly::test {
+namespace {
+
+void ensure_app() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "test_common_qt";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);  // lives as long as the process
+}
+
+TEST(ReportViewerQt, ShowsTheReportWithBoldCentredLinesAndItsZoom) {
+    ensure_app();
+    ViewerRig rig;
+    qtui::install();
+    qtui::install_text_control_view();
+    dialogs::set_service(&rig.user);
+    rig.report("almexec.rpt", read_bytes(fixture("rtf/viewer_sample.rpt")));
+
+    forms::screen().set_size(1024 * 15, 768 * 15);
+    forms::Form main("main", forms::FormKind::MdiMain);
+    main.move(0, 0, 1024 * 15, 768 * 15);
+    common::TextControl viewer(common::ReportViewerContext{
+        [] { return std::string("almexec.rpt"); }, [] { return std::string("SansMono"); }, {}, {}});
+    main.show();
+    viewer.show();
+    QCoreApplication::processEvents();
+
+    auto* view = qobject_cast<qtui::RichTextView*>(qtui::widget_of(viewer.TXTextControl1));
+    ASSERT_NE(view, nullptr);
+    QTextDocument* doc = view->document();
+    const QString text = doc->toPlainText();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("First {Community} Cr\u00e9dit Union"))) << text.toStdString();
+    EXPECT_TRUE(text.contains("Net Interest Income")) << text.toStdString();
+    // The bold, centred heading: leading fill, then bold characters.
+    bool bold_heading = false;
+    bool plain_line = false;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const QString line = b.text();
+        const int at = line.indexOf("First {Community}");
+        if (at > 20) {
+            QTextCursor c(b);
+            c.setPosition(b.position() + at + 1);
+            bold_heading = c.charFormat().fontWeight() >= QFont::Bold;
+        }
+        if (line.startsWith("Interest Expense")) {
+            QTextCursor c(b);
+            c.setPosition(b.position() + 1);
+            plain_line = c.charFormat().fontWeight() < QFont::Bold;
+        }
+    }
+    EXPECT_TRUE(bold_heading);
+    EXPECT_TRUE(plain_line);
+    EXPECT_EQ(viewer.TXTextControl1.control().zoom(), 125);
+
+    if (const char* shot = std::getenv("TESSALY_SCREENSHOT")) {
+        QWidget* window = qtui::main_window();
+        ASSERT_NE(window, nullptr);
+        window->resize(1000, 700);
+        if (auto* area = qtui::mdi_area())
+            for (QMdiSubWindow* sub : area->subWindowList()) sub->showMaximized();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window->grab().save(shot));
+        // Beside the picture: temp.rtf and the text the view shows, for
+        // comparing with what another word processor makes of the file.
+        write_bytes(std::string(shot) + ".rtf", rig.temp_rtf());
+        write_bytes(std::string(shot) + ".txt", text.toStdString());
+    }
+
+    viewer.unload();
+    main.unload();
+    QCoreApplication::processEvents();
+    qtui::uninstall();
+}
+
+}  // namespace
+}  // namespace tessaly::test

@@ -1,0 +1,215 @@
+// The report viewer window: its load (conversion, page, zoom), its Print on a
+// chosen printer, its file menu and the menus that reach the control.
+#include <gtest/gtest.h>
+
+#include "common/report_viewer.h"
+#include "platform/richtext/rtf_reader.h"
+#include "tests/common/viewer_rig.h"
+
+namespace tessaly::test {
+namespace {
+
+using common::TextControl;
+
+constexpr const char* kLandscapeReport = "\\K120\r\n\\B\\CIncome Simulation\\c\\b\r\nLine one\r\n\\F\r\nPage two\r\n\\F\r\n";
+
+struct ViewerTest : ViewerRig {
+    std::string report_file_name = "almexec.rpt";
+    std::optional<std::string> printer_answer = "Desk Inkjet";
+    int printer_choices = 0;
+    int pdf_dialogs = 0;
+    TextControl viewer{common::ReportViewerContext{
+        [this] { return report_file_name; },
+        [] { return std::string("SansMono"); },
+        [this] {
+            ++printer_choices;
+            return printer_answer;
+        },
+        [this] { ++pdf_dialogs; },
+    }};
+
+    ViewerTest() {
+        forms::screen().set_size(1024 * 15, 768 * 15);
+        report("almexec.rpt", "\\A080\r\n\\CExecutive Summary\\c\r\nNet income\r\n");
+    }
+    ~ViewerTest() { viewer.unload(); }
+    richtext::TextControl& control() { return viewer.TXTextControl1.control(); }
+    std::vector<std::string> checked_zoom_items() {
+        std::vector<std::string> out;
+        for (const auto& item : viewer.menu().item("zoom").items())
+            if (item->checked()) out.push_back(item->name());
+        return out;
+    }
+};
+
+TEST(ReportViewer, Load_ShowsTheConvertedReportAtTheZoomOfItsName) {
+    struct Case {
+        const char* name;
+        int zoom;
+    };
+    for (const Case& c : {Case{"almmulti.rpt", 150}, Case{"almpt1d.rpt", 150}, Case{"almpt1f.rpt", 150},
+                          Case{"almexec.rpt", 125}, Case{"ALMMULTI.RPT", 125}}) {
+        SCOPED_TRACE(c.name);
+        ViewerTest t;
+        t.report_file_name = c.name;
+        t.report(c.name, "\\A080\r\nReport text\r\n");
+        t.viewer.show();
+        ASSERT_TRUE(t.viewer.loaded());
+        EXPECT_EQ(t.control().zoom(), c.zoom);
+        EXPECT_EQ(t.checked_zoom_items(), std::vector<std::string>{"zoom" + std::to_string(c.zoom)});
+        EXPECT_EQ(t.control().text(), "\nReport text");
+        EXPECT_EQ(forms::screen().mouse_pointer(), forms::MousePointer::Default);
+    }
+}
+
+TEST(ReportViewer, Load_KeepsThePageTheLayoutCodesSetAndSizesTheWindow) {
+    ViewerTest t;
+    t.viewer.show();
+    const richtext::PageGeometry& p = t.control().page();
+    EXPECT_EQ(p.paper_width, 12240);
+    EXPECT_EQ(p.margin_left, 2920);  // not the 200 of the file's page record
+    EXPECT_EQ(p.margin_right, 2920);
+    EXPECT_EQ(p.margin_top, 500);
+    EXPECT_EQ(t.viewer.top(), 0);
+    EXPECT_EQ(t.viewer.left(), 50);
+    EXPECT_EQ(t.viewer.width(), 1024 * 15 - 100);
+    EXPECT_EQ(t.viewer.height(), 768 * 15 - 1700);
+    EXPECT_EQ(t.viewer.TXTextControl1.height(), t.viewer.scale_height() - 492 - 252 - 492);
+    t.viewer.set_height(1000);
+    EXPECT_EQ(t.viewer.TXTextControl1.height(), 100);
+    // temp.rtf in the program folder holds the conversion.
+    EXPECT_NE(t.temp_rtf().find("Executive Summary"), std::string::npos);
+}
+
+TEST(ReportViewer, ShownAgainWhileOpen_KeepsTheReportItShows) {
+    ViewerTest t;
+    t.viewer.show();
+    const std::string shown = t.control().text();
+    t.report_file_name = "almnev.rpt";
+    t.report("almnev.rpt", "Value report\r\n");
+    t.viewer.show();
+    EXPECT_EQ(t.control().text(), shown);
+    t.viewer.unload();
+    t.viewer.show();
+    EXPECT_EQ(t.control().text(), "Value report");
+}
+
+TEST(ReportViewer, MissingReport_SaysSoAndDoesNotOpen) {
+    ViewerTest t;
+    t.report_file_name = "almliq.rpt";
+    t.user.answer_when("Report almliq.rpt is Missing.", dialogs::Answer::OK);
+    t.viewer.show();
+    EXPECT_FALSE(t.viewer.loaded());
+    EXPECT_FALSE(t.viewer.visible());
+    EXPECT_EQ(forms::screen().mouse_pointer(), forms::MousePointer::Default);
+}
+
+TEST(ReportViewer, Print_LandscapeReportOnAPortraitPrinter_PrintsLandscapeAndRestoresThePrinter) {
+    ViewerTest t;
+    t.report("almexec.rpt", kLandscapeReport);
+    t.inkjet->set_orientation(print::Orientation::Portrait);
+    t.viewer.show();
+    // The conversion turned the current printer landscape.
+    EXPECT_EQ(t.laser->orientation(), print::Orientation::Landscape);
+    t.laser->clear_log();
+    ASSERT_TRUE(t.viewer.menu().user_choose({"File", "Print"}));
+    EXPECT_EQ(t.printer_choices, 1);
+    EXPECT_EQ(print::printers().current_name(), "Office Laser");
+    EXPECT_EQ(t.inkjet->jobs_sent(), 1);
+    EXPECT_EQ(t.inkjet->pages_sent(), 2);
+    EXPECT_EQ(t.laser->jobs_sent(), 0);
+    const std::string log = t.inkjet->log_text();
+    EXPECT_NE(log.find("Page 1 Landscape"), std::string::npos) << log;
+    EXPECT_NE(log.find("Page 2 Landscape"), std::string::npos) << log;
+    EXPECT_NE(log.find("Income Simulation\""), std::string::npos) << log;
+    EXPECT_LT(log.find("Line one"), log.find("Page two")) << log;
+}
+
+TEST(ReportViewer, Print_CancelledOrToAnUnknownPrinter) {
+    ViewerTest t;
+    t.report("almexec.rpt", kLandscapeReport);
+    t.viewer.show();
+    t.printer_answer.reset();
+    t.viewer.print_textcontrol();
+    EXPECT_EQ(t.laser->jobs_sent() + t.inkjet->jobs_sent(), 0);
+    EXPECT_EQ(print::printers().current_name(), "Office Laser");
+    EXPECT_EQ(t.laser->orientation(), print::Orientation::Landscape);
+    // A name no printer bears: the document goes to the current printer.
+    t.printer_answer = "desk inkjet";
+    t.viewer.print_textcontrol();
+    EXPECT_EQ(t.laser->jobs_sent(), 1);
+    EXPECT_EQ(t.inkjet->jobs_sent(), 0);
+}
+
+TEST(ReportViewer, Print_AFailingPrinterIsReportedAndThePrinterRestored) {
+    ViewerTest t;
+    t.viewer.show();
+    t.inkjet->set_refuse_jobs(true);
+    t.user.answer_when("could not be printed on Desk Inkjet", dialogs::Answer::OK);
+    t.viewer.print_textcontrol();
+    EXPECT_EQ(print::printers().current_name(), "Office Laser");
+    EXPECT_EQ(t.inkjet->jobs_sent(), 0);
+}
+
+TEST(ReportViewer, OpenAndSaveAs_GoThroughTheFileDialogs) {
+    ViewerTest t;
+    t.viewer.show();
+    const std::string shown = t.control().text();
+    // Cancelled: nothing changes.
+    t.user.choose(std::nullopt);
+    t.viewer.menu().user_choose({"File", "Open"});
+    EXPECT_EQ(t.control().text(), shown);
+
+    const std::string saved = (t.folder / "copy.rtf").string();
+    t.user.choose(saved);
+    t.viewer.menu().user_choose({"File", "Save As"});
+    EXPECT_EQ(richtext::parse_rtf(read_bytes(saved)).plain_text(), shown);
+
+    t.folder.write("other.rtf", "{\\rtf1\\ansi Another document\\par}");
+    t.user.choose((t.folder / "other.rtf").string());
+    t.viewer.menu().user_choose({"File", "Open"});
+    EXPECT_EQ(t.control().text().substr(0, 16), "Another document");
+
+    // Not rich text: said, and the document stays.
+    t.folder.write("bad.rtf", "plain words");
+    t.user.choose((t.folder / "bad.rtf").string());
+    t.user.answer_when("could not be opened", dialogs::Answer::OK);
+    t.viewer.menu().user_choose({"File", "Open"});
+    EXPECT_EQ(t.control().text().substr(0, 16), "Another document");
+
+    t.user.choose((t.folder / "no_such_folder" / "x.rtf").string());
+    t.user.answer_when("could not be saved", dialogs::Answer::OK);
+    t.viewer.menu().user_choose({"File", "Save As"});
+
+    const auto& log = t.user.choice_log();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_NE(log[0].find("Open"), std::string::npos) << log[0];
+    EXPECT_NE(log[1].find("Save As"), std::string::npos) << log[1];
+}
+
+TEST(ReportViewer, EditFormatAndZoomMenus_ReachTheControl) {
+    ViewerTest t;
+    t.viewer.show();
+    forms::MenuBar& bar = t.viewer.menu();
+    ASSERT_TRUE(bar.user_choose({"Edit", "Select All"}));
+    EXPECT_EQ(t.control().selection_start(), 0u);
+    EXPECT_EQ(t.control().selection_length(), t.control().length());
+    ASSERT_TRUE(bar.user_choose({"Edit", "Find"}));
+    ASSERT_TRUE(bar.user_choose({"Edit", "Replace"}));
+    ASSERT_TRUE(bar.user_choose({"Format", "Character"}));
+    ASSERT_TRUE(bar.user_choose({"Format", "Paragraph"}));
+    using D = richtext::TextControlDialog;
+    EXPECT_EQ(t.viewer.TXTextControl1.requested_dialogs(),
+              (std::vector<D>{D::Find, D::Replace, D::Character, D::Paragraph}));
+    ASSERT_TRUE(bar.user_choose({"Zoom", "Zoom 300%"}));
+    EXPECT_EQ(t.control().zoom(), 300);
+    EXPECT_EQ(t.checked_zoom_items(), std::vector<std::string>{"zoom300"});
+    ASSERT_TRUE(bar.user_choose({"File", "Print to PDF"}));
+    EXPECT_EQ(t.pdf_dialogs, 1);
+    EXPECT_TRUE(t.viewer.loaded());
+    ASSERT_TRUE(bar.user_choose({"File", "Close"}));
+    EXPECT_FALSE(t.viewer.loaded());
+}
+
+}  // namespace
+}  // namespace tessaly::test
