@@ -6,6 +6,7 @@
 
 #include "almgui/backup/upgrade.h"
 #include "almgui/bonds/fixed_rate_bonds.h"
+#include "almgui/output/report_viewer_window.h"
 #include "almgui/shell/window_registry.h"
 #include "almgui/shell/main_menu.h"
 #include "almgui/shell/main_window_commands.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     qtui::install_richtext_clipboard();
     qtui::install_chart_renderer();
     qtui::install_help_viewer(help::default_help_folders(common::program_folder));
+    alm::install_report_viewer();
     alm::register_window("Fixed_Rate_Bonds", [] { alm::open_fixed_rate_bonds(); });
     alm::set_scenario_upgrade({[] {
                                    auto r = alm::update_scenario_data();

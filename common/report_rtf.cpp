@@ -193,10 +193,10 @@ void ReportRtfConverter::rtf_convert_lines(ReportLines& report) {
         std::string line = report.read_line();
         last_line_ = report.at_end();
         while (!line.empty()) {
-            SplitLine piece = rtf_split_line(line, column_count);
-            if (!piece.text.empty() && !shade_skip) rtf_append_text(piece.text);
-            rtf_apply_code(piece.code, piece.rest, column_count);
-            if (!piece.rest.empty() && shade_end_seen) {
+            SplitLine split = rtf_split_line(line, column_count);
+            if (!split.text.empty() && !shade_skip) rtf_append_text(split.text);
+            rtf_apply_code(split.code, split.rest, column_count);
+            if (!split.rest.empty() && shade_end_seen) {
                 shade_skip = false;
                 shade_end_seen = false;
             }
@@ -206,7 +206,7 @@ void ReportRtfConverter::rtf_convert_lines(ReportLines& report) {
                 shade_skip = true;
                 shade_end_seen = true;
             } else {
-                line = std::move(piece.rest);
+                line = std::move(split.rest);
             }
         }
         if (!shade_skip) {
@@ -327,7 +327,7 @@ void ReportRtfConverter::rtf_append_text(std::string_view text) {
     if (!run_open) rtf_start_run();
     for (char c : text) {
         if (c == '\n') {
-            // The blank ends the control word, so what a later piece appends
+            // The blank ends the control word, so text appended later
             // cannot run into it.
             line_buffer += "\\par ";
             return;

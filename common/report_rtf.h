@@ -39,7 +39,7 @@ private:
     std::size_t pos_ = 0;
 };
 
-// The pieces of one markup line around its first backslash.
+// One markup line split around its first backslash.
 struct SplitLine {
     std::string text;  // before the backslash (the whole line when there is none)
     std::string code;  // the character after it; empty at the end of the line

@@ -1,3 +1,4 @@
+#include <QScreen>
 #include "platform/qt/forms_qt.h"
 
 #include <QApplication>
@@ -271,8 +272,12 @@ public:
         flags.setFlag(Qt::WindowMinimizeButtonHint, form_.min_button());
         if (flags != window_->windowFlags()) window_->setWindowFlags(flags);
         if (form_.is_mdi_main()) {
-            if (form_.window_state() == forms::WindowState::Maximized) window_->showMaximized();
-            else window_->resize(to_px(form_.width()), to_px(form_.height()));
+            if (form_.window_state() == forms::WindowState::Maximized) {
+                // Without a window manager (a virtual display) maximising is
+                // only a request nobody carries out: size the window as well.
+                if (QScreen* screen = window_->screen()) window_->setGeometry(screen->availableGeometry());
+                window_->showMaximized();
+            } else window_->resize(to_px(form_.width()), to_px(form_.height()));
             menu_->show_bar(&form_.effective_menu());
             layout_top();
         } else {

@@ -241,8 +241,8 @@ TEST(ReportRtf, EscapedText_ReadsBackAsTheReportText) {
     const std::string text = doc.plain_text();
     EXPECT_NE(text.find("Issuer {Holdings} Corp"), std::string::npos) << text;
     EXPECT_NE(text.find("Caf\xe9 \xa7 M\xfcnchen"), std::string::npos) << text;
-    // A lone line feed ends the paragraph; the rest of that piece is dropped,
-    // the next piece follows.
+    // A lone line feed ends the paragraph; the rest of that text is dropped,
+    // the text after the next code follows.
     EXPECT_NE(text.find("One\nThree"), std::string::npos) << text;
     EXPECT_EQ(text.find("Two"), std::string::npos) << text;
 }
