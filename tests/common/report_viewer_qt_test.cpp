@@ -4,6 +4,9 @@
 // report's temp.rtf and the shown text beside it.
 #include <gtest/gtest.h>
 
+#include "tests/support/qt_app.h"
+#include "tests/support/test_support.h"
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -23,13 +26,7 @@
 namespace tessaly::test {
 namespace {
 
-void ensure_app() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "test_common_qt";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);  // lives as long as the process
-}
+void ensure_app() { test::ensure_qt_app(); }
 
 TEST(ReportViewerQt, ShowsTheReportWithBoldCentredLinesAndItsZoom) {
     ensure_app();

@@ -93,6 +93,17 @@ std::string describe_difference(const std::string& expected, const std::string& 
     return msg.str();
 }
 
+std::string run_command(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+    pclose(pipe);
+    return out;
+}
+
 fs::path fixture(const std::string& relative) { return fs::path(TESSALY_FIXTURES_DIR) / relative; }
 fs::path golden(const std::string& relative) { return fs::path(TESSALY_GOLDEN_DIR) / relative; }
 

@@ -29,6 +29,10 @@ void write_bytes(const std::filesystem::path& file, const std::string& bytes);
 // Empty when equal; otherwise "line L, column C: expected ... got ...".
 std::string describe_difference(const std::string& expected, const std::string& actual);
 
+// Standard output of a command run through the shell (the poppler tools the
+// PDF tests read their output back with); empty when it cannot start.
+std::string run_command(const std::string& command);
+
 // Path of a file under tests/fixtures or tests/golden.
 std::filesystem::path fixture(const std::string& relative);
 std::filesystem::path golden(const std::string& relative);

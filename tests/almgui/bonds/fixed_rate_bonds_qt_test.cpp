@@ -3,6 +3,9 @@
 // fixed_rate_bonds.png in the test's working folder for a look by eye.
 #include <gtest/gtest.h>
 
+#include "tests/support/qt_app.h"
+#include "tests/support/test_support.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QTableView>
@@ -18,13 +21,7 @@ namespace {
 
 namespace c = part1a_col;
 
-void ensure_app() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "test_almgui_bonds_qt";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);  // outlives every window a test leaves
-}
+void ensure_app() { test::ensure_qt_app(); }
 
 class BondScreenQt : public test_rig::BondRig {
 protected:

@@ -2,6 +2,9 @@
 // poppler's pdftotext: every page there, the text in packet order.
 #include <gtest/gtest.h>
 
+#include "tests/support/qt_app.h"
+#include "tests/support/test_support.h"
+
 #include <QApplication>
 
 #include <cstdio>
@@ -13,24 +16,9 @@
 namespace tessaly::test {
 namespace {
 
-void ensure_app() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "test_almgui_output_qt";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
+void ensure_app() { test::ensure_qt_app(); }
 
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-    pclose(pipe);
-    return out;
-}
+std::string run(const std::string& command) { return test::run_command(command); }
 
 std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
 

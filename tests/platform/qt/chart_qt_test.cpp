@@ -14,29 +14,15 @@
 #include "platform/print/printers.h"
 #include "platform/qt/chart_qt.h"
 #include "platform/qt/print_qt.h"
+#include "tests/support/qt_app.h"
 #include "tests/support/test_support.h"
 
 namespace tessaly::qtui {
 namespace {
 
-void ensure_app() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "test_platform_qt";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);  // never destroyed: it must outlive every window a test leaves
-}
+void ensure_app() { test::ensure_qt_app(); }
 
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-    pclose(pipe);
-    return out;
-}
+std::string run(const std::string& command) { return test::run_command(command); }
 
 // The 3-year income chart of two lines, as the chart window builds it.
 void fill_income_chart(chart::Chart& c) {

@@ -10,6 +10,9 @@
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
+#include "tests/support/qt_app.h"
+#include "tests/support/test_support.h"
+
 #include "platform/forms/forms.h"
 #include "platform/qt/app_qt.h"
 #include "platform/qt/dialogs_qt.h"
@@ -18,14 +21,7 @@
 namespace tessaly::qtui {
 namespace {
 
-void ensure_app() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "test_platform_qt";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: the process ends with it, after every test's windows.
-    new QApplication(argc, argv);
-}
+void ensure_app() { test::ensure_qt_app(); }
 
 class QtForms : public ::testing::Test {
 protected:

@@ -5,18 +5,13 @@
 
 #include "platform/help/help.h"
 #include "platform/qt/help_qt.h"
+#include "tests/support/qt_app.h"
 #include "tests/support/test_support.h"
 
 namespace tessaly::qtui {
 namespace {
 
-void ensure_help_app() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "test_platform_qt";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);  // never destroyed: it must outlive every window a test leaves
-}
+void ensure_help_app() { test::ensure_qt_app(); }
 
 TEST(QtHelp, ShowsTheContextPageInOneWindowAndRefusesUnknownTopics) {
     ensure_help_app();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/qt_app.h"
+#include "tests/support/test_support.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -15,13 +18,7 @@
 namespace tessaly::qtui {
 namespace {
 
-void ensure_richtext_app() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "test_platform_qt";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);  // never destroyed: it must outlive every window a test leaves
-}
+void ensure_richtext_app() { test::ensure_qt_app(); }
 
 const char* kRtf =
     "{\\rtf1\\ansi{\\fonttbl{\\f0\\fmodern Liberation Mono;}}"

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/qt_app.h"
+#include "tests/support/test_support.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,13 +18,7 @@
 namespace tessaly::qtui {
 namespace {
 
-void ensure_sheet_app() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "test_platform_qt";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);  // never destroyed: it must outlive every window a test leaves
-}
+void ensure_sheet_app() { test::ensure_qt_app(); }
 
 class QtSheet : public ::testing::Test {
 protected:
