@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "common/csv_text.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/runtime/encoding.h"
 #include "platform/runtime/errors.h"
@@ -193,41 +194,41 @@ std::string check_file_name_char(const std::string& name) {
     return name.substr(0, name.size() - 1);
 }
 
-Single parse_amount(std::string_view text) {
-    std::string kept;
-    kept.reserve(text.size());
-    for (char c : text) {
-        if (c != '%' && c != '$') kept += c;
-    }
-    return rt::csng(rt::val(rt::trim(kept)));
-}
-
 namespace {
 
-// The first five fields by the import's field rule: a double quote switches
-// quoting on or off and is dropped; a comma outside quotes ends the field.
-std::array<std::string, 5> first_five_fields(std::string_view line) {
-    std::array<std::string, 5> fields;
-    size_t field = 0;
-    bool quoted = false;
-    for (char c : line) {
-        if (c == '"') {
-            quoted = !quoted;
-        } else if (c == ',' && !quoted) {
-            if (++field == fields.size()) break;
-        } else {
-            fields[field] += c;
-        }
-    }
-    for (auto& f : fields) f = rt::trim(f);
-    return fields;
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// A comma between a digit and a group of exactly three digits separates
+// thousands; any other comma still ends the number.
+bool is_thousands_comma(const std::string& text, size_t at) {
+    if (at == 0 || !is_digit(text[at - 1])) return false;
+    size_t digits = 0;
+    while (at + 1 + digits < text.size() && is_digit(text[at + 1 + digits])) ++digits;
+    return digits == 3;
 }
 
 }  // namespace
 
+Single parse_amount(std::string_view text) {
+    // Blanks are dropped first, as the number rule would skip them anyway.
+    std::string kept;
+    kept.reserve(text.size());
+    for (char c : text) {
+        if (c != '%' && c != '$' && c != ' ' && c != '\t' && c != '\n') kept += c;
+    }
+    // "$1,234.50" is 1234.5: a spreadsheet's grouping never cuts an amount short.
+    std::string number;
+    number.reserve(kept.size());
+    for (size_t i = 0; i < kept.size(); ++i) {
+        if (kept[i] == ',' && is_thousands_comma(kept, i)) continue;
+        number += kept[i];
+    }
+    return rt::csng(rt::val(number));
+}
+
 bool header_fields_match(std::string_view header_a, std::string_view header_b) {
-    const auto a = first_five_fields(header_a);
-    const auto b = first_five_fields(header_b);
+    const auto a = split_csv_fields(header_a, 5);
+    const auto b = split_csv_fields(header_b, 5);
     for (size_t i = 0; i < a.size(); ++i) {
         if (!rt::equal_nocase(a[i], b[i])) return false;
     }

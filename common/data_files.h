@@ -111,10 +111,11 @@ void double_ampersands(std::string& target, std::string_view source);
 // one of \ / : * ? < > |, says so in a message box and returns the name without
 // it; otherwise returns the name unchanged.
 std::string check_file_name_char(const std::string& name);
-// Drops every "%" and "$", trims, and reads the leading number (0 when none).
+// Drops every "%" and "$" and the commas that group thousands, then reads the
+// leading number (0 when none): "$1,234.50" is 1234.5, " 12.5% " is 12.5.
 Single parse_amount(std::string_view text);
-// The first five CSV fields of two header lines agree, blanks around them and
-// case aside.
+// The first five CSV fields of two header lines (split by next_csv_field,
+// csv_text.h) agree, blanks around them and case aside.
 bool header_fields_match(std::string_view header_a, std::string_view header_b);
 // Line feed, Enter, Page Up/Down, End, Home and the arrow keys.
 bool is_grid_special_key(int key_code);

@@ -271,8 +271,9 @@ TEST(TextHelpers, ParseAmount) {
         Single value;
     };
     const Case cases[] = {
-        {"$1,234.50", 1.0f}, {" 12.5% ", 12.5f}, {"$ 1 000", 1000.0f}, {"-$42.25", -42.25f},
-        {"abc", 0.0f},       {"", 0.0f},         {"%$", 0.0f},         {"3.5e2", 350.0f},
+        {"$1,234.50", 1234.5f}, {"$1,234,567.89", 1234567.89f}, {"1,23", 1.0f}, {"1,2345", 1.0f},
+        {",123", 0.0f},         {" 12.5% ", 12.5f}, {"$ 1 000", 1000.0f}, {"-$42.25", -42.25f},
+        {"abc", 0.0f},          {"", 0.0f},         {"%$", 0.0f},         {"3.5e2", 350.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -292,6 +293,8 @@ TEST(TextHelpers, HeaderFieldsMatch) {
         {"A,B", "a , b", true},
         {"A,B", "A,B,C", false},
         {"\"Name, Inc\",B,C,D,E", "Name, Inc,B,C,D,E", false},
+        // A comma inside quotes is dropped, as the import parsers drop it.
+        {"\"Name, Inc\",B,C,D,E", "Name Inc,B,C,D,E", true},
         {"\"Name, Inc\",B,C,D,E", "\"name, inc\",b,c,d,e,f", true},
         {"\"CUSIP\",\"Par\",C,D,E", "CUSIP,Par,C,D,E", true},
         {"", "", true},
