@@ -23,8 +23,8 @@ using namespace tessaly::test;
 
 namespace {
 
-const fs::path shipped = fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "defaults" /
-                         "program";
+// From the fixtures' absolute path: __FILE__ is relative when ccache rewrites paths.
+const fs::path shipped = fs::path(TESSALY_FIXTURES).parent_path().parent_path() / "defaults" / "program";
 
 class ShippedDefaults : public ::testing::Test {
 protected:
