@@ -5,13 +5,11 @@
 #include <filesystem>
 
 #include "almgui/backup/upgrade.h"
-#include "almgui/bonds/fixed_rate_bonds.h"
-#include "almgui/output/report_viewer_window.h"
-#include "almgui/shell/window_registry.h"
+#include "almgui/core/program_state.h"
+#include "almgui/screens/screen_list.h"
 #include "almgui/shell/main_menu.h"
 #include "almgui/shell/main_window_commands.h"
 #include "almgui/shell/open_scenario.h"
-#include "almgui/shell/program_state.h"
 #include "almgui/shell/startup.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
@@ -43,8 +41,7 @@ int main(int argc, char** argv) {
     qtui::install_richtext_clipboard();
     qtui::install_chart_renderer();
     qtui::install_help_viewer(help::default_help_folders(common::program_folder));
-    alm::install_report_viewer();
-    alm::register_window("Fixed_Rate_Bonds", [] { alm::open_fixed_rate_bonds(); });
+    alm::install_screens();
     alm::set_scenario_upgrade({[] {
                                    auto r = alm::update_scenario_data();
                                    return alm::UpgradeOutcome{r.ok, r.message};

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "almgui/backup/upgrade_conversions.h"
-#include "almgui/shell/program_state.h"
+#include "almgui/core/program_state.h"
 
 namespace tessaly::alm {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "almgui/bonds/validators.h"
-#include "almgui/shell/program_state.h"
+#include "almgui/core/program_state.h"
 
 namespace tessaly::alm {
 

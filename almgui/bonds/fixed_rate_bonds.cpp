@@ -4,7 +4,7 @@
 
 #include "almgui/bonds/import_status.h"
 #include "almgui/bonds/stepup_table.h"
-#include "almgui/shell/screen_registry.h"
+#include "almgui/core/screen_registry.h"
 #include "almgui/statement/line_data.h"
 #include "common/data_files.h"
 #include "platform/dialogs/dialogs.h"
@@ -16,19 +16,12 @@ namespace c = part1a_col;
 
 namespace {
 
-Part1aWriter& writer_slot() {
-    static Part1aWriter w;
-    return w;
-}
-
 FixedRateBonds* current_screen = nullptr;
 
 // Trims blanks for the required-text rules.
 bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 }  // namespace
-
-void set_part1a_writer(Part1aWriter writer) { writer_slot() = std::move(writer); }
 
 GridScreenSpec part1a_spec() {
     GridScreenSpec s;
@@ -85,21 +78,11 @@ FixedRateBonds::FixedRateBonds() : GridScreen(part1a_spec(), part1a_row_count) {
     // enables the button.
     button(ButtonRole::Update).set_enabled(false);
     current_screen = this;
-    register_form_screen(Screen::Fixed_Rate_Bonds, form());
-    register_screen(CloseSlot::stepup(), ScreenCloser{[] { return stepup_open; },
-                                                      [] {
-                                                          close_stepup_table();
-                                                          return CloseResult::Closed;
-                                                      }});
 }
 
 FixedRateBonds::~FixedRateBonds() {
     close_stepup_table();
-    if (current_screen == this) {
-        current_screen = nullptr;
-        unregister_screen(CloseSlot::of(Screen::Fixed_Rate_Bonds));
-        unregister_screen(CloseSlot::stepup());
-    }
+    if (current_screen == this) current_screen = nullptr;
 }
 
 FixedRateBonds* part1a_screen() { return current_screen; }
@@ -112,9 +95,21 @@ FixedRateBonds& fixed_rate_bonds() {
 
 void open_fixed_rate_bonds() { fixed_rate_bonds().open(); }
 
-void wire_part1a_menu(forms::MenuBar& bar) {
-    for (const char* name : {"enter_part1a", "enter_part1a_bank"})
-        if (forms::MenuItem* item = bar.find(name)) item->on_click = [] { open_fixed_rate_bonds(); };
+ScreenModule part1a_module() {
+    ScreenModule m;
+    m.window = "Fixed_Rate_Bonds";
+    m.open = open_fixed_rate_bonds;
+    // The step-up table goes first: it hands its edits to the bond screen.
+    m.closers = {
+        {CloseSlot::stepup(), ScreenCloser{[] { return stepup_open; },
+                                           [] {
+                                               close_stepup_table();
+                                               return CloseResult::Closed;
+                                           }}},
+        {CloseSlot::of(Screen::Fixed_Rate_Bonds),
+         ScreenCloser{{}, [] { return current_screen ? close_form(current_screen->form()) : CloseResult::Closed; }}},
+    };
+    return m;
 }
 
 // ---- Combo makers -------------------------------------------------------------
@@ -339,12 +334,6 @@ void FixedRateBonds::button_action(int col, int row) {
 }
 
 // ---- Save, rows and the draft ------------------------------------------------------
-
-void FixedRateBonds::run_writer(Integer& status) {
-    const Part1aWriter& w = writer_slot();
-    if (!w) throw rt::RuntimeError(rt::err::path_file_access, "the Part 1A writer is not available");
-    w(spec().data_file, status);
-}
 
 void FixedRateBonds::rows_reordered(const std::vector<int>& old_row_of) {
     std::vector<StepSchedule> before(old_row_of.size());

@@ -10,6 +10,7 @@
 #include "almgui/bonds/bond_tables.h"
 #include "almgui/bonds/frbonds_file.h"
 #include "almgui/bonds/grid_screen.h"
+#include "almgui/core/screen_module.h"
 
 namespace tessaly::alm {
 
@@ -22,11 +23,6 @@ inline constexpr int id = 1, issuer = 2, line = 3, par = 4, book = 5, maturity =
 
 // The descriptor of the screen.
 GridScreenSpec part1a_spec();
-
-// The validate-and-save writer the screen calls with "frbonds.dat"; it sets
-// status to -1 when its checks refuse the grid. Plugged in by the writer.
-using Part1aWriter = std::function<void(const std::string& file_name, Integer& status)>;
-void set_part1a_writer(Part1aWriter writer);
 
 class FixedRateBonds : public GridScreen {
 public:
@@ -47,7 +43,6 @@ protected:
     void set_new_row_to_default() override;
     void cell_rule(int col, int row) override;
     void button_action(int col, int row) override;
-    void run_writer(Integer& status) override;
     void rows_reordered(const std::vector<int>& old_row_of) override;
     void row_deleted(int row) override;
     std::optional<rt::TextWriter> write_draft_extra() override;
@@ -62,10 +57,9 @@ private:
 // The screen the Enter Data menu opens (one for the program's life).
 FixedRateBonds& fixed_rate_bonds();
 void open_fixed_rate_bonds();
-// Makes the Enter Data items "1A - Fixed-Rate Bonds && CDs" and, in the bank
-// edition, "1A - Fixed-Rate Bonds" open the screen (items missing from the
-// bar are left alone).
-void wire_part1a_menu(forms::MenuBar& bar);
+// The screen's module: the Enter Data items "1A - Fixed-Rate Bonds && CDs"
+// and, in the bank edition, "1A - Fixed-Rate Bonds" open it by its name.
+ScreenModule part1a_module();
 // The 1A screen currently built (nullptr when none), for the step-up table.
 FixedRateBonds* part1a_screen();
 

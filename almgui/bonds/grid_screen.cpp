@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "almgui/core/screen_writers.h"
 #include "almgui/statement/line_data.h"
 #include "almgui/statement/screen_rules.h"
 #include "common/data_files.h"
@@ -130,6 +131,7 @@ GridScreen::~GridScreen() {
 void GridScreen::build_form() {
     form_ = std::make_unique<forms::Form>(spec_.form_name, forms::FormKind::MdiChild);
     form_->set_caption(spec_.caption);
+    if (const char* key = help_key_of(spec_.form_name)) form_->set_link_topic(key);
     form_->set_max_button(false);
     label1_ = &form_->add<forms::Label>("Label1");
     grid_ = &form_->add<grid::Sheet>("grid1");
@@ -580,10 +582,20 @@ void GridScreen::clear_all_rows() {
 
 // ---- Save and the draft sheet -------------------------------------------------------------------
 
+bool GridScreen::run_writer(Integer& status) {
+    const ScreenWriter writer = screen_writer(spec_.screen);
+    if (!writer) {
+        dialogs::msgbox(missing_writer_message(spec_.part_title), dialogs::Buttons::OK, dialogs::Icon::Exclamation,
+                        app_title);
+        return false;
+    }
+    writer(spec_.data_file, status);
+    return true;
+}
+
 bool GridScreen::run_writer_reporting(Integer& status) {
     try {
-        run_writer(status);
-        return true;
+        return run_writer(status);
     } catch (const rt::RuntimeError& e) {
         dialogs::msgbox(spec_.data_file + " could not be saved:\n" + e.what(), dialogs::Buttons::OK,
                         dialogs::Icon::Exclamation, app_title);

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "almgui/bonds/validators.h"
-#include "almgui/shell/program_state.h"
+#include "almgui/core/program_state.h"
 #include "platform/forms/forms.h"
 #include "platform/grid/sheet.h"
 #include "platform/runtime/textfile.h"
@@ -170,9 +170,11 @@ protected:
     virtual void cell_rule(int /*col*/, int /*row*/) {}
     // A button cell was clicked (under the click guard).
     virtual void button_action(int /*col*/, int /*row*/) {}
-    // The Part's validate-and-save writer; sets status to -1 when its checks
-    // refuse the grid. May throw rt::RuntimeError when the file cannot be written.
-    virtual void run_writer(Integer& status) = 0;
+    // The Part's validate-and-save writer, the one its module installed for
+    // the screen, called with the data file; it sets status to -1 when its
+    // checks refuse the grid and may throw rt::RuntimeError when the file
+    // cannot be written. False, after a message, when there is none.
+    bool run_writer(Integer& status);
     // Rows moved by a sort: row i now holds what was row old_row_of[i]
     // (index 0 unused).
     virtual void rows_reordered(const std::vector<int>& /*old_row_of*/) {}

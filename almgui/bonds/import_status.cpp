@@ -1,6 +1,6 @@
 #include "almgui/bonds/import_status.h"
 
-#include "almgui/shell/program_state.h"
+#include "almgui/core/program_state.h"
 #include "common/data_files.h"
 
 namespace tessaly::alm {

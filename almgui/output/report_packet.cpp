@@ -1,6 +1,6 @@
 #include "almgui/output/report_packet.h"
 
-#include "almgui/shell/program_state.h"
+#include "almgui/core/program_state.h"
 #include "common/data_files.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"

@@ -1,6 +1,6 @@
 #include "almgui/output/report_printing.h"
 
-#include "almgui/shell/program_state.h"
+#include "almgui/core/program_state.h"
 #include "common/typesetter.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/application.h"

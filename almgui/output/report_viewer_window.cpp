@@ -4,9 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "almgui/core/program_state.h"
 #include "almgui/output/report_printing.h"
-#include "almgui/shell/program_state.h"
-#include "almgui/shell/window_registry.h"
 #include "common/report_viewer.h"
 #include "common/select_printer.h"
 
@@ -52,10 +51,15 @@ void show_viewer() {
 
 }  // namespace
 
-void install_report_viewer() {
-    static SelectPrinterChooser chooser;
-    set_printer_chooser(&chooser);
-    register_window("TextControl", show_viewer);
+ScreenModule report_viewer_module() {
+    ScreenModule m;
+    m.window = "TextControl";
+    m.open = show_viewer;
+    m.install = [] {
+        static SelectPrinterChooser chooser;
+        set_printer_chooser(&chooser);
+    };
+    return m;
 }
 
 }  // namespace tessaly::alm

@@ -1,6 +1,5 @@
 #include "almgui/shell/analysis_run.h"
 
-#include <map>
 #include <utility>
 
 #include "almgui/shell/cross_checks.h"
@@ -71,17 +70,6 @@ const std::vector<SaveRow> extra_rows = {
     {39, Screen::Printer_Shading, "the print shading", "shading.ctl", false, E::Both},
 };
 
-std::map<Screen, ScreenWriter>& writers() {
-    static std::map<Screen, ScreenWriter> table;
-    return table;
-}
-
-// A copy: a writer may plug writers in or out while it runs.
-ScreenWriter writer_of(Screen screen) {
-    auto it = writers().find(screen);
-    return it == writers().end() ? ScreenWriter{} : it->second;
-}
-
 bool open_and_changed(Screen screen) { return part_open[screen] && part_changed[screen]; }
 
 void tell(const std::string& text) {
@@ -123,16 +111,28 @@ bool run_writer(const SaveRow& row, const ScreenWriter& writer, Integer& status)
     return before == 0 && passed_status == 0;
 }
 
+// An open screen with edits that nothing can write: going on would save or
+// analyse the scenario without them, as if they had never been made.
+void refuse_unwritable(const SaveRow& row, Integer& status) {
+    tell(missing_writer_message(row.what));
+    status = -1;
+}
+
 // The changed flag after a row of save_all_changed: cleared when the screen
 // was written; also cleared, as before, when there was nothing to write.
-void save_row_and_clear(const SaveRow& row, Integer& status) {
+// False when the sequence must end here (a screen nothing can write).
+bool save_row_and_clear(const SaveRow& row, Integer& status) {
     if (!open_and_changed(row.screen)) {
         part_changed[row.screen] = false;
-        return;
+        return true;
     }
-    const ScreenWriter writer = writer_of(row.screen);
-    if (!writer) return;  // nothing could write its edits: keep them flagged
+    const ScreenWriter writer = screen_writer(row.screen);
+    if (!writer) {
+        refuse_unwritable(row, status);
+        return false;
+    }
     if (run_writer(row, writer, status)) part_changed[row.screen] = false;
+    return true;
 }
 
 // ---- Engine outputs ----------------------------------------------------------
@@ -217,23 +217,13 @@ bool row_in_edition(const SaveRow& row, bool bank) {
     return false;
 }
 
-void register_screen_writer(Screen screen, ScreenWriter writer) {
-    if (!writer) {
-        writers().erase(screen);
-        return;
-    }
-    writers()[screen] = std::move(writer);
-}
-
-bool has_screen_writer(Screen screen) { return writers().count(screen) != 0; }
-void clear_screen_writers() { writers().clear(); }
-
 void save_changed_for_run(Integer& status) {
     LocationScope temp("temp");
     for (const SaveRow& row : run_rows) {
         if (!row_in_edition(row, bank_edition) || !open_and_changed(row.screen)) continue;
-        const ScreenWriter writer = writer_of(row.screen);
-        if (writer) run_writer(row, writer, status);
+        const ScreenWriter writer = screen_writer(row.screen);
+        if (!writer) return refuse_unwritable(row, status);
+        run_writer(row, writer, status);
     }
 }
 
@@ -241,16 +231,16 @@ void save_all_changed(Integer& status) {
     status = 0;
     for (const SaveRow& row : run_rows) {
         if (!row_in_edition(row, bank_edition)) continue;
-        save_row_and_clear(row, status);
+        if (!save_row_and_clear(row, status)) return;
     }
     for (const SaveRow& row : extra_rows) {
         if (row.screen != Screen::Finance_titles) {
-            save_row_and_clear(row, status);
+            if (!save_row_and_clear(row, status)) return;
             continue;
         }
         if (!open_and_changed(row.screen)) continue;
-        const ScreenWriter writer = writer_of(row.screen);
-        if (!writer) continue;
+        const ScreenWriter writer = screen_writer(row.screen);
+        if (!writer) return refuse_unwritable(row, status);
         if (run_writer(row, writer, status)) {
             dialogs::msgbox("You have changed the Chart of Accounts.  Be sure to change the corresponding parameters.",
                             dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 #include <utility>
 
 #include "almgui/statement/finance_statement.h"
@@ -23,11 +22,6 @@ const char* const balancing_line_question =
     "If no is selected the analysis will be aborted.";
 
 namespace {
-
-std::map<CheckId, CrossCheck>& plugged() {
-    static std::map<CheckId, CrossCheck> checks;
-    return checks;
-}
 
 class LocationScope {
 public:
@@ -288,16 +282,6 @@ const std::vector<CheckRow>& cross_check_rows() {
     return rows;
 }
 
-void register_cross_check(CheckId id, CrossCheck check) {
-    if (!check) {
-        plugged().erase(id);
-        return;
-    }
-    plugged()[id] = std::move(check);
-}
-
-void clear_cross_checks() { plugged().clear(); }
-
 bool cross_validate() {
     LocationScope temp("temp");
     try {
@@ -317,8 +301,8 @@ bool cross_validate() {
     bool passed = true;
     bool stop = false;
     for (const CheckRow& row : cross_check_rows()) {
-        auto it = plugged().find(row.id);
-        const CrossCheck check = it != plugged().end() ? it->second : row.built_in;
+        const CrossCheck plugged = plugged_cross_check(row.id);
+        const CrossCheck check = plugged ? plugged : row.built_in;
         if (!check) continue;
         try {
             check(passed, stop);

@@ -9,41 +9,16 @@
 // a No to a warning, reminder or question of its own, and never back to true;
 // it sets stop when the checking must end now (at an error, to the user's No
 // to looking for further errors; at a No to a warning or reminder, to true).
-// The holdings checks and the rate and loan-parameter checks live elsewhere
-// and plug themselves in here.
+// The holdings checks and the rate and loan-parameter checks live with their
+// screens and come in through their modules (cross_check_registry.h).
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "almgui/shell/program_state.h"
+#include "almgui/core/cross_check_registry.h"
+#include "almgui/core/program_state.h"
 
 namespace tessaly::alm {
-
-using CrossCheck = std::function<void(bool& passed, bool& stop)>;
-
-// The checks, in the order cross_validate runs them.
-enum class CheckId {
-    pt_4,
-    pt_3,
-    pt_1a,
-    pt_1b,
-    pt_1c,
-    pt_1d,
-    pt_1e,
-    pt_1f,
-    pt_1g,
-    pt_1h,
-    pt_2,
-    pt_5a,
-    pt_5b,
-    pt_5b_alt,
-    pt_6,
-    pt_7,
-    pt_10a,
-    pt_5c,
-    index_reminder,
-    zero_index_rates,
-};
 
 struct CheckRow {
     CheckId id;
@@ -51,12 +26,6 @@ struct CheckRow {
     CrossCheck built_in;  // empty for the checks other modules plug in
 };
 const std::vector<CheckRow>& cross_check_rows();
-
-// Plugs in (or, with an empty function, removes) a check. A plugged-in check
-// takes the place of a built-in one of the same id; a row with neither is
-// skipped.
-void register_cross_check(CheckId id, CrossCheck check);
-void clear_cross_checks();  // tests: back to the built-in checks alone
 
 // Loads the statement, titles, dates, line data, zero-rate and offer flags of
 // the staged scenario (data_location "temp" while it runs) and runs the checks

@@ -3,11 +3,12 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "almgui/core/window_registry.h"
 #include "almgui/shell/analysis_run.h"
 #include "almgui/shell/main_menu.h"
 #include "almgui/shell/scenario_screens.h"
 #include "almgui/shell/startup.h"
-#include "almgui/shell/window_registry.h"
+#include "almgui/statement/screen_rules.h"
 #include "common/data_files.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
@@ -186,94 +187,19 @@ void print_data_click() {
 // ---- Help ----------------------------------------------------------------
 
 int help_context_of(const std::string& topic) {
-    struct Key {
-        const char* key;
-        int context;
-    };
-    static const Key table[] = {
-        {"ALM_dates", 10},
-        {"New_scen", 20},
-        {"Open_scen", 30},
-        {"Delete_scen", 50},
-        {"Backup", 60},
-        {"BackupGraphs", 61},
-        {"Re_store", 70},
-        {"RestoreGraphs", 71},
-        {"RestoreVer7x", 75},
-        {"Download", 80},
-        {"Fixed_Rate_Bonds", 110},
-        {"Stepup", -1},
-        {"Fixed_Rate_MBS", 120},
-        {"Variable_Rate_Bonds", 130},
-        {"Variable_Rate_MBS", 140},
-        {"Fixed_Rate_MBLS", 150},
-        {"Variable_Rate_MBLS", 160},
-        {"Ind_Fixed_Rate_MBLS", 170},
-        {"Ind_Variable_Rate_MBLS", 180},
-        {"Borrowed_Funds", 200},
-        {"Member_certs", 300},
-        {"Financial_data", 400},
-        {"Interest_rate", 510},
-        {"YieldCurve", 511},
-        {"YieldFRMBS", 516},
-        {"Fees_and_expenses", 520},
-        {"Fees_and_expenses_2", 520},
-        {"Yields_Rates", 530},
-        {"IndexRates", 540},
-        {"Fixed_rate", 600},
-        {"Variable_rate", 700},
-        {"Prepayment_modes", 800},
-        {"Seasonality_modes", 900},
-        {"Caps_on_Arms", 1010},
-        {"Withdrawal_of_CERTS", 1020},
-        {"Allocation_of_shares", 1030},
-        {"NEV_guidelines", 1110},
-        {"rsf_override", 1120},
-        {"Market_risk", 1130},
-        {"DecayRates", 1135},
-        {"NMDParams", 1220},
-        {"TaxRates", 1150},
-        {"Valuation", 1160},
-        {"AdjustCapital", 1170},
-        {"RiskWgt", 1180},
-        {"StressTestParameters", 1230},
-        {"TextControl", -1},
-        {"Reports", 2100},
-        {"FinancePlots", 2200},
-        {"IncomePlots", 2300},
-        {"AlmGraph", -1},
-        {"Identification", 3100},
-        {"Finance_titles", 3200},
-        {"Offer_Rate", 3210},
-        {"SupTest", 3230},
-        {"ConvexSwitches", 3220},
-        {"MBLsSwitches", 3250},
-        {"FMVInvestSwitches", 3260},
-        {"BorrFundTitle", 3300},
-        {"Pct30Day", 3350},
-        {"Page_Number", 3410},
-        {"Report_Width", 3430},
-        {"Printer_Shading", 3440},
-        {"DiagReports", 3520},
-        {"Part1GTitle", 3521},
-        {"Part1HTitle", 3522},
-        {"GetExcelGraphs", 3530},
-    };
-    for (const Key& k : table) {
-        if (topic != k.key) continue;
-        if (k.context >= 0) return k.context;
-        if (topic == "Stepup") return stepup_bond_kind == 10 ? 111 : stepup_bond_kind == 11 ? 113 : 112;
-        if (topic == "TextControl") {
-            for (const char* cash_flow :
-                 {"invcash.rpt", "invcashs.rpt", "borrcash.rpt", "borrcshs.rpt", "convex.rpt", "mblssw.rpt"})
-                if (report_file_name == cash_flow) return 3510;
-            return 2000;
-        }
-        // The chart window is reached only through the chart items, which
-        // store its context; before any of them there is no topic of its own.
-        return graph_help_context != 0 ? graph_help_context : default_help_context;
+    const std::optional<int> context = help_context_of_key(topic);
+    if (!context) return default_help_context;
+    if (*context != computed_help_context) return *context;
+    if (topic == "Stepup") return stepup_bond_kind == 10 ? 111 : stepup_bond_kind == 11 ? 113 : 112;
+    if (topic == "TextControl") {
+        for (const char* cash_flow :
+             {"invcash.rpt", "invcashs.rpt", "borrcash.rpt", "borrcshs.rpt", "convex.rpt", "mblssw.rpt"})
+            if (report_file_name == cash_flow) return 3510;
+        return 2000;
     }
-    return default_help_context;
+    // The chart window is reached only through the chart items, which store
+    // its context; before any of them there is no topic of its own.
+    return graph_help_context != 0 ? graph_help_context : default_help_context;
 }
 
 int active_help_context() {
@@ -406,15 +332,18 @@ void build_main_toolbar(forms::Form& main) {
     main.get<forms::Label>("Label3").on_click = [] { show_identification(6); };
 }
 
+void install_menu_enabler(forms::MenuBar& bar) {
+    forms::MenuBar* b = &bar;
+    set_menu_enabler([b](const std::string& item, bool enabled) {
+        if (forms::MenuItem* i = b->find(item)) i->set_enabled(enabled);
+    });
+    apply_menu_exclusions();
+}
+
 void install_main_window_commands(forms::Form& main) {
-    if (!is_window_registered("NewScenario"))
-        register_window("NewScenario", [] { show_scenario_dialog(ScenarioDialog::New); });
-    if (!is_window_registered("OpenScenario"))
-        register_window("OpenScenario", [] { show_scenario_dialog(ScenarioDialog::Open); });
-    if (!is_window_registered("DeleteScenario"))
-        register_window("DeleteScenario", [] { show_scenario_dialog(ScenarioDialog::Delete); });
     build_main_toolbar(main);
     wire_main_menu(main.menu());
+    install_menu_enabler(main.menu());
 }
 
 }  // namespace tessaly::alm

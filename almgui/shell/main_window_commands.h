@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "almgui/shell/program_state.h"
+#include "almgui/core/program_state.h"
 
 namespace tessaly::forms {
 class Form;
@@ -22,9 +22,14 @@ class MenuBar;
 namespace tessaly::alm {
 
 // Everything below in one call, for the main window after prepare_main_window
-// (startup.h): registers the scenario dialogs by window name, builds the
-// toolbar, wires the menu bar and the identification labels.
+// (startup.h): builds the toolbar, wires the menu bar and the identification
+// labels, and makes the bar follow the menu exclusions of the open screens.
+// The windows themselves come from the screen modules (screen_module.h).
 void install_main_window_commands(forms::Form& main);
+
+// The menu exclusions (screen_rules.h) set the Enabled state of the bar's
+// items from now on; applied once at once.
+void install_menu_enabler(forms::MenuBar& bar);
 
 // Sets the Click handler of every item of the bar that the menu table gives
 // an action (items the bar does not have are passed over).

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "almgui/shell/program_state.h"
+#include "almgui/core/program_state.h"
 
 namespace tessaly::forms {
 class Form;

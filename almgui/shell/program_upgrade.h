@@ -4,7 +4,7 @@
 // selections, one switches the NEV supervisory test on (suptest.ctl).
 #include <string>
 
-#include "almgui/shell/program_state.h"
+#include "almgui/core/program_state.h"
 
 namespace tessaly::alm {
 

@@ -1,6 +1,6 @@
 #include "almgui/shell/run_log.h"
 
-#include "almgui/shell/program_state.h"
+#include "almgui/core/program_state.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/textfile.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "almgui/shell/program_state.h"
+#include "almgui/core/program_state.h"
 #include "almgui/shell/scenario_store.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
@@ -89,7 +89,7 @@ std::unique_ptr<forms::Form> build(ScenarioDialog which) {
     auto f = std::make_unique<forms::Form>(l.name, forms::FormKind::MdiChild);
     forms::Form* form = f.get();
     f->set_caption(l.caption);
-    f->set_link_topic(l.name);
+    f->set_link_topic(help_key_of(l.name));
     f->set_max_button(false);
     f->set_min_button(false);
 
@@ -163,6 +163,17 @@ void show_scenario_dialog(ScenarioDialog which) {
 
 void destroy_scenario_dialogs() {
     for (auto& d : dialogs_held()) d.reset();
+}
+
+}  // namespace tessaly::alm
+
+namespace tessaly::alm {
+
+ScreenModule scenario_dialog_module(ScenarioDialog which) {
+    ScreenModule m;
+    m.window = layout_of(which).name;
+    m.open = [which] { show_scenario_dialog(which); };
+    return m;
 }
 
 }  // namespace tessaly::alm

@@ -2,6 +2,8 @@
 // The New, Open and Delete Scenario dialogs: child windows of the main window
 // with the list of stored scenarios, the chosen name centred in a label and
 // two buttons. The list changes themselves are in scenario_store.h.
+#include "almgui/core/screen_module.h"
+
 namespace tessaly::forms {
 class Form;
 }
@@ -16,5 +18,8 @@ forms::Form& scenario_dialog(ScenarioDialog which);
 void show_scenario_dialog(ScenarioDialog which);
 // Drops the three dialogs (tests, between cases).
 void destroy_scenario_dialogs();
+
+// The dialog's module: shown by File > New, Open and Delete Scenario.
+ScreenModule scenario_dialog_module(ScenarioDialog which);
 
 }  // namespace tessaly::alm

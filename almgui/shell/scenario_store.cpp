@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "almgui/core/screen_registry.h"
 #include "almgui/shell/open_scenario.h"
-#include "almgui/shell/screen_registry.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/application.h"
 #include "platform/runtime/encoding.h"

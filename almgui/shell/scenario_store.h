@@ -5,7 +5,7 @@
 // scenario_screens.h).
 #include <string>
 
-#include "almgui/shell/program_state.h"
+#include "almgui/core/program_state.h"
 
 namespace tessaly::alm {
 

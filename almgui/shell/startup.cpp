@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "almgui/core/screen_registry.h"
 #include "almgui/shell/main_menu.h"
 #include "almgui/shell/open_scenario.h"
 #include "almgui/shell/program_upgrade.h"
 #include "almgui/shell/run_log.h"
 #include "almgui/shell/scenario_screens.h"
 #include "almgui/shell/scenario_store.h"
-#include "almgui/shell/screen_registry.h"
 #include "almgui/statement/line_data.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"

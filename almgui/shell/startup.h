@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "almgui/shell/program_state.h"
+#include "almgui/core/program_state.h"
 
 namespace tessaly::forms {
 class Form;

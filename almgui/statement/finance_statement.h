@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "almgui/shell/program_state.h"
+#include "almgui/core/part1_rebuild.h"
+#include "almgui/core/program_state.h"
 
 namespace tessaly::alm {
 
@@ -35,27 +36,6 @@ void write_finance_plain(const std::string& file_name, const std::array<double, 
 
 // The message shown when a statement total would not fit.
 extern const char* const statement_total_too_large_message;
-
-// ---- Rebuild of closed Part 1 screens -------------------------------------
-enum class Part1 { A, B, C, D, E, F, G, H };
-inline constexpr std::array<Part1, 8> part1_order = {Part1::A, Part1::B, Part1::C, Part1::D,
-                                                     Part1::E, Part1::F, Part1::G, Part1::H};
-// "1A" .. "1H".
-std::string part1_name(Part1 part);
-// The screen whose open flag decides whether the Part is rebuilt.
-Screen part1_screen(Part1 part);
-
-// Each holdings Part plugs its rebuild (rebuild_totals_pt_1a, ...) in here when
-// it is built; an empty function removes it.
-using Rebuild = std::function<void()>;
-void set_part1_rebuild(Part1 part, Rebuild rebuild);
-
-// Calls, in the order 1A .. 1H, the rebuild of every Part whose screen is not
-// open. A Part whose rebuild is not plugged in yet is skipped and noted in
-// skipped_rebuilds() (and on the error stream), never faked.
-void rebuild_totals_closed_pt_1();
-const std::vector<std::string>& skipped_rebuilds();
-void clear_skipped_rebuilds();
 
 // ---- Asterisk marks --------------------------------------------------------
 // "*": lines 7-15, 16 in the credit-union edition only, 27-36, 55-57, 64-67.

@@ -8,7 +8,7 @@
 // throws rt::RuntimeError for the caller to report.
 #include <string>
 
-#include "almgui/shell/program_state.h"
+#include "almgui/core/program_state.h"
 
 namespace tessaly::alm {
 

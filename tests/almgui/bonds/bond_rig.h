@@ -14,8 +14,8 @@
 
 #include "almgui/bonds/bond_tables.h"
 #include "almgui/bonds/fixed_rate_bonds.h"
-#include "almgui/shell/program_state.h"
-#include "almgui/shell/screen_registry.h"
+#include "almgui/core/program_state.h"
+#include "almgui/core/screen_module.h"
 #include "almgui/statement/screen_rules.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/application.h"
@@ -85,7 +85,8 @@ protected:
         forms::app().reset();
         reset_program_state();
         reset_bond_tables();
-        clear_screen_registry();
+        clear_screen_modules();
+        install_screen_module(part1a_module());
         program_folder = dir.path().string();
         scenario_folders[1] = "ALM01";
         current_scenario = 1;
@@ -101,8 +102,7 @@ protected:
     void TearDown() override {
         screen.reset();
         set_menu_enabler(nullptr);
-        set_part1a_writer(nullptr);
-        clear_screen_registry();
+        clear_screen_modules();
         reset_bond_tables();
         reset_program_state();
         forms::app().reset();

@@ -546,7 +546,7 @@ TEST_F(BondScreen, Close_UnchangedAsksNothingAndKeepsTheUpdateStatus) {
 
 TEST_F(BondScreen, Close_YesWithRefusedSaveKeepsTheScreenOpenAfterTheDraft) {
     FixedRateBonds& s = open(three_bonds());
-    set_part1a_writer([](const std::string& name, Integer& status) {
+    register_screen_writer(Screen::Fixed_Rate_Bonds, [](const std::string& name, Integer& status) {
         EXPECT_EQ(name, "frbonds.dat");
         status = -1;
     });
@@ -573,7 +573,7 @@ TEST_F(BondScreen, Save_WriterAcceptsClearsChangedOnlyThen) {
     FixedRateBonds& s = open(three_bonds());
     int calls = 0;
     s.save();  // unchanged: the writer is not called
-    set_part1a_writer([&](const std::string&, Integer&) { ++calls; });
+    register_screen_writer(Screen::Fixed_Rate_Bonds, [&](const std::string&, Integer&) { ++calls; });
     s.save();
     EXPECT_EQ(calls, 0);
 
@@ -585,7 +585,7 @@ TEST_F(BondScreen, Save_WriterAcceptsClearsChangedOnlyThen) {
     EXPECT_EQ(scenario_bytes("Part1A_update_status.dat"), "0\r\n");
 
     // A writer that cannot write keeps the screen changed and offers no draft.
-    set_part1a_writer([](const std::string&, Integer&) { throw rt::RuntimeError(rt::err::disk_full, "frbonds.dat"); });
+    register_screen_writer(Screen::Fixed_Rate_Bonds, [](const std::string&, Integer&) { throw rt::RuntimeError(rt::err::disk_full, "frbonds.dat"); });
     g().user_enter(c::issuer, 1, "Again");
     user.answer_when("frbonds.dat could not be saved", Answer::OK);
     s.save();
@@ -597,7 +597,7 @@ TEST_F(BondScreen, Save_PendingImportKeepsTheUpdateStatus) {
     FixedRateBonds& s = open(three_bonds());
     scenario_file("Part1A_update_status.dat", " 1 \r\n");
     import_pending[1] = true;
-    set_part1a_writer([](const std::string&, Integer&) {});
+    register_screen_writer(Screen::Fixed_Rate_Bonds, [](const std::string&, Integer&) {});
     g().user_enter(c::issuer, 1, "Changed");
     s.save();
     EXPECT_EQ(scenario_bytes("Part1A_update_status.dat"), " 1 \r\n");
@@ -605,7 +605,7 @@ TEST_F(BondScreen, Save_PendingImportKeepsTheUpdateStatus) {
 
 TEST_F(BondScreen, Draft_SavedAndReopenedShowsCellsAndSchedulesAsTheyWere) {
     FixedRateBonds& s = open(three_bonds());
-    set_part1a_writer([](const std::string&, Integer& status) { status = -1; });
+    register_screen_writer(Screen::Fixed_Rate_Bonds, [](const std::string&, Integer& status) { status = -1; });
     user.answer_when("The Maturity Date must be after", Answer::OK);
     g().user_enter(c::maturity, 1, "");  // now red
     s.add_row();
@@ -635,7 +635,7 @@ TEST_F(BondScreen, Draft_SavedAndReopenedShowsCellsAndSchedulesAsTheyWere) {
 TEST_F(BondScreen, Draft_AnsweredNoWritesNothing) {
     FixedRateBonds& s = open(three_bonds());
     const std::string before = scenario_bytes("frbonds.dat");
-    set_part1a_writer([](const std::string&, Integer& status) { status = -1; });
+    register_screen_writer(Screen::Fixed_Rate_Bonds, [](const std::string&, Integer& status) { status = -1; });
     g().user_enter(c::issuer, 1, "Changed");
     user.answer(Answer::No);
     s.save();
@@ -646,7 +646,7 @@ TEST_F(BondScreen, Draft_AnsweredNoWritesNothing) {
 
 TEST_F(BondScreen, Draft_MissingStepFileIsReportedNotHalfLoaded) {
     FixedRateBonds& s = open(three_bonds());
-    set_part1a_writer([](const std::string&, Integer& status) { status = -1; });
+    register_screen_writer(Screen::Fixed_Rate_Bonds, [](const std::string&, Integer& status) { status = -1; });
     g().user_enter(c::issuer, 1, "Changed");
     user.answer(Answer::Yes);
     s.save();

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "almgui/core/program_state.h"
 #include "almgui/output/report_packet.h"
 #include "almgui/output/report_printing.h"
-#include "almgui/shell/program_state.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/application.h"
 #include "platform/print/printers.h"

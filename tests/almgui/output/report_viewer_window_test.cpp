@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "almgui/shell/window_registry.h"
+#include "almgui/core/window_registry.h"
 #include "tests/almgui/output/output_rig.h"
 
 namespace tessaly::test {
@@ -10,7 +10,7 @@ namespace {
 
 TEST(ReportViewerWindow, MenuShowsTheChosenReportAndSaysSoWhenItIsMissing) {
     OutputRig rig;
-    alm::install_report_viewer();
+    alm::install_screen_module(alm::report_viewer_module());
     ASSERT_TRUE(alm::is_window_registered("TextControl"));
 
     alm::report_file_name = "almexec.rpt";
@@ -24,7 +24,7 @@ TEST(ReportViewerWindow, MenuShowsTheChosenReportAndSaysSoWhenItIsMissing) {
     rig.user.clear_log();
     EXPECT_TRUE(alm::show_window("TextControl"));
     EXPECT_TRUE(rig.user.boxes().empty());
-    alm::clear_window_registry();
+    alm::clear_screen_modules();
 }
 
 }  // namespace

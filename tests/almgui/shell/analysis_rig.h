@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "almgui/core/program_state.h"
 #include "almgui/shell/analysis_run.h"
 #include "almgui/shell/cross_checks.h"
-#include "almgui/shell/program_state.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/library/library.h"
 #include "tests/support/test_support.h"

@@ -181,6 +181,39 @@ TEST_F(AnalysisRun, WriterThatCannotWrite_StopsTheRunWithAMessage) {
     EXPECT_EQ(data_location, "alm");
 }
 
+// A changed screen whose writer is not in the program is never left out.
+TEST_F(AnalysisRun, ChangedScreenWithoutWriter_StopsTheRunNamingIt) {
+    install_engine();
+    WriterLog log;
+    register_screen_writer(Screen::Financial_data, log.writer(Screen::Financial_data));
+    open_changed(Screen::Fixed_Rate_Bonds);  // no writer
+    open_changed(Screen::Financial_data);
+    user.answer_when(missing_writer_message("Part 1A"), dialogs::Answer::OK);
+    analysis_click();
+    EXPECT_EQ(engine_calls, 0);
+    EXPECT_EQ(user.boxes().size(), 1u);
+    EXPECT_TRUE(log.calls.empty()) << "the run ends at the first screen it cannot write";
+    EXPECT_TRUE(part_changed[Screen::Fixed_Rate_Bonds]);
+    EXPECT_EQ(data_location, "alm");
+}
+
+TEST_F(AnalysisRig, SaveAll_ChangedScreenWithoutWriterStopsWithItsNameAndKeepsItsFlag) {
+    WriterLog log;
+    register_screen_writer(Screen::Fixed_Rate_Bonds, log.writer(Screen::Fixed_Rate_Bonds));
+    register_screen_writer(Screen::Interest_rate, log.writer(Screen::Interest_rate));
+    open_changed(Screen::Fixed_Rate_Bonds);
+    open_changed(Screen::Financial_data);  // no writer
+    open_changed(Screen::Interest_rate);
+    user.answer_when(missing_writer_message("Part 4"), dialogs::Answer::OK);
+    Integer status = 0;
+    save_all_changed(status);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(log.screens(), std::vector<Screen>{Screen::Fixed_Rate_Bonds});
+    EXPECT_FALSE(part_changed[Screen::Fixed_Rate_Bonds]);
+    EXPECT_TRUE(part_changed[Screen::Financial_data]);
+    EXPECT_TRUE(part_changed[Screen::Interest_rate]);
+}
+
 // ---- Edition rules of the two save sequences ----------------------------------
 
 struct EditionCase {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "almgui/shell/program_state.h"
+#include "almgui/core/program_state.h"
 #include "almgui/shell/scenario_store.h"
 #include "almgui/statement/finance_statement.h"
 #include "almgui/statement/line_data.h"

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "almgui/core/program_state.h"
+#include "almgui/core/screen_registry.h"
+#include "almgui/core/window_registry.h"
 #include "almgui/shell/main_menu.h"
-#include "almgui/shell/program_state.h"
-#include "almgui/shell/screen_registry.h"
 #include "almgui/shell/startup.h"
-#include "almgui/shell/window_registry.h"
 #include "common/data_files.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"

@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <map>
 
+#include "almgui/core/program_state.h"
+#include "almgui/core/screen_registry.h"
 #include "almgui/shell/main_menu.h"
 #include "almgui/shell/open_scenario.h"
-#include "almgui/shell/program_state.h"
 #include "almgui/shell/run_log.h"
 #include "almgui/shell/scenario_screens.h"
 #include "almgui/shell/scenario_store.h"
-#include "almgui/shell/screen_registry.h"
 #include "almgui/shell/startup.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"

@@ -1,8 +1,8 @@
-#include "almgui/shell/window_registry.h"
+#include "almgui/core/window_registry.h"
 
 #include <map>
 
-#include "almgui/shell/program_state.h"
+#include "almgui/core/program_state.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/form.h"
 

@@ -9,7 +9,9 @@
 // tessaly::common and are brought in here under the same names.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/data_files.h"
@@ -108,9 +110,17 @@ inline constexpr int screen_count = 61;
 // only, Parts 14A-14C bank only).
 enum class EditionOnly { Both, CreditUnion, Bank };
 
+// The help key of a row whose context the help command works out when it is
+// asked (the step table, the report viewer, the chart window).
+inline constexpr int computed_help_context = -1;
+
 struct ScreenInfo {
     Screen id;
-    const char* name;       // the window's name, also its default help key
+    const char* name;       // the window's name
+    // Its link topic, which Help and Print Data go by; mostly the name, but
+    // not always ("NMDParams", "Offer_Rate"); empty for a window with none.
+    const char* help_key;
+    int help_context;       // of the help file; 10 = the general topic
     bool has_changed_flag;  // the about box and the chart windows have none
     // Position in the close-all of Exit, New, Open and Delete Scenario
     // (2..52; 1 is the step-up dialog, which has its own flag); 0 = not closed.
@@ -123,6 +133,22 @@ extern const std::array<ScreenInfo, screen_count> screen_table;
 const ScreenInfo& screen_info(Screen s);
 // The screens the close-all takes in the given edition, in its order.
 std::vector<Screen> close_all_order(bool bank);
+
+// The windows that keep no open flag in the list above (the scenario dialogs,
+// the backups, the step and cap tables of one bond, the report viewer, ...).
+struct WindowInfo {
+    const char* name;
+    const char* help_key;
+    int help_context;
+};
+const std::vector<WindowInfo>& flagless_windows();
+
+// The help key a window carries as its link topic (nullptr for a window in
+// neither table); every window sets its link topic from here.
+const char* help_key_of(std::string_view window);
+// The context of a key in the two tables; nullopt for a key they lack.
+// computed_help_context for the keys the help command works out itself.
+std::optional<int> help_context_of_key(std::string_view key);
 
 // Open or changed flag per screen, indexed by Screen.
 class ScreenFlags {

@@ -1,7 +1,7 @@
 #pragma once
 // The close-all of Exit, New, Open and Delete Scenario, over a registry of the
-// windows that can hold unsaved scenario data. Each screen registers itself
-// when it is built (an open test and a close that runs its own save prompt);
+// windows that can hold unsaved scenario data. Each screen's module registers
+// its places (an open test and a close that runs its own save prompt);
 // unload_input_forms then closes the open ones in a fixed order and stops at
 // the first that stays open, so no command ever ends the program or switches
 // the scenario while a screen keeps edits it has not saved.
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "almgui/shell/program_state.h"
+#include "almgui/core/program_state.h"
 
 namespace tessaly::forms {
 class Form;
@@ -57,6 +57,10 @@ void register_screen(CloseSlot slot, ScreenCloser closer);
 void register_form_screen(Screen id, forms::Form& form);
 void register_form_screen(CloseSlot slot, forms::Form& form);
 void unregister_screen(CloseSlot slot);
+// Unloads a form through its QueryUnload/Unload handlers: Closed once it is
+// gone (or was never loaded), Cancelled after a Cancel at its prompt,
+// SaveFailed when it stayed open for any other reason.
+CloseResult close_form(forms::Form& form);
 void clear_screen_registry();  // tests
 bool is_registered(CloseSlot slot);
 

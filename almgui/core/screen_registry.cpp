@@ -1,4 +1,4 @@
-#include "almgui/shell/screen_registry.h"
+#include "almgui/core/screen_registry.h"
 
 #include <algorithm>
 #include <map>
@@ -71,15 +71,14 @@ void register_screen(CloseSlot slot, ScreenCloser closer) {
 
 void register_screen(Screen id, ScreenCloser closer) { register_screen(CloseSlot::of(id), std::move(closer)); }
 
+CloseResult close_form(forms::Form& form) {
+    if (!form.loaded() || form.unload()) return CloseResult::Closed;
+    return close_cancelled ? CloseResult::Cancelled : CloseResult::SaveFailed;
+}
+
 void register_form_screen(CloseSlot slot, forms::Form& form) {
     forms::Form* f = &form;
-    register_screen(slot, ScreenCloser{
-                              [f] { return f->loaded(); },
-                              [f] {
-                                  if (f->unload()) return CloseResult::Closed;
-                                  return close_cancelled ? CloseResult::Cancelled : CloseResult::SaveFailed;
-                              },
-                          });
+    register_screen(slot, ScreenCloser{[f] { return f->loaded(); }, [f] { return close_form(*f); }});
 }
 
 void register_form_screen(Screen id, forms::Form& form) { register_form_screen(CloseSlot::of(id), form); }

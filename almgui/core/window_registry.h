@@ -1,7 +1,7 @@
 #pragma once
 // Windows shown by name. The menus know the windows only by their names
-// ("Fixed_Rate_Bonds", "TextControl"); each screen registers how it is shown
-// when it is built, so the main window needs none of their headers, and a
+// ("Fixed_Rate_Bonds", "TextControl"); each screen's module registers how it
+// is shown (screen_module.h), so the main window needs none of their headers, and a
 // window that is not in the program yet says so instead of doing nothing.
 #include <functional>
 #include <string>

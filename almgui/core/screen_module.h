@@ -1,0 +1,65 @@
+#pragma once
+// One module per screen: everything the program needs to know of a window
+// besides its row in the window tables of program_state.h.
+//
+// ---- Adding a screen ---------------------------------------------------------
+// Its row in the window tables is there already (name, help key and context,
+// open and changed flags, close order). A new screen adds:
+//   1. its descriptor (a grid screen: a GridScreenSpec, see
+//      almgui/bonds/grid_screen.h) and beside it `<screen>_module()`, which
+//      fills a ScreenModule: how it opens, the places of the close-all it
+//      answers for, its writer and print writer, its cross-Part checks and,
+//      for a Part 1 screen, the rebuild of its statement lines;
+//   2. one row in screen_modules() (almgui/screens/screen_list.cpp).
+// Nothing else: the program installs every row, and the menus (by window
+// name, main_menu.cpp), Help (by help key), the close-all, the analysis run
+// and the save-all take the screen from there. The test over every module
+// (tests/almgui/screens) checks what each row must hold.
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "almgui/core/cross_check_registry.h"
+#include "almgui/core/part1_rebuild.h"
+#include "almgui/core/program_state.h"
+#include "almgui/core/screen_registry.h"
+#include "almgui/core/screen_writers.h"
+
+namespace tessaly::alm {
+
+struct ScreenModule {
+    // The window's name in the window tables.
+    std::string window;
+    // Shows the window (building it on first use); the menus reach it by name.
+    std::function<void()> open;
+    // The places of the close-all this screen answers for: its own and those
+    // of the tables it opens (the step-up table of a Part 1A row).
+    std::vector<std::pair<CloseSlot, ScreenCloser>> closers;
+    // Save, the closing prompt, the analysis run and the save-all write the
+    // screen through this; empty while the screen's writer is not built.
+    ScreenWriter writer;
+    // The input report's print copy (Print Data); empty when it has none.
+    ScreenWriter print_writer;
+    std::vector<std::pair<CheckId, CrossCheck>> checks;
+    // A Part 1 screen: the Part whose statement lines `rebuild` recomputes
+    // from the saved file while the screen is closed.
+    std::optional<Part1> part1;
+    Rebuild rebuild;
+    // Services the screen's code gives the rest of the program, set up once
+    // with the module (the printer choice of the report viewer).
+    std::function<void()> install;
+};
+
+// The window's screen in the list of flags; nullopt for a flagless window.
+std::optional<Screen> screen_of(const std::string& window);
+
+// Registers everything the module carries. A module whose window is in
+// neither table is a programming error (std::logic_error).
+void install_screen_module(const ScreenModule& module);
+void install_screen_modules(const std::vector<ScreenModule>& modules);
+// Every registry back to empty (tests).
+void clear_screen_modules();
+
+}  // namespace tessaly::alm

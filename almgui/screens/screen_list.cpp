@@ -1,0 +1,21 @@
+#include "almgui/screens/screen_list.h"
+
+#include "almgui/bonds/fixed_rate_bonds.h"
+#include "almgui/output/report_viewer_window.h"
+#include "almgui/shell/scenario_screens.h"
+
+namespace tessaly::alm {
+
+std::vector<ScreenModule> screen_modules() {
+    return {
+        scenario_dialog_module(ScenarioDialog::New),
+        scenario_dialog_module(ScenarioDialog::Open),
+        scenario_dialog_module(ScenarioDialog::Delete),
+        report_viewer_module(),
+        part1a_module(),
+    };
+}
+
+void install_screens() { install_screen_modules(screen_modules()); }
+
+}  // namespace tessaly::alm

@@ -1,0 +1,209 @@
+// The list of screen modules as the program installs it: what every row must
+// hold, and the real windows behind the menus of the real main window.
+#include "almgui/screens/screen_list.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "almgui/bonds/bond_tables.h"
+#include "almgui/bonds/fixed_rate_bonds.h"
+#include "almgui/core/window_registry.h"
+#include "almgui/shell/analysis_run.h"
+#include "almgui/shell/main_menu.h"
+#include "almgui/shell/main_window_commands.h"
+#include "almgui/shell/scenario_screens.h"
+#include "almgui/statement/screen_rules.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/forms/forms.h"
+#include "platform/help/help.h"
+#include "platform/library/library.h"
+#include "tests/almgui/bonds/bond_rig.h"
+#include "tests/support/test_support.h"
+
+namespace tessaly::alm {
+namespace {
+
+// Screens whose writer is not in the program yet. Their Save, the run and the
+// save-all refuse their edits with a message; the list is to shrink, never grow.
+const std::set<std::string> writer_not_built = {"Fixed_Rate_Bonds"};
+
+// Windows that no item shows by name: the View Reports items show the viewer
+// through view_report.
+const std::set<std::string> reached_otherwise = {"TextControl"};
+
+bool menu_reaches(const std::string& window) {
+    for (const MainMenuEntry& e : main_menu_table())
+        if (e.action == MenuAction::Window && e.target == window) return true;
+    return false;
+}
+
+TEST(ScreenModules, EachRowNamesAKnownWindowOnlyOnce) {
+    std::set<std::string> seen;
+    for (const ScreenModule& m : screen_modules()) {
+        SCOPED_TRACE(m.window);
+        EXPECT_TRUE(seen.insert(m.window).second) << "two modules for one window";
+        EXPECT_NE(help_key_of(m.window), nullptr) << "a window in neither window table";
+    }
+}
+
+TEST(ScreenModules, EachChangeableScreenHasAWriterAndEachHelpKeyAContext) {
+    for (const ScreenModule& m : screen_modules()) {
+        SCOPED_TRACE(m.window);
+        const std::string key = help_key_of(m.window) ? help_key_of(m.window) : "";
+        EXPECT_TRUE(help_context_of_key(key).has_value()) << "Help would give the general topic";
+        const std::optional<Screen> screen = screen_of(m.window);
+        if (!screen || !screen_info(*screen).has_changed_flag) {
+            EXPECT_FALSE(m.writer) << "a writer for a window that keeps no changes";
+            continue;
+        }
+        EXPECT_EQ(static_cast<bool>(m.writer), writer_not_built.count(m.window) == 0)
+            << (m.writer ? "its writer is built: take it off writer_not_built" : "a changeable screen needs a writer");
+    }
+}
+
+TEST(ScreenModules, EachOpenerIsReachedByAMenuItemOfItsWindow) {
+    for (const ScreenModule& m : screen_modules()) {
+        SCOPED_TRACE(m.window);
+        if (!m.open) continue;
+        EXPECT_TRUE(menu_reaches(m.window) || reached_otherwise.count(m.window)) << "nothing shows it";
+    }
+}
+
+TEST(ScreenModules, Part1ScreensBringTheirRebuildOnlyWithTheirPart) {
+    for (const ScreenModule& m : screen_modules()) {
+        SCOPED_TRACE(m.window);
+        if (m.rebuild) ASSERT_TRUE(m.part1.has_value());
+        if (m.part1) EXPECT_EQ(screen_info(part1_screen(*m.part1)).name, m.window);
+    }
+}
+
+TEST(ScreenModules, InstallingTheListRegistersEveryOpenerAndWriter) {
+    clear_screen_modules();
+    install_screens();
+    for (const ScreenModule& m : screen_modules()) {
+        SCOPED_TRACE(m.window);
+        EXPECT_EQ(is_window_registered(m.window), static_cast<bool>(m.open));
+        if (auto screen = screen_of(m.window)) EXPECT_EQ(has_screen_writer(*screen), static_cast<bool>(m.writer));
+        for (const auto& [slot, closer] : m.closers) EXPECT_TRUE(is_registered(slot)) << slot_name(slot);
+    }
+    clear_screen_modules();
+}
+
+// ---- The program's own windows ----------------------------------------------------
+
+// The main window as the program builds it, every module installed, on a
+// scenario with three Part 1A bonds.
+class ProgramWindows : public test_rig::BondRig {
+protected:
+    void SetUp() override {
+        BondRig::SetUp();
+        clear_screen_modules();
+        set_menu_enabler(nullptr);
+        help::stand_in().clear();
+        scenario_folders[0] = "ALM00";
+        scenario_names[0] = "Default";
+        scenario_names[1] = "Bonds";
+        last_scenario_index = 1;
+        std::filesystem::create_directory(dir / "ALM00");
+        scenario_file("frbonds.dat", test_rig::frbonds(test_rig::three_bonds()));
+        library::set_loader(&loader);
+        main = std::make_unique<forms::Form>("main", forms::FormKind::MdiMain);
+        build_main_menu(main->menu(), bank_edition);
+        install_screens();
+        install_main_window_commands(*main);
+        main->show();
+    }
+    void TearDown() override {
+        // The dialogs and the bond screen outlive a test: drop them before the
+        // main window they hang under.
+        destroy_scenario_dialogs();
+        if (FixedRateBonds* s = part1a_screen(); s && s->is_open()) {
+            user.answer(dialogs::Answer::No);
+            s->close();
+        }
+        main.reset();
+        library::set_loader(nullptr);
+        help::stand_in().clear();
+        BondRig::TearDown();
+    }
+
+    forms::MenuItem& item(const char* name) { return main->menu().item(name); }
+    int help_context_now() {
+        help::stand_in().clear();
+        EXPECT_TRUE(main->get<forms::ThreeDButton>("help_icon").user_click());
+        return help::stand_in().calls().empty() ? -1 : help::stand_in().calls().back().context;
+    }
+    FixedRateBonds& open_part1a() {
+        EXPECT_TRUE(item("enter_part1a").user_click());
+        FixedRateBonds* s = part1a_screen();
+        EXPECT_NE(s, nullptr);
+        EXPECT_TRUE(s && s->is_open());
+        return *s;
+    }
+
+    std::unique_ptr<forms::Form> main;
+    library::FakeLoader loader;
+};
+
+TEST_F(ProgramWindows, HelpFromEachWindowOpensItsOwnTopic) {
+    FixedRateBonds& bonds = open_part1a();
+    EXPECT_EQ(main->active_child(), &bonds.form());
+    EXPECT_EQ(help_context_now(), 110);
+
+    struct Dialog {
+        const char* item;
+        const char* window;
+        int context;
+    };
+    for (const Dialog& d : {Dialog{"new", "NewScenario", 20}, Dialog{"open", "OpenScenario", 30},
+                            Dialog{"delete", "DeleteScenario", 50}}) {
+        SCOPED_TRACE(d.window);
+        ASSERT_TRUE(item(d.item).user_click());
+        ASSERT_NE(main->active_child(), nullptr);
+        EXPECT_EQ(main->active_child()->name(), d.window);
+        EXPECT_EQ(help_context_now(), d.context);
+        main->active_child()->unload();
+    }
+}
+
+TEST_F(ProgramWindows, APart1ScreenHoldsBackDateOfRunPart4And5CWhileItIsOpen) {
+    const char* held[] = {"enter_date_of_run", "enter_part4", "enter_part5c"};
+    for (const char* name : held) EXPECT_TRUE(item(name).enabled()) << name;
+    FixedRateBonds& bonds = open_part1a();
+    for (const char* name : held) EXPECT_FALSE(item(name).enabled()) << name;
+    EXPECT_TRUE(item("enter_part1b").enabled());
+    ASSERT_TRUE(bonds.close());
+    for (const char* name : held) EXPECT_TRUE(item(name).enabled()) << name;
+}
+
+TEST_F(ProgramWindows, AnalyzeWithChangedPart1AWithoutItsWriterStopsNamingIt) {
+    loader.add(engine_library, engine_entry, [](std::string*) { ADD_FAILURE() << "the engine ran"; });
+    std::filesystem::create_directory(dir / "temp");
+    open_part1a();
+    part1a_screen()->grid().user_enter(part1a_col::issuer, 1, "Changed");
+    ASSERT_TRUE(part_changed[Screen::Fixed_Rate_Bonds]);
+    const std::string before = scenario_bytes("frbonds.dat");
+    user.answer_when(missing_writer_message("Part 1A"), dialogs::Answer::OK);
+    ASSERT_TRUE(item("analysis").user_click());
+    EXPECT_TRUE(loader.calls().empty());
+    EXPECT_EQ(user.boxes().size(), 1u);
+    EXPECT_TRUE(part_changed[Screen::Fixed_Rate_Bonds]);
+    EXPECT_EQ(scenario_bytes("frbonds.dat"), before);
+}
+
+TEST_F(ProgramWindows, SaveOfPart1AWithoutItsWriterSaysSoAndKeepsTheEdits) {
+    FixedRateBonds& bonds = open_part1a();
+    part1a_screen()->grid().user_enter(part1a_col::issuer, 1, "Changed");
+    const std::string before = scenario_bytes("frbonds.dat");
+    user.answer_when(missing_writer_message("PART 1A - FIXED-RATE BONDS & CDs"), dialogs::Answer::OK);
+    EXPECT_TRUE(bonds.button(ButtonRole::Save).user_click());
+    EXPECT_TRUE(bonds.changed());
+    EXPECT_EQ(scenario_bytes("frbonds.dat"), before);
+}
+
+}  // namespace
+}  // namespace tessaly::alm
