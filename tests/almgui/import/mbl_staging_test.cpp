@@ -1,0 +1,193 @@
+// The term arithmetic every lender format shares, and the staging files the
+// Part 1G and 1H screens read back.
+#include "almgui/import/mbl_staging.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/almgui/import/import_rig.h"
+
+namespace tessaly::alm {
+namespace {
+
+using test_rig::ImportRig;
+
+TEST(RemainingPayments, CountsSinglePrecisionPaymentsUpTo720) {
+    struct Case {
+        const char* name;
+        Single balance, payment, rate;
+        Integer expected;
+    } cases[] = {
+        {"twelve percent", 100000, 2000, 12, 70},
+        {"no interest, paid off exactly", 120000, 1000, 0, 120},
+        {"six percent on a million", 1000000, 11000, 6, 122},
+        {"nothing owed", 0, 1000, 6, 0},
+        {"a negative balance", -500, 1000, 6, 0},
+        {"no payment", 100000, 0, 6, 720},
+        {"payment below the interest", 100000, 400, 6, 720},
+        {"one payment clears it", 900, 1000, 12, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.expected, remaining_payments(c.balance, c.payment, c.rate));
+    }
+}
+
+TEST(RoundOriginalTerm, WholeYearsWithTheSixthMonthRoundingUpAndShortTermsKept) {
+    const std::pair<Integer, Integer> cases[] = {
+        {125, 120}, {126, 132}, {17, 12}, {11, 12}, {5, 5}, {6, 12}, {0, 0}, {12, 12}, {131, 132}, {-7, -7},
+    };
+    for (const auto& [months, expected] : cases) {
+        SCOPED_TRACE(months);
+        EXPECT_EQ(expected, round_original_term(months));
+    }
+}
+
+TEST(DeriveAmortizedTerms, AgePlusRemainingPaymentsAgainstTheMonthsToMaturity) {
+    const StatementDate december_2010{12, 2010};
+    AmortizedLoan loan{120000, 1000, 0, 6, 2005, 6, 2015};
+    // Age 66 + 120 payments = 186 -> 192; June 2005 to June 2015 is 120 months.
+    auto d = derive_amortized_terms(loan, december_2010);
+    EXPECT_EQ(192, d.original_months);
+    EXPECT_EQ(120, d.balloon_months);
+    EXPECT_EQ(mbl_method::balloon, d.method);
+
+    // A balloon term equal to the original term is no balloon; one month less is.
+    loan.maturity_year = 2021;  // June 2005 + 192 months
+    d = derive_amortized_terms(loan, december_2010);
+    EXPECT_EQ(192, d.balloon_months);
+    EXPECT_EQ(mbl_method::amortizing, d.method);
+    loan.maturity_month = 5;
+    EXPECT_EQ(mbl_method::balloon, derive_amortized_terms(loan, december_2010).method);
+
+    // The balloon term given in months instead of a maturity date.
+    d = derive_amortized_terms(loan, 192, december_2010);
+    EXPECT_EQ(192, d.balloon_months);
+    EXPECT_EQ(mbl_method::amortizing, d.method);
+    EXPECT_EQ(mbl_method::balloon, derive_amortized_terms(loan, 191, december_2010).method);
+
+    // Nothing owed: the original term is the rounded age (66 months).
+    loan.balance = 0;
+    EXPECT_EQ(72, derive_amortized_terms(loan, december_2010).original_months);
+}
+
+TEST(DeriveAmortizedTerms, AMonthCountBeyond16BitsIsAnOverflow) {
+    const AmortizedLoan maturing_in_9999{1000, 10, 5, 1, 2005, 1, 9999};
+    try {
+        derive_amortized_terms(maturing_in_9999, StatementDate{12, 2010});
+        FAIL() << "no overflow";
+    } catch (const rt::RuntimeError& e) {
+        EXPECT_EQ(rt::err::overflow, e.number());
+    }
+}
+
+TEST(YearsMonths, SplitsTowardZero) {
+    EXPECT_EQ((YearsMonths{16, 0}), YearsMonths::of_months(192));
+    EXPECT_EQ((YearsMonths{1, 6}), YearsMonths::of_months(18));
+    EXPECT_EQ((YearsMonths{0, 5}), YearsMonths::of_months(5));
+    EXPECT_EQ((YearsMonths{-1, -2}), YearsMonths::of_months(-14));
+}
+
+StagedLoan variable_loan() {
+    StagedLoan l;
+    l.id = "VR-7";
+    l.balance = 1234.568f;
+    l.method = mbl_method::unrecognised;
+    l.origination_month = 3;
+    l.origination_year = 7;
+    l.original_term = {20, 0};
+    l.balloon_term = {10, 0};
+    l.interest_only_term = {1, 6};
+    l.rate = 6.25f;
+    l.repricing_month = 4;
+    l.repricing_year = 8;
+    l.repricing_interval = {0, 1};
+    l.annual_cap = 9;
+    l.lifetime_max = 18;
+    l.floor = 0.5f;
+    return l;
+}
+
+TEST(StagedLoanLine, IdentifierOf24ThenPrintFormValuesAndTwoTrailingBlanks) {
+    StagedLoan l = variable_loan();
+    EXPECT_EQ("VR-7                    "
+              "  1234.568  -1   3   7   20   0   10   0   1   6   6.25  \r\n",
+              staged_loan_line(l, StagingPart::Part1G));
+    EXPECT_EQ("VR-7                    "
+              "  1234.568  -1   3   7   20   0   10   0   1   6   6.25   4   8   0   1   9   18   .5  \r\n",
+              staged_loan_line(l, StagingPart::Part1H));
+    l.id = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";
+    EXPECT_EQ("ABCDEFGHIJKLMNOPQRSTUVWX  1234.568", staged_loan_line(l, StagingPart::Part1G).substr(0, 34));
+}
+
+TEST_F(ImportRig, StagingWrittenAndReadBackAsTheScreensSeeIt) {
+    StagedLoans staged;
+    staged.variable = {variable_loan(), variable_loan()};
+    staged.variable[1].id = "SECOND";
+    staged.variable[1].lifetime_max = 11.5f;
+    ASSERT_TRUE(write_mbl_staging(staged).ok());
+
+    EXPECT_EQ("", scenario_bytes("Part1GMBLS.dat"));
+    EXPECT_EQ("0\r\n1\r\n", scenario_bytes("MBLSImportStatus.dat"));
+    // The screens spell the names Part1GMBLs.dat / Part1HMBLs.dat.
+    auto fixed = read_mbl_staging(StagingPart::Part1G);
+    ASSERT_TRUE(fixed.ok()) << fixed.error().message;
+    EXPECT_TRUE(fixed.value().empty());
+    auto variable = read_mbl_staging(StagingPart::Part1H);
+    ASSERT_TRUE(variable.ok()) << variable.error().message;
+    EXPECT_EQ(staged.variable, variable.value());
+}
+
+TEST_F(ImportRig, StagingFileMissingReadsAsNoRecords) {
+    auto loans = read_mbl_staging(StagingPart::Part1H);
+    ASSERT_TRUE(loans.ok());
+    EXPECT_TRUE(loans.value().empty());
+}
+
+TEST_F(ImportRig, StagingFileThatIsNotRecordsIsRefusedWithItsLine) {
+    const std::string good = staged_loan_line(variable_loan(), StagingPart::Part1G);
+    struct Case {
+        const char* name;
+        std::string second_line;
+        const char* message;
+    } cases[] = {
+        {"short line", "LOAN\r\n", "Part1GMBLS.dat, line 2: the record is too short."},
+        {"empty line", "\r\n", "Part1GMBLS.dat, line 2: the record is too short."},
+        {"a variable-rate record", staged_loan_line(variable_loan(), StagingPart::Part1H),
+         "Part1GMBLS.dat, line 2: the record holds 18 values instead of 11."},
+        {"a letter", "LOAN-2                    1  1  x  5  0  0  0  0  0  0  5 \r\n",
+         "Part1GMBLS.dat, line 2: \"x\" is not a number."},
+        {"a month out of range", "LOAN-2                    1  1  99999  5  0  0  0  0  0  0  5 \r\n",
+         "Part1GMBLS.dat, line 2: a value is out of range."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scenario_file("Part1GMBLs.dat", good + c.second_line);
+        auto loans = read_mbl_staging(StagingPart::Part1G);
+        ASSERT_FALSE(loans.ok());
+        EXPECT_EQ(c.message, loans.error().message);
+    }
+}
+
+TEST_F(ImportRig, StagingWriteThatFailsLeavesEveryOldFile) {
+    scenario_file("Part1GMBLS.dat", "old fixed\r\n");
+    scenario_file("Part1HMBLS.dat", "old variable\r\n");
+    scenario_file("MBLSImportStatus.dat", "1\r\n1\r\n");
+    StagedLoans staged;
+    staged.fixed = {variable_loan()};
+    staged.variable = {variable_loan()};
+    for (int nth = 1; nth <= 3; ++nth) {
+        SCOPED_TRACE(nth);
+        rt::fail_nth_write_for_tests(nth);
+        auto written = write_mbl_staging(staged);
+        rt::fail_nth_write_for_tests(0);
+        ASSERT_FALSE(written.ok());
+        EXPECT_EQ(rt::err::disk_full, written.error_number());
+        EXPECT_EQ("old fixed\r\n", scenario_bytes("Part1GMBLS.dat"));
+        EXPECT_EQ("old variable\r\n", scenario_bytes("Part1HMBLS.dat"));
+        EXPECT_EQ("1\r\n1\r\n", scenario_bytes("MBLSImportStatus.dat"));
+        EXPECT_EQ(3, scenario_file_count()) << "a temporary was left behind";
+    }
+}
+
+}  // namespace
+}  // namespace tessaly::alm
