@@ -3,7 +3,7 @@
 #include "common/data_files.h"
 #include "platform/runtime/textfile.h"
 
-namespace tessaly::alm {
+namespace tessaly::alm::import {
 
 YearsMonths YearsMonths::of_months(Integer total) {
     const auto years = static_cast<Integer>(total / 12);  // C++ division truncates toward zero
@@ -108,42 +108,8 @@ std::string staged_loan_line(const StagedLoan& loan, StagingPart part) {
         put(line, loan.lifetime_max);
         put(line, loan.floor);
     }
-    line += " \r\n";
+    line += ' ';
     return line;
-}
-
-std::string staging_file_bytes(const std::vector<StagedLoan>& loans, StagingPart part) {
-    std::string bytes;
-    for (const auto& loan : loans) bytes += staged_loan_line(loan, part);
-    return bytes;
-}
-
-std::string import_status_bytes(const StagedLoans& staged) {
-    std::string bytes;
-    bytes += staged.fixed.empty() ? "0\r\n" : "1\r\n";
-    bytes += staged.variable.empty() ? "0\r\n" : "1\r\n";
-    return bytes;
-}
-
-rt::Result<void> write_mbl_staging(const StagedLoans& staged) {
-    return rt::attempt([&] {
-        // Every temporary is written before any is put in place, and the status
-        // file, which says what the other two hold, goes last.
-        rt::TextWriter fixed = common::open_data_file_out(part1g_staging_name);
-        rt::TextWriter variable = common::open_data_file_out(part1h_staging_name);
-        rt::TextWriter status = common::open_data_file_out(mbl_import_status_name);
-        fixed.write_bytes(staging_file_bytes(staged.fixed, StagingPart::Part1G));
-        variable.write_bytes(staging_file_bytes(staged.variable, StagingPart::Part1H));
-        status.write_bytes(import_status_bytes(staged));
-        // A writer that already failed throws here, before any file is replaced;
-        // the destructors then discard the other temporaries.
-        for (rt::TextWriter* w : {&fixed, &variable, &status}) {
-            if (w->failed()) w->close();
-        }
-        fixed.close();
-        variable.close();
-        status.close();
-    });
 }
 
 rt::Result<std::vector<StagedLoan>> parse_mbl_staging(const std::string& bytes, StagingPart part,
@@ -223,4 +189,4 @@ rt::Result<std::vector<StagedLoan>> read_mbl_staging(StagingPart part) {
     return parse_mbl_staging(bytes.value(), part, name);
 }
 
-}  // namespace tessaly::alm
+}  // namespace tessaly::alm::import

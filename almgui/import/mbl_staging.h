@@ -12,8 +12,7 @@
 //   variable     the same eleven values, then first repricing month and
 //                two-digit year, repricing interval (years, months), annual
 //                cap %, maximum lifetime rate %, floor %
-// MBLSImportStatus.dat: "1" or "0" for 1G, then for 1H: whether the import
-// staged any record for that Part.
+// The import run writes the files from the record lines a lender parse gives.
 //
 // The screens open the staging files as Part1GMBLs.dat / Part1HMBLs.dat; names
 // are matched without regard to case, so both spellings reach one file.
@@ -23,16 +22,14 @@
 #include "platform/runtime/errors.h"
 #include "platform/runtime/numbers.h"
 
-namespace tessaly::alm {
+namespace tessaly::alm::import {
 
 using rt::Integer;
 using rt::Long;
 using rt::Single;
 
-inline constexpr const char* mbl_csv_copy_name = "MblsFile.csv";
 inline constexpr const char* part1g_staging_name = "Part1GMBLS.dat";
 inline constexpr const char* part1h_staging_name = "Part1HMBLS.dat";
-inline constexpr const char* mbl_import_status_name = "MBLSImportStatus.dat";
 inline constexpr int staged_loan_id_length = 24;
 
 // Positions in the Part 1G / 1H method lists that an import stages.
@@ -77,12 +74,6 @@ struct StagedLoan {
     Single floor = 0;
 
     bool operator==(const StagedLoan&) const = default;
-};
-
-// What one parse stages: the records of each file, in CSV order.
-struct StagedLoans {
-    std::vector<StagedLoan> fixed;     // Part1GMBLS.dat
-    std::vector<StagedLoan> variable;  // Part1HMBLS.dat
 };
 
 enum class StagingPart { Part1G, Part1H };
@@ -137,17 +128,8 @@ DerivedTerms derive_amortized_terms(const AmortizedLoan& loan, Integer balloon_m
 
 // ---- Files -----------------------------------------------------------------
 
-// One record line of the staging file of `part`, CR LF included.
+// One record line of the staging file of `part`, without its line end.
 std::string staged_loan_line(const StagedLoan& loan, StagingPart part);
-
-// The staging file of `part`, whole.
-std::string staging_file_bytes(const std::vector<StagedLoan>& loans, StagingPart part);
-// MBLSImportStatus.dat, whole.
-std::string import_status_bytes(const StagedLoans& staged);
-
-// Writes both staging files and then the status file, where the data location
-// says; every file is replaced whole, and none when a write fails.
-rt::Result<void> write_mbl_staging(const StagedLoans& staged);
 
 // Reads the staging file of `part` where the data location says. A missing file
 // reads as no records; a line that is not a record of the part gives an error
@@ -157,4 +139,4 @@ rt::Result<std::vector<StagedLoan>> read_mbl_staging(StagingPart part);
 rt::Result<std::vector<StagedLoan>> parse_mbl_staging(const std::string& bytes, StagingPart part,
                                                       const std::string& name);
 
-}  // namespace tessaly::alm
+}  // namespace tessaly::alm::import

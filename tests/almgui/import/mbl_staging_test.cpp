@@ -6,7 +6,7 @@
 
 #include "tests/almgui/import/import_rig.h"
 
-namespace tessaly::alm {
+namespace tessaly::alm::import {
 namespace {
 
 using test_rig::ImportRig;
@@ -110,31 +110,26 @@ StagedLoan variable_loan() {
 TEST(StagedLoanLine, IdentifierOf24ThenPrintFormValuesAndTwoTrailingBlanks) {
     StagedLoan l = variable_loan();
     EXPECT_EQ("VR-7                    "
-              "  1234.568  -1   3   7   20   0   10   0   1   6   6.25  \r\n",
+              "  1234.568  -1   3   7   20   0   10   0   1   6   6.25  ",
               staged_loan_line(l, StagingPart::Part1G));
     EXPECT_EQ("VR-7                    "
-              "  1234.568  -1   3   7   20   0   10   0   1   6   6.25   4   8   0   1   9   18   .5  \r\n",
+              "  1234.568  -1   3   7   20   0   10   0   1   6   6.25   4   8   0   1   9   18   .5  ",
               staged_loan_line(l, StagingPart::Part1H));
     l.id = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";
     EXPECT_EQ("ABCDEFGHIJKLMNOPQRSTUVWX  1234.568", staged_loan_line(l, StagingPart::Part1G).substr(0, 34));
 }
 
-TEST_F(ImportRig, StagingWrittenAndReadBackAsTheScreensSeeIt) {
-    StagedLoans staged;
-    staged.variable = {variable_loan(), variable_loan()};
-    staged.variable[1].id = "SECOND";
-    staged.variable[1].lifetime_max = 11.5f;
-    ASSERT_TRUE(write_mbl_staging(staged).ok());
-
-    EXPECT_EQ("", scenario_bytes("Part1GMBLS.dat"));
-    EXPECT_EQ("0\r\n1\r\n", scenario_bytes("MBLSImportStatus.dat"));
-    // The screens spell the names Part1GMBLs.dat / Part1HMBLs.dat.
-    auto fixed = read_mbl_staging(StagingPart::Part1G);
-    ASSERT_TRUE(fixed.ok()) << fixed.error().message;
-    EXPECT_TRUE(fixed.value().empty());
+TEST_F(ImportRig, StagingReadBackAsTheScreensSeeIt) {
+    StagedLoan second = variable_loan();
+    second.id = "SECOND";
+    second.lifetime_max = 11.5f;
+    second.balance = -2.5e-5f;
+    // The screens spell the name Part1HMBLs.dat; the import writes Part1HMBLS.dat.
+    scenario_file("Part1HMBLS.dat", staged_loan_line(variable_loan(), StagingPart::Part1H) + "\r\n" +
+                                        staged_loan_line(second, StagingPart::Part1H) + "\r\n");
     auto variable = read_mbl_staging(StagingPart::Part1H);
     ASSERT_TRUE(variable.ok()) << variable.error().message;
-    EXPECT_EQ(staged.variable, variable.value());
+    EXPECT_EQ((std::vector<StagedLoan>{variable_loan(), second}), variable.value());
 }
 
 TEST_F(ImportRig, StagingFileMissingReadsAsNoRecords) {
@@ -144,7 +139,7 @@ TEST_F(ImportRig, StagingFileMissingReadsAsNoRecords) {
 }
 
 TEST_F(ImportRig, StagingFileThatIsNotRecordsIsRefusedWithItsLine) {
-    const std::string good = staged_loan_line(variable_loan(), StagingPart::Part1G);
+    const std::string good = staged_loan_line(variable_loan(), StagingPart::Part1G) + "\r\n";
     struct Case {
         const char* name;
         std::string second_line;
@@ -152,7 +147,7 @@ TEST_F(ImportRig, StagingFileThatIsNotRecordsIsRefusedWithItsLine) {
     } cases[] = {
         {"short line", "LOAN\r\n", "Part1GMBLS.dat, line 2: the record is too short."},
         {"empty line", "\r\n", "Part1GMBLS.dat, line 2: the record is too short."},
-        {"a variable-rate record", staged_loan_line(variable_loan(), StagingPart::Part1H),
+        {"a variable-rate record", staged_loan_line(variable_loan(), StagingPart::Part1H) + "\r\n",
          "Part1GMBLS.dat, line 2: the record holds 18 values instead of 11."},
         {"a letter", "LOAN-2                    1  1  x  5  0  0  0  0  0  0  5 \r\n",
          "Part1GMBLS.dat, line 2: \"x\" is not a number."},
@@ -168,26 +163,5 @@ TEST_F(ImportRig, StagingFileThatIsNotRecordsIsRefusedWithItsLine) {
     }
 }
 
-TEST_F(ImportRig, StagingWriteThatFailsLeavesEveryOldFile) {
-    scenario_file("Part1GMBLS.dat", "old fixed\r\n");
-    scenario_file("Part1HMBLS.dat", "old variable\r\n");
-    scenario_file("MBLSImportStatus.dat", "1\r\n1\r\n");
-    StagedLoans staged;
-    staged.fixed = {variable_loan()};
-    staged.variable = {variable_loan()};
-    for (int nth = 1; nth <= 3; ++nth) {
-        SCOPED_TRACE(nth);
-        rt::fail_nth_write_for_tests(nth);
-        auto written = write_mbl_staging(staged);
-        rt::fail_nth_write_for_tests(0);
-        ASSERT_FALSE(written.ok());
-        EXPECT_EQ(rt::err::disk_full, written.error_number());
-        EXPECT_EQ("old fixed\r\n", scenario_bytes("Part1GMBLS.dat"));
-        EXPECT_EQ("old variable\r\n", scenario_bytes("Part1HMBLS.dat"));
-        EXPECT_EQ("1\r\n1\r\n", scenario_bytes("MBLSImportStatus.dat"));
-        EXPECT_EQ(3, scenario_file_count()) << "a temporary was left behind";
-    }
-}
-
 }  // namespace
-}  // namespace tessaly::alm
+}  // namespace tessaly::alm::import

@@ -1,0 +1,272 @@
+// The one parser of the business-loan formats: every rule it applies comes
+// from the format's row in mbl_formats.cpp.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "almgui/import/mbl_formats.h"
+#include "common/csv_text.h"
+#include "common/data_files.h"
+#include "platform/runtime/encoding.h"
+#include "platform/runtime/errors.h"
+
+namespace tessaly::alm::import {
+namespace {
+
+// A field that did not convert: where it was, what it held, what it should be.
+struct FieldError {
+    int column;
+    std::string text;
+    const char* expected;
+};
+
+class Row {
+public:
+    Row(const MblFormat& format, std::vector<std::string> fields) : format_(format), fields_(std::move(fields)) {}
+
+    const std::string& text(int column) const {
+        static const std::string none;
+        if (column < 1 || column > static_cast<int>(fields_.size())) return none;
+        return fields_[static_cast<size_t>(column - 1)];
+    }
+    bool empty(int column) const { return rt::trim(text(column)).empty(); }
+    std::string upper(int column) const { return rt::ucase(rt::trim(text(column))); }
+
+    // Money and percentages, by the format's number rule.
+    Single value(int column) const {
+        return converted(column, "a number out of range", [&] {
+            return format_.numbers == NumberRule::Amount ? common::parse_amount(text(column))
+                                                         : rt::csng(common::leading_number(text(column)));
+        });
+    }
+    Integer whole(int column) const {
+        return converted(column, "a whole number out of range", [&] { return common::leading_integer(text(column)); });
+    }
+    common::CsvDate date(int column, DateKind kind) const {
+        return converted(column, "a date out of range", [&] {
+            const std::string& t = text(column);
+            switch (kind) {
+                case DateKind::SlashFull: return common::parse_slash_date_full(t);
+                case DateKind::SlashShort: return common::parse_slash_date(t);
+                case DateKind::Dash: return common::parse_dash_date(t);
+                case DateKind::DayMonYear: return common::parse_dd_mon_yy(t);
+            }
+            return common::CsvDate{};
+        });
+    }
+
+private:
+    template <class F>
+    auto converted(int column, const char* expected, F&& convert) const -> decltype(convert()) {
+        try {
+            return convert();
+        } catch (const rt::RuntimeError&) {
+            throw FieldError{column, text(column), expected};
+        }
+    }
+
+    const MblFormat& format_;
+    std::vector<std::string> fields_;
+};
+
+// Sums and products of field values stay numbers: beyond the Single range is
+// an overflow, as a field beyond it is.
+Single checked_add(Single a, Single b) { return rt::csng(double{a} + double{b}); }
+Single checked_scale(Single value, Single multiply, Single divide) {
+    return rt::sng_div(rt::csng(double{value} * double{multiply}), divide);
+}
+
+enum class RowKind { Fixed, Variable, Skipped, Stop };
+
+RowKind rate_type_of(const MblFormat& f, const Row& row) {
+    const RateType& r = f.rate_type;
+    if (r.rule == RateTypeRule::FixedWhenZero) return row.whole(r.column) == 0 ? RowKind::Fixed : RowKind::Variable;
+    const std::string t = r.upper_case ? rt::ucase(row.text(r.column)) : row.text(r.column);
+    if (t == r.fixed_text) return RowKind::Fixed;
+    if (r.rule == RateTypeRule::FixedOrVariable) return t == r.variable_text ? RowKind::Variable : RowKind::Skipped;
+    return RowKind::Variable;
+}
+
+LoanAction action_of(const MblFormat& f, const Row& row) {
+    if (f.line_of_credit_flag_column && row.whole(f.line_of_credit_flag_column) > 0) return LoanAction::LineOfCredit;
+    if (f.type_column) {
+        const std::string type = row.upper(f.type_column);
+        for (const auto& w : f.type_words) {
+            if (type == w.text) return w.action;
+        }
+    }
+    return f.other_type;
+}
+
+Single monthly_payment(const MblFormat& f, const Row& row) {
+    Single payment = row.value(f.payment_column);
+    if (f.payment_percent_column)
+        payment = checked_scale(payment, row.value(f.payment_percent_column), 100);
+    if (f.payment_frequency_column) {
+        const std::string code = rt::trim(row.text(f.payment_frequency_column));
+        for (const auto& q : f.frequencies) {
+            if (code == q.code) return checked_scale(payment, q.multiply, q.divide);
+        }
+    }
+    return payment;
+}
+
+Integer interval_months(const RepricingInterval& r, const Row& row) {
+    switch (r.rule) {
+        case IntervalRule::Months: return row.whole(r.column);
+        case IntervalRule::MonthsAtLeastOne: return std::max<Integer>(row.whole(r.column), 1);
+        case IntervalRule::Codes: {
+            const std::string code = row.upper(r.column);
+            for (const auto& c : r.codes) {
+                if (code != c.text) continue;
+                return c.from_column ? std::max<Integer>(row.whole(r.months_column), 1) : c.months;
+            }
+            return r.other_months;
+        }
+    }
+    return 0;
+}
+
+struct Staged {
+    RowKind kind;
+    StagedLoan loan;
+};
+
+Staged stage_row(const MblFormat& f, const Row& row, StatementDate statement) {
+    if (f.stop_column && row.empty(f.stop_column)) return {RowKind::Stop, {}};
+    const RowKind kind = rate_type_of(f, row);
+    if (kind == RowKind::Skipped) return {kind, {}};
+    const bool variable = kind == RowKind::Variable;
+
+    StagedLoan loan;
+    loan.id = row.text(f.id_column);
+    const Single balance = row.value(f.balance_column);
+    loan.balance = rt::sng_div(balance, 1000);
+    loan.rate = row.value(f.rate_column);
+    common::CsvDate origination = row.date(f.origination_column, f.origination_kind);
+    const common::CsvDate maturity =
+        f.maturity_column ? row.date(f.maturity_column, f.maturity_kind) : common::CsvDate{};
+    auto months_to_maturity = [&] {
+        return months_between(origination.month, origination.year4, maturity.month, maturity.year4);
+    };
+
+    Integer original = 0;
+    Integer balloon = 0;
+    switch (action_of(f, row)) {
+        case LoanAction::Derive: {
+            if (f.replacement_origination_column) {
+                const auto replacement = row.date(f.replacement_origination_column, f.origination_kind);
+                if (replacement.month >= 1) origination = replacement;
+            }
+            AmortizedLoan a;
+            a.balance = f.amortized_balance_column ? row.value(f.amortized_balance_column) : balance;
+            if (f.added_balance_column) a.balance = checked_add(a.balance, row.value(f.added_balance_column));
+            a.payment = monthly_payment(f, row);
+            a.rate = loan.rate;
+            a.origination_month = origination.month;
+            a.origination_year = origination.year4;
+            a.maturity_month = maturity.month;
+            a.maturity_year = maturity.year4;
+            const DerivedTerms d = f.term_months_column
+                                       ? derive_amortized_terms(a, row.whole(f.term_months_column), statement)
+                                       : derive_amortized_terms(a, statement);
+            loan.method = d.method;
+            original = d.original_months;
+            balloon = d.balloon_months;
+            break;
+        }
+        case LoanAction::LineOfCredit:
+            loan.method = mbl_method::line_of_credit;
+            original = f.term_months_column ? row.whole(f.term_months_column) : months_to_maturity();
+            break;
+        case LoanAction::InterestOnlyToEndDate: {
+            const auto end = row.date(f.interest_only_end_column, f.origination_kind);
+            if (end.month == 0) {
+                loan.method = mbl_method::line_of_credit;
+                original = months_to_maturity();
+            } else if (end.month < 0) {
+                loan.method = mbl_method::unrecognised;
+                original = months_to_maturity();
+            } else {
+                loan.interest_only_term = YearsMonths::of_months(
+                    months_between(origination.month, origination.year4, end.month, end.year4));
+                original = row.whole(f.amortization_term_column);
+                const Integer to_maturity = months_to_maturity();
+                if (to_maturity < original) {
+                    balloon = to_maturity;
+                    loan.method = variable ? mbl_method::interest_only_balloon_variable
+                                           : mbl_method::interest_only_balloon_fixed;
+                } else {
+                    loan.method = mbl_method::interest_only;
+                }
+            }
+            break;
+        }
+        case LoanAction::Unrecognised:
+            loan.method = mbl_method::unrecognised;
+            original = months_to_maturity();
+            break;
+    }
+    loan.origination_month = origination.month;
+    loan.origination_year = origination.year2;
+    loan.original_term = YearsMonths::of_months(original);
+    loan.balloon_term = YearsMonths::of_months(balloon);
+
+    if (variable) {
+        const auto repricing = row.date(f.repricing_date_column, f.repricing_kind);
+        if (f.repricing_defaults_to_origination && repricing.day == 0) {
+            loan.repricing_month = origination.month;
+            loan.repricing_year = origination.year2;
+        } else {
+            loan.repricing_month = repricing.month;
+            loan.repricing_year = repricing.year2;
+        }
+        loan.repricing_interval = YearsMonths::of_months(interval_months(f.interval, row));
+        loan.annual_cap = default_annual_cap;
+        if (f.annual_cap_column) {
+            const Single cap = row.value(f.annual_cap_column);
+            if (cap > 0) loan.annual_cap = cap;
+        }
+        if (f.lifetime_increase_column) {
+            const Single increase = row.value(f.lifetime_increase_column);
+            loan.lifetime_max =
+                increase > 0 ? checked_add(row.value(f.lifetime_column), increase) : default_lifetime_max;
+        } else {
+            const Single lifetime = row.value(f.lifetime_column);
+            loan.lifetime_max = lifetime == 0 ? default_lifetime_max : lifetime;
+        }
+        loan.floor = row.value(f.floor_column);
+    }
+    return {kind, std::move(loan)};
+}
+
+}  // namespace
+
+StagedImport stage_mbl_lines(const MblFormat& format, const std::vector<std::string>& lines,
+                             StatementDate statement) {
+    StagedImport out;
+    for (size_t i = static_cast<size_t>(format.leading_lines); i < lines.size(); ++i) {
+        auto fail = [&](std::string why) {
+            out.fixed.clear();
+            out.variable.clear();
+            out.failed_line = static_cast<int>(i + 1);
+            out.failure = std::move(why);
+        };
+        try {
+            Staged s = stage_row(format, Row(format, common::split_csv_fields(lines[i], format.columns)), statement);
+            if (s.kind == RowKind::Stop) break;
+            if (s.kind == RowKind::Fixed) out.fixed.push_back(std::move(s.loan));
+            if (s.kind == RowKind::Variable) out.variable.push_back(std::move(s.loan));
+        } catch (const FieldError& e) {
+            fail("column " + std::to_string(e.column) + " holds \"" + e.text + "\", " + e.expected + ".");
+            break;
+        } catch (const rt::RuntimeError&) {
+            // The fields read, but a term or amount worked out from them does not fit.
+            fail("a term or amount worked out from it is out of range.");
+            break;
+        }
+    }
+    return out;
+}
+
+}  // namespace tessaly::alm::import
