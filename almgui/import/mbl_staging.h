@@ -35,10 +35,10 @@ inline constexpr int staged_loan_id_length = 24;
 // Positions in the Part 1G / 1H method lists that an import stages.
 namespace mbl_method {
 inline constexpr Integer unrecognised = -1;  // the screens ask for a method
-inline constexpr Integer amortizing = 1;
-inline constexpr Integer balloon = 2;
-inline constexpr Integer line_of_credit = 3;
-inline constexpr Integer interest_only = 4;
+inline constexpr Integer amortizing = 1;      // "Amortizing Term"
+inline constexpr Integer balloon = 2;         // "Balloon"
+inline constexpr Integer line_of_credit = 3;  // "Line of Credit"
+inline constexpr Integer interest_only = 4;   // "Interest Only"
 inline constexpr Integer interest_only_balloon_fixed = 5;     // "Int. Only Balloon" (1G)
 inline constexpr Integer interest_only_balloon_variable = 7;  // "Hyb Int Only Balloon" (1H)
 }  // namespace mbl_method

@@ -341,5 +341,36 @@ TEST(CentennialLending, LineOfCreditFlagLoanTermAndRateType) {
     EXPECT_EQ(18, loan(s.variable, "CEN-003").lifetime_max);
 }
 
+// Whatever a row holds, every format either stages it or names the line that
+// stopped it; nothing else (the sanitizers watch the arithmetic).
+TEST(MblFormats, HostileRowsStageOrFailCleanly) {
+    const std::string rows[] = {
+        "\"\"\",,,\"",
+        std::string(5000, ','),
+        std::string(3000, 'x'),
+        "1e38,1e38,1e38,1e38,1e38,1e38,1e38,1e38,1e38,1e38,1e38,1e38,1e38,1e38,1e38,1e38,1e38,1e38,1e38,1e38",
+        "-1/-1/-1,-5/-5/-99999,13/45/-32768,&HFFFF,&O777,1D5,-0,.,-,+,$,%,$%,F,FIXED,00,VR,FR",
+        "ID,AMORTIZING,3e38,12/31/9999,1/1/1,100,-3e38,F,1/1/1,-32768,1e-45,-1e-45",
+        "ID,INTEREST ONLY,1,-1/1/2000,1/-1/2000,1,1,V,-1/1/1,0,0,0,0,0,0,0,0,0,0,0,0,0,-1/1/2000",
+        "A,AMORTIZED,1,01-JAN-59,31-DEC-60,1,1,F,01-XXX-99,O,99999,1,1,1,1,1",
+    };
+    for (const auto& f : mbl_formats()) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::to_string(f.code) + ": " + row.substr(0, 60));
+            std::vector<std::string> lines(static_cast<size_t>(f.leading_lines), "header");
+            // The row in every position a format looks at.
+            for (int shift = 0; shift < 3; ++shift) lines.push_back(std::string(static_cast<size_t>(shift), ',') + row);
+            const auto s = stage_mbl_lines(f, lines, december_2010);
+            if (s.failed_line) {
+                EXPECT_GT(s.failed_line, f.leading_lines);
+                EXPECT_FALSE(s.failure.empty());
+                EXPECT_TRUE(s.fixed.empty() && s.variable.empty());
+            }
+            for (const auto& l : s.fixed) EXPECT_FALSE(staged_loan_line(l, StagingPart::Part1G).empty());
+            for (const auto& l : s.variable) EXPECT_FALSE(staged_loan_line(l, StagingPart::Part1H).empty());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tessaly::alm::import
