@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "almgui/bonds/import_status.h"
 #include "almgui/bonds/stepup_table.h"
 #include "almgui/core/screen_registry.h"
+#include "almgui/import/update_status.h"
 #include "almgui/statement/line_data.h"
 #include "common/data_files.h"
 #include "platform/dialogs/dialogs.h"
@@ -382,7 +382,7 @@ void FixedRateBonds::read_draft_extra() {
 
 void FixedRateBonds::reset_update_status() {
     try {
-        reset_part1a_update_status();
+        import::reset_part1a_update_status();
     } catch (const rt::RuntimeError& e) {
         dialogs::msgbox(std::string("Part1A_update_status.dat could not be written:\n") + e.what(),
                         dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);

@@ -104,6 +104,8 @@ const std::vector<WindowInfo>& flagless_windows() {
         {"TextControl",     "TextControl",    computed},
         {"DiagReports",     "DiagReports",    3520},
         {"GetExcelGraphs",  "GetExcelGraphs", 3530},
+        // Its Help button opens the topic of the import format instead.
+        {"SelectCSVFile",   "SelectCSVFile",  10},
     };
     return rows;
 }
@@ -215,6 +217,7 @@ Integer graph_period_count = 0;
 Integer graph_help_context = 0;
 
 std::array<bool, 7> import_pending{};
+std::array<bool, 7> import_merged{};
 Integer import_format_code = 0;
 
 std::string toolbar_tip_text;
@@ -296,6 +299,7 @@ void reset_program_state() {
     graph_help_context = 0;
 
     clear_array(import_pending);
+    clear_array(import_merged);
     import_format_code = 0;
 
     toolbar_tip_text.clear();

@@ -250,6 +250,9 @@ extern Integer graph_help_context;
 
 // Flags 1..6 (index 0 unused): Parts 1A, 1B, 1C, 1D, 1G, 1H.
 extern std::array<bool, 7> import_pending;
+// Same indexes: the screen merged imported rows during its current opening
+// and has not withdrawn the offer since.
+extern std::array<bool, 7> import_merged;
 extern Integer import_format_code;
 
 // ---- Main window toolbar and Part 5B layout switch ------------------------

@@ -1,6 +1,7 @@
 #include "almgui/screens/screen_list.h"
 
 #include "almgui/bonds/fixed_rate_bonds.h"
+#include "almgui/import/select_csv_file.h"
 #include "almgui/output/report_viewer_window.h"
 #include "almgui/shell/scenario_screens.h"
 
@@ -13,6 +14,7 @@ std::vector<ScreenModule> screen_modules() {
         scenario_dialog_module(ScenarioDialog::Delete),
         report_viewer_module(),
         part1a_module(),
+        import::select_csv_file_module(),
     };
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "almgui/bonds/stepup_table.h"
+#include "almgui/import/update_status.h"
 #include "tests/almgui/bonds/bond_rig.h"
 
 namespace tessaly::alm {
@@ -500,6 +501,7 @@ TEST_F(BondScreen, StepTable_ClosesWithItsScreen) {
 
 TEST_F(BondScreen, Close_ChangedScreenAsksThreeLinesAndCancelKeepsItOpen) {
     FixedRateBonds& s = open(three_bonds());
+    import::note_imported_rows_merged(import::ImportPart::P1A);  // so a close may withdraw the offer
     g().user_enter(c::issuer, 1, "Changed");
     user.answer(Answer::Cancel);
     EXPECT_FALSE(s.button(ButtonRole::Close).user_click() && !s.is_open());
@@ -577,6 +579,7 @@ TEST_F(BondScreen, Save_WriterAcceptsClearsChangedOnlyThen) {
     s.save();
     EXPECT_EQ(calls, 0);
 
+    import::note_imported_rows_merged(import::ImportPart::P1A);  // so the save may withdraw the offer
     g().user_enter(c::issuer, 1, "Changed");
     s.save();
     EXPECT_EQ(calls, 1);
@@ -591,6 +594,19 @@ TEST_F(BondScreen, Save_WriterAcceptsClearsChangedOnlyThen) {
     s.save();
     EXPECT_TRUE(s.changed());
     EXPECT_TRUE(s.button(ButtonRole::Save).enabled());
+}
+
+TEST_F(BondScreen, Save_AnImportMadeWhileTheScreenIsOpenStaysOffered) {
+    FixedRateBonds& s = open(three_bonds());
+    scenario_file("Part1A_update_status.dat", "1\r\n");  // the import run, after the screen opened
+    register_screen_writer(Screen::Fixed_Rate_Bonds, [](const std::string&, Integer&) {});
+    g().user_enter(c::issuer, 1, "Changed");
+    s.save();
+    EXPECT_EQ(scenario_bytes("Part1A_update_status.dat"), "1\r\n");
+    g().user_enter(c::issuer, 1, "Again");
+    user.answer(Answer::No);
+    EXPECT_TRUE(s.close());
+    EXPECT_EQ(scenario_bytes("Part1A_update_status.dat"), "1\r\n");
 }
 
 TEST_F(BondScreen, Save_PendingImportKeepsTheUpdateStatus) {
