@@ -2,6 +2,7 @@
 // staging, import status and update-status files, and the reminder.
 #include <set>
 
+#include "almgui/import/import_run.h"
 #include "almgui/shell/main_menu.h"
 #include "common/csv_text.h"
 #include "platform/runtime/encoding.h"
