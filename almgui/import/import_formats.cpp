@@ -1,6 +1,5 @@
 #include "almgui/import/import_formats.h"
 
-#include "almgui/core/program_state.h"
 #include "almgui/import/mbl_formats.h"
 #include "platform/runtime/errors.h"
 
@@ -68,29 +67,6 @@ ParseOutcome parse_rows(const std::vector<std::string>& lines, int skip, size_t 
     return outcome;
 }
 
-namespace {
-
-// A lender format through the one business-loan parser, its loans counted to
-// the statement date of the open scenario.
-template <Integer Code>
-ParseOutcome parse_mbls(const std::vector<std::string>& lines) {
-    const StagedImport staged =
-        stage_mbl_lines(*mbl_format(Code), lines, StatementDate{statement_month, statement_year});
-    ParseOutcome out;
-    out.records.resize(2);
-    if (staged.failed_line != 0) {
-        out.failed_line = staged.failed_line;
-        out.failure = staged.failure;
-        return out;
-    }
-    for (const StagedLoan& loan : staged.fixed) out.records[0].push_back(staged_loan_line(loan, StagingPart::Part1G));
-    for (const StagedLoan& loan : staged.variable)
-        out.records[1].push_back(staged_loan_line(loan, StagingPart::Part1H));
-    return out;
-}
-
-}  // namespace
-
 const std::vector<ImportFormat>& import_formats() {
     constexpr ImportKind I = ImportKind::Investments;
     constexpr ImportKind M = ImportKind::BusinessLoans;
@@ -126,25 +102,25 @@ const std::vector<ImportFormat>& import_formats() {
          105, nullptr},
         {11, "import_cuso_mbls", "Business Lending Solutions CUSO (ME)", M, 0,
          "RecordCode,LoanID,PoolGroupNumber,B1CUAcctNumber,B2CUAcctNumber,Name,MailingAddress,City,MailState,Z",
-         96, parse_mbls<11>},
+         96, parse_mbls_bls},
         {12, "import_cuso_ohio", "Cooperative Business Services CUSO (OH)", M, 1,
          "Participant ID,Borrower Name,Loan Number,Product Number,Payment Type,Principal Balance,Risk Rating,D",
-         97, parse_mbls<12>},
+         97, parse_mbls_cbs},
         {13, "import_cuso_MBC", "MI Business Connection CUSO", M, 0,
          "Borrower Name,Note Number,Active Principal Balance,Credit Union,Regular Payment P&I Amount,Original ",
-         98, parse_mbls<13>},
+         98, parse_mbls_mbc},
         {14, "import_cuso_generic", "Generic", M, 0,
          "LoanID,Amortizing/Balloon,PrincipalBal,LoanCloseDate,MaturityDate,InterestRate,PIPmt,Fix/Var,Next ra",
-         100, parse_mbls<14>},
+         100, parse_mbls_generic},
         {15, "import_cuso_centennial", "Centennial Lending", M, 1,
          "Investor,Full Account Number,Loan Group,Property Classification,Principal Balance (UPB),Current Inte",
-         101, parse_mbls<15>},
+         101, parse_mbls_centennial},
         {16, "import_cuso_MBFS", "Member Business Financial Services CUSO (PA)", M, 0,
          "BANK,LOAN_NBR,LOANTYPE,PRIN_BAL,RET_BAL,NOTE_DATE,MATUR_DATE,INT_RATE,FIX_OR_VAR,LST_INTDTE,FREQ_COD",
-         103, parse_mbls<16>},
+         103, parse_mbls_mbfs},
         {17, "import_cuso_commercial", "Commercial Alliance CUSO (MI)", M, 0,
          "NOTE NUM,NAME,CLASS,PRINCIPAL BALANCE,ORIG NOTE DATE,MATURITY DATE,RATE, P&I PAYMENT ,LOAN RATE CD,N",
-         104, parse_mbls<17>},
+         104, parse_mbls_commercial_alliance},
     };
     return formats;
 }

@@ -2,7 +2,7 @@
 // The seven business-loan CSV formats as data: which column holds what, how
 // each column converts, how a row is told fixed from variable, how its method
 // and terms come about and how its repricing interval is coded. One parser
-// (stage_mbl_lines) reads every format through its row here; a lender that
+// (parse_mbl_lines) reads every format through its row here; a lender that
 // moves a column changes its row, not the parser.
 //
 // Column numbers count from 1; 0 means the format has no such column.
@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "almgui/import/import_formats.h"
 #include "almgui/import/mbl_staging.h"
 
 namespace tessaly::alm::import {
@@ -153,16 +154,20 @@ std::span<const MblFormat> mbl_formats();
 const MblFormat* mbl_format(Integer code);
 
 // The one parser: the CSV file's lines (leading lines included) into the
-// loans of Part1GMBLS.dat and Part1HMBLS.dat, in CSV order, terms counted to
-// `statement`. A row that cannot be read ends the parse: failed_line (1-based)
-// and failure say where and why, and nothing is staged.
-struct StagedImport {
-    std::vector<StagedLoan> fixed;
-    std::vector<StagedLoan> variable;
-    int failed_line = 0;
-    std::string failure;
-};
-StagedImport stage_mbl_lines(const MblFormat& format, const std::vector<std::string>& lines,
+// record lines of Part1GMBLS.dat and Part1HMBLS.dat, in CSV order, terms
+// counted to `statement`. A row that cannot be read ends the parse naming its
+// line, the column and what it held; nothing is staged then.
+ParseOutcome parse_mbl_lines(const MblFormat& format, const std::vector<std::string>& lines,
                              StatementDate statement);
+
+// The parsers of the import table: parse_mbl_lines over the format of their
+// code, counted to the open scenario's statement_month and statement_year.
+ParseOutcome parse_mbls_bls(const std::vector<std::string>& lines);
+ParseOutcome parse_mbls_cbs(const std::vector<std::string>& lines);
+ParseOutcome parse_mbls_mbc(const std::vector<std::string>& lines);
+ParseOutcome parse_mbls_generic(const std::vector<std::string>& lines);
+ParseOutcome parse_mbls_centennial(const std::vector<std::string>& lines);
+ParseOutcome parse_mbls_mbfs(const std::vector<std::string>& lines);
+ParseOutcome parse_mbls_commercial_alliance(const std::vector<std::string>& lines);
 
 }  // namespace tessaly::alm::import

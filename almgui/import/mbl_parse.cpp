@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "almgui/core/program_state.h"
 #include "almgui/import/mbl_formats.h"
 #include "common/csv_text.h"
 #include "common/data_files.h"
@@ -12,13 +13,6 @@
 
 namespace tessaly::alm::import {
 namespace {
-
-// A field that did not convert: where it was, what it held, what it should be.
-struct FieldError {
-    int column;
-    std::string text;
-    const char* expected;
-};
 
 class Row {
 public:
@@ -34,16 +28,16 @@ public:
 
     // Money and percentages, by the format's number rule.
     Single value(int column) const {
-        return converted(column, "a number out of range", [&] {
+        return converted(column, "the number", [&] {
             return format_.numbers == NumberRule::Amount ? common::parse_amount(text(column))
                                                          : rt::csng(common::leading_number(text(column)));
         });
     }
     Integer whole(int column) const {
-        return converted(column, "a whole number out of range", [&] { return common::leading_integer(text(column)); });
+        return converted(column, "the whole number", [&] { return common::leading_integer(text(column)); });
     }
     common::CsvDate date(int column, DateKind kind) const {
-        return converted(column, "a date out of range", [&] {
+        return converted(column, "the date", [&] {
             const std::string& t = text(column);
             switch (kind) {
                 case DateKind::SlashFull: return common::parse_slash_date_full(t);
@@ -57,11 +51,12 @@ public:
 
 private:
     template <class F>
-    auto converted(int column, const char* expected, F&& convert) const -> decltype(convert()) {
+    auto converted(int column, const char* what, F&& convert) const -> decltype(convert()) {
         try {
             return convert();
         } catch (const rt::RuntimeError&) {
-            throw FieldError{column, text(column), expected};
+            throw RowError(std::string(what) + " \"" + text(column) + "\" in column " + std::to_string(column) +
+                           " is out of range");
         }
     }
 
@@ -128,7 +123,7 @@ Integer interval_months(const RepricingInterval& r, const Row& row) {
 }
 
 struct Staged {
-    RowKind kind;
+    RowKind kind = RowKind::Stop;
     StagedLoan loan;
 };
 
@@ -242,31 +237,41 @@ Staged stage_row(const MblFormat& f, const Row& row, StatementDate statement) {
 
 }  // namespace
 
-StagedImport stage_mbl_lines(const MblFormat& format, const std::vector<std::string>& lines,
+ParseOutcome parse_mbl_lines(const MblFormat& format, const std::vector<std::string>& lines,
                              StatementDate statement) {
-    StagedImport out;
-    for (size_t i = static_cast<size_t>(format.leading_lines); i < lines.size(); ++i) {
-        auto fail = [&](std::string why) {
-            out.fixed.clear();
-            out.variable.clear();
-            out.failed_line = static_cast<int>(i + 1);
-            out.failure = std::move(why);
-        };
+    return parse_rows(lines, format.leading_lines, 2, [&](const std::string& line, ParseOutcome& outcome) {
+        Staged s;
         try {
-            Staged s = stage_row(format, Row(format, common::split_csv_fields(lines[i], format.columns)), statement);
-            if (s.kind == RowKind::Stop) break;
-            if (s.kind == RowKind::Fixed) out.fixed.push_back(std::move(s.loan));
-            if (s.kind == RowKind::Variable) out.variable.push_back(std::move(s.loan));
-        } catch (const FieldError& e) {
-            fail("column " + std::to_string(e.column) + " holds \"" + e.text + "\", " + e.expected + ".");
-            break;
+            s = stage_row(format, Row(format, common::split_csv_fields(line, format.columns)), statement);
+        } catch (const RowError&) {
+            throw;
         } catch (const rt::RuntimeError&) {
-            // The fields read, but a term or amount worked out from them does not fit.
-            fail("a term or amount worked out from it is out of range.");
-            break;
+            // Every field read, but a month count or amount worked out from them does not fit.
+            throw RowError("a term or amount worked out from its values is out of range");
         }
-    }
-    return out;
+        if (s.kind == RowKind::Stop) return false;
+        if (s.kind == RowKind::Fixed) outcome.records[0].push_back(staged_loan_line(s.loan, StagingPart::Part1G));
+        if (s.kind == RowKind::Variable) outcome.records[1].push_back(staged_loan_line(s.loan, StagingPart::Part1H));
+        return true;
+    });
+}
+
+namespace {
+
+ParseOutcome parse_for_scenario(Integer code, const std::vector<std::string>& lines) {
+    return parse_mbl_lines(*mbl_format(code), lines, StatementDate{statement_month, statement_year});
+}
+
+}  // namespace
+
+ParseOutcome parse_mbls_bls(const std::vector<std::string>& lines) { return parse_for_scenario(11, lines); }
+ParseOutcome parse_mbls_cbs(const std::vector<std::string>& lines) { return parse_for_scenario(12, lines); }
+ParseOutcome parse_mbls_mbc(const std::vector<std::string>& lines) { return parse_for_scenario(13, lines); }
+ParseOutcome parse_mbls_generic(const std::vector<std::string>& lines) { return parse_for_scenario(14, lines); }
+ParseOutcome parse_mbls_centennial(const std::vector<std::string>& lines) { return parse_for_scenario(15, lines); }
+ParseOutcome parse_mbls_mbfs(const std::vector<std::string>& lines) { return parse_for_scenario(16, lines); }
+ParseOutcome parse_mbls_commercial_alliance(const std::vector<std::string>& lines) {
+    return parse_for_scenario(17, lines);
 }
 
 }  // namespace tessaly::alm::import

@@ -23,10 +23,34 @@ std::vector<std::string> fixture_lines(const std::string& name) {
     return common::csv_lines(test::read_bytes(test::fixture("import/mbl/" + name + ".csv")));
 }
 
-std::string file_of(const std::vector<StagedLoan>& loans, StagingPart part) {
+std::string file_of(const std::vector<std::string>& records) {
     std::string bytes;
-    for (const auto& l : loans) bytes += staged_loan_line(l, part) + "\r\n";
+    for (const auto& r : records) bytes += r + "\r\n";
     return bytes;
+}
+
+// What a parse stages, read back as the Part 1G and 1H screens will read it.
+struct Staged {
+    std::vector<StagedLoan> fixed;
+    std::vector<StagedLoan> variable;
+    int failed_line = 0;
+    std::string failure;
+};
+
+Staged stage(const MblFormat& format, const std::vector<std::string>& lines) {
+    const ParseOutcome outcome = parse_mbl_lines(format, lines, december_2010);
+    Staged s;
+    s.failed_line = outcome.failed_line;
+    s.failure = outcome.failure;
+    EXPECT_EQ(2u, outcome.records.size());
+    if (outcome.records.size() != 2) return s;
+    auto fixed = parse_mbl_staging(file_of(outcome.records[0]), StagingPart::Part1G, "Part1GMBLS.dat");
+    auto variable = parse_mbl_staging(file_of(outcome.records[1]), StagingPart::Part1H, "Part1HMBLS.dat");
+    EXPECT_TRUE(fixed.ok()) << fixed.error().message;
+    EXPECT_TRUE(variable.ok()) << variable.error().message;
+    s.fixed = fixed.value_or({});
+    s.variable = variable.value_or({});
+    return s;
 }
 
 struct FormatCase {
@@ -42,11 +66,11 @@ TEST_P(MblFormatGolden, FixtureStagesItsGoldenFiles) {
     const auto& c = GetParam();
     const MblFormat* format = mbl_format(c.code);
     ASSERT_NE(nullptr, format);
-    const StagedImport s = stage_mbl_lines(*format, fixture_lines(c.name), december_2010);
-    ASSERT_EQ(0, s.failed_line) << s.failure;
-    test_rig::expect_golden(std::string("mbl/") + c.name + ".Part1GMBLS.dat", file_of(s.fixed, StagingPart::Part1G));
-    test_rig::expect_golden(std::string("mbl/") + c.name + ".Part1HMBLS.dat",
-                            file_of(s.variable, StagingPart::Part1H));
+    const ParseOutcome outcome = parse_mbl_lines(*format, fixture_lines(c.name), december_2010);
+    ASSERT_FALSE(outcome.failed()) << "line " << outcome.failed_line << ": " << outcome.failure;
+    ASSERT_EQ(2u, outcome.records.size());
+    test_rig::expect_golden(std::string("mbl/") + c.name + ".Part1GMBLS.dat", file_of(outcome.records[0]));
+    test_rig::expect_golden(std::string("mbl/") + c.name + ".Part1HMBLS.dat", file_of(outcome.records[1]));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFormat, MblFormatGolden,
@@ -56,9 +80,7 @@ INSTANTIATE_TEST_SUITE_P(EveryFormat, MblFormatGolden,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The fixture's rows of one format, staged.
-StagedImport staged(Integer code, const std::string& fixture) {
-    return stage_mbl_lines(*mbl_format(code), fixture_lines(fixture), december_2010);
-}
+Staged staged(Integer code, const std::string& fixture) { return stage(*mbl_format(code), fixture_lines(fixture)); }
 
 const StagedLoan& loan(const std::vector<StagedLoan>& loans, const std::string& id) {
     for (const auto& l : loans) {
@@ -105,7 +127,7 @@ TEST(GenericFormat, DerivedRowStagesTermsCountedToTheStatementDate) {
 
 TEST(GenericFormat, PaymentTypesRateTypesAndTheStopRow) {
     const auto s = staged(14, "generic");
-    EXPECT_EQ((std::vector<std::string>{"GEN-001", "GEN-003", "GEN-005-A-VERY-LONG-LOAN-IDENTIFIER"}), ids(s.fixed));
+    EXPECT_EQ((std::vector<std::string>{"GEN-001", "GEN-003", "GEN-005-A-VERY-LONG-LOAN"}), ids(s.fixed));
     EXPECT_EQ((std::vector<std::string>{"GEN-002", "GEN-004"}), ids(s.variable)) << "the blank type ends the file";
 
     const StagedLoan& lower_balloon = loan(s.variable, "GEN-002");
@@ -127,7 +149,7 @@ TEST(GenericFormat, PaymentTypesRateTypesAndTheStopRow) {
     EXPECT_EQ((YearsMonths{3, 0}), unknown.repricing_interval);
     EXPECT_EQ(12.5f, unknown.lifetime_max);
 
-    EXPECT_EQ(" 1234.568", rt::str(loan(s.fixed, "GEN-005-A-VERY-LONG-LOAN-IDENTIFIER").balance));
+    EXPECT_EQ(" 1234.568", rt::str(loan(s.fixed, "GEN-005-A-VERY-LONG-LOAN").balance));
 }
 
 TEST(GenericFormat, BlankPaymentTypeOnRowThreeStagesRowsOneAndTwoOnly) {
@@ -138,7 +160,7 @@ TEST(GenericFormat, BlankPaymentTypeOnRowThreeStagesRowsOneAndTwoOnly) {
         "L3,,1000,01/01/2010,01/01/2015,5,100,F",
         "L4,AMORTIZING,1000,01/01/2010,01/01/2015,5,100,F",
     };
-    const auto s = stage_mbl_lines(*mbl_format(14), lines, december_2010);
+    const auto s = stage(*mbl_format(14), lines);
     EXPECT_EQ(0, s.failed_line);
     EXPECT_EQ((std::vector<std::string>{"L1"}), ids(s.fixed));
     EXPECT_EQ((std::vector<std::string>{"L2"}), ids(s.variable));
@@ -148,7 +170,7 @@ TEST(MblFormats, OnlyTheLeadingLinesStageNothing) {
     for (const auto& f : mbl_formats()) {
         SCOPED_TRACE(f.code);
         const std::vector<std::string> lines(static_cast<size_t>(f.leading_lines), "title or header");
-        const auto s = stage_mbl_lines(f, lines, december_2010);
+        const auto s = stage(f, lines);
         EXPECT_EQ(0, s.failed_line);
         EXPECT_TRUE(s.fixed.empty());
         EXPECT_TRUE(s.variable.empty());
@@ -166,20 +188,20 @@ TEST(MblFormats, AnUnreadableRowEndsTheParseNamingItsLineAndColumn) {
         {"a date with a time of day", 14,
          {"header", "L1,AMORTIZING,1000,01/01/2010,01/01/2015,5,100,F",
           "L2,AMORTIZING,1000,01/01/2010,12/31/2025 12:00:00 AM,5,100,F"},
-         3, "column 5 holds \"12/31/2025 12:00:00 AM\", a date out of range."},
+         3, "the date \"12/31/2025 12:00:00 AM\" in column 5 is out of range"},
         {"a repricing interval beyond 16 bits", 14,
          {"header", "L1,AMORTIZING,1000,01/01/2010,01/01/2015,5,100,V,01/01/2011,99999"}, 2,
-         "column 10 holds \"99999\", a whole number out of range."},
+         "the whole number \"99999\" in column 10 is out of range"},
         {"a balance beyond single precision", 17,
          {"header", "N1,Name,01,1E+39,01-01-2010,01-01-2015,5,100,00"}, 2,
-         "column 4 holds \"1E+39\", a number out of range."},
+         "the number \"1E+39\" in column 4 is out of range"},
         {"a maturity too far away to count in months", 14,
          {"header", "L1,AMORTIZING,1000,01/01/2010,01/01/5000,5,100,F"}, 2,
-         "a term or amount worked out from it is out of range."},
+         "a term or amount worked out from its values is out of range"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto s = stage_mbl_lines(*mbl_format(c.code), c.lines, december_2010);
+        const auto s = stage(*mbl_format(c.code), c.lines);
         EXPECT_EQ(c.line, s.failed_line);
         EXPECT_EQ(c.failure, s.failure);
         EXPECT_TRUE(s.fixed.empty());
@@ -321,7 +343,7 @@ TEST(BusinessLendingSolutions, MonthlyPaymentByFrequencyCode) {
         fields[47] = "12/01/2010";
         std::string row;
         for (const auto& f : fields) row += f + ",";
-        const auto s = stage_mbl_lines(*mbl_format(11), {"header", row}, december_2010);
+        const auto s = stage(*mbl_format(11), {"header", row});
         ASSERT_EQ(1u, s.fixed.size());
         EXPECT_EQ(round_original_term(payments), s.fixed[0].original_term.total_months());
     }
@@ -360,7 +382,7 @@ TEST(MblFormats, HostileRowsStageOrFailCleanly) {
             std::vector<std::string> lines(static_cast<size_t>(f.leading_lines), "header");
             // The row in every position a format looks at.
             for (int shift = 0; shift < 3; ++shift) lines.push_back(std::string(static_cast<size_t>(shift), ',') + row);
-            const auto s = stage_mbl_lines(f, lines, december_2010);
+            const auto s = stage(f, lines);
             if (s.failed_line) {
                 EXPECT_GT(s.failed_line, f.leading_lines);
                 EXPECT_FALSE(s.failure.empty());

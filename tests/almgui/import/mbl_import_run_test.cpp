@@ -1,0 +1,56 @@
+// A lender file through the Import MBL Data menu run: what reaches the
+// scenario folder and what the user is told.
+#include "almgui/import/import_run.h"
+#include "tests/almgui/import/import_rig.h"
+
+namespace tessaly::alm::import {
+namespace {
+
+using dialogs::Answer;
+using test_rig::header_of;
+
+class MblImportRun : public test_rig::ImportRig {
+protected:
+    std::string generic_file(const std::string& rows) { return header_of(*import_format(14)) + rows; }
+
+    void import_generic(const std::string& csv) {
+        export_file("loans.csv", csv);
+        choose("loans.csv");
+        user.clear_log();
+        user.answer(Answer::OK);
+        import_mbls(14);
+    }
+};
+
+TEST_F(MblImportRun, GenericAmortizingRowStagesItsRecordAndOnlyTheFixedRateOffer) {
+    import_generic(generic_file("LN-0001,AMORTIZING,120000,06/15/2005,06/15/2015,0,1000,F,,,,\r\n"));
+    test_rig::expect_golden("mbl/generic_amortizing.Part1GMBLS.dat", scenario_bytes("Part1GMBLS.dat"));
+    EXPECT_EQ("", scenario_bytes("Part1HMBLS.dat"));
+    EXPECT_EQ("1\r\n0\r\n", scenario_bytes("MBLSImportStatus.dat"));
+    EXPECT_EQ("1\r\n", scenario_bytes("Part1G_update_status.dat"));
+    EXPECT_EQ("0\r\n", scenario_bytes("Part1H_update_status.dat"));
+    EXPECT_EQ(user.texts(), (std::vector<std::string>{
+                                "REMINDER MESSAGE!\n\nIn order to complete the MBL Import Process,\n"
+                                "activate the Enter Data screen for Part 1G\n"
+                                "and click the Update with Imported Data Command."}));
+}
+
+TEST_F(MblImportRun, DateWithATimeOfDayNamesItsLineAndKeepsTheEarlierImport) {
+    import_generic(generic_file("LN-0001,AMORTIZING,120000,06/15/2005,06/15/2015,0,1000,V,01/01/2011,12,0,3\r\n"));
+    auto before = scenario_snapshot();
+    ASSERT_EQ("0\r\n1\r\n", before["MBLSImportStatus.dat"]);
+
+    const std::string csv = generic_file(
+        "LN-0002,AMORTIZING,5000,01/01/2010,01/01/2015,5,100,F\r\n"
+        "LN-0003,BALLOON,5000,01/01/2010,12/31/2025 12:00:00 AM,5,100,F\r\n");
+    import_generic(csv);
+    EXPECT_EQ(user.texts(), (std::vector<std::string>{
+                                "Line 3 of the CSV file " + export_path("loans.csv") +
+                                " could not be read: the date \"12/31/2025 12:00:00 AM\" in column 5 is out of "
+                                "range\nNothing was imported; the data of the last import is kept."}));
+    before["MblsFile.csv"] = csv;
+    EXPECT_EQ(scenario_snapshot(), before);
+}
+
+}  // namespace
+}  // namespace tessaly::alm::import
