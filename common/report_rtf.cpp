@@ -64,60 +64,35 @@ std::string font_table(const std::string& font) {
            ";}}";
 }
 
-int count_backslashes(std::string_view s) {
-    int n = 0;
-    for (char c : s)
-        if (c == '\\') ++n;
-    return n;
+void append_escaped(std::string& out, char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '\\' || c == '{' || c == '}') {
+        out += '\\';
+        out += ch;
+    } else if (c > 127) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        out += "\\'";
+        out += kHex[c >> 4];
+        out += kHex[c & 0xF];
+    } else {
+        out += ch;
+    }
 }
+
+// The line's counts stay with the line being converted, however it ends.
+struct LineScanScope {
+    MarkupLineScan*& slot;
+    LineScanScope(MarkupLineScan*& s, MarkupLineScan& scan) : slot(s) { slot = &scan; }
+    ~LineScanScope() { slot = nullptr; }
+};
 
 }  // namespace
-
-std::string ReportLines::read_line() {
-    if (at_end()) return {};
-    const std::size_t cr = bytes_.find('\r', pos_);
-    std::string line;
-    if (cr == std::string::npos) {
-        line = bytes_.substr(pos_);
-        pos_ = bytes_.size();
-        return line;
-    }
-    line = bytes_.substr(pos_, cr - pos_);
-    pos_ = cr + 1;
-    if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
-    return line;
-}
 
 std::string rtf_escape(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '\\' || c == '{' || c == '}') {
-            out += '\\';
-            out += ch;
-        } else if (c > 127) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\'%02x", c);
-            out += hex;
-        } else {
-            out += ch;
-        }
-    }
+    for (char ch : text) append_escaped(out, ch);
     return out;
-}
-
-std::optional<int> ReportRtfConverter::column_count_of(std::string_view three_chars) {
-    int value = 0;
-    int digits = 0;
-    for (char c : three_chars) {
-        if (c == ' ' || c == '\t' || c == '\n') continue;
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-        ++digits;
-    }
-    if (digits == 0) return std::nullopt;
-    return value;
 }
 
 bool ReportRtfConverter::IsReportType(std::string_view code) {
@@ -143,6 +118,7 @@ void ReportRtfConverter::reset_state() {
     column_count = 0;
     report_font.clear();
     last_line_ = false;
+    line_scan_ = nullptr;
 }
 
 void ReportRtfConverter::write_record(std::string_view text, bool line_end) {
@@ -190,10 +166,13 @@ void ReportRtfConverter::rtf_convert_lines(ReportLines& report) {
     // Every line is converted, the last one too: a report's closing line (its
     // totals, often) belongs in the view like any other.
     while (!report.at_end()) {
-        std::string line = report.read_line();
+        const std::string_view whole = report.read_line();
         last_line_ = report.at_end();
+        MarkupLineScan scan(whole);
+        LineScanScope scope(line_scan_, scan);
+        std::string_view line = whole;
         while (!line.empty()) {
-            SplitLine split = rtf_split_line(line, column_count);
+            const SplitView split = split_view(line, column_count);
             if (!split.text.empty() && !shade_skip) rtf_append_text(split.text);
             rtf_apply_code(split.code, split.rest, column_count);
             if (!split.rest.empty() && shade_end_seen) {
@@ -201,12 +180,12 @@ void ReportRtfConverter::rtf_convert_lines(ReportLines& report) {
                 shade_end_seen = false;
             }
             if (page_break_seen) {
-                line.clear();
+                line = {};
                 page_break_seen = false;
                 shade_skip = true;
                 shade_end_seen = true;
             } else {
-                line = std::move(split.rest);
+                line = split.rest;
             }
         }
         if (!shade_skip) {
@@ -229,26 +208,31 @@ void ReportRtfConverter::rtf_end(ReportLines&) {
 }
 
 SplitLine ReportRtfConverter::rtf_split_line(std::string_view line, float& count) const {
-    SplitLine s;
+    const SplitView v = split_view(line, count);
+    return SplitLine{std::string(v.text), std::string(v.code), std::string(v.rest)};
+}
+
+ReportRtfConverter::SplitView ReportRtfConverter::split_view(std::string_view line, float& count) const {
+    SplitView s;
     const std::size_t at = line.find('\\');
     if (at == std::string_view::npos) {
-        s.text = std::string(line);
+        s.text = line;
         return s;
     }
-    s.text = std::string(line.substr(0, at));
+    s.text = line.substr(0, at);
     if (at + 1 >= line.size()) return s;  // a backslash at the end: empty code
-    s.code = std::string(1, line[at + 1]);
+    s.code = line.substr(at + 1, 1);
     std::size_t rest = at + 2;
     if (IsReportType(s.code)) {
         const std::string_view digits = line.substr(rest, 3);
-        if (std::optional<int> n = column_count_of(digits)) count = static_cast<float>(*n);
+        if (std::optional<int> n = read_layout_count(digits)) count = static_cast<float>(*n);
         rest += digits.size();
     }
-    s.rest = std::string(line.substr(rest));
+    s.rest = line.substr(rest);
     return s;
 }
 
-void ReportRtfConverter::rtf_apply_code(const std::string& code, const std::string& rest, float) {
+void ReportRtfConverter::rtf_apply_code(std::string_view code, std::string_view rest, float) {
     if (code.size() != 1) return;
     const char c = code[0];
     if (page_layout_of(c)) {
@@ -332,24 +316,20 @@ void ReportRtfConverter::rtf_append_text(std::string_view text) {
             line_buffer += "\\par ";
             return;
         }
-        line_buffer += rtf_escape(std::string_view(&c, 1));
+        append_escaped(line_buffer, c);
         ++line_column;
     }
 }
 
-void ReportRtfConverter::centre_fill(const std::string& rest) {
-    const std::size_t end_code = rest.find("\\c");
-    std::string_view counted = rest;
-    int width = 0;
-    if (end_code != std::string::npos) {
-        counted = std::string_view(rest).substr(0, end_code);
-        width = static_cast<int>(end_code);
-    } else {
-        width = rest.empty() ? 0 : static_cast<int>(rest.size()) - 1;
-    }
-    width -= 2 * count_backslashes(counted);
-    for (std::size_t at = counted.find("\\l"); at != std::string_view::npos; at = counted.find("\\l", at + 2))
-        width -= 1;
+void ReportRtfConverter::centre_fill(std::string_view rest) {
+    MarkupLineScan own(line_scan_ ? std::string_view() : rest);
+    const MarkupLineScan::CentredSpan span = (line_scan_ ? *line_scan_ : own).centred_span(rest);
+    long width = 0;
+    if (span.ended)
+        width = static_cast<long>(span.stop);
+    else
+        width = rest.empty() ? 0 : static_cast<long>(rest.size()) - 1;
+    width -= 2 * span.backslashes + span.back_ones;
 
     const long fill = round_even((chars_per_line - width) / 2.0 - line_column);
     if (!run_open) rtf_start_run();
@@ -359,8 +339,9 @@ void ReportRtfConverter::centre_fill(const std::string& rest) {
     }
 }
 
-void ReportRtfConverter::right_fill(const std::string& rest) {
-    const int visible = static_cast<int>(rest.size()) - 2 * count_backslashes(rest);
+void ReportRtfConverter::right_fill(std::string_view rest) {
+    MarkupLineScan own(line_scan_ ? std::string_view() : rest);
+    const long visible = static_cast<long>(rest.size()) - 2 * (line_scan_ ? *line_scan_ : own).backslashes_in(rest);
     const long fill = round_even(column_count - line_column - visible) - 1;
     if (!run_open) rtf_start_run();
     if (fill > 0) {

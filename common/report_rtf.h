@@ -11,28 +11,30 @@
 //
 // The markup comes from outside engines, so nothing in it is trusted: report
 // text is escaped for RTF (braces, backslashes and bytes above 127), and a
-// column count that is not a plain number of up to three digits is taken as
-// absent, so no code can make a fill or a dash line unbounded.
+// column count beyond 999 is refused (report_markup.h), so no code can make a
+// fill or a dash line unbounded. Each line is converted in one pass, however
+// many codes it holds.
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "common/report_markup.h"
 #include "platform/print/printer.h"
 #include "platform/richtext/text_control.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::common {
 
-// The report file as the conversion reads it: lines end at a carriage return
-// (a line feed right after it belongs to the line end); a lone line feed stays
-// inside its line.
+// The report file as the conversion reads it: a line ends at CR LF, CR or LF,
+// as the typesetter reads it.
 class ReportLines {
 public:
     explicit ReportLines(std::string bytes) : bytes_(std::move(bytes)) {}
     bool at_end() const { return pos_ >= bytes_.size(); }
-    // The next line without its end; "" at the end.
-    std::string read_line();
+    // The next line without its end; empty at the end. Valid while this
+    // object lives.
+    std::string_view read_line() { return next_report_line(bytes_, pos_); }
 
 private:
     std::string bytes_;
@@ -95,7 +97,7 @@ public:
     SplitLine rtf_split_line(std::string_view line, float& column_count) const;
     // The fourteen layout letters that carry a column count.
     static bool IsReportType(std::string_view code);
-    virtual void rtf_apply_code(const std::string& code, const std::string& rest, float column_count);
+    virtual void rtf_apply_code(std::string_view code, std::string_view rest, float column_count);
     void rtf_start_run();
     void rtf_append_text(std::string_view text);
     void rtf_choose_pitch(int step);
@@ -113,10 +115,6 @@ public:
     void set_font_22cpi();
     void set_font_23cpi();
 
-    // The count of a layout letter from the three characters after it:
-    // blanks aside, one to three decimal digits; anything else is absent.
-    static std::optional<int> column_count_of(std::string_view three_chars);
-
     // True once a layout code has set the page (the viewer keeps that page
     // over the one the loaded file brings).
     bool page_set() const { return !layout_letter.empty(); }
@@ -124,9 +122,13 @@ public:
 protected:
     // Writes a record of temp.rtf, with or without a line end.
     void write_record(std::string_view text, bool line_end = true);
+    struct SplitView {
+        std::string_view text, code, rest;
+    };
+    SplitView split_view(std::string_view line, float& column_count) const;
     void apply_layout(char letter);
-    void centre_fill(const std::string& rest);
-    void right_fill(const std::string& rest);
+    void centre_fill(std::string_view rest);
+    void right_fill(std::string_view rest);
     void dash_line();
     void reset_state();
 
@@ -134,6 +136,8 @@ protected:
     std::optional<rt::TextWriter> out_;
     // The line being converted is the report's last.
     bool last_line_ = false;
+    // The counts of the line being converted, for its "\C" and "\R" codes.
+    MarkupLineScan* line_scan_ = nullptr;
 };
 
 // Escapes report text for RTF: "\", "{" and "}" get a backslash, bytes above

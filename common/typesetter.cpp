@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 #include "platform/runtime/errors.h"
@@ -41,6 +40,18 @@ std::optional<double> first_value(const std::string& folder, const char* name) {
 
 bool is_absolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
 
+// Codes that print or place something on the page, and so need a layout.
+bool places_on_page(std::string_view code) {
+    return code.size() == 1 && std::string_view("CRSHshlDdF").find(code.front()) != std::string_view::npos;
+}
+
+// The line's counts stay with the line being printed, however it ends.
+struct LineScanScope {
+    MarkupLineScan*& slot;
+    LineScanScope(MarkupLineScan*& s, MarkupLineScan& scan) : slot(s) { slot = &scan; }
+    ~LineScanScope() { slot = nullptr; }
+};
+
 }  // namespace
 
 bool is_portrait_layout(char letter) { return kPortraitLetters.find(letter) != std::string_view::npos; }
@@ -49,29 +60,6 @@ bool is_layout_letter(std::string_view letter) {
     if (letter.size() != 1) return false;
     char c = letter.front();
     return is_portrait_layout(c) || kLandscapeLetters.find(c) != std::string_view::npos;
-}
-
-int layout_argument(std::string_view chars) {
-    // Only the plain decimal form: three characters can then never hold a
-    // number beyond what a column count can be.
-    std::string number;
-    bool digits = false, point = false;
-    for (char c : chars) {
-        if (c == ' ' || c == '\t') continue;
-        if ((c == '-' || c == '+') && number.empty()) {
-            number += c;
-        } else if (c >= '0' && c <= '9') {
-            number += c;
-            digits = true;
-        } else if (c == '.' && !point) {
-            number += c;
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!digits) return 0;
-    return static_cast<int>(round_whole(std::strtod(number.c_str(), nullptr)));
 }
 
 LayoutToken split_layout_token(std::string_view line) {
@@ -87,7 +75,7 @@ LayoutToken split_layout_token(std::string_view line) {
     size_t after = slash + 2;
     if (is_layout_letter(t.code)) {
         std::string_view argument = line.substr(after, 3);
-        t.columns = layout_argument(argument);
+        t.columns = read_layout_count(argument);
         after += argument.size();
     }
     t.rest = line.substr(after);
@@ -154,6 +142,8 @@ void Typesetter::init_velbris(print::Printer& printer) {
     typeset_first_pitch = true;
     typeset_page_number = 1;
     typeset_new_page = false;
+    default_layout_set_ = false;
+    line_scan_ = nullptr;
 
     typeset_page_numbering = first_value(program_folder, "pageno.ctl") == 1.0;
     typeset_shading = first_value(program_folder, "shading.ctl") == 1.0;
@@ -174,10 +164,16 @@ void Typesetter::perf_velbris() {
     while (!file_->eof()) {
         const std::string line = file_->line_input();
         if (!line.empty()) {
+            MarkupLineScan scan(line);
+            LineScanScope scope(line_scan_, scan);
             std::string_view rest = line;
             while (!rest.empty()) {
                 LayoutToken t = split_layout_token(rest);
-                if (!t.text.empty()) print_text_at_cursor(t.text);
+                if (!t.text.empty()) {
+                    ensure_layout();
+                    print_text_at_cursor(t.text);
+                }
+                if (places_on_page(t.code)) ensure_layout();
                 do_layout_code(t.code, t.rest, t.columns);
                 ended_with_block_end = t.code == "s" && t.rest.empty();
                 rest = t.rest;
@@ -214,7 +210,7 @@ void Typesetter::do_layout_code(std::string_view code, std::string_view rest, st
     const char c = code.front();
     if (is_layout_letter(code)) {
         typeset_layout = std::string(code);
-        typeset_columns = columns.value_or(0);
+        typeset_columns = columns.value_or(typeset_columns);
         set_page(is_portrait_layout(c));
         return;
     }
@@ -243,18 +239,10 @@ void Typesetter::do_layout_code(std::string_view code, std::string_view rest, st
             set_pitch(typeset_pitch);
             break;
         case 'C': {
-            size_t stop = rest.size();
-            long code_chars = 0;
-            for (size_t i = 0; i < rest.size(); ++i) {
-                if (rest[i] != '\\') continue;
-                if (i + 1 < rest.size() && rest[i + 1] == 'c') {
-                    stop = i;
-                    break;
-                }
-                code_chars += 2;
-                if (i + 1 < rest.size() && rest[i + 1] == 'l') code_chars += 1;
-            }
-            const double visible = static_cast<double>(stop) - static_cast<double>(code_chars);
+            MarkupLineScan own(line_scan_ ? std::string_view() : rest);
+            const MarkupLineScan::CentredSpan span = (line_scan_ ? *line_scan_ : own).centred_span(rest);
+            const double visible =
+                static_cast<double>(span.stop) - static_cast<double>(2 * span.backslashes + span.back_ones);
             if (!(cw > 0)) break;  // nothing measured yet: no width to centre in
             const double start_x =
                 typeset_left_margin + (static_cast<double>(typeset_line_inches) * 1440.0 - visible * cw) / 2.0;
@@ -265,7 +253,8 @@ void Typesetter::do_layout_code(std::string_view code, std::string_view rest, st
         case 'c':
             break;
         case 'R': {
-            const double codes = 2.0 * static_cast<double>(std::count(rest.begin(), rest.end(), '\\'));
+            MarkupLineScan own(line_scan_ ? std::string_view() : rest);
+            const double codes = 2.0 * static_cast<double>((line_scan_ ? *line_scan_ : own).backslashes_in(rest));
             typeset_x = static_cast<float>(typeset_left_margin + static_cast<double>(typeset_line_inches) * 1440.0 -
                                            (static_cast<double>(rest.size()) - codes) * cw);
             break;
@@ -393,6 +382,21 @@ void Typesetter::set_page(bool portrait) {
     typeset_x = static_cast<float>(typeset_left_margin);
     typeset_page_no_x = portrait ? 5760.0f : 7920.0f;
     typeset_page_no_y = portrait ? 14688.0f : 10800.0f;
+}
+
+void Typesetter::ensure_layout() {
+    if (!typeset_layout.empty() || default_layout_set_) return;
+    default_layout_set_ = true;
+    out().set_orientation(print::Orientation::Portrait);
+    fit_font_to_pitch(kDefaultLayoutCpi);
+    typeset_columns = kDefaultLayoutColumns;
+    typeset_line_inches = static_cast<float>(typeset_columns) * typeset_char_width / 1440.0f;
+    typeset_left_margin = round_whole((8.0f - typeset_line_inches) * 1440.0f / 2.0f);
+    typeset_top_margin = 500;
+    typeset_x = static_cast<float>(typeset_left_margin);
+    typeset_y = static_cast<float>(typeset_top_margin);
+    typeset_page_no_x = 5760.0f;
+    typeset_page_no_y = 14688.0f;
 }
 
 void Typesetter::set_narrow_page() { set_page(true); }

@@ -4,9 +4,10 @@
 // character is exactly one pitch wide.
 //
 // The markup comes from the outside engines and formatters, so nothing in it
-// is trusted: an unknown code is dropped, an argument that is not a number
-// counts as 0, and no code can make the typesetter loop, allocate without
-// bound or fail on a division by a width it has not measured yet.
+// is trusted: an unknown code is dropped, a layout count is read as the
+// viewer reads it (report_markup.h), and no code can make the typesetter loop,
+// allocate without bound or fail on a division by a width it has not
+// measured yet. Each line is printed in one pass, however many codes it holds.
 //
 // Both programs carry this module. The program feeds it what its own state
 // holds (the report font read from fontname.ctl, whether a packet goes to the
@@ -15,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/report_markup.h"
 #include "platform/print/printer.h"
 #include "platform/runtime/textfile.h"
 
@@ -25,7 +27,7 @@ struct LayoutToken {
     std::string_view text;  // everything before the first backslash
     std::string_view code;  // the letter after it; empty at the end of the line
     std::string_view rest;  // what follows the code (and a layout code's argument)
-    std::optional<int> columns;  // set for a layout letter only
+    std::optional<int> columns;  // a layout letter's count; none for other codes and a refused count
 };
 
 // True for the fourteen layout letters: A a G g W w X Y y (portrait) and
@@ -34,14 +36,15 @@ bool is_layout_letter(std::string_view letter);
 bool is_portrait_layout(char letter);
 
 // Splits a markup line at its first backslash. A layout letter takes the next
-// three characters (fewer at the end of the line) as its column count; every
-// other code is two characters long. A line without a backslash is all text.
+// three characters (fewer at the end of the line) as its column count
+// (read_layout_count); every other code is two characters long. A line
+// without a backslash is all text.
 LayoutToken split_layout_token(std::string_view line);
 
-// The column count of a layout code: blanks are skipped, then an optional sign
-// and decimal digits with at most one point, up to the first character that
-// cannot continue the number; rounded half to even; 0 when there is no number.
-int layout_argument(std::string_view three_chars);
+// Text that comes before the first layout code of a job is printed on this
+// layout's page: 80 columns at 12 characters per inch, portrait, as "\W80".
+inline constexpr int kDefaultLayoutColumns = 80;
+inline constexpr float kDefaultLayoutCpi = 12;
 
 // Characters per inch of a layout letter and pitch digit; nothing when the
 // layout has no such pitch (or there is no layout yet). The "Consolas" columns
@@ -105,6 +108,7 @@ public:
     void abandon_job();
 
     // ---- Single steps, callable on their own ----------------------------
+    // A layout letter without a count (refused) keeps typeset_columns.
     void do_layout_code(std::string_view code, std::string_view rest, std::optional<int> columns);
     void print_text_at_cursor(std::string_view text);
     void set_pitch(int pitch);
@@ -121,10 +125,16 @@ public:
 
 private:
     void set_page(bool portrait);
+    // Sets up the default layout's page when text or a code that places
+    // something comes before the job's first layout code.
+    void ensure_layout();
     print::Printer& out();
 
     print::Printer* printer_ = nullptr;
     std::optional<rt::TextReader> file_;
+    bool default_layout_set_ = false;
+    // The counts of the line being printed, for its "\C" and "\R" codes.
+    MarkupLineScan* line_scan_ = nullptr;
 };
 
 // The module's program-wide state, shared by every job of the program.

@@ -5,6 +5,8 @@
 #include <QPageSize>
 #include <QPdfWriter>
 
+#include <algorithm>
+
 #include "platform/pdf/pdf_driver.h"
 #include "platform/qt/print_painter.h"
 #include "platform/qt/print_qt.h"
@@ -19,6 +21,24 @@ QPageLayout::Orientation to_qt(print::Orientation o) {
     return o == print::Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
+int text_dpi(int dpi) { return std::max(dpi, kPdfTextDpi); }
+
+// Measures as the PDF draws its text: at the text resolution.
+class PdfTextMetrics : public print::FontMetrics {
+public:
+    explicit PdfTextMetrics(std::shared_ptr<const print::FontMetrics> base) : base_(std::move(base)) {}
+    std::vector<std::string> font_names() const override { return base_->font_names(); }
+    double text_width(const print::Font& font, std::string_view text, int dpi) const override {
+        return base_->text_width(font, text, text_dpi(dpi));
+    }
+    double line_height(const print::Font& font, int dpi) const override {
+        return base_->line_height(font, text_dpi(dpi));
+    }
+
+private:
+    std::shared_ptr<const print::FontMetrics> base_;
+};
+
 // The PDF is drawn into memory and written over the target in one step when
 // the job ends, so a failed job never leaves half a file.
 class PdfSurface : public PainterSurface {
@@ -31,6 +51,7 @@ public:
         writer_->setTitle(from_cp1252(job.job_name));
         writer_->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         dpi_ = job.dpi;
+        text_scale_ = static_cast<double>(text_dpi(job.dpi)) / job.dpi;
     }
     ~PdfSurface() override { end_painter_without_delivery(); }
 
@@ -61,7 +82,7 @@ private:
 
 class QtPdfWriter : public pdf::Writer {
 public:
-    const print::FontMetrics& metrics() const override { return *qt_font_metrics(); }
+    const print::FontMetrics& metrics() const override { return metrics_; }
     print::PageSetup page_setup(print::Orientation orientation, int dpi) const override {
         print::PageSetup p;
         p.orientation = orientation;
@@ -71,6 +92,9 @@ public:
         return p;
     }
     std::unique_ptr<print::Surface> open(const pdf::Job& job) override { return std::make_unique<PdfSurface>(job); }
+
+private:
+    PdfTextMetrics metrics_{qt_font_metrics()};
 };
 
 }  // namespace

@@ -128,11 +128,27 @@ QPen PainterSurface::qpen(const print::Pen& pen) const {
 
 void PainterSurface::paint(const Op& op) {
     if (const auto* t = std::get_if<TextOp>(&op)) {
-        QFont font = to_qfont(t->font);
+        print::Font scaled = t->font;
+        scaled.size *= text_scale_;
+        const QFont font = to_qfont(scaled);
+        painter_.save();
+        painter_.translate(px(t->x), px(t->y));
+        painter_.scale(1 / text_scale_, 1 / text_scale_);
         painter_.setFont(font);
         painter_.setPen(to_qcolor(t->color));
         QFontMetricsF fm(font, painter_.device());
-        painter_.drawText(QPointF(px(t->x), px(t->y) + fm.ascent()), t->text);
+        // What lies right of the page is clipped anyway and is not drawn at
+        // all; what lies left of it is only measured.
+        const double page_left = -px(t->x) * text_scale_;
+        const double page_right = (painter_.device()->width() - px(t->x)) * text_scale_;
+        double x = 0;
+        for (qsizetype at = 0; at < t->text.size() && x < page_right; at += kTextPiece) {
+            const QString piece = t->text.mid(at, kTextPiece);
+            const double width = fm.horizontalAdvance(piece);
+            if (x + width >= page_left) painter_.drawText(QPointF(x, fm.ascent()), piece);
+            x += width;
+        }
+        painter_.restore();
     } else if (const auto* l = std::get_if<LineOp>(&op)) {
         painter_.setPen(qpen(l->pen));
         painter_.drawLine(QPointF(px(l->x1), px(l->y1)), QPointF(px(l->x2), px(l->y2)));

@@ -24,6 +24,12 @@ QColor to_qcolor(print::Color color);
 // scale with the resolution).
 QFont to_qfont(const print::Font& font);
 
+// Texts are measured and drawn in pieces of at most this many characters: a
+// line of megabytes then never makes one text layout of megabytes. The
+// printers' fonts are drawn without kerning, so the pieces add up to the
+// whole.
+inline constexpr int kTextPiece = 2048;
+
 class PainterSurface : public print::Surface {
 public:
     ~PainterSurface() override;
@@ -50,6 +56,11 @@ protected:
     void end_painter_without_delivery();
 
     int dpi_ = 300;
+    // Text is drawn at dpi_ times this. Qt sizes a font in whole pixels of
+    // the device, so at a printer's few hundred dots per inch a small font
+    // can miss its size by several percent; at a finer scale (and measured at
+    // the same scale) it keeps its size to a fraction of a percent.
+    double text_scale_ = 1;
 
 private:
     struct TextOp {

@@ -29,7 +29,10 @@ public:
     double text_width(const print::Font& font, std::string_view text, int dpi) const override {
         if (text.empty() || dpi <= 0) return 0;
         QFontMetricsF fm(to_qfont(font), &device(dpi));
-        return fm.horizontalAdvance(from_cp1252(text)) * 1440.0 / dpi;
+        double width = 0;
+        for (std::size_t at = 0; at < text.size(); at += kTextPiece)
+            width += fm.horizontalAdvance(from_cp1252(text.substr(at, kTextPiece)));
+        return width * 1440.0 / dpi;
     }
     double line_height(const print::Font& font, int dpi) const override {
         if (dpi <= 0) return 0;

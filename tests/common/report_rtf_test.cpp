@@ -58,6 +58,8 @@ struct GoldenCase {
     bool on_inkjet;  // the current printer lacks the report fonts
 };
 
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
+
 class ReportRtfGolden : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(ReportRtfGolden, TempRtfMatchesGolden) {
@@ -183,7 +185,7 @@ TEST(ReportRtf, PitchStep_KeepsTheLineWidthAndChangesCharsPerLine) {
     }
 }
 
-TEST(ReportRtf, SplitLine_TakesALayoutCountOfUpToThreeDigitsAndNothingElse) {
+TEST(ReportRtf, SplitLine_ReadsALayoutCountAsANumberAndRefusesOneBeyond999) {
     struct Case {
         const char* line;
         const char* text;
@@ -196,15 +198,17 @@ TEST(ReportRtf, SplitLine_TakesALayoutCountOfUpToThreeDigitsAndNothingElse) {
         {"Title\\A080rest", "Title", "A", "rest", 80},
         {"\\W80 Text", "", "W", "Text", 80},
         {"\\A 8 x", "", "A", "x", 8},
-        {"\\A 8x", "", "A", "", 50},
+        {"\\A 8x", "", "A", "", 8},     // reading stops at the letter
         {"\\E132", "", "E", "132", 50},   // no count: the digits are text
         {"\\4123", "", "4", "123", 50},
         {"end\\", "end", "", "", 50},     // a backslash ending the line
-        {"\\A1E9tail", "", "A", "tail", 50},  // an exponent is no plain count
-        {"\\A-5 ", "", "A", "", 50},
-        {"\\Aabc", "", "A", "", 50},
+        {"\\A1E9tail", "", "A", "tail", 50},  // beyond 999: refused, the count stays
+        {"\\A1E2tail", "", "A", "tail", 100},
+        {"\\A-5 ", "", "A", "", -5},
+        {"\\A   ", "", "A", "", 0},     // no digits give 0
+        {"\\Aabc", "", "A", "", 0},
         {"\\A9", "", "A", "", 9},         // fewer than three left on the line
-        {"\\Z", "", "Z", "", 50},
+        {"\\Z", "", "Z", "", 0},
     };
     richtext::TextControl page;
     ReportRtfConverter converter(page);
@@ -241,10 +245,8 @@ TEST(ReportRtf, EscapedText_ReadsBackAsTheReportText) {
     const std::string text = doc.plain_text();
     EXPECT_NE(text.find("Issuer {Holdings} Corp"), std::string::npos) << text;
     EXPECT_NE(text.find("Caf\xe9 \xa7 M\xfcnchen"), std::string::npos) << text;
-    // A lone line feed ends the paragraph; the rest of that text is dropped,
-    // the text after the next code follows.
-    EXPECT_NE(text.find("One\nThree"), std::string::npos) << text;
-    EXPECT_EQ(text.find("Two"), std::string::npos) << text;
+    // A lone line feed ends the line as CR LF does.
+    EXPECT_NE(text.find("One\nTwoThree"), std::string::npos) << text;
 }
 
 TEST(ReportRtf, LastLine_IsKeptAndAClosingPageBreakAddsNoPage) {

@@ -94,6 +94,19 @@ TEST(ReportViewer, ShownAgainWhileOpen_KeepsTheReportItShows) {
     EXPECT_EQ(t.control().text(), "Value report");
 }
 
+// Reports from outside tools: LF line ends, and lines far longer than a page
+// (one of 100,000 centring codes, one of a megabyte of text), open whole.
+TEST(ReportViewer, Load_OpensReportsWithLfEndsAndVeryLongLinesWhole) {
+    ViewerTest t;
+    std::string codes;
+    for (int i = 0; i < 100000; ++i) codes += "\\C";
+    const std::string text(1'000'000, 'x');
+    t.report("almexec.rpt", "\\A080\nfirst\nsecond\n" + codes + "centred\n" + text + "\nlast\n");
+    t.viewer.show();
+    ASSERT_TRUE(t.viewer.loaded());
+    EXPECT_EQ(t.control().text(), "\nfirst\nsecond\n" + std::string(37, ' ') + "centred\n" + text + "\nlast");
+}
+
 TEST(ReportViewer, MissingReport_SaysSoAndDoesNotOpen) {
     ViewerTest t;
     t.report_file_name = "almliq.rpt";

@@ -17,6 +17,8 @@ struct SplitCase {
     std::optional<int> columns;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
 class SplitLayoutToken : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitLayoutToken, SplitsAtTheFirstBackslash) {
@@ -44,7 +46,9 @@ const SplitCase kSplitCases[] = {
     {"LettersForAnArgumentCountZero", "\\Wabcdef", "", "W", "def", 0},
     {"NegativeArgument", "\\J-12", "", "J", "", -12},
     {"FractionRoundsHalfToEven", "\\G2.5", "", "G", "", 2},
-    {"ExponentIsNotPartOfTheCount", "\\V9e9", "", "V", "", 9},
+    {"ExponentBeyond999IsRefused", "\\V9e9", "", "V", "", std::nullopt},
+    {"ExponentWithin999Counts", "\\V1e2", "", "V", "", 100},
+    {"HexadecimalCounts", "\\V&HF", "", "V", "", 15},
     {"PitchDigitIsTwoCharacters", "\\3text", "", "3", "text", std::nullopt},
 };
 
@@ -70,6 +74,8 @@ struct PitchCase {
     bool pdf;
     std::optional<float> cpi;
 };
+
+void PrintTo(const PitchCase& c, std::ostream* os) { *os << c.name; }
 
 class PitchTable : public ::testing::TestWithParam<PitchCase> {};
 

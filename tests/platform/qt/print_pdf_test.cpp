@@ -10,6 +10,7 @@
 #include "platform/pdf/pdf_driver.h"
 #include "platform/print/printers.h"
 #include "platform/print/recording_printer.h"
+#include "platform/qt/pdf_qt.h"
 #include "platform/qt/print_qt.h"
 #include "tests/platform/print/sample_job.h"
 #include "tests/support/qt_app.h"
@@ -190,8 +191,10 @@ TEST_F(QtPrinting, QtMetrics_MeasureLiberationMonoAtThePrinterResolution) {
     EXPECT_NEAR(printer.text_width("0123456789"), expected, 1440.0 / 300);
 }
 
-TEST_F(QtPrinting, RecordingPrinterWithQtMetrics_GivesTheSameWidths) {
-    print::RecordingPrinter recorder("Pinned", {}, qt_font_metrics());
+TEST_F(QtPrinting, RecordingPrinterWithQtMetricsAtThePdfTextResolution_GivesTheSameWidths) {
+    print::RecordingPrinter::Options options;
+    options.dpi = kPdfTextDpi;
+    print::RecordingPrinter recorder("Pinned", options, qt_font_metrics());
     recorder.set_font(print::Font{"Liberation Mono", 9.5, true, false});
     auto& pdf_printer = print::printers().require(pdf::kPrinterName);
     pdf_printer.set_font(recorder.font());

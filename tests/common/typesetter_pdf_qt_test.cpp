@@ -1,0 +1,142 @@
+// The typesetter on the PDF printer as Qt draws it: every layout and pitch of
+// the pitch table, measured from the text positions that pdftotext reads out
+// of the written PDF, not from what the typesetter believes it printed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/typesetter.h"
+#include "platform/pdf/pdf_driver.h"
+#include "platform/print/printers.h"
+#include "platform/qt/print_qt.h"
+#include "tests/support/qt_app.h"
+#include "tests/support/test_support.h"
+
+namespace tessaly::test {
+namespace {
+
+struct Word {
+    double x_min = 0, x_max = 0, y_min = 0;
+    std::string text;
+};
+
+// The words of `pdftotext -bbox` in page order; coordinates in points.
+std::vector<Word> words_of(const std::string& html) {
+    std::vector<Word> out;
+    auto number = [&](size_t from, const char* key) {
+        size_t at = html.find(key, from);
+        return std::stod(html.substr(at + std::string(key).size()));
+    };
+    for (size_t at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1)) {
+        Word w;
+        w.x_min = number(at, "xMin=\"");
+        w.y_min = number(at, "yMin=\"");
+        w.x_max = number(at, "xMax=\"");
+        size_t open = html.find('>', at) + 1;
+        w.text = html.substr(open, html.find('<', open) - open);
+        out.push_back(w);
+    }
+    return out;
+}
+
+struct Pitch {
+    char layout;
+    int pitch;
+    float cpi;
+};
+
+// Every entry of the pitch table, with the report font the tests use.
+std::vector<Pitch> every_pitch(const std::string& font, bool pdf) {
+    std::vector<Pitch> out;
+    for (char layout : std::string("AaGgWwXYyJKQVZ")) {
+        for (int pitch = 1; pitch <= 4; ++pitch) {
+            if (auto cpi = common::chars_per_inch(std::string(1, layout), pitch, font, pdf))
+                out.push_back({layout, pitch, *cpi});
+        }
+    }
+    return out;
+}
+
+class TypesetterOnPdf : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ensure_qt_app();
+        qtui::install_qt_printers();
+        pdf::reset_driver();
+        handle = pdf::PDFDriverInit(pdf::kPrinterName);
+        pdf::SetResolution(handle, 300);
+        pdf::SetFontEmbedding(handle, -1);
+        pdf::SetFileNameOptions(handle, 3);
+        folder.write("pageno.ctl", " 0 \r\n");
+        folder.write("shading.ctl", " 0 \r\n");
+    }
+    void TearDown() override {
+        pdf::DriverEnd(handle);
+        pdf::reset_driver();
+        print::printers().clear();
+    }
+
+    // Prints the markup as one job on the PDF printer and gives back the
+    // words that pdftotext finds on its pages.
+    std::vector<Word> print_to_pdf(const std::string& markup, const std::string& font) {
+        const auto pdf_path = folder / "job.pdf";
+        folder.write("job.rpt", markup);
+        pdf::SetDefaultFileName(handle, pdf_path.string());
+        pdf::EnablePrinter(handle);
+        common::Typesetter t;
+        t.program_folder = folder.path().string();
+        t.report_font_name = font;
+        t.printing_to_pdf = true;
+        t.typeset_file_name = "job.rpt";
+        t.init_velbris(print::printers().require(pdf::kPrinterName));
+        t.perf_velbris();
+        t.typeset_end();
+        return words_of(run_command("pdftotext -q -bbox '" + pdf_path.string() + "' -"));
+    }
+
+    pdf::Handle handle = 0;
+    TempDir folder;
+};
+
+// A run of 30 characters printed as one piece: the PDF's own glyph advances
+// decide where its last character ends, so its width shows the real pitch.
+TEST_F(TypesetterOnPdf, EveryLayoutAndPitchMeetsThePitchTableWithinHalfAPercent) {
+    for (const char* font : {"Liberation Mono", "Courier New"}) {
+        SCOPED_TRACE(font);
+        const std::vector<Pitch> pitches = every_pitch(font, true);
+        std::string markup;
+        const std::string run(30, 'M');
+        for (const Pitch& p : pitches)
+            markup += std::string("\\") + p.layout + "030\r\n\\" + std::to_string(p.pitch) + run + "\r\n\\F\r\n";
+        std::vector<Word> words = print_to_pdf(markup, font);
+        ASSERT_EQ(words.size(), pitches.size());
+        for (size_t i = 0; i < pitches.size(); ++i) {
+            const Pitch& p = pitches[i];
+            SCOPED_TRACE(std::string(1, p.layout) + std::to_string(p.pitch));
+            ASSERT_EQ(words[i].text, run);
+            const double cpi = 30 * 72.0 / (words[i].x_max - words[i].x_min);
+            EXPECT_NEAR(cpi / p.cpi, 1.0, 0.005) << "printed " << cpi << " per inch for " << p.cpi;
+        }
+    }
+}
+
+// A line of megabytes goes to the PDF as far as the page shows it: the page
+// is written, its text starts where the line starts, and the file holds the
+// part that can be seen, not the megabytes beyond the page's edge.
+TEST_F(TypesetterOnPdf, ALineOfMegabytesPrintsWhatThePageShows) {
+    std::string line;
+    for (int i = 0; line.size() < 5'000'000; ++i) line += "Line" + std::to_string(i) + " ";
+    std::vector<Word> words = print_to_pdf("\\W80 \r\n" + line + "\r\nnext line\r\n", "Liberation Mono");
+    ASSERT_GE(words.size(), 4u);
+    EXPECT_EQ(words[0].text, "Line0");
+    EXPECT_EQ(words[1].text, "Line1");
+    EXPECT_EQ(words.back().text, "line");
+    EXPECT_LT(std::filesystem::file_size(folder / "job.pdf"), 200'000u);
+}
+
+}  // namespace
+}  // namespace tessaly::test
