@@ -66,4 +66,14 @@ private:
     std::size_t searched_from_ = std::string_view::npos;
 };
 
+// Points `slot` at the scan of the line being read while the line is read,
+// and at nothing once it is done, however it ends.
+struct LineScanScope {
+    MarkupLineScan*& slot;
+    LineScanScope(MarkupLineScan*& s, MarkupLineScan& scan) : slot(s) { slot = &scan; }
+    ~LineScanScope() { slot = nullptr; }
+    LineScanScope(const LineScanScope&) = delete;
+    LineScanScope& operator=(const LineScanScope&) = delete;
+};
+
 }  // namespace tessaly::common

@@ -79,13 +79,6 @@ void append_escaped(std::string& out, char ch) {
     }
 }
 
-// The line's counts stay with the line being converted, however it ends.
-struct LineScanScope {
-    MarkupLineScan*& slot;
-    LineScanScope(MarkupLineScan*& s, MarkupLineScan& scan) : slot(s) { slot = &scan; }
-    ~LineScanScope() { slot = nullptr; }
-};
-
 }  // namespace
 
 std::string rtf_escape(std::string_view text) {

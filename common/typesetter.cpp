@@ -45,13 +45,6 @@ bool places_on_page(std::string_view code) {
     return code.size() == 1 && std::string_view("CRSHshlDdF").find(code.front()) != std::string_view::npos;
 }
 
-// The line's counts stay with the line being printed, however it ends.
-struct LineScanScope {
-    MarkupLineScan*& slot;
-    LineScanScope(MarkupLineScan*& s, MarkupLineScan& scan) : slot(s) { slot = &scan; }
-    ~LineScanScope() { slot = nullptr; }
-};
-
 }  // namespace
 
 bool is_portrait_layout(char letter) { return kPortraitLetters.find(letter) != std::string_view::npos; }
