@@ -534,7 +534,8 @@ public:
     // rt::RuntimeError 71 ("Disk not ready") when the drive cannot be read
     // and 76 when the folder does not exist; the path then stays. Fires Change.
     void set_path(const std::string& p);
-    // The sub-folder names of the current path, sorted.
+    // The sub-folder names of the current path, sorted. The list shows them
+    // after a ".." that opens the parent, except at a drive's root.
     std::vector<std::string> sub_folders() const;
     std::function<void()> on_change;
     // The user opens a sub-folder (by name) or the parent ("..").

@@ -285,6 +285,14 @@ std::vector<std::string> DirListBox::sub_folders() const {
 void DirListBox::reload() {
     auto keep = std::move(on_click);
     clear();
+    // The way up, except at the root of the folder's drive: the list shows
+    // only sub-folders otherwise, and the user could never leave the folder.
+    if (!path_.empty()) {
+        const fs::path here(path_);
+        const DriveInfo* drive = drive_of(path_);
+        const bool at_root = here.parent_path() == here || (drive && fs::path(drive->root) == here);
+        if (!at_root) add_item("..");
+    }
     for (const auto& s : sub_folders()) add_item(s);
     on_click = std::move(keep);
     changed();

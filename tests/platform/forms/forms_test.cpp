@@ -602,6 +602,13 @@ TEST_F(Forms, DriveThatCannotBeReadRaisesAndTheFolderListStays) {
     EXPECT_EQ(files.list_count(), 3);
     folders.user_open("ALM01");
     EXPECT_EQ(folder_changes, 1);
+    // Below the drive's root the list leads back up; at the root it does not.
+    ASSERT_GE(folders.list_count(), 1);
+    EXPECT_EQ(folders.list(0), "..");
+    folders.user_open(folders.list(0));
+    EXPECT_EQ(folders.path(), dir.path().string());
+    EXPECT_EQ(folders.list_count(), 1);
+    EXPECT_EQ(folders.list(0), "ALM01");
 }
 
 }  // namespace

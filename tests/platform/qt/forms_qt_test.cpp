@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/support/qt_app.h"
 #include "tests/support/test_support.h"
 
@@ -121,6 +123,33 @@ TEST_F(QtForms, ChildFormShowsControlsAtTwipPositionsAndUserInputReachesTheModel
     EXPECT_EQ(ok_clicks, 1);
     label.set_visible(false);
     EXPECT_FALSE(qlabel->isVisible());
+}
+
+TEST_F(QtForms, FolderListLeadsUpAndDownByDoubleClick) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir / "exports");
+    forms::Form main("main", forms::FormKind::MdiMain);
+    forms::Form dialog("SelectCSVFile", forms::FormKind::MdiChild);
+    auto& folders = dialog.add<forms::DirListBox>("Dir1");
+    folders.move(0, 0, 3000, 1500);
+    folders.set_path((dir / "exports").string());
+    main.show();
+    dialog.show();
+    QCoreApplication::processEvents();
+
+    auto* qlist = find<QListWidget>(window_of(dialog), "Dir1");
+    ASSERT_NE(qlist, nullptr);
+    ASSERT_EQ(qlist->count(), 1);
+    EXPECT_EQ(qlist->item(0)->text(), "..");
+    qlist->setCurrentRow(0);
+    emit qlist->itemDoubleClicked(qlist->item(0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(folders.path(), dir.path().string());
+    ASSERT_EQ(qlist->count(), 2);
+    EXPECT_EQ(qlist->item(1)->text(), "exports");
+    qlist->setCurrentRow(1);
+    emit qlist->itemDoubleClicked(qlist->item(1));
+    EXPECT_EQ(folders.path(), (dir / "exports").string());
 }
 
 TEST_F(QtForms, MenuBarFollowsTheModelAndOpeningAMenuFiresItsClick) {
