@@ -1,0 +1,215 @@
+// The stand-in ALM engine over a staged program folder: every report the menus
+// name comes out and converts for the viewer, the figures follow the staged
+// statement, the chart files hold what the chart window reads, and a missing
+// input is named in the reports instead of failing the run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "almgui/shell/main_menu.h"
+#include "common/data_files.h"
+#include "common/report_rtf.h"
+#include "platform/library/library.h"
+#include "platform/richtext/text_control.h"
+#include "tests/support/test_support.h"
+
+namespace tessaly::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// 119 statement values in print form, with the given lines set.
+std::string statement(const std::vector<std::pair<int, long>>& lines) {
+    std::vector<long> v(120, 0);
+    for (auto [line, value] : lines) v[static_cast<size_t>(line)] = value;
+    std::string out;
+    for (int n = 1; n <= 119; ++n) out += " " + std::to_string(v[static_cast<size_t>(n)]) + " \r\n";
+    return out;
+}
+
+const std::vector<std::pair<int, long>> kSmallCu = {{1, 500},   {45, 2000}, {47, 5000}, {69, 3500},
+                                                    {80, 9000}, {91, 7000}, {104, 900}, {118, 1100},
+                                                    {119, 9000}};
+
+class StandInEngine : public ::testing::Test {
+protected:
+    // The run stages the scenario's *.dat and *.ttl and keeps ident.dat and
+    // bank.ctl of the program folder: the shipped base scenario stands in.
+    void stage(bool bank, const std::string& finance) {
+        for (const auto& entry : fs::directory_iterator(fs::path(SHIPPED_DEFAULTS) / "ALM00")) {
+            const auto ext = entry.path().extension();
+            if (ext == ".dat" || ext == ".ttl") fs::copy_file(entry.path(), folder / entry.path().filename().string(),
+                                                              fs::copy_options::overwrite_existing);
+        }
+        folder.write("ident.dat", "Harbor Point Credit Union   \r\nJ. Doe\r\n555-0100\r\n");
+        folder.write("bank.ctl", bank ? " 1 \r\n" : " 0 \r\n");
+        if (finance.empty())
+            fs::remove(folder / "finance.dat");
+        else
+            folder.write("finance.dat", finance);
+    }
+
+    // Copied once: writing over a module that is still mapped would change
+    // its code under the process.
+    void SetUp() override { fs::copy_file(QUENLOR_MODULE, folder / "libquenlor.so"); }
+
+    void run_engine() {
+        library::DlLoader loader(folder.path());
+        loader.set_search_folders({folder.path()});
+        ASSERT_TRUE(loader.call("Quenlor", "vorsk")) << "vorsk was not called";
+    }
+
+    // The viewer's conversion of one report, read back from temp.rtf.
+    std::string converted(const std::string& report) {
+        common::reset_data_context();
+        common::program_folder = folder.path().string();
+        common::data_location = "temp";
+        richtext::TextControl page;
+        common::ReportRtfConverter converter(page);
+        converter.report_file_name = report;
+        converter.rtf_convert_report();
+        return folder.read("temp.rtf");
+    }
+
+    TempDir folder;
+};
+
+std::vector<std::string> report_items(bool bank) {
+    std::vector<std::string> files;
+    for (const alm::MainMenuEntry& e : alm::main_menu_table()) {
+        if (e.action != alm::MenuAction::Report) continue;
+        if (e.edition == alm::MenuEdition::Neither) continue;
+        if (e.edition == (bank ? alm::MenuEdition::CreditUnion : alm::MenuEdition::Bank)) continue;
+        files.emplace_back(e.target);
+    }
+    return files;
+}
+
+struct EditionCase {
+    const char* name;
+    bool bank;
+};
+void PrintTo(const EditionCase& c, std::ostream* os) { *os << c.name; }
+
+class EveryReport : public StandInEngine, public ::testing::WithParamInterface<EditionCase> {};
+
+TEST_P(EveryReport, EveryViewReportsItemOpensAReportOfTheStagedScenario) {
+    stage(GetParam().bank, statement(kSmallCu));
+    run_engine();
+    const std::vector<std::string> files = report_items(GetParam().bank);
+    ASSERT_GT(files.size(), 60u);
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(fs::exists(folder / file));
+        const std::string report = folder.read(file);
+        EXPECT_NE(report.find("Harbor Point Credit Union"), std::string::npos);
+        EXPECT_NE(report.find("12/31/2024"), std::string::npos);
+        const std::string rtf = converted(file);
+        EXPECT_NE(rtf.find("Harbor Point Credit Union"), std::string::npos);
+        EXPECT_EQ(rtf.find("is Missing"), std::string::npos);
+    }
+    // The cover of the report packet, and nothing of the other edition.
+    EXPECT_TRUE(fs::exists(folder / "header.rpt"));
+    EXPECT_EQ(fs::exists(folder / "almrisk.rpt"), GetParam().bank);
+    EXPECT_NE(folder.read("quenlor.log").find("Stand-in Quenlor:"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, EveryReport,
+                         ::testing::Values(EditionCase{"CreditUnion", false}, EditionCase{"Bank", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StandInEngine, ReportsShowTheStatementLinesWithTheirTitlesAndUseTheMarkupCodes) {
+    stage(false, statement(kSmallCu));
+    run_engine();
+    const std::string report = folder.read("finpct.RPT");
+    EXPECT_NE(report.find("  TOTAL ASSETS"), std::string::npos);
+    EXPECT_NE(report.find("9000"), std::string::npos);
+    EXPECT_NE(report.find("55.56"), std::string::npos);  // net loans 5000 of 9000
+    for (const char* code : {"\\W080", "\\B", "\\b", "\\U", "\\u", "\\C", "\\c", "\\S", "\\s", "\\D", "\\F"})
+        EXPECT_NE(report.find(code), std::string::npos) << code;
+    EXPECT_NE(folder.read("almexec.rpt").find("\\R"), std::string::npos);
+    EXPECT_EQ(report.substr(report.size() - 2), "\r\n");
+}
+
+TEST_F(StandInEngine, TwoStatementsGiveDifferentFiguresAndChartValues) {
+    stage(false, statement(kSmallCu));
+    run_engine();
+    const std::string exec_a = folder.read("almexec.rpt"), nii_a = folder.read("niichg.grf"),
+                      income_a = folder.read("income.grf");
+
+    std::vector<std::pair<int, long>> larger = kSmallCu;
+    for (auto& [line, value] : larger) value *= 3;
+    larger.push_back({111, 4000});
+    stage(false, statement(larger));
+    run_engine();
+    EXPECT_NE(folder.read("almexec.rpt"), exec_a);
+    EXPECT_NE(folder.read("niichg.grf"), nii_a);
+    EXPECT_NE(folder.read("income.grf"), income_a);
+
+    // The same inputs give the same bytes.
+    const std::string again = folder.read("almexec.rpt");
+    run_engine();
+    EXPECT_EQ(folder.read("almexec.rpt"), again);
+}
+
+// The chart files are read value by value, separated by commas, blanks or
+// line ends; income.grf starts with one text line.
+std::vector<double> values_of(const std::string& text) {
+    std::string spaced = text;
+    for (char& c : spaced)
+        if (c == ',' || c == '\r' || c == '\n') c = ' ';
+    std::istringstream in(spaced);
+    std::vector<double> v;
+    for (double d; in >> d;) v.push_back(d);
+    return v;
+}
+
+TEST_F(StandInEngine, ChartFilesHoldWhatEachChartReads) {
+    stage(false, statement(kSmallCu));
+    run_engine();
+    for (const char* file : {"niichg.grf", "nichg.grf"}) {
+        SCOPED_TRACE(file);
+        const std::vector<double> v = values_of(folder.read(file));
+        ASSERT_FALSE(v.empty());
+        ASSERT_EQ(v[0], 7);
+        ASSERT_EQ(v.size(), 1u + 2 * 7);
+        const double shocks[] = {-300, -200, -100, 0, 100, 200, 300};
+        for (int j = 0; j < 7; ++j) EXPECT_EQ(v[1 + 2 * j], shocks[j]);
+        EXPECT_EQ(v[1 + 2 * 3], 0);
+        EXPECT_NE(v[1 + 2 * 6 + 1], 0);  // a +300 shock moves this statement's income
+    }
+    const std::string income = folder.read("income.grf");
+    const size_t first_line_end = income.find("\r\n");
+    ASSERT_NE(first_line_end, std::string::npos);
+    EXPECT_EQ(income.substr(0, first_line_end), "Rate shock of +200 basis points");
+    const std::vector<double> records = values_of(income.substr(first_line_end + 2));
+    ASSERT_EQ(records.size(), 36u);
+    for (double d : records) EXPECT_EQ(d, static_cast<long>(d));
+    EXPECT_EQ(records[2 * 6], records[0] + records[6]);  // total = loan + investment income
+}
+
+TEST_F(StandInEngine, MissingStatementIsNamedInTheReportsAndTheRunStillEnds) {
+    stage(false, "");
+    fs::remove(folder / "frbonds.dat");
+    run_engine();
+    EXPECT_NE(folder.read("finpct.RPT").find("finance.dat): not supplied"), std::string::npos);
+    EXPECT_NE(folder.read("almpt1a.rpt").find("frbonds.dat: not supplied"), std::string::npos);
+    EXPECT_NE(folder.read("quenlor.log").find("not supplied: finance.dat, frbonds.dat"), std::string::npos);
+    EXPECT_EQ(values_of(folder.read("niichg.grf")).size(), 15u);
+}
+
+TEST_F(StandInEngine, MarkupTakenFromTheInputsCarriesNoCodes) {
+    stage(false, statement(kSmallCu));
+    folder.write("ident.dat", "Back\\Fslash CU\r\n");
+    run_engine();
+    const std::string report = folder.read("almexec.rpt");
+    EXPECT_NE(report.find("Back Fslash CU"), std::string::npos);
+    EXPECT_EQ(report.find("Back\\F"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tessaly::test
