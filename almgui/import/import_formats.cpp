@@ -1,5 +1,6 @@
 #include "almgui/import/import_formats.h"
 
+#include "almgui/import/invest_formats.h"
 #include "almgui/import/mbl_formats.h"
 #include "platform/runtime/errors.h"
 
@@ -75,31 +76,31 @@ const std::vector<ImportFormat>& import_formats() {
     static const std::vector<ImportFormat> formats{
         {1, "import_finser_investments", "FinSer", I, 0,
          "CUSIP,Record ID,Description,Major Code,Minor Code,Par at Purchase,Book Value,Fair Value,Fair Value P",
-         90, nullptr},
+         90, parse_invest_finser},
         {2, "import_raymond_james_investments", "Raymond James", I, 0,
          "Cusip,ABS RF,Acc Am2,Accretion for Month,Previous Month Accrued Interest,Accretion Remaining,Accrual",
-         91, nullptr},
+         91, parse_invest_raymond_james},
         {3, "import_alloya_investments", "Alloya Corporate FCU", I, 0,
          "Institution,Cusip,Transaction Number,FASB Intent,Security Type,Issuer,Coupon,Maturity,Trade Date,Set",
-         94, nullptr},
+         94, parse_invest_alloya},
         {4, "import_vining_sparks_investments", "Vining Sparks", I, 0,
          "CUSIP,Issuer,CurParValue,CurBookValue,MaturityDa,CouponRate,BookYie,3 Mth CPR,WAL,IssueDate,Factor,R",
-         92, nullptr},
+         92, parse_invest_vining_sparks},
         {5, "import_amherst_investments", "Amherst Securities", I, 0,
          "SecurityID,Cusip,Payment,NextIntPayment,ParValue,CouponRate,HoldingTypeDesc,BookValue,MaturityDate,I",
-         93, nullptr},
+         93, parse_invest_amherst},
         {6, "import_ftn_investments", "FTN Financial", I, 1,
          "CUSIP,Description,Minor Type,Current Face,Book Value,Maturity,Coupon,3 Mth,Worst,3 Mth,3 Mth,Factor,",
-         95, nullptr},
+         95, parse_invest_ftn},
         {7, "import_fimac_investments", "FIMAC Solutions", I, 0,
          "CUSIP,Customer's Security Name,Par Value,Calculated Book Value,Maturity Date,Coupon Rate,Yield,Media",
-         99, nullptr},
+         99, parse_invest_fimac},
         {8, "import_first_empire", "First Empire", I, 0,
          "Cusip,AbsoluteReferenceCode,CusipDescription,IssuerName,IssueDate,StatedMaturityDate,RateType,Coupon",
-         102, nullptr},
+         102, parse_invest_first_empire},
         {9, "import_performance_trust", "Performance Trust", I, 4,
          "CustAcctNum,PosID,Cusip,CusipDescription,ARC,AcctMthdDesc,AccrIntAOD,AccrIntMTD,AccrIntYTD,ActualDel",
-         105, nullptr},
+         105, parse_invest_performance_trust},
         {11, "import_cuso_mbls", "Business Lending Solutions CUSO (ME)", M, 0,
          "RecordCode,LoanID,PoolGroupNumber,B1CUAcctNumber,B2CUAcctNumber,Name,MailingAddress,City,MailState,Z",
          96, parse_mbls_bls},

@@ -1,0 +1,260 @@
+#include "almgui/import/invest_formats.h"
+
+#include <optional>
+
+#include "common/csv_text.h"
+#include "platform/runtime/errors.h"
+
+namespace tessaly::alm::import {
+
+const std::vector<InvestFormat>& invest_formats() {
+    using R = InvestClassRule;
+    static const std::vector<InvestFormat> formats = [] {
+        std::vector<InvestFormat> f;
+        InvestFormat finser;  // FinSer
+        finser.code = 1, finser.columns = 94;
+        finser.id_column = 1, finser.description_column = 3, finser.par_column = 46, finser.book_column = 7;
+        finser.maturity_column = 16, finser.coupon_column = 13, finser.yield_column = 14;
+        finser.cpr_column = 52, finser.average_life_column = 56;
+        finser.window_start_column = 49, finser.window_end_column = 50;
+        finser.origination_column = 15, finser.reset_column = 94, finser.spare_column = 78;
+        finser.mortgage_column = 67, finser.rate_column = 80, finser.rule = R::NumberMarkers;
+        f.push_back(finser);
+
+        InvestFormat rj;  // Raymond James
+        rj.code = 2, rj.columns = 175;
+        rj.id_column = 1, rj.description_column = 54, rj.par_column = 64, rj.book_column = 63;
+        rj.maturity_column = 99, rj.coupon_column = 46, rj.yield_column = 31;
+        rj.cpr_column = 158, rj.average_life_column = 22;
+        rj.window_start_column = 73, rj.window_end_column = 90;
+        rj.origination_column = 87, rj.reset_column = 105, rj.spare_column = 92;
+        rj.mortgage_column = 47, rj.rate_column = 175, rj.rule = R::RateTextMortgageAtLeastOne;
+        rj.fixed_text = "F", rj.variable_text = "V";
+        f.push_back(rj);
+
+        InvestFormat alloya;  // Alloya Corporate FCU
+        alloya.code = 3, alloya.columns = 72;
+        alloya.id_column = 2, alloya.description_column = 6, alloya.par_column = 17, alloya.book_column = 16;
+        alloya.maturity_column = 8, alloya.coupon_column = 7, alloya.yield_column = 27;
+        alloya.cpr_column = 44, alloya.average_life_column = 30;
+        alloya.window_start_column = 72, alloya.window_end_column = 47;
+        alloya.origination_column = 56, alloya.reset_column = 39, alloya.spare_column = 62;
+        alloya.mortgage_column = 48, alloya.rate_column = 34, alloya.rule = R::RateTextMortgageAtLeastOne;
+        alloya.fixed_text = "Fixed", alloya.variable_text = "Variable";
+        f.push_back(alloya);
+
+        InvestFormat vining;  // Vining Sparks; column 12 is the rate marker and the reset date
+        vining.code = 4, vining.columns = 14;
+        vining.id_column = 1, vining.description_column = 2, vining.par_column = 3, vining.book_column = 4;
+        vining.maturity_column = 5, vining.coupon_column = 6, vining.yield_column = 7;
+        vining.cpr_column = 8, vining.average_life_column = 9;
+        vining.origination_column = 10, vining.reset_column = 12, vining.spare_column = 14;
+        vining.mortgage_column = 11, vining.rate_column = 12, vining.rule = R::RateFilledMortgageAboveZero;
+        f.push_back(vining);
+
+        InvestFormat amherst;  // Amherst Securities; column 23 is the rate marker and the reset date
+        amherst.code = 5, amherst.columns = 46;
+        amherst.id_column = 2, amherst.description_column = 46, amherst.par_column = 5, amherst.book_column = 8;
+        amherst.maturity_column = 9, amherst.coupon_column = 6, amherst.yield_column = 35;
+        amherst.cpr_column = 31, amherst.average_life_column = 25;
+        amherst.window_start_column = 43, amherst.window_end_column = 44;
+        amherst.origination_column = 24, amherst.reset_column = 23, amherst.spare_column = 20;
+        amherst.mortgage_column = 45, amherst.rate_column = 23, amherst.rule = R::RateFilledMortgageAtLeastOne;
+        f.push_back(amherst);
+
+        InvestFormat ftn;  // FTN Financial; column 13 is the rate marker and the reset date
+        ftn.code = 6, ftn.leading_lines = 3, ftn.columns = 18;
+        ftn.id_column = 1, ftn.description_column = 2, ftn.par_column = 4, ftn.book_column = 5;
+        ftn.maturity_column = 6, ftn.coupon_column = 7, ftn.yield_column = 9;
+        ftn.cpr_column = 10, ftn.average_life_column = 11;
+        ftn.origination_column = 18, ftn.reset_column = 13;
+        ftn.mortgage_column = 12, ftn.rate_column = 13, ftn.rule = R::FilledMarkers;
+        ftn.stops_at_rule_line = true;
+        f.push_back(ftn);
+
+        InvestFormat fimac;  // FIMAC Solutions; its "Median CPR" (column 8) is not read
+        fimac.code = 7, fimac.columns = 12;
+        fimac.id_column = 1, fimac.description_column = 2, fimac.par_column = 3, fimac.book_column = 4;
+        fimac.maturity_column = 5, fimac.coupon_column = 6, fimac.yield_column = 7;
+        fimac.average_life_column = 9;
+        fimac.origination_column = 12, fimac.reset_column = 11;
+        fimac.mortgage_column = 10, fimac.rate_column = 11, fimac.rule = R::FilledMarkers;
+        f.push_back(fimac);
+
+        InvestFormat empire;  // First Empire: mortgage-backed holdings only
+        empire.code = 8, empire.columns = 56;
+        empire.id_column = 1, empire.description_column = 3, empire.par_column = 18, empire.book_column = 41;
+        empire.maturity_column = 6, empire.coupon_column = 8, empire.yield_column = 50;
+        empire.cpr_column = 56, empire.average_life_column = 51;
+        empire.origination_column = 5, empire.reset_column = 13;
+        empire.mortgage_column = 54, empire.rate_column = 7, empire.rule = R::MortgageFilledRateText;
+        empire.fixed_text = "Fixed", empire.variable_text = "Variable";
+        f.push_back(empire);
+
+        InvestFormat trust;  // Performance Trust
+        trust.code = 9, trust.leading_lines = 5, trust.columns = 91;
+        trust.id_column = 3, trust.description_column = 4, trust.par_column = 59, trust.book_column = 24;
+        trust.maturity_column = 91, trust.coupon_column = 30, trust.yield_column = 25;
+        trust.cpr_column = 65, trust.average_life_column = 20;
+        trust.origination_column = 39, trust.reset_column = 52;
+        trust.mortgage_column = 37, trust.rate_column = 76, trust.rule = R::MortgageTextRateText;
+        trust.bond_text = "BUL", trust.fixed_text = "Fixed Rate", trust.variable_text = "Floating Rate";
+        f.push_back(trust);
+        return f;
+    }();
+    return formats;
+}
+
+const InvestFormat* invest_format(Integer code) {
+    for (const InvestFormat& f : invest_formats())
+        if (f.code == code) return &f;
+    return nullptr;
+}
+
+namespace {
+
+// The columns of one row, with the conversions the staging file needs. A
+// value out of range becomes a RowError that names the column.
+class Row {
+public:
+    Row(const std::string& line, int count) : fields_(common::split_csv_fields(line, count)) {}
+
+    const std::string& text(int column) const {
+        static const std::string empty;
+        return column >= 1 && column <= static_cast<int>(fields_.size()) ? fields_[static_cast<size_t>(column - 1)]
+                                                                          : empty;
+    }
+    double number(int column) const { return common::leading_number(text(column)); }
+
+    Single single(int column, const char* what) const {
+        return guarded(column, what, [&] { return rt::csng(number(column)); });
+    }
+    Single thousands(int column, const char* what) const {
+        return guarded(column, what, [&] { return rt::csng(number(column) / 1000); });
+    }
+    common::CsvDate date(int column, const char* what) const {
+        return guarded(column, what, [&] { return common::parse_slash_date(text(column)); });
+    }
+    MonthYear month_year(int column, const char* what) const {
+        if (column == 0) return {};
+        const common::CsvDate d = date(column, what);
+        return {d.month, d.year2};
+    }
+
+private:
+    template <class F>
+    auto guarded(int column, const char* what, F read) const -> decltype(read()) {
+        try {
+            return read();
+        } catch (const rt::RuntimeError& e) {
+            throw RowError(std::string("the ") + what + " \"" + text(column) + "\" in column " +
+                           std::to_string(column) + " is out of range (" + e.description() + ")");
+        }
+    }
+
+    std::vector<std::string> fields_;
+};
+
+std::optional<InvestPart> part_of(const InvestFormat& f, const Row& row) {
+    using P = InvestPart;
+    const std::string& rate = row.text(f.rate_column);
+    const std::string& mortgage = row.text(f.mortgage_column);
+    switch (f.rule) {
+        case InvestClassRule::NumberMarkers: {
+            const double m = row.number(f.mortgage_column), r = row.number(f.rate_column);
+            if (m < 0 || r < 0) return std::nullopt;
+            if (r == 0) return m == 0 ? P::Part1A : P::Part1B;
+            return m == 0 ? P::Part1C : P::Part1D;
+        }
+        case InvestClassRule::RateTextMortgageAtLeastOne: {
+            const bool bond = row.number(f.mortgage_column) >= 1;
+            if (rate == f.fixed_text) return bond ? P::Part1A : P::Part1B;
+            if (rate == f.variable_text) return bond ? P::Part1C : P::Part1D;
+            return std::nullopt;
+        }
+        case InvestClassRule::RateFilledMortgageAboveZero: {
+            const double m = row.number(f.mortgage_column);
+            if (m < 0) return std::nullopt;
+            if (rate.empty()) return m == 0 ? P::Part1A : P::Part1B;
+            return m == 0 ? P::Part1C : P::Part1D;
+        }
+        case InvestClassRule::RateFilledMortgageAtLeastOne: {
+            const bool bond = row.number(f.mortgage_column) >= 1;
+            if (rate.empty()) return bond ? P::Part1A : P::Part1B;
+            return bond ? P::Part1C : P::Part1D;
+        }
+        case InvestClassRule::FilledMarkers:
+            if (rate.empty()) return mortgage.empty() ? P::Part1A : P::Part1B;
+            return mortgage.empty() ? P::Part1C : P::Part1D;
+        case InvestClassRule::MortgageFilledRateText:
+            if (mortgage.empty()) return std::nullopt;
+            if (rate == f.fixed_text) return P::Part1B;
+            if (rate == f.variable_text) return P::Part1D;
+            return std::nullopt;
+        case InvestClassRule::MortgageTextRateText: {
+            const bool bond = mortgage == f.bond_text;
+            if (rate == f.fixed_text) return bond ? P::Part1A : P::Part1B;
+            if (rate == f.variable_text) return bond ? P::Part1C : P::Part1D;
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+StagedInvestment staged_of(const InvestFormat& f, const Row& row) {
+    StagedInvestment h;
+    h.id = common::pad_security_id(row.text(f.id_column));
+    h.description = row.text(f.description_column);
+    h.par = row.thousands(f.par_column, "par value");
+    h.book = row.thousands(f.book_column, "book value");
+    const common::CsvDate maturity = row.date(f.maturity_column, "maturity date");
+    h.maturity_month = maturity.month;
+    h.maturity_day = maturity.day;
+    h.maturity_year = maturity.year2;
+    h.coupon = row.single(f.coupon_column, "coupon");
+    h.yield = row.single(f.yield_column, "yield");
+    h.cpr = f.cpr_column != 0 ? row.single(f.cpr_column, "CPR") : Single(-1);
+    h.average_life = row.single(f.average_life_column, "average life");
+    h.window_start = row.month_year(f.window_start_column, "payment window start");
+    h.window_end = row.month_year(f.window_end_column, "payment window end");
+    h.spare = f.spare_column != 0 ? row.single(f.spare_column, "spare value") : Single(0);
+    return h;
+}
+
+}  // namespace
+
+ParseOutcome stage_invest_lines(const InvestFormat& f, const std::vector<std::string>& lines) {
+    return parse_rows(lines, f.leading_lines, 4, [&f](const std::string& line, ParseOutcome& out) {
+        const Row row(line, f.columns);
+        StagedInvestment h = staged_of(f, row);
+        if (f.stops_at_rule_line && h.id.rfind("=========", 0) == 0) return false;
+        const std::optional<InvestPart> part = part_of(f, row);
+        if (!part) return true;
+        if (*part == InvestPart::Part1B) h.dated = row.month_year(f.origination_column, "origination date");
+        if (*part == InvestPart::Part1D) h.dated = row.month_year(f.reset_column, "reset date");
+        out.records[static_cast<size_t>(*part)].push_back(staged_investment_line(h, *part));
+        return true;
+    });
+}
+
+ParseOutcome parse_invest_finser(const std::vector<std::string>& l) { return stage_invest_lines(*invest_format(1), l); }
+ParseOutcome parse_invest_raymond_james(const std::vector<std::string>& l) {
+    return stage_invest_lines(*invest_format(2), l);
+}
+ParseOutcome parse_invest_alloya(const std::vector<std::string>& l) { return stage_invest_lines(*invest_format(3), l); }
+ParseOutcome parse_invest_vining_sparks(const std::vector<std::string>& l) {
+    return stage_invest_lines(*invest_format(4), l);
+}
+ParseOutcome parse_invest_amherst(const std::vector<std::string>& l) {
+    return stage_invest_lines(*invest_format(5), l);
+}
+ParseOutcome parse_invest_ftn(const std::vector<std::string>& l) { return stage_invest_lines(*invest_format(6), l); }
+ParseOutcome parse_invest_fimac(const std::vector<std::string>& l) { return stage_invest_lines(*invest_format(7), l); }
+ParseOutcome parse_invest_first_empire(const std::vector<std::string>& l) {
+    return stage_invest_lines(*invest_format(8), l);
+}
+ParseOutcome parse_invest_performance_trust(const std::vector<std::string>& l) {
+    return stage_invest_lines(*invest_format(9), l);
+}
+
+}  // namespace tessaly::alm::import
