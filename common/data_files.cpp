@@ -44,12 +44,32 @@ std::string scenario_folder(int index) {
     return scenario_folders[static_cast<size_t>(index)];
 }
 
-std::string scenario_path() {
-    const std::string name = scenario_folder(current_scenario);
-    // An empty name would quietly put scenario data into the program folder.
-    if (name.empty()) throw rt::RuntimeError(rt::err::path_not_found, "no folder for the current scenario");
-    return entry_in(program_folder, name);
+std::string subfolder_refusal(const std::string& name) {
+    if (!rt::is_plain_folder_name(name))
+        return "The folder name '" + name + "' does not name a folder of the program folder.";
+    if (rt::is_symbolic_link(rt::resolve(program_folder, name)))
+        return "The folder " + name + " is a symbolic link, not a folder of the program folder.";
+    return {};
 }
+
+std::string program_subfolder(const std::string& name) {
+    const std::string refusal = subfolder_refusal(name);
+    if (!refusal.empty()) throw rt::RuntimeError(rt::Error{rt::err::path_file_access, refusal});
+    return rt::resolve(program_folder, name);
+}
+
+std::string scenario_path(int index) {
+    if (index < 0 || index >= static_cast<int>(scenario_folders.size()))
+        throw rt::RuntimeError(rt::err::path_not_found, "no scenario " + std::to_string(index));
+    const std::string name = scenario_folder(index);
+    // An empty name would quietly put scenario data into the program folder.
+    if (name.empty())
+        throw rt::RuntimeError(rt::Error{rt::err::path_not_found, "The scenario '" + scenario_names[static_cast<size_t>(index)] +
+                                                                      "' has no folder name."});
+    return program_subfolder(name);
+}
+
+std::string scenario_path() { return scenario_path(current_scenario); }
 
 std::string key_data_path() { return rt::resolve(program_folder, key_data_folder_name); }
 

@@ -43,9 +43,22 @@ inline constexpr const char* key_data_folder_name = "keydata";
 // ---- Folders ---------------------------------------------------------------
 // scenario_folders(index); an index outside 0..999 gives the empty text.
 std::string scenario_folder(int index);
-// Full path of the current scenario's folder. Throws RuntimeError 76 when the
-// current scenario has no folder name, 75 when the name is not a plain name.
+// Full path of the current scenario's folder (or of entry `index`): the entry's
+// folder name as program_subfolder takes it. Throws RuntimeError 76 when the
+// entry has no folder name, 75 (with the refusal as its message) when the name
+// cannot be a scenario folder.
 std::string scenario_path();
+std::string scenario_path(int index);
+// Every folder name read from a file (scenario.ctl, later the backup and
+// restore screens) goes through here, so a name can never lead opening,
+// running, backing up or deleting outside its own folder: a plain, non-empty
+// name of a direct sub-folder of the program folder, not ".", "..", absolute,
+// with a separator, or a symbolic link. Returns the full path (the folder need
+// not exist); throws RuntimeError 75 whose message is subfolder_refusal's.
+std::string program_subfolder(const std::string& name);
+// Why program_subfolder refuses the name, as a sentence naming it; empty when
+// it takes it.
+std::string subfolder_refusal(const std::string& name);
 // Full path of the keydata folder.
 std::string key_data_path();
 // Full path of the folder data_location names.

@@ -258,8 +258,10 @@ void run_analysis() {
             tell(std::string(engine_missing_message) + "\n" + engine.message);
             return;
         }
-        rebuild_totals_closed_pt_1();
+        // A folder name that is not the scenario's own folder stops the run
+        // before the rebuild or the staging touch anything.
         const std::string scenario = common::scenario_path();
+        rebuild_totals_closed_pt_1();
         stage_scenario(scenario);
 
         Integer status = 0;

@@ -98,36 +98,65 @@ void fill_label_tables() {
     for (int month = 1; month <= 12; ++month) month_abbrev[month] = month_names[month - 1];
 }
 
+namespace {
+
+// A folder name that cannot be the scenario's own folder is refused before
+// anything reads or writes through it; the default scenario takes its place.
+// False when not even the default's folder can be used.
+bool settle_on_usable_folder() {
+    try {
+        common::scenario_path();
+        return true;
+    } catch (const rt::RuntimeError& e) {
+        if (current_scenario == 0) {
+            say(std::string(e.what()) + "\nThe default scenario cannot be opened.");
+            return false;
+        }
+        say(std::string(e.what()) + "\nThe current scenario will be set to the default.");
+        current_scenario = 0;
+    }
+    return settle_on_usable_folder();
+}
+
+}  // namespace
+
 void open_scenario_data() {
     append_run_log("Checkpoint 7.1 => Start Open Scenario");
-    run_upgrade();
+    const bool usable = settle_on_usable_folder();
+    if (usable) run_upgrade();
     append_run_log("Checkpoint 7.2 => Update Data");
     Integer version = -1;
-    try {
-        version = scenario_version();
-    } catch (const rt::RuntimeError&) {
-        // No readable version.dat: the scenario does not fit, as any other
-        // version that is not ours.
+    if (usable) {
+        try {
+            version = scenario_version();
+        } catch (const rt::RuntimeError&) {
+            // No readable version.dat: the scenario does not fit, as any other
+            // version that is not ours.
+        }
     }
     append_run_log("Checkpoint 7.3 => Current Data Version");
-    if (version != scenario_data_version) {
+    if (usable && version != scenario_data_version) {
         say("The data in this scenario is not from a compatible version.\n"
             "The current scenario will be set to the default.");
         current_scenario = 0;
         run_upgrade();
     }
-    try {
-        rebuild_totals_closed_pt_1();
-    } catch (const rt::RuntimeError& e) {
-        say(std::string("The statement lines of the Part 1 screens could not be rebuilt:\n") + e.what());
+    if (usable) {
+        try {
+            rebuild_totals_closed_pt_1();
+        } catch (const rt::RuntimeError& e) {
+            say(std::string("The statement lines of the Part 1 screens could not be rebuilt:\n") + e.what());
+        }
     }
     append_run_log("Checkpoint 7.4 => Update Part1AH");
     fill_label_tables();
     append_run_log("Checkpoint 7.5 => Init Data");
-    try {
-        read_alm_dates();
-    } catch (const rt::RuntimeError& e) {
-        say(std::string("The statement date of this scenario could not be read:\n") + e.what());
+    if (usable) {
+        try {
+            read_alm_dates();
+        } catch (const rt::RuntimeError& e) {
+            say(std::string("The statement date of this scenario could not be read:\n") + e.what());
+        }
     }
     append_run_log("Checkpoint 7.6 => Get alm Dates");
     index_reminder_shown = false;

@@ -1,5 +1,6 @@
 #include "almgui/shell/scenario_store.h"
 
+#include <utility>
 #include <vector>
 
 #include "almgui/core/screen_registry.h"
@@ -53,15 +54,16 @@ void remove_partial_folder(const std::string& path) {
     }
 }
 
-// Why a scenario's folder may not be deleted; empty when it may.
+// Why a scenario's folder may not be deleted, as a sentence; empty when it
+// may. A folder that is no longer there is no reason: the entry goes and
+// nothing is deleted.
 std::string folder_delete_refusal(int index) {
     const std::string& folder = scenario_folders[index];
-    if (!rt::is_plain_data_name(folder) || folder == ".")
-        return "its folder name '" + folder + "' is not a folder of the program folder";
+    const std::string refusal = common::subfolder_refusal(folder);
+    if (!refusal.empty()) return refusal;
     for (int i = 0; i <= last_scenario_index; ++i)
         if (i != index && rt::same_name(scenario_folders[i], folder))
-            return "its folder " + folder + " is used by the scenario '" + scenario_names[i] + "' as well";
-    if (!rt::exists_dir(rt::resolve(program_folder, folder))) return "its folder " + folder + " does not exist";
+            return "Its folder " + folder + " is used by the scenario '" + scenario_names[i] + "' as well.";
     return {};
 }
 
@@ -100,6 +102,43 @@ void write_scenario_list() {
         out.write_line(scenario_folders[i]);
     }
     out.close();
+}
+
+namespace {
+
+// Entry 0 of a damaged list when its lines are there and its folder can be
+// the default's; otherwise the shipped default.
+std::pair<std::string, std::string> salvaged_default_entry() {
+    try {
+        rt::TextReader in(list_file());
+        in.line_input();
+        in.line_input();
+        std::string name = in.line_input();
+        std::string folder = in.line_input();
+        if (!name.empty() && name != "?" && common::subfolder_refusal(folder).empty() &&
+            rt::exists_dir(rt::resolve(program_folder, folder)))
+            return {std::move(name), std::move(folder)};
+    } catch (const rt::RuntimeError&) {
+    }
+    return {shipped_default_scenario_name, shipped_default_scenario_folder};
+}
+
+}  // namespace
+
+std::string set_aside_damaged_scenario_list(const rt::RuntimeError& error) {
+    // The damaged file is the only record of the other scenarios: it is kept
+    // before anything replaces it, or nothing is replaced.
+    rt::copy_file(list_file(), rt::resolve(program_folder, "scenario.ctl.bad"));
+    auto [name, folder] = salvaged_default_entry();
+    scenario_names.fill(std::string());
+    scenario_folders.fill(std::string());
+    current_scenario = 0;
+    last_scenario_index = 0;
+    scenario_names[0] = std::move(name);
+    scenario_folders[0] = std::move(folder);
+    write_scenario_list();
+    return "The scenario list scenario.ctl is damaged and cannot be read (" + std::string(error.what()) +
+           ").\nIt was kept as scenario.ctl.bad, and the program starts on the default scenario.";
 }
 
 std::string next_scenario_folder() {
@@ -153,11 +192,11 @@ ListChange create_scenario(const std::string& new_name, const std::string& base_
     // of the base: a half-made folder would open as a scenario without data.
     const std::string folder = next_scenario_folder();
     const std::string target = rt::resolve(program_folder, folder);
-    const std::string source = rt::resolve(program_folder, scenario_folders[base]);
     std::string failure;
     bool made = false;
     try {
-        if (!rt::is_plain_data_name(scenario_folders[base]) || !rt::exists_dir(source))
+        const std::string source = common::scenario_path(base);
+        if (!rt::exists_dir(source))
             throw rt::RuntimeError(rt::err::path_not_found, "the base scenario's folder " + scenario_folders[base]);
         rt::make_dir(target);
         made = true;
@@ -235,12 +274,12 @@ ListChange delete_scenario(const std::string& chosen_name) {
     // nothing at all.
     const std::string refusal = folder_delete_refusal(index);
     if (!refusal.empty()) {
-        say("The scenario '" + name + "' cannot be deleted: " + refusal + ".\nNothing was deleted.");
+        say("The scenario '" + name + "' cannot be deleted.\n" + refusal + "\nNothing was deleted.");
         return refuse(RefusalFocus::None);
     }
 
     Hourglass hourglass;
-    const std::string folder = rt::resolve(program_folder, scenario_folders[index]);
+    const std::string folder = common::scenario_path(index);
     if (index == current_scenario) {
         unload_input_forms();
         if (close_cancelled) return refuse(RefusalFocus::None);

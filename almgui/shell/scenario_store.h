@@ -6,6 +6,7 @@
 #include <string>
 
 #include "almgui/core/program_state.h"
+#include "platform/runtime/errors.h"
 
 namespace tessaly::alm {
 
@@ -15,6 +16,16 @@ namespace tessaly::alm {
 // 62, and a file whose numbers make no list (highest index outside 0..999, the
 // current one outside the list) 13.
 void read_scenario_list();
+// The default scenario as the program ships it.
+inline constexpr const char* shipped_default_scenario_name = "Base Scenario";
+inline constexpr const char* shipped_default_scenario_folder = "ALM00";
+// After read_scenario_list refused a damaged scenario.ctl (`error`): keeps the
+// file beside as scenario.ctl.bad, makes the list the default scenario alone
+// (entry 0 as the damaged file names it when that much of it is sound and its
+// folder is there, else the shipped default) and writes it. Returns the
+// message for the user, naming the file. Throws rt::RuntimeError, leaving
+// scenario.ctl as it was, when the damaged file cannot be kept.
+std::string set_aside_damaged_scenario_list(const rt::RuntimeError& error);
 // Replaces scenario.ctl with the list. Throws rt::RuntimeError when it cannot
 // be written (the old file then stays).
 void write_scenario_list();

@@ -318,6 +318,14 @@ void delete_stray_temp_files() {
         } catch (const rt::RuntimeError&) {
         }
     }
+    // A save that was killed leaves its hidden temporary; nothing else ever
+    // would remove it.
+    rt::remove_stale_temporaries(program_folder);
+    try {
+        rt::remove_stale_temporaries(common::scenario_path());
+    } catch (const rt::RuntimeError&) {
+        // A scenario folder that cannot be used has already been refused.
+    }
 }
 
 // ---- The about box ---------------------------------------------------------
@@ -414,7 +422,19 @@ bool run_startup(forms::Form& main) {
         try {
             read_scenario_list();
         } catch (const rt::RuntimeError& e) {
-            return stop_startup(std::string("The scenario list scenario.ctl cannot be read:\n") + e.what());
+            // A file that is there but damaged still leaves the default
+            // scenario; one that is missing or unreadable says the program
+            // folder is not one to work in.
+            const bool damaged = e.number() == rt::err::input_past_end || e.number() == rt::err::type_mismatch ||
+                                 e.number() == rt::err::overflow;
+            if (!damaged)
+                return stop_startup(std::string("The scenario list scenario.ctl cannot be read:\n") + e.what());
+            try {
+                say(set_aside_damaged_scenario_list(e));
+            } catch (const rt::RuntimeError& kept) {
+                return stop_startup(std::string("The scenario list scenario.ctl is damaged and cannot be read:\n") +
+                                    e.what() + "\nIt could not be kept as scenario.ctl.bad: " + kept.what());
+            }
         }
         append_run_log("Checkpoint 7 => Read Scenario Data");
         open_scenario_data();

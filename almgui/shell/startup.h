@@ -48,8 +48,9 @@ void show_identification_labels(forms::Form& main);
 // Step 15: captions and visibility of the edition's menu items; items the bar
 // does not have are passed over.
 void set_edition_menus(forms::MenuBar& bar);
-// Step 17: removes every *.tmp of the program folder; files that cannot be
-// removed are left.
+// Step 17: removes every *.tmp of the program folder, and the atomic writer's
+// temporaries that killed processes left in the program folder and the
+// current scenario; files that cannot be removed are left.
 void delete_stray_temp_files();
 
 // The items step 15 sets, in the order it sets them.

@@ -1,6 +1,7 @@
 #include "platform/runtime/files.h"
 
 #include <dirent.h>
+#include <signal.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -9,10 +10,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <set>
 
 #include "platform/runtime/atomic_file.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/textfile.h"
 
 namespace tessaly::rt {
 
@@ -142,6 +145,20 @@ int& write_countdown() {
     static int n = 0;
     return n;
 }
+int& replace_countdown() {
+    static int n = 0;
+    return n;
+}
+std::function<void()>& replace_end() {
+    static std::function<void()> end;
+    return end;
+}
+// The kill seam: a file is about to be put in place or removed.
+void count_replace() {
+    int& n = replace_countdown();
+    if (n <= 0 || --n != 0 || !replace_end()) return;
+    replace_end()();
+}
 }  // namespace
 
 bool is_open_for_writing(const std::string& p) { return open_for_writing().count(registry_key(p)) > 0; }
@@ -219,6 +236,7 @@ void AtomicFile::commit() {
     int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0 && !error_) error_ = error_for_errno(errno, err::device_io);
+    if (!error_) count_replace();
     if (!error_ && ::rename(temp_.c_str(), target_.c_str()) != 0) error_ = error_for_errno(errno, err::path_file_access);
     if (error_) {
         ::unlink(temp_.c_str());
@@ -246,6 +264,11 @@ void AtomicFile::discard() {
 }  // namespace detail
 
 void fail_nth_write_for_tests(int n) { detail::write_countdown() = n; }
+
+void end_at_nth_replace_for_tests(int n, std::function<void()> end) {
+    detail::replace_end() = std::move(end);
+    detail::replace_countdown() = detail::replace_end() ? n : 0;
+}
 
 // ---- names and lookup ---------------------------------------------------------
 
@@ -297,6 +320,13 @@ bool is_plain_data_name(std::string_view name) {
     if (name.find("..") != std::string_view::npos) return false;
     if (name.size() >= 2 && name[1] == ':') return false;
     return true;
+}
+
+bool is_plain_folder_name(std::string_view name) { return name != "." && is_plain_data_name(name); }
+
+bool is_symbolic_link(const std::string& path) {
+    struct stat st;
+    return ::lstat(detail::locate(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 const std::string& checked_data_name(const std::string& name) {
@@ -376,6 +406,7 @@ void remove_file(const std::string& path) {
     if (::lstat(p.c_str(), &st) != 0) throw_missing(p);
     if (S_ISDIR(st.st_mode)) throw RuntimeError(err::path_file_access, path);
     if (detail::is_open_for_writing(p)) throw RuntimeError(err::path_file_access, path);
+    detail::count_replace();
     if (::unlink(p.c_str()) != 0) throw RuntimeError(detail::error_for_errno(errno, err::file_not_found), path);
 }
 
@@ -425,6 +456,42 @@ void remove_dir(const std::string& path) {
 bool matches_pattern(std::string_view name, std::string_view pattern) {
     if (pattern == "*.*" || pattern == "*") return true;
     return wildcard(name, pattern);
+}
+
+namespace {
+
+// The writing process of a temporary ".~tsy.<name>.<pid>.<n>"; 0 when the
+// name does not say.
+long temporary_owner(std::string_view name) {
+    const std::size_t last = name.find_last_of('.');
+    if (last == std::string_view::npos || last == 0) return 0;
+    const std::size_t before = name.find_last_of('.', last - 1);
+    if (before == std::string_view::npos) return 0;
+    const std::string_view pid = name.substr(before + 1, last - before - 1);
+    if (pid.empty() || pid.size() > 9) return 0;
+    long value = 0;
+    for (char c : pid) {
+        if (c < '0' || c > '9') return 0;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+bool process_gone(long pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
+}  // namespace
+
+int remove_stale_temporaries(const std::string& folder) {
+    int removed = 0;
+    const std::string dir = detail::locate(folder);
+    for (const std::string& n : entry_names(dir)) {
+        if (!detail::is_temporary_name(n) || !process_gone(temporary_owner(n))) continue;
+        const std::string path = join(dir, n);
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlink(path.c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 std::vector<std::string> list(const std::string& folder, std::string_view pattern, EntryKind kind) {

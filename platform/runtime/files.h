@@ -38,6 +38,12 @@ std::string resolve_path(const std::string& base, std::string_view relative);
 // error). Returns the name unchanged otherwise.
 const std::string& checked_data_name(const std::string& name);
 bool is_plain_data_name(std::string_view name);
+// A name read from a file that is to name a direct sub-folder: a plain data
+// name that is not "." either.
+bool is_plain_folder_name(std::string_view name);
+
+// True when the entry itself (not what it points to) is a symbolic link.
+bool is_symbolic_link(const std::string& path);
 
 bool exists_file(const std::string& path);  // a file, not a folder
 bool exists_dir(const std::string& path);   // a folder
@@ -78,6 +84,12 @@ enum class EntryKind { Files, Folders, Both };
 std::vector<std::string> list(const std::string& folder, std::string_view pattern = "*",
                               EntryKind kind = EntryKind::Files);
 bool matches_pattern(std::string_view name, std::string_view pattern);
+
+// Removes the temporaries of our atomic writer in `folder` whose writing
+// process is no longer running (one that was killed mid-save); a live
+// process's temporary, another program's on the same folder included, stays.
+// Never throws; returns how many went.
+int remove_stale_temporaries(const std::string& folder);
 
 // Free bytes available to this user on the file system of `path` (a file or a
 // folder); -1 when the path cannot be used.

@@ -311,7 +311,6 @@ TEST_F(ScenarioRig, DeleteScenario_OnlyItsOwnPlainFolder) {
         {"a path out of the program folder", "../" + folder.path().filename().string() + "-outside"},
         {"the program folder itself", "."},
         {"another entry's folder", "ALM00"},
-        {"a folder that is not there", "ALM77"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

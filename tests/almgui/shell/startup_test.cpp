@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "almgui/core/program_state.h"
 #include "almgui/core/screen_registry.h"
 #include "almgui/shell/main_menu.h"
@@ -310,4 +312,65 @@ TEST_F(ShellRig, ProgramDataShortSelection_ChangesNoSelectionAndStopsTheStart) {
     EXPECT_BYTES_EQ(selection(56, 0), file("reports/rports00.ctl"));
     EXPECT_BYTES_EQ(std::string("1012\r\n"), file("version.ctl"));
     EXPECT_NE(user.texts().at(0).find("Install the program from the CD."), std::string::npos);
+}
+
+// A damaged scenario list is kept for whoever can mend it; the program still
+// starts, on the default scenario.
+TEST_F(ShellRig, DamagedScenarioList_IsKeptAsBadAndTheDefaultOpens) {
+    set_edition(false);
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string default_name;
+        std::string default_folder;
+    } cases[] = {
+        {"fewer entries than announced", " 1 \r\n 2 \r\nOur Base\r\nALM00\r\nQ1\r\nALM01\r\n", "Our Base", "ALM00"},
+        {"a count past the limit", " 0 \r\n 5000 \r\n", "Base Scenario", "ALM00"},
+        {"an entry 0 whose folder is not there", " 0 \r\n 3 \r\nGone\r\nALM42\r\n", "Base Scenario", "ALM00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        put("scenario.ctl", c.bytes);
+        user.clear_log();
+        user.answer(dialogs::Answer::OK);
+        forms::app().reset();
+        start();
+        ASSERT_FALSE(forms::app().ended());
+        ASSERT_GE(user.texts().size(), 1u);
+        EXPECT_NE(user.texts()[0].find("scenario.ctl is damaged"), std::string::npos) << user.texts()[0];
+        EXPECT_NE(user.texts()[0].find("kept as scenario.ctl.bad"), std::string::npos);
+        EXPECT_BYTES_EQ(c.bytes, file("scenario.ctl.bad"));
+        EXPECT_BYTES_EQ(" 0 \r\n 0 \r\n" + c.default_name + "\r\n" + c.default_folder + "\r\n", file("scenario.ctl"));
+        EXPECT_EQ(main->caption(), "CU/Tessaly Ver 10.2[" + c.default_name + "]");
+        main.reset();
+    }
+}
+
+TEST_F(ShellRig, MissingScenarioList_StopsTheStart) {
+    set_edition(false);
+    fs::remove(folder / "scenario.ctl");
+    user.answer(dialogs::Answer::OK);
+    start();
+    EXPECT_TRUE(forms::app().ended());
+    EXPECT_NE(user.texts().at(0).find("scenario.ctl cannot be read"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder / "scenario.ctl.bad"));
+}
+
+// A save killed mid-way leaves its hidden temporary; the next start removes
+// it from the program folder and the scenario, and leaves a live writer's.
+TEST_F(ShellRig, Start_RemovesTheTemporariesOfKilledSavesOnly) {
+    set_edition(false);
+    const std::string dead = ".~tsy.finance.dat.999999999.3";
+    const std::string live = ".~tsy.finance.dat." + std::to_string(::getpid()) + ".1";
+    for (const std::string& where : {std::string(), std::string("ALM00/")}) {
+        put(where + dead, "half a file");
+        put(where + live, "being written");
+    }
+    start();
+    ASSERT_FALSE(forms::app().ended());
+    for (const char* where : {"", "ALM00"}) {
+        SCOPED_TRACE(where);
+        EXPECT_FALSE(fs::exists(folder / where / dead));
+        EXPECT_TRUE(fs::exists(folder / where / live));
+    }
 }
