@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -38,6 +39,154 @@ auto on_file(const std::string& file, F&& f) -> decltype(f()) {
 std::string tmp_name(const std::string& name) {
     const auto dot = name.find_last_of('.');
     return (dot == std::string::npos ? name : name.substr(0, dot)) + ".tmp";
+}
+
+// ---- The journal of a step ------------------------------------------------------
+// upgrade.jnl in the scenario folder, there only while a step replaces files:
+// a header line, the version the step writes, then one entry per file with
+// how to put its old content back. Files are named by bare names only.
+
+std::string content_check(const std::string& bytes) {
+    std::uint64_t h = 1469598103934665603ULL;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ULL;
+    }
+    return std::to_string(bytes.size()) + ":" + std::to_string(h);
+}
+
+struct StepJournal {
+    enum class Kind { Copy, Bytes, Absent };
+    struct Entry {
+        Kind kind = Kind::Absent;
+        std::string name;
+        std::string copy_name;  // Copy: the .tmp copy holding the old content
+        std::string check;      // Copy: length and hash of that content
+        std::string bytes;      // Bytes: the old content itself
+    };
+    std::string to_version;
+    std::vector<Entry> entries;
+
+    static constexpr const char* header = "TESSALY UPGRADE JOURNAL 1";
+
+    std::string to_bytes() const {
+        std::string out = std::string(header) + "\n" + "to " + to_version + "\n";
+        for (const Entry& e : entries) {
+            switch (e.kind) {
+                case Kind::Copy: out += "copy " + e.name + " " + e.copy_name + " " + e.check + "\n"; break;
+                case Kind::Absent: out += "absent " + e.name + "\n"; break;
+                case Kind::Bytes:
+                    out += "bytes " + e.name + " " + std::to_string(e.bytes.size()) + "\n" + e.bytes + "\n";
+                    break;
+            }
+        }
+        return out + "end\n";
+    }
+
+    // Throws UpgradeError naming the journal when it is not one we wrote.
+    static StepJournal parse(const std::string& bytes) {
+        const auto damaged = [] {
+            return UpgradeError(step_journal_name, rt::err::type_mismatch,
+                                std::string(step_journal_name) + ": not a journal of this program");
+        };
+        size_t at = 0;
+        const auto line = [&]() -> std::string {
+            const size_t end = bytes.find('\n', at);
+            if (end == std::string::npos) throw damaged();
+            std::string l = bytes.substr(at, end - at);
+            at = end + 1;
+            return l;
+        };
+        const auto words = [](const std::string& l) {
+            std::vector<std::string> w;
+            size_t i = 0;
+            while (i < l.size()) {
+                const size_t j = l.find(' ', i);
+                w.push_back(l.substr(i, j == std::string::npos ? std::string::npos : j - i));
+                if (j == std::string::npos) break;
+                i = j + 1;
+            }
+            return w;
+        };
+        StepJournal journal;
+        if (line() != header) throw damaged();
+        const std::vector<std::string> to = words(line());
+        if (to.empty() || to.size() > 2 || to[0] != "to") throw damaged();
+        if (to.size() == 2) journal.to_version = to[1];
+        for (;;) {
+            const std::vector<std::string> w = words(line());
+            if (w.size() == 1 && w[0] == "end") break;
+            Entry e;
+            if (w.size() == 4 && w[0] == "copy") {
+                e = Entry{Kind::Copy, w[1], w[2], w[3], {}};
+            } else if (w.size() == 2 && w[0] == "absent") {
+                e = Entry{Kind::Absent, w[1], {}, {}, {}};
+            } else if (w.size() == 3 && w[0] == "bytes") {
+                if (w[2].empty() || w[2].size() > 12 || w[2].find_first_not_of("0123456789") != std::string::npos)
+                    throw damaged();
+                const size_t length = std::stoull(w[2]);
+                if (length > bytes.size() - at || bytes.size() - at - length < 1 || bytes[at + length] != '\n')
+                    throw damaged();
+                e = Entry{Kind::Bytes, w[1], {}, {}, bytes.substr(at, length)};
+                at += length + 1;
+            } else {
+                throw damaged();
+            }
+            if (!rt::is_plain_data_name(e.name) || (e.kind == Kind::Copy && !rt::is_plain_data_name(e.copy_name)))
+                throw damaged();
+            journal.entries.push_back(std::move(e));
+        }
+        if (at != bytes.size()) throw damaged();
+        return journal;
+    }
+
+    // Puts every file back as it was before the step. Safe to repeat: a kill
+    // in the middle leaves the journal for the next time.
+    void restore(const std::string& folder) const {
+        // Every copy is read and checked before the first file is touched: a
+        // copy that no longer holds what it held then would put the wrong
+        // data back, so nothing is put back at all.
+        std::vector<std::string> old(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const Entry& e = entries[i];
+            if (e.kind == Kind::Bytes) old[i] = e.bytes;
+            if (e.kind != Kind::Copy) continue;
+            const std::string copy = rt::resolve(folder, e.copy_name);
+            old[i] = on_file(e.copy_name, [&] { return rt::read_whole_file(copy); });
+            if (content_check(old[i]) != e.check)
+                throw UpgradeError(e.copy_name, rt::err::type_mismatch,
+                                   e.copy_name + ": no longer the copy " + step_journal_name + " names");
+        }
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const Entry& e = entries[i];
+            const std::string path = rt::resolve(folder, e.name);
+            if (e.kind == Kind::Absent) {
+                if (rt::exists_file(path)) on_file(e.name, [&] { rt::remove_file(path); });
+            } else {
+                on_file(e.name, [&] { rt::write_whole_file(path, old[i]); });
+            }
+        }
+    }
+};
+
+// The version.dat of a genuine interruption is the step's old one or its new
+// one; a journal met beside any other is not this data's.
+void check_journal_belongs(const StepJournal& journal, const std::string& folder) {
+    const StepJournal::Entry* version = nullptr;
+    for (const StepJournal::Entry& e : journal.entries)
+        if (rt::same_name(e.name, "version.dat") && e.kind == StepJournal::Kind::Bytes) version = &e;
+    const std::string path = rt::resolve(folder, "version.dat");
+    const std::string present =
+        rt::exists_file(path) ? on_file("version.dat", [&] { return rt::read_whole_file(path); }) : std::string();
+    if (!version || journal.to_version.empty() ||
+        (present != version->bytes && present != journal.to_version + "\r\n"))
+        throw UpgradeError(step_journal_name, rt::err::type_mismatch,
+                           std::string(step_journal_name) + ": does not belong to the data version in version.dat");
+}
+
+void remove_journal(const std::string& folder) {
+    const std::string path = rt::resolve(folder, step_journal_name);
+    if (rt::exists_file(path)) on_file(step_journal_name, [&] { rt::remove_file(path); });
 }
 
 // ---- The files of one step ------------------------------------------------------
@@ -98,50 +247,43 @@ public:
         writes_.push_back(Write{name, std::move(bytes), false});
     }
 
-    // Writes the .tmp copies, then the new files in the step's order, then the
-    // version. When one of them cannot be written, those already written get
-    // their old content back (or go again when they are new).
+    // The step as one unit: the .tmp copies first, then the journal that says
+    // how to put every file back, then the new files in the step's order and
+    // the version, then the journal goes. A write that fails puts the old
+    // files back from the journal; a kill anywhere leaves the journal, and the
+    // next opening does the same (recover_interrupted_step).
     void commit(std::optional<Integer> version) {
-        std::vector<const Write*> order;
-        for (const Write& w : writes_) {
-            if (w.is_copy) order.push_back(&w);
-        }
-        for (const Write& w : writes_) {
-            if (!w.is_copy) order.push_back(&w);
-        }
+        std::vector<const Write*> copies, targets;
+        for (const Write& w : writes_) (w.is_copy ? copies : targets).push_back(&w);
         Write version_write;
         if (version) {
             version_write = Write{"version.dat", std::to_string(*version) + "\r\n", false};
-            order.push_back(&version_write);
+            targets.push_back(&version_write);
         }
-
-        struct Replaced {
-            std::string path;
-            std::optional<std::string> old;
-        };
-        std::vector<Replaced> replaced;
-        for (const Write* w : order) {
+        // One file alone is replaced whole by its writer: nothing to journal.
+        if (!version && copies.empty() && targets.size() == 1) {
+            write_file(*targets.front());
+            return;
+        }
+        for (const Write* w : copies) write_file(*w);
+        const StepJournal journal = journal_for(targets, version);
+        write_file(Write{step_journal_name, journal.to_bytes(), false});
+        for (const Write* w : targets) {
             try {
-                const std::string path = rt::resolve(folder_, w->name);
-                std::optional<std::string> old;
-                if (rt::exists_file(path)) old = rt::read_whole_file(path);
-                rt::write_whole_file(path, w->bytes);
-                replaced.push_back(Replaced{path, std::move(old)});
-            } catch (const rt::RuntimeError& e) {
-                for (auto it = replaced.rbegin(); it != replaced.rend(); ++it) {
-                    // Best effort: the failure being reported is the one that matters.
-                    try {
-                        if (it->old) {
-                            rt::write_whole_file(it->path, *it->old);
-                        } else {
-                            rt::remove_file(it->path);
-                        }
-                    } catch (const rt::RuntimeError&) {
-                    }
+                write_file(*w);
+            } catch (const UpgradeError&) {
+                // Best effort: the failure being reported is the one that
+                // matters, and a journal that stays is honoured at the next
+                // opening.
+                try {
+                    journal.restore(folder_);
+                    remove_journal(folder_);
+                } catch (const std::exception&) {
                 }
-                throw file_error(w->name, e);
+                throw;
             }
         }
+        remove_journal(folder_);
     }
 
 private:
@@ -150,6 +292,47 @@ private:
         std::string bytes;
         bool is_copy = false;
     };
+
+    void write_file(const Write& w) const {
+        on_file(w.name, [&] { rt::write_whole_file(rt::resolve(folder_, w.name), w.bytes); });
+    }
+
+    // How each file the step replaces gets its present content back: from
+    // the .tmp copy just written when that holds it, else kept in the journal
+    // itself, or removed when it is not there yet.
+    StepJournal journal_for(const std::vector<const Write*>& targets, std::optional<Integer> version) const {
+        StepJournal journal;
+        journal.to_version = version ? std::to_string(*version) : std::string();
+        for (const Write* w : targets) {
+            StepJournal::Entry entry;
+            entry.name = w->name;
+            const std::string path = rt::resolve(folder_, w->name);
+            if (rt::exists_file(path)) {
+                std::string present = on_file(w->name, [&] { return rt::read_whole_file(path); });
+                const Write* copy = copy_holding(w->name, present);
+                if (copy) {
+                    entry.kind = StepJournal::Kind::Copy;
+                    entry.copy_name = copy->name;
+                    entry.check = content_check(present);
+                } else {
+                    entry.kind = StepJournal::Kind::Bytes;
+                    entry.bytes = std::move(present);
+                }
+            } else {
+                entry.kind = StepJournal::Kind::Absent;
+            }
+            journal.entries.push_back(std::move(entry));
+        }
+        return journal;
+    }
+
+    const Write* copy_holding(const std::string& name, const std::string& bytes) const {
+        for (const Write& w : writes_) {
+            if (w.is_copy && rt::same_name(w.name, tmp_name(name)) && w.bytes == bytes) return &w;
+        }
+        return nullptr;
+    }
+
     std::string folder_;
     std::vector<Write> writes_;
 };
@@ -219,7 +402,13 @@ void step_920(StepFiles& f) {
     f.convert("income.grf", add_income_grf_title);
 }
 
+void write_resets_pending(UpgradeWriter& out) { out.write_line("920"); }
+
 void step_930(StepFiles& f) {
+    // The resets and the reminder that data this old is owed come after the
+    // last step, maybe in a later opening: the scenario itself keeps the
+    // debt, in the same unit as the step.
+    f.create(resets_pending_name, write_resets_pending);
     f.create("convswch.dat", write_convswch_zeros);
     f.convert("prepay.dat", reset_prepay_speeds_930);
     f.convert_holdings("frmbs.dat", "upgrade_frmbs_930");
@@ -502,6 +691,22 @@ Integer scenario_version() {
     return on_file("version.dat", [] { return read_data_version(); });
 }
 
+void clear_resets_pending() {
+    const std::string folder = on_file("version.dat", [] { return common::scenario_path(); });
+    const std::string path = rt::resolve(folder, resets_pending_name);
+    on_file(resets_pending_name, [&] { rt::remove_file(path); });
+}
+
+UpgradeResult interrupted_step_failed(const UpgradeError& e) {
+    UpgradeResult result;
+    result.ok = false;
+    result.file = e.file();
+    result.error_number = e.number();
+    result.message = "An update of the data in this scenario was interrupted, and its files could not be put back.\n" +
+                     std::string(e.what()) + "\nNo file of the scenario was changed.";
+    return result;
+}
+
 const UpgradeStep& step_from(Integer from) {
     const auto& steps = upgrade_steps();
     return *std::find_if(steps.begin(), steps.end(), [&](const UpgradeStep& s) { return s.from == from; });
@@ -524,10 +729,35 @@ void show_restored_reminder() {
 
 }  // namespace
 
+namespace {
+
+void recover_interrupted_step() {
+    const std::string folder = on_file("version.dat", [] { return common::scenario_path(); });
+    const std::string path = rt::resolve(folder, step_journal_name);
+    if (!rt::exists_file(path)) return;
+    const StepJournal journal =
+        StepJournal::parse(on_file(step_journal_name, [&] { return rt::read_whole_file(path); }));
+    check_journal_belongs(journal, folder);
+    journal.restore(folder);
+    remove_journal(folder);
+}
+
+bool resets_pending() {
+    const std::string folder = on_file("version.dat", [] { return common::scenario_path(); });
+    return rt::exists_file(rt::resolve(folder, resets_pending_name));
+}
+
+}  // namespace
+
 UpgradeResult update_scenario_data() {
     const UpgradeStep* running = nullptr;
     try {
         append_run_log("Checkpoint U.0 => Start Update Data");
+        try {
+            recover_interrupted_step();
+        } catch (const UpgradeError& e) {
+            return interrupted_step_failed(e);
+        }
         on_file("almdates.dat", [] { read_alm_dates(); });
         append_run_log("Checkpoint U.1 => Get Alm Dates");
 
@@ -537,10 +767,9 @@ UpgradeResult update_scenario_data() {
         if (version < first_version_of_current_holdings && upgrade_accepts(version)) reset_red_cell_parts();
         append_run_log("Checkpoint U.2 => Check for Invalid Screens");
 
-        bool from_920_ran = false;
         for (const UpgradeStep& row : upgrade_steps()) {
             if (row.from > 1024) break;
-            if (run_row(row, running) && row.from == 920) from_920_ran = true;
+            run_row(row, running);
         }
 
         append_run_log("Checkpoint U.3 => 1024 to 1025");
@@ -549,11 +778,14 @@ UpgradeResult update_scenario_data() {
         run_row(step_from(1026), running);
 
         append_run_log("Checkpoint U.5 => 1026 to 1027");
-        if (from_920_ran) {
+        if (resets_pending()) {
             // The index names and the yield table of data this old were never
-            // the user's; start both afresh.
+            // the user's; start both afresh. A kill before the debt is cleared
+            // repeats the resets (the same bytes); the reminder comes after,
+            // so that no kill can bring it twice.
             reset_index_rates();
             reset_frmbsyld_table();
+            clear_resets_pending();
             show_restored_reminder();
         }
         append_run_log("Checkpoint U.6 => End Update Data");

@@ -5,11 +5,19 @@
 //
 // A step never leaves a scenario half converted: it reads every file it needs
 // and builds every new file in memory first; only when all of that succeeded
-// are the .tmp copies of the old files, the new files and, last, version.dat
-// written. A step that stops on a missing or short file has changed nothing
-// (an older .tmp copy included), and one whose writing fails puts back what it
-// had already replaced. The scenario is then at the version of the last step
-// that completed, and the caller must not open it.
+// are the .tmp copies of the old files written, then the step's journal
+// (upgrade.jnl: how to put every file it replaces back), then the new files
+// and, last, version.dat; then the journal goes. A step that stops on a
+// missing or short file has changed nothing (an older .tmp copy included), and
+// one whose writing fails puts back what it had already replaced. A step that
+// was killed leaves its journal: the next opening puts the old files back
+// first and runs the step again, so a scenario is always at the version of the
+// last step that completed, with that version's files. The caller must not
+// open a scenario whose upgrade failed.
+//
+// The resets and the reminder owed to data from before 930 are a debt the
+// scenario keeps in resets.pnd from the step from 920 on, paid at the end of
+// the first upgrade that reaches it, in whichever opening that is.
 //
 // Paths are built from the program folder and the current scenario's folder
 // name; nothing here changes the process's current folder.
@@ -24,6 +32,11 @@
 namespace tessaly::alm {
 
 inline constexpr Integer current_data_version = 1027;
+
+// In the scenario folder while a step replaces files, and from the step from
+// 920 until the resets it calls for are done.
+inline constexpr const char* step_journal_name = "upgrade.jnl";
+inline constexpr const char* resets_pending_name = "resets.pnd";
 
 // What became of an upgrade. On failure `file` is the bare name of the file
 // that stopped it and `message` the text to show the user (several lines,

@@ -1,6 +1,7 @@
 #include "almgui/statement/line_data.h"
 
 #include "common/data_files.h"
+#include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/numbers.h"
 #include "platform/runtime/textfile.h"
@@ -151,11 +152,26 @@ bool scenario_file_exists(const std::string& name) {
     return !rt::list(folder, name, rt::EntryKind::Files).empty();
 }
 
+namespace {
+
+// Every value is checked against its range before any arithmetic is done
+// with it: the date key of a year read as 2000000000 would not fit.
+Long read_in_range(rt::TextReader& in, const char* what, Long low, Long high) {
+    const Long value = read_long(in);
+    if (value < low || value > high)
+        throw rt::RuntimeError(rt::Error{rt::err::type_mismatch, std::string("almdates.dat: the statement ") + what +
+                                                                     " " + std::to_string(value) + " is not " +
+                                                                     std::to_string(low) + "-" + std::to_string(high)});
+    return value;
+}
+
+}  // namespace
+
 void read_alm_dates() {
     auto in = common::open_data_file_in("almdates.dat");
-    const Long month = read_long(in);
-    const Long day = read_long(in);
-    const Long year_2digit = read_long(in);
+    const Long month = read_in_range(in, "month", 1, 12);
+    const Long day = read_in_range(in, "day", 1, 31);
+    const Long year_2digit = read_in_range(in, "year", 0, 99);
     statement_month = month;
     statement_day = day;
     statement_year_2digit = year_2digit;

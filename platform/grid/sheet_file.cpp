@@ -305,6 +305,8 @@ struct SheetFile {
             if (lines[i].empty()) continue;
             if (ended) return fail(no, "text after End");
             std::vector<std::string> w = split_blanks(lines[i]);
+            // A line of blanks is as empty as an empty one.
+            if (w.empty()) continue;
             const std::string& kw = w[0];
             long long a = 0, b = 0;
             if (kw == "End") {

@@ -10,6 +10,7 @@
 // was and removes its temporary.
 #include <cstdint>
 #include <memory>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -107,6 +108,13 @@ void write_whole_file(const std::string& path, std::string_view bytes);
 // item, field and line end is one write, so is the old content taken over in
 // Append mode and each 64 KiB block of a copy. 0 turns it off.
 void fail_nth_write_for_tests(int n);
+// Test seam for kills: counts every file that a writer or copy is about to put
+// in place (just before the rename) and every file removed; the nth calls
+// `end`, in which a test that has forked ends the child (_exit) as a kill
+// would: no rollback, no destructor, the writer's temporary left behind.
+// These are all the moments at which a folder's state can change. An empty
+// `end` turns it off.
+void end_at_nth_replace_for_tests(int n, std::function<void()> end);
 
 class TextReader {
 public:

@@ -12,9 +12,10 @@ namespace tessaly::test {
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir() {
+TempDir::TempDir() : TempDir(fs::temp_directory_path()) {}
+
+TempDir::TempDir(const fs::path& base) {
     static std::atomic<int> counter{0};
-    auto base = fs::temp_directory_path();
     for (;;) {
         auto candidate = base / ("tessaly-test-" + std::to_string(::getpid()) + "-" +
                                  std::to_string(counter++));
@@ -37,6 +38,13 @@ void TempDir::write(const std::string& name, const std::string& bytes) const {
 }
 
 std::string TempDir::read(const std::string& name) const { return read_bytes(path_ / name); }
+
+fs::path memory_scratch_base() {
+    std::error_code ec;
+    const fs::path shm = "/dev/shm";
+    if (fs::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0) return shm;
+    return fs::temp_directory_path();
+}
 
 std::string read_bytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

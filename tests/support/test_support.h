@@ -10,6 +10,8 @@ namespace tessaly::test {
 class TempDir {
 public:
     TempDir();
+    // Below `base` instead of the system's temporary folder.
+    explicit TempDir(const std::filesystem::path& base);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
@@ -22,6 +24,10 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// A folder in memory where the machine has one (else the temporary folder),
+// for tests that replace thousands of files: every replacement is synced.
+std::filesystem::path memory_scratch_base();
 
 std::string read_bytes(const std::filesystem::path& file);
 void write_bytes(const std::filesystem::path& file, const std::string& bytes);

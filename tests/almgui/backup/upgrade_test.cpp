@@ -5,8 +5,12 @@
 #include <filesystem>
 #include <map>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/dialogs/dialogs.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/files.h"
 #include "platform/runtime/textfile.h"
 #include "tests/support/test_support.h"
 
@@ -84,7 +88,8 @@ protected:
         return lines;
     }
 
-    test::TempDir dir;
+    // Whole upgrades replace a hundred files each, every one synced.
+    test::TempDir dir{test::memory_scratch_base()};
     dialogs::ScriptedUser user;
     std::map<std::string, Conversion> saved_conversions;
 };
@@ -427,6 +432,159 @@ TEST_F(Upgrade, PrepayModeAverage_InsideTheStepTo930_SeesTheNewSpeeds) {
     scenario("scenario_910", "920");
     { const UpgradeResult r = update_scenario_data(); ASSERT_TRUE(r.ok) << r.message; }
     EXPECT_EQ(average_seen_in_step, 6.0f);
+}
+
+}  // namespace
+}  // namespace tessaly::alm
+
+// ---- Killed upgrades -----------------------------------------------------------------------
+
+namespace tessaly::alm {
+namespace {
+
+const char* const reminder_910 =
+    "Data has been restored from Ver 9.2. Run an analysis before viewing or printing reports. Report format has "
+    "changed.";
+
+// The scenario's files without the temporaries a killed writer leaves (the
+// start-up removes those, and they are never read as data).
+Files data_files_of(const fs::path& folder) {
+    Files files = files_of(folder);
+    std::erase_if(files, [](const auto& f) { return f.first.starts_with(".~tsy."); });
+    return files;
+}
+
+// Runs the upgrade in a child process that is ended at the nth file it puts
+// in place or removes, as a kill would end it. Returns 10 or 11 when it was
+// ended there (11 once the reminder had been shown), 20 or 21 when it ran
+// through, anything else on a fault of the child.
+int upgrade_killed_at(int n, dialogs::ScriptedUser& user) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        user.clear_log();
+        user.on_unexpected([](const std::string&) { ::_exit(40); });
+        user.answer_when(reminder_910, dialogs::Answer::OK);
+        rt::end_at_nth_replace_for_tests(n, [&user] { ::_exit(user.boxes().empty() ? 10 : 11); });
+        const UpgradeResult result = update_scenario_data();
+        ::_exit(!result.ok ? 30 : user.boxes().empty() ? 20 : 21);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class KilledUpgrade : public Upgrade {
+protected:
+    // The folder an upgrade that nothing interrupted leaves.
+    Files upgraded_from(const std::string& fixture_name) {
+        scenario(fixture_name);
+        user.answer_when(reminder_910, dialogs::Answer::OK);
+        const UpgradeResult result = update_scenario_data();
+        EXPECT_TRUE(result.ok) << result.message;
+        Files files = data_files_of(dir / "ALM01");
+        fs::remove_all(dir / "ALM01");
+        return files;
+    }
+    void fresh(const std::string& fixture_name) {
+        fs::remove_all(dir / "ALM01");
+        scenario(fixture_name);
+    }
+    // The opening after the kill, with the start-up's clean-up before it.
+    int reopen_counting_reminders() {
+        rt::remove_stale_temporaries((dir / "ALM01").string());
+        dialogs::ScriptedUser reopening;
+        reopening.on_unexpected([](const std::string& what) { ADD_FAILURE() << what; });
+        reopening.answer_when(reminder_910, dialogs::Answer::OK);
+        reopening.install();
+        const UpgradeResult result = update_scenario_data();
+        EXPECT_TRUE(result.ok) << result.message;
+        user.install();
+        return static_cast<int>(reopening.boxes().size());
+    }
+};
+
+// Every step of the table runs between 910 and 1027; a kill at any moment of
+// it, then an opening, ends as the upgrade that was not killed, with the
+// resets and the reminder exactly once.
+TEST_F(KilledUpgrade, AtEveryFileReplaced_ReopeningEndsAsTheUninterruptedUpgrade) {
+    const Files upgraded = upgraded_from("scenario_910");
+    ASSERT_EQ(upgraded.at("version.dat"), "1027\r\n");
+    bool ran_through = false;
+    int kills = 0;
+    for (int n = 1; n <= 2000 && !ran_through; ++n) {
+        SCOPED_TRACE("killed at the replacement " + std::to_string(n));
+        fresh("scenario_910");
+        const int child = upgrade_killed_at(n, user);
+        if (child == 20 || child == 21) {
+            EXPECT_EQ(child, 21) << "the reminder of an upgrade from 910";
+            ran_through = true;
+            break;
+        }
+        ASSERT_TRUE(child == 10 || child == 11) << "the child ended with " << child;
+        ++kills;
+        const int reminders = (child == 11 ? 1 : 0) + reopen_counting_reminders();
+        EXPECT_EQ(reminders, 1);
+        const Files reopened = files_of(dir / "ALM01");
+        if (reopened != upgraded) {
+            for (const auto& [name, bytes] : upgraded) {
+                SCOPED_TRACE(name);
+                EXPECT_BYTES_EQ(bytes, reopened.count(name) ? reopened.at(name) : std::string("<missing>"));
+            }
+            for (const auto& [name, bytes] : reopened) EXPECT_TRUE(upgraded.count(name)) << name << " left behind";
+            FAIL();
+        }
+    }
+    EXPECT_TRUE(ran_through);
+    EXPECT_GT(kills, 50) << "every step's files were among the kill points";
+}
+
+TEST_F(KilledUpgrade, JournalThatIsNotThisDatas_RefusesTheScenarioAndChangesNothing) {
+    const struct {
+        const char* what;
+        std::string journal;
+    } cases[] = {
+        {"not a journal", "hello\n"},
+        {"a file outside the folder", "TESSALY UPGRADE JOURNAL 1\nto 1010\nabsent ../finance.dat\nend\n"},
+        {"a version from elsewhere",
+         "TESSALY UPGRADE JOURNAL 1\nto 1013\nbytes version.dat 6\n1012\r\n\nend\n"},
+        {"a copy that changed since", "TESSALY UPGRADE JOURNAL 1\nto 1010\ncopy shock.dat shock.tmp 3:1\n"
+                                      "bytes version.dat 5\n936\r\n\nend\n"},
+        {"cut short", "TESSALY UPGRADE JOURNAL 1\nto 1010\nbytes version.dat 50\n936\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh("scenario_936");
+        put(step_journal_name, c.journal);
+        const Files before = files_of(dir / "ALM01");
+        const UpgradeResult result = update_scenario_data();
+        EXPECT_FALSE(result.ok);
+        EXPECT_NE(result.message.find("was interrupted"), std::string::npos) << result.message;
+        EXPECT_EQ(files_of(dir / "ALM01"), before);
+    }
+}
+
+// The resets after the step from 920 are owed by the scenario, not by one
+// call: an upgrade that stopped after that step still pays them when it is
+// completed later, and only once.
+TEST_F(KilledUpgrade, ResetsOwedFromAnEarlierOpening_ArePaidOnceWhenTheUpgradeCompletes) {
+    scenario("scenario_910");
+    fs::rename(dir / "pct30day.ctl", dir / "pct30day.away");
+    EXPECT_FALSE(update_scenario_data().ok) << "the step to 1022 needs pct30day.ctl";
+    EXPECT_EQ(get("version.dat"), "1021\r\n");
+    EXPECT_TRUE(user.boxes().empty());
+    EXPECT_TRUE(fs::exists(dir / "ALM01" / resets_pending_name));
+
+    fs::rename(dir / "pct30day.away", dir / "pct30day.ctl");
+    user.answer_when(reminder_910, dialogs::Answer::OK);
+    ASSERT_TRUE(update_scenario_data().ok);
+    EXPECT_EQ(user.boxes().size(), 1u);
+    EXPECT_BYTES_EQ(read_bytes(golden("upgrade/index_defaults.dat")), get("index.dat"));
+    EXPECT_BYTES_EQ(read_bytes(golden("upgrade/frmbsyld_zero.dat")), get("frmbsyld.dat"));
+    EXPECT_FALSE(fs::exists(dir / "ALM01" / resets_pending_name));
+
+    user.clear_log();
+    ASSERT_TRUE(update_scenario_data().ok);
+    EXPECT_TRUE(user.boxes().empty());
 }
 
 }  // namespace

@@ -221,6 +221,37 @@ TEST_F(LineData, AlmDates) {
     EXPECT_EQ(statement_day, 31);
 }
 
+// A value out of its range is refused before it reaches the date key (a year
+// of 2000000000 overflowed it) and the statement date stays as it was.
+TEST_F(LineData, AlmDates_OutOfRangeIsRefusedAndNamed) {
+    const struct {
+        const char* bytes;
+        const char* named;
+    } cases[] = {
+        {" 12 \r\n 31 \r\n2000000000\r\n", "year 2000000000"},
+        {" 12 \r\n 31 \r\n-1\r\n", "year -1"},
+        {" 12 \r\n 31 \r\n100\r\n", "year 100"},
+        {" 13 \r\n 31 \r\n5\r\n", "month 13"},
+        {" 0 \r\n 31 \r\n5\r\n", "month 0"},
+        {" 12 \r\n 32 \r\n5\r\n", "day 32"},
+        {" 12 \r\n -2147483648 \r\n5\r\n", "day -2147483648"},
+    };
+    scenario_file("almdates.dat", " 3 \r\n 31 \r\n5\r\n");
+    read_alm_dates();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        scenario_file("almdates.dat", c.bytes);
+        try {
+            read_alm_dates();
+            ADD_FAILURE() << "taken";
+        } catch (const rt::RuntimeError& e) {
+            EXPECT_EQ(e.number(), rt::err::type_mismatch);
+            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(statement_date_key, 20050331);
+    }
+}
+
 std::string title_record(int line, const std::string& title, const std::string& short_title) {
     char number[8];
     std::snprintf(number, sizeof number, "%3d", line);

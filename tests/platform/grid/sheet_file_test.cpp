@@ -176,6 +176,7 @@ TEST_F(SheetFileTest, MalformedFileIsRefusedAndTheSheetStaysAsItWas) {
         {"empty_file", "", 13, "line 1: not a sheet file"},
         {"other_file", "frbonds data\r\n 0 \r\n", 13, "not a sheet file"},
         {"cut_short", sheet_text("Cell 1 1 text=a\r\n"), 62, "ends before End"},
+        {"blank_line_only", "TESSALY SHEET 1\r\n \r\n", 62, "ends before End"},
         {"cell_outside", sheet_text("Cell 3 1 text=a\r\nEnd\r\n"), 13, "line 4: cell outside the sheet"},
         {"bad_number", sheet_text("Cell 1 1 type=float number=1x5\r\nEnd\r\n"), 13, "bad number"},
         {"unknown_type", sheet_text("Cell 1 1 type=spinner\r\nEnd\r\n"), 13, "unknown cell type"},
