@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <map>
 
+#include "almgui/core/program_state.h"
+#include "almgui/core/screen_registry.h"
 #include "almgui/shell/analysis_run.h"
 #include "almgui/shell/cross_checks.h"
 #include "almgui/shell/open_scenario.h"
-#include "almgui/core/program_state.h"
 #include "almgui/shell/scenario_store.h"
-#include "almgui/core/screen_registry.h"
 #include "common/data_files.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
