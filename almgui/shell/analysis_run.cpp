@@ -20,6 +20,8 @@ const char* const engine_no_reports_message =
     "The ALM engine ended without writing any reports, so the analysis failed.\n"
     "The reports of the scenario were left as they were.";
 const char* const run_failed_message = "The analysis could not be completed.";
+const char* const outputs_not_copied_message =
+    "The analysis ran, but its reports and chart files could not be copied into the scenario.";
 
 namespace {
 
@@ -171,6 +173,43 @@ void put_back(const std::vector<HeldFile>& held) {
     }
 }
 
+// Step 10 as one unit: the scenario ends with every new output or, when one
+// cannot be copied (a full disk), with the outputs it had before, and the
+// message says which.
+void copy_outputs_as_one_unit(const std::string& scenario) {
+    struct Replaced {
+        std::string path;
+        std::optional<std::string> old;  // none: the file is new
+    };
+    std::vector<Replaced> replaced;
+    try {
+        for (const char* ext : output_extensions) {
+            for (const std::string& name : rt::list(program_folder, std::string("*.") + ext, rt::EntryKind::Files)) {
+                const std::string target = rt::resolve(scenario, name);
+                std::optional<std::string> old;
+                if (rt::exists_file(target)) old = rt::read_whole_file(target);
+                rt::copy_file(rt::join(program_folder, name), target);
+                replaced.push_back({target, std::move(old)});
+            }
+        }
+    } catch (const rt::RuntimeError& e) {
+        std::string not_restored;
+        for (auto it = replaced.rbegin(); it != replaced.rend(); ++it) {
+            const rt::Result<void> back = rt::attempt([&] {
+                if (it->old) {
+                    rt::write_whole_file(it->path, *it->old);
+                } else {
+                    rt::remove_file(it->path);
+                }
+            });
+            if (!back) not_restored += "\n" + back.error().message;
+        }
+        tell(std::string(outputs_not_copied_message) + "\n" + e.what() +
+             (not_restored.empty() ? std::string("\nThe scenario keeps the outputs of its previous run.")
+                                   : "\nThese outputs of the previous run could not be put back:" + not_restored));
+    }
+}
+
 void stage_scenario(const std::string& scenario) {
     // Without its folder the staging would empty the program folder and
     // stage nothing.
@@ -200,7 +239,7 @@ void call_engine_and_collect(const std::string& scenario) {
         tell(engine_no_reports_message);
         return;
     }
-    for (const char* ext : output_extensions) common::copy_files_by_extension(".", scenario, ext);
+    copy_outputs_as_one_unit(scenario);
 }
 
 }  // namespace

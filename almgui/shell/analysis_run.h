@@ -71,6 +71,8 @@ void analysis_click();
 extern const char* const engine_missing_message;    // followed by the loader's reason
 extern const char* const engine_no_reports_message;
 extern const char* const run_failed_message;        // followed by the file error
+// Followed by the file error and what the scenario was left with.
+extern const char* const outputs_not_copied_message;
 
 
 }  // namespace tessaly::alm

@@ -427,6 +427,9 @@ private:
         for (Paragraph& p : doc_.paragraphs) {
             for (Run& r : p.runs) r.format.font = known_font(r.format.font);
             p.mark.font = known_font(p.mark.font);
+            // Runs that differed only by a font the table lacks are one run
+            // now; left apart, writing and reading again would join them.
+            normalize(p);
         }
     }
 

@@ -7,6 +7,7 @@
 
 #include "platform/forms/application.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/textfile.h"
 #include "tests/almgui/shell/analysis_rig.h"
 
 namespace tessaly::alm {
@@ -358,6 +359,48 @@ TEST_F(AnalysisRig, SaveAll_WriterThatThrows_KeepsFlagTellsAndStopsTheBackup) {
     save_all_changed(status);
     EXPECT_EQ(status, -1);
     EXPECT_TRUE(part_changed[Screen::RiskWgt]);
+}
+
+}  // namespace
+}  // namespace tessaly::alm
+
+namespace tessaly::alm {
+namespace {
+
+// A full disk while the outputs are copied back: the scenario keeps all of
+// its previous outputs (none half replaced, none new beside old ones) and the
+// message says so; once the copy goes through, it has all of the new ones.
+TEST_F(AnalysisRun, CopyBackFailingAtAnyOutput_LeavesThePreviousOutputsWhole) {
+    scenario("almexec.rpt", "previous report\r\n");
+    scenario("income.grf", "previous chart data\r\n");
+    const auto before = folder_contents(dir / "ALM01");
+    const std::vector<std::string> outputs = {"almexec.rpt", "income.grf", "niichg.xgrf", "plan.bud"};
+    for (int n = 1; n <= static_cast<int>(outputs.size()) + 1; ++n) {
+        SCOPED_TRACE("failing write " + std::to_string(n));
+        const bool fails = n <= static_cast<int>(outputs.size());
+        loader = library::FakeLoader();
+        loader.add(engine_library, engine_entry, [this, outputs, n](std::string*) {
+            for (const std::string& name : outputs) program(name, "new " + name);
+            rt::fail_nth_write_for_tests(n);
+        });
+        user.clear_log();
+        if (fails) user.answer_when(outputs_not_copied_message, dialogs::Answer::OK);
+
+        analysis_click();
+        rt::fail_nth_write_for_tests(0);
+
+        const auto after = folder_contents(dir / "ALM01");
+        if (fails) {
+            ASSERT_EQ(user.texts().size(), 1u);
+            EXPECT_NE(user.texts()[0].find("The scenario keeps the outputs of its previous run."), std::string::npos)
+                << user.texts()[0];
+            EXPECT_EQ(after, before);
+        } else {
+            EXPECT_TRUE(user.boxes().empty());
+            for (const std::string& name : outputs)
+                EXPECT_EQ(after.count(name) ? after.at(name) : "", "new " + name) << name;
+        }
+    }
 }
 
 }  // namespace

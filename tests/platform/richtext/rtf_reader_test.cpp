@@ -217,6 +217,22 @@ INSTANTIATE_TEST_SUITE_P(
                   "levels deep"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What the writer makes of a document it read reads back to the same bytes;
+// runs that differed only by a font the table lacks came back as one run.
+TEST(RtfReader, SecondRoundTripKeepsTheBytesOfTheFirst) {
+    const std::string inputs[] = {
+        "{\\rtf1{\\f1 a}b}",
+        "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 a{\\f7 b}{\\f9 c}\\par d}",
+        "{\\rtf1\\deff3{\\fonttbl{\\f3 Courier New;}}{\\f2\\b x}{\\b y}}",
+        read_bytes_fixture(),
+    };
+    for (const std::string& in : inputs) {
+        SCOPED_TRACE(in.substr(0, 60));
+        const std::string once = write_rtf(parse_rtf(in));
+        EXPECT_BYTES_EQ(once, write_rtf(parse_rtf(once)));
+    }
+}
+
 TEST(RtfReader, TrailingBlanksAndNulAfterDocumentAreAccepted) {
     EXPECT_EQ(parse_rtf(std::string("{\\rtf1 a}\r\n\0\0", 13)).plain_text(), "a");
     EXPECT_EQ(parse_rtf("\r\n  {\\rtf1 a}").plain_text(), "a");
