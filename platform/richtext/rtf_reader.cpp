@@ -362,8 +362,11 @@ private:
             case Dest::Skip: return;
             case Dest::FontTable:
                 if (!font_open_) return;
+                // A control byte is no part of a font's name (the writer
+                // could only spell it as a control word, which reads back as
+                // nothing).
                 if (c == ';') commit_font();
-                else if (font_.name.size() < 256) font_.name += static_cast<char>(c);
+                else if (c >= 0x20 && font_.name.size() < 256) font_.name += static_cast<char>(c);
                 return;
             case Dest::ColorTable:
                 if (c == ';') {

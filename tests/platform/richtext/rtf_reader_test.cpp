@@ -222,6 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RtfReader, SecondRoundTripKeepsTheBytesOfTheFirst) {
     const std::string inputs[] = {
         "{\\rtf1{\\f1 a}b}",
+        "{\\rtf\\fonttbl\\f\v}",
         "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 a{\\f7 b}{\\f9 c}\\par d}",
         "{\\rtf1\\deff3{\\fonttbl{\\f3 Courier New;}}{\\f2\\b x}{\\b y}}",
         read_bytes_fixture(),

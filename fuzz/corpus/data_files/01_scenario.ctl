@@ -1,0 +1,4 @@
+ 0 
+ 0 
+Base Scenario
+ALM00
