@@ -295,6 +295,8 @@ const MissingFileCase missing_cases[] = {
     {"ChartOfAccountsAt1012", "1012", "financex.ttl", "financex.ttl"},
 };
 
+void PrintTo(const MissingFileCase& c, std::ostream* os) { *os << c.name; }
+
 class MissingFile : public Upgrade, public ::testing::WithParamInterface<MissingFileCase> {};
 
 TEST_P(MissingFile, StopsWithAMessageNamingTheFileAndChangesNothing) {
