@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/print_settings.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/numbers.h"
@@ -25,17 +26,6 @@ long round_whole(double value) {
     if (!std::isfinite(value)) return 0;
     value = std::clamp(value, -1.0e9, 1.0e9);
     return static_cast<long>(std::nearbyint(value));
-}
-
-// The first value of a one-number control file; nothing when the file is
-// missing, empty or unreadable.
-std::optional<double> first_value(const std::string& folder, const char* name) {
-    try {
-        rt::TextReader in(folder.empty() ? std::string(name) : rt::resolve(folder, name));
-        return in.input_double();
-    } catch (const rt::RuntimeError&) {
-        return std::nullopt;
-    }
 }
 
 bool is_absolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
@@ -138,8 +128,8 @@ void Typesetter::init_velbris(print::Printer& printer) {
     default_layout_set_ = false;
     line_scan_ = nullptr;
 
-    typeset_page_numbering = first_value(program_folder, "pageno.ctl") == 1.0;
-    typeset_shading = first_value(program_folder, "shading.ctl") == 1.0;
+    typeset_page_numbering = page_numbering_setting(program_folder);
+    typeset_shading = print_shading_setting(program_folder);
 
     if (typeset_file_name.empty()) throw rt::RuntimeError(rt::err::bad_file_name, "no report file named");
     std::string path = typeset_file_name;

@@ -2,6 +2,7 @@
 
 #include "almgui/core/program_state.h"
 #include "common/data_files.h"
+#include "common/print_settings.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/numbers.h"
@@ -67,16 +68,7 @@ int count_selected_reports(const ReportSet& set) {
     return count;
 }
 
-bool page_numbering_on() {
-    try {
-        const std::string path = program_folder.empty() ? std::string("pageno.ctl")
-                                                        : rt::resolve(program_folder, "pageno.ctl");
-        rt::TextReader in(path);
-        return in.input_double() == 1;
-    } catch (const rt::RuntimeError&) {
-        return false;
-    }
-}
+bool page_numbering_on() { return common::page_numbering_setting(program_folder); }
 
 void write_missing_report_page(rt::TextWriter& packet, const std::string& report_file_name) {
     packet.write_line("\\W80 ");

@@ -1,6 +1,7 @@
 #include "almgui/output/report_printing.h"
 
 #include "almgui/core/program_state.h"
+#include "common/print_settings.h"
 #include "common/typesetter.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/application.h"
@@ -83,14 +84,7 @@ void log_pdf_checkpoint(const std::string& text) {
     rt::write_whole_file(in_program_folder("pdffile.log"), text + "\r\n");
 }
 
-void read_printer_font() {
-    try {
-        rt::TextReader in(in_program_folder("fontname.ctl"));
-        report_font_name = in.eof() ? std::string() : in.line_input();
-    } catch (const rt::RuntimeError&) {
-        report_font_name.clear();
-    }
-}
+void read_printer_font() { report_font_name = common::report_font_setting(program_folder); }
 
 void print_with_typesetter(const std::string& file_name) {
     forms::screen().set_mouse_pointer(forms::MousePointer::Hourglass);

@@ -1,0 +1,213 @@
+#include "almgui/shell/identification.h"
+
+#include <memory>
+
+#include "almgui/core/program_state.h"
+#include "almgui/shell/startup.h"
+#include "common/data_files.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/forms/forms.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/textfile.h"
+
+namespace tessaly::alm {
+
+namespace {
+
+constexpr Screen kId = Screen::Identification;
+constexpr const char* kFile = "ident.dat";
+
+class IdentificationScreen {
+public:
+    IdentificationScreen();
+    forms::Form& form() { return *form_; }
+    void save_to(const std::string& path);
+
+private:
+    forms::TextBox& text(int i) { return form_->get<forms::TextBox>("Text", i); }
+    forms::CommandButton& save_button() { return form_->get<forms::CommandButton>("Command2"); }
+
+    void build();
+    void load();
+    void got_focus(int i);
+    void save_click();
+    void unload(bool& cancel);
+    // Writes ident.dat and refreshes the toolbar; false (after telling the
+    // user) when the file could not be written.
+    bool write();
+
+    std::unique_ptr<forms::Form> form_;
+    // The next field to get the focus puts the caret at its start instead of
+    // selecting its text (set by Save, which puts the focus on the name).
+    bool just_saved_ = false;
+};
+
+std::unique_ptr<IdentificationScreen>& held() {
+    static std::unique_ptr<IdentificationScreen> screen;
+    return screen;
+}
+
+IdentificationScreen::IdentificationScreen()
+    : form_(std::make_unique<forms::Form>("Identification", forms::FormKind::MdiChild)) {
+    build();
+}
+
+void IdentificationScreen::build() {
+    forms::Form& f = *form_;
+    f.set_caption("IDENTIFICATION");
+    f.set_link_topic("Identification");
+    f.set_max_button(false);
+    for (int i = 0; i < 8; ++i) {
+        const IdentificationField& field = identification_fields()[static_cast<size_t>(i)];
+        const int top = 240 + 450 * i;
+        auto& label = f.add_indexed<forms::Label>("Label", i);
+        label.set_caption(field.label);
+        label.move(240, top + 40, 2000, 300);
+        auto& box = f.add_indexed<forms::TextBox>("Text", i);
+        box.set_max_length(field.max_length);
+        box.move(2280, top, 4800, 360);
+        box.set_tab_index(i);
+        box.on_change = [this] {
+            part_changed[kId] = true;
+            save_button().set_enabled(true);
+        };
+        box.on_got_focus = [this, i] { got_focus(i); };
+    }
+    // Clicking the name's label offers the texts for saving at closing, even
+    // unedited.
+    f.get<forms::Label>("Label", 0).on_click = [] { part_changed[kId] = true; };
+
+    auto& save = f.add<forms::CommandButton>("Command2");
+    save.set_caption("&Save");
+    save.move(1000, 3960, 1200, 400);
+    save.set_tab_index(8);
+    save.set_enabled(false);
+    save.on_click = [this] { save_click(); };
+    auto& close = f.add<forms::CommandButton>("Command1");
+    close.set_caption("&Close");
+    close.move(4000, 3960, 1200, 400);
+    close.set_tab_index(9);
+    close.set_cancel(true);
+    forms::Form* form = form_.get();
+    close.on_click = [form] { form->unload(); };
+
+    f.on_load = [this] { load(); };
+    f.on_unload = [this](bool& cancel) { unload(cancel); };
+}
+
+void IdentificationScreen::load() {
+    const int width = 7410, height = 5000;
+    form_->move((forms::screen().width() - width) / 2, 830, width, height);
+    std::array<std::string, 8> lines;
+    try {
+        auto file = common::open_in_folder(".", kFile, "r");
+        for (auto& line : lines) {
+            if (file.in->eof()) break;
+            line = file.in->line_input();
+        }
+    } catch (const rt::RuntimeError&) {
+        // No identification entered yet (or a short file): the missing
+        // fields start empty and the next save writes all eight lines.
+    }
+    for (int i = 0; i < 8; ++i) text(i).set_text(lines[static_cast<size_t>(i)]);
+    part_open[kId] = true;
+    part_changed[kId] = false;
+    save_button().set_enabled(false);
+    just_saved_ = false;
+}
+
+void IdentificationScreen::got_focus(int i) {
+    forms::TextBox& box = text(i);
+    box.set_sel_start(0);
+    if (!just_saved_) box.set_sel_length(static_cast<int>(box.text().size()));
+    just_saved_ = false;
+}
+
+void IdentificationScreen::save_to(const std::string& path) {
+    // A bare name lies in the program folder, as every path of the old code.
+    rt::TextWriter out(rt::resolve_path(program_folder, path));
+    for (int i = 0; i < 8; ++i) out.write_line(text(i).text());
+    out.close();
+}
+
+bool IdentificationScreen::write() {
+    try {
+        save_identification(kFile);
+    } catch (const rt::RuntimeError& e) {
+        dialogs::msgbox(std::string("The identification could not be saved.\n") + e.what(), dialogs::Buttons::OK,
+                        dialogs::Icon::Exclamation, app_title);
+        return false;
+    }
+    refresh_identification_labels();
+    return true;
+}
+
+void IdentificationScreen::save_click() {
+    if (!part_changed[kId] || !write()) return;
+    save_button().set_enabled(false);
+    part_changed[kId] = false;
+    just_saved_ = true;
+    text(0).set_focus();
+}
+
+void IdentificationScreen::unload(bool& cancel) {
+    if (part_changed[kId]) {
+        const auto answer = dialogs::msgbox("Do you wish to save the changes in\n the identification?",
+                                            dialogs::Buttons::YesNoCancel, dialogs::Icon::Question, app_title);
+        if (answer == dialogs::Answer::Cancel) {
+            cancel = true;
+            close_cancelled = true;
+            text(0).set_focus();
+            return;
+        }
+        if (answer == dialogs::Answer::Yes && !write()) {
+            cancel = true;
+            return;
+        }
+    }
+    part_changed[kId] = false;
+    part_open[kId] = false;
+}
+
+}  // namespace
+
+const std::array<IdentificationField, 8>& identification_fields() {
+    static const std::array<IdentificationField, 8> fields = {{
+        {"Institution Name", 48},
+        {"Address", 42},
+        {"City, State", 28},
+        {"  ZIP", 10},
+        {"Person Responsible", 30},
+        {"Title", 30},
+        {"Telephone", 19},
+        {"E-mail", 50},
+    }};
+    return fields;
+}
+
+forms::Form& identification_form() {
+    if (!held()) held() = std::make_unique<IdentificationScreen>();
+    return held()->form();
+}
+
+void open_identification() { identification_form().show(); }
+
+void destroy_identification() {
+    if (held()) held()->form().on_unload = nullptr;
+    held().reset();
+    part_open[kId] = false;
+    part_changed[kId] = false;
+}
+
+void refresh_identification_labels() {
+    if (forms::Form* main = forms::app().main_form(); main && main->find("Label1"))
+        show_identification_labels(*main);
+}
+
+void save_identification(const std::string& path) {
+    if (!held() || !part_open[kId]) return;
+    held()->save_to(path);
+}
+
+}  // namespace tessaly::alm

@@ -1,0 +1,28 @@
+#pragma once
+// The Monthly NII Adjustment screen `Pct30Day`: the estimated percentage of
+// interest income earned on a 30-day basis, one number per scenario in
+// pct30day.dat. Only the screen's own Save and its closing question write the
+// file: an analysis run and the save-all before a backup leave it alone.
+#include <string>
+
+namespace tessaly::forms {
+class Form;
+}
+
+namespace tessaly::alm {
+
+extern const char* const pct30day_explanation;
+
+// The screen's window (made on first use, kept for the program's run).
+forms::Form& pct30day_form();
+// Options > Monthly NII Adjustment: loads and shows it.
+void open_pct30day();
+void destroy_pct30day();  // tests
+
+// Writes the open screen's percentage to the named data file (placed by
+// data_location) as one number in print form. Does nothing while the screen
+// is not open; throws rt::RuntimeError when the file cannot be written (the
+// old one then stays).
+void save_pct30day(const std::string& file_name);
+
+}  // namespace tessaly::alm
