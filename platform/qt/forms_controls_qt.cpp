@@ -185,8 +185,12 @@ public:
     void pull_selection() {
         auto* q = static_cast<QLineEdit*>(widget());
         if (q->hasSelectedText()) {
-            text_.set_sel_start(q->selectionStart());
-            text_.set_sel_length(static_cast<int>(q->selectedText().size()));
+            // Read both first: setting the start redraws the widget, which
+            // drops its selection.
+            const int start = q->selectionStart();
+            const int length = static_cast<int>(q->selectedText().size());
+            text_.set_sel_start(start);
+            text_.set_sel_length(length);
         } else {
             text_.set_sel_start(q->cursorPosition());
         }
