@@ -327,7 +327,7 @@ void destroy_print_setting_screens() {
 void save_print_setting(Screen id) {
     const PrintSettingSpec& spec = print_setting_spec(id);
     auto it = screens().find(id);
-    if (it == screens().end() || !it->second) return;
+    if (it == screens().end() || !it->second || !part_open[id]) return;
     const int index = it->second->chosen();
     if (index < 0) return;
     if (spec.values.empty()) {

@@ -56,8 +56,8 @@ void open_print_setting_screen(Screen id);
 void destroy_print_setting_screens();
 
 // The writers: each reads the option buttons of its screen and replaces its
-// file whole with the chosen option's value; with no option chosen (the
-// screen not open) the file is left alone. Throws rt::RuntimeError when the
+// file whole with the chosen option's value; while the screen is not open
+// (or no option is chosen) the file is left alone. Throws rt::RuntimeError when the
 // file cannot be written; the old file then stays as it was.
 void save_page_number();
 void save_printer_shading();

@@ -126,7 +126,7 @@ void IdentificationScreen::got_focus(int i) {
 
 void IdentificationScreen::save_to(const std::string& path) {
     // A bare name lies in the program folder, as every path of the old code.
-    rt::TextWriter out(rt::resolve_path(program_folder, path));
+    rt::TextWriter out(program_folder.empty() ? path : rt::resolve_path(program_folder, path));
     for (int i = 0; i < 8; ++i) out.write_line(text(i).text());
     out.close();
 }
