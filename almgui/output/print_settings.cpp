@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "almgui/output/report_printing.h"
+#include "almgui/core/closing_prompt.h"
 #include "common/print_settings.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
@@ -20,8 +21,6 @@ namespace {
 
 constexpr int kTop = 830;
 constexpr const char* kConsolas = "Consolas";
-
-const char* const save_failed_text = "The print setting could not be saved.";
 
 PrintSettingSpec two_options(Screen id, const char* name, const char* caption, const char* array,
                              const char* on, const char* off, std::vector<Integer> values, Integer default_value,
@@ -250,14 +249,7 @@ void PrintSettingScreen::option_click() {
 }
 
 bool PrintSettingScreen::write() {
-    try {
-        save_print_setting(spec_.id);
-        return true;
-    } catch (const rt::RuntimeError& e) {
-        dialogs::msgbox(std::string(save_failed_text) + "\n" + e.what(), dialogs::Buttons::OK,
-                        dialogs::Icon::Exclamation, app_title);
-        return false;
-    }
+    return save_reporting("print setting", [this] { save_print_setting(spec_.id); });
 }
 
 void PrintSettingScreen::save_click() {
@@ -267,24 +259,9 @@ void PrintSettingScreen::save_click() {
 }
 
 void PrintSettingScreen::unload(bool& cancel) {
-    if (part_changed[spec_.id]) {
-        const auto answer =
-            dialogs::msgbox(spec_.question, dialogs::Buttons::YesNoCancel, dialogs::Icon::Question, app_title);
-        if (answer == dialogs::Answer::Cancel) {
-            cancel = true;
-            close_cancelled = true;
-            close_button().set_focus();
-            return;
-        }
-        // A choice that could not be written stays on the screen, which
-        // stays open.
-        if (answer == dialogs::Answer::Yes && !write()) {
-            cancel = true;
-            return;
-        }
-    }
-    part_changed[spec_.id] = false;
-    part_open[spec_.id] = false;
+    // A choice that could not be written stays on the screen, which stays open.
+    closing_prompt(spec_.id, spec_.question, [this] { return write(); }, cancel,
+                   [this] { close_button().set_focus(); });
 }
 
 void write_number(const char* file, Integer value) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "almgui/core/closing_prompt.h"
 #include "almgui/statement/line_data.h"
 #include "common/data_files.h"
 #include "platform/dialogs/dialogs.h"
@@ -310,14 +311,7 @@ void DateOfRun::save_to(const std::string& file_name, Integer& status) {
 }
 
 bool DateOfRun::write(Integer& status) {
-    try {
-        save_alm_dates(kFile, status);
-        return true;
-    } catch (const rt::RuntimeError& e) {
-        dialogs::msgbox(std::string("The dates could not be saved.\n") + e.what(), dialogs::Buttons::OK,
-                        dialogs::Icon::Exclamation, app_title);
-        return false;
-    }
+    return save_reporting("dates", [&status] { save_alm_dates(kFile, status); });
 }
 
 void DateOfRun::save_click() {
@@ -333,26 +327,12 @@ void DateOfRun::save_click() {
 
 void DateOfRun::unload(bool& cancel) {
     if (!part_open[kId]) return;  // a load that failed: nothing to keep
-    if (part_changed[kId]) {
-        const auto answer = dialogs::msgbox("Do you wish to save the changes in\n ALM Dates?",
-                                            dialogs::Buttons::YesNoCancel, dialogs::Icon::Question, app_title);
-        if (answer == dialogs::Answer::Cancel) {
-            cancel = true;
-            close_cancelled = true;
-            return;
-        }
-        if (answer == dialogs::Answer::Yes) {
-            Integer status = 0;
-            if (!write(status) || status != 0) {
-                // Refused or not written: the dates stay on the screen.
-                cancel = true;
-                return;
-            }
-        }
-    }
-    part_changed[kId] = false;
-    part_open[kId] = false;
-    reload_statement_values();
+    // A refused or failed save keeps the dates on the screen.
+    closing_prompt(kId, "Do you wish to save the changes in\n ALM Dates?", [this] {
+        Integer status = 0;
+        return write(status) && status == 0;
+    }, cancel);
+    if (!cancel) reload_statement_values();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "almgui/core/closing_prompt.h"
 #include "almgui/core/program_state.h"
 #include "almgui/shell/startup.h"
 #include "common/data_files.h"
@@ -132,13 +133,7 @@ void IdentificationScreen::save_to(const std::string& path) {
 }
 
 bool IdentificationScreen::write() {
-    try {
-        save_identification(kFile);
-    } catch (const rt::RuntimeError& e) {
-        dialogs::msgbox(std::string("The identification could not be saved.\n") + e.what(), dialogs::Buttons::OK,
-                        dialogs::Icon::Exclamation, app_title);
-        return false;
-    }
+    if (!save_reporting("identification", [] { save_identification(kFile); })) return false;
     refresh_identification_labels();
     return true;
 }
@@ -152,22 +147,8 @@ void IdentificationScreen::save_click() {
 }
 
 void IdentificationScreen::unload(bool& cancel) {
-    if (part_changed[kId]) {
-        const auto answer = dialogs::msgbox("Do you wish to save the changes in\n the identification?",
-                                            dialogs::Buttons::YesNoCancel, dialogs::Icon::Question, app_title);
-        if (answer == dialogs::Answer::Cancel) {
-            cancel = true;
-            close_cancelled = true;
-            text(0).set_focus();
-            return;
-        }
-        if (answer == dialogs::Answer::Yes && !write()) {
-            cancel = true;
-            return;
-        }
-    }
-    part_changed[kId] = false;
-    part_open[kId] = false;
+    closing_prompt(kId, "Do you wish to save the changes in\n the identification?", [this] { return write(); },
+                   cancel, [this] { text(0).set_focus(); });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "almgui/core/closing_prompt.h"
 #include "almgui/core/program_state.h"
 #include "common/data_files.h"
 #include "platform/dialogs/dialogs.h"
@@ -122,14 +123,7 @@ void Pct30DayScreen::save_to(const std::string& file_name) {
 }
 
 bool Pct30DayScreen::write() {
-    try {
-        save_pct30day(kFile);
-        return true;
-    } catch (const rt::RuntimeError& e) {
-        dialogs::msgbox(std::string("The % of Interest Income could not be saved.\n") + e.what(),
-                        dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
-        return false;
-    }
+    return save_reporting("% of Interest Income", [] { save_pct30day(kFile); });
 }
 
 void Pct30DayScreen::save_click() {
@@ -139,22 +133,8 @@ void Pct30DayScreen::save_click() {
 }
 
 void Pct30DayScreen::unload(bool& cancel) {
-    if (part_changed[kId]) {
-        const auto answer =
-            dialogs::msgbox("Do you wish to save the changes in\n the % of Interest Income on a 30 Day Basis?",
-                            dialogs::Buttons::YesNoCancel, dialogs::Icon::Question, app_title);
-        if (answer == dialogs::Answer::Cancel) {
-            cancel = true;
-            close_cancelled = true;
-            return;
-        }
-        if (answer == dialogs::Answer::Yes && !write()) {
-            cancel = true;
-            return;
-        }
-    }
-    part_changed[kId] = false;
-    part_open[kId] = false;
+    closing_prompt(kId, "Do you wish to save the changes in\n the % of Interest Income on a 30 Day Basis?",
+                   [this] { return write(); }, cancel);
 }
 
 }  // namespace

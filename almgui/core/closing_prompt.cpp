@@ -1,0 +1,39 @@
+#include "almgui/core/closing_prompt.h"
+
+#include "platform/dialogs/dialogs.h"
+#include "platform/runtime/errors.h"
+
+namespace tessaly::alm {
+
+void closing_prompt(Screen screen, const std::string& question, const std::function<bool()>& save, bool& cancel,
+                    const std::function<void()>& on_cancel) {
+    if (part_changed[screen]) {
+        const auto answer =
+            dialogs::msgbox(question, dialogs::Buttons::YesNoCancel, dialogs::Icon::Question, app_title);
+        if (answer == dialogs::Answer::Cancel) {
+            cancel = true;
+            close_cancelled = true;
+            if (on_cancel) on_cancel();
+            return;
+        }
+        if (answer == dialogs::Answer::Yes && !save()) {
+            cancel = true;
+            return;
+        }
+    }
+    part_changed[screen] = false;
+    part_open[screen] = false;
+}
+
+bool save_reporting(const std::string& what, const std::function<void()>& writer) {
+    try {
+        writer();
+        return true;
+    } catch (const rt::RuntimeError& e) {
+        dialogs::msgbox("The " + what + " could not be saved.\n" + e.what(), dialogs::Buttons::OK,
+                        dialogs::Icon::Exclamation, app_title);
+        return false;
+    }
+}
+
+}  // namespace tessaly::alm
