@@ -22,70 +22,112 @@ namespace {
 constexpr int kTop = 830;
 constexpr const char* kConsolas = "Consolas";
 
-PrintSettingSpec two_options(Screen id, const char* name, const char* caption, const char* array,
-                             const char* on, const char* off, std::vector<Integer> values, Integer default_value,
-                             const char* file, const char* save_button, const char* save_caption, int save_width,
-                             const char* close_button, const char* close_caption, const char* question) {
-    return PrintSettingSpec{id,           name,         caption,       5700,         2412,
-                            array,        {on, off},    std::move(values), default_value, file,
-                            save_button,  save_caption, save_width,    close_button, close_caption,
-                            question};
-}
-
 const std::vector<PrintSettingSpec>& specs() {
-    static const std::vector<PrintSettingSpec> table = [] {
-        std::vector<PrintSettingSpec> t;
-        t.push_back(two_options(Screen::Page_Number, "Page_Number", "Page Numbering", "pageno", "Page Numbering On",
-                                "Page Numbering Off", {1, 0}, 0, common::page_number_file, "Command1", "&Save ",
-                                1500, "Command2", "&Close",
-                                "Do you wish to save the changes in\n the Page Number?"));
-        t.push_back(two_options(Screen::Report_Width, "Report_Width", "Report Width", "rpt_width",
-                                "Landscape Reports", "Portrait Reports", {0, 1}, 0, common::report_width_file,
-                                "Command1", "&Save", 1500, "Command2", "&Close",
-                                "Do you wish to save the changes in\n the Report Width?"));
-        t.push_back(two_options(Screen::Printer_Shading, "Printer_Shading", "Print Shading", "pageno",
-                                "Print Shading On", "Print Shading Off", {1, 0}, 0, common::print_shading_file,
-                                "Command1", "&Save ", 1500, "Command2", "&Close",
-                                "Do you wish to save the changes in\n the Printer Shading?"));
-        t.push_back(PrintSettingSpec{Screen::Printer_port,
-                                     "Printer_port",
-                                     "Printer Port",
-                                     7500,
-                                     4170,
-                                     "port",
-                                     {"1 - LPT1:", "2 - LPT2:", "3 - LPT3:", "4 - LPT4:", "5 - COM1:", "6 - COM2:",
-                                      "7 - COM3:", "8 - COM4:"},
-                                     {1, 2, 3, 4, 5, 6, 7, 8},
-                                     1,
-                                     common::printer_port_file,
-                                     "Command2",
-                                     "&Save",
-                                     1500,
-                                     "Command1",
-                                     "&Close",
-                                     "Do you wish to save the changes in\n the Report Port?"});
-        t.push_back(two_options(Screen::Underline, "Underline", "Select Underlines or Dashes to Separate Headers",
-                                "under", "Use Dashes", "Use Underlines", {1, 0}, 0, common::underline_file,
-                                "Command1", "&Save Underline Type", 2300, "Command2", "&Cancel",
-                                "Do you wish to save the changes in\n the Underline Type?"));
-        t.push_back(PrintSettingSpec{Screen::PrinterFont,
-                                     "PrinterFont",
-                                     "Select Printer Font",
-                                     7500,
-                                     3000,
-                                     "fonttype",
-                                     {"SansMono", "Courier New", kConsolas},
-                                     {},
-                                     0,
-                                     common::report_font_file,
-                                     "Command2",
-                                     "&Save",
-                                     1500,
-                                     "Command1",
-                                     "&Close",
-                                     "Do you wish to save the \n the selected Font?"});
-        return t;
-    }();
+    static const std::vector<PrintSettingSpec> table = {
+        {.id = Screen::Page_Number,
+         .name = "Page_Number",
+         .caption = "Page Numbering",
+         .width = 5700,
+         .height = 2412,
+         .option_array = "pageno",
+         .labels = {"Page Numbering On", "Page Numbering Off"},
+         .values = {1, 0},
+         .default_value = 0,
+         .file = common::page_number_file,
+         .save_button = "Command1",
+         .save_caption = "&Save ",
+         .save_width = 1500,
+         .close_button = "Command2",
+         .close_caption = "&Close",
+         .question = "Do you wish to save the changes in\n the Page Number?",
+         .opened_by_menu = true},
+        {.id = Screen::Report_Width,
+         .name = "Report_Width",
+         .caption = "Report Width",
+         .width = 5700,
+         .height = 2412,
+         .option_array = "rpt_width",
+         .labels = {"Landscape Reports", "Portrait Reports"},
+         .values = {0, 1},
+         .default_value = 0,
+         .file = common::report_width_file,
+         .save_button = "Command1",
+         .save_caption = "&Save",
+         .save_width = 1500,
+         .close_button = "Command2",
+         .close_caption = "&Close",
+         .question = "Do you wish to save the changes in\n the Report Width?",
+         .opened_by_menu = true},
+        {.id = Screen::Printer_Shading,
+         .name = "Printer_Shading",
+         .caption = "Print Shading",
+         .width = 5700,
+         .height = 2412,
+         .option_array = "pageno",
+         .labels = {"Print Shading On", "Print Shading Off"},
+         .values = {1, 0},
+         .default_value = 0,
+         .file = common::print_shading_file,
+         .save_button = "Command1",
+         .save_caption = "&Save ",
+         .save_width = 1500,
+         .close_button = "Command2",
+         .close_caption = "&Close",
+         .question = "Do you wish to save the changes in\n the Printer Shading?",
+         .opened_by_menu = true},
+        {.id = Screen::Printer_port,
+         .name = "Printer_port",
+         .caption = "Printer Port",
+         .width = 7500,
+         .height = 4170,
+         .option_array = "port",
+         .labels = {"1 - LPT1:", "2 - LPT2:", "3 - LPT3:", "4 - LPT4:", "5 - COM1:", "6 - COM2:", "7 - COM3:",
+                    "8 - COM4:"},
+         .values = {1, 2, 3, 4, 5, 6, 7, 8},
+         .default_value = 1,
+         .file = common::printer_port_file,
+         .save_button = "Command2",
+         .save_caption = "&Save",
+         .save_width = 1500,
+         .close_button = "Command1",
+         .close_caption = "&Close",
+         .question = "Do you wish to save the changes in\n the Report Port?",
+         .opened_by_menu = false},
+        {.id = Screen::Underline,
+         .name = "Underline",
+         .caption = "Select Underlines or Dashes to Separate Headers",
+         .width = 5700,
+         .height = 2412,
+         .option_array = "under",
+         .labels = {"Use Dashes", "Use Underlines"},
+         .values = {1, 0},
+         .default_value = 0,
+         .file = common::underline_file,
+         .save_button = "Command1",
+         .save_caption = "&Save Underline Type",
+         .save_width = 2300,
+         .close_button = "Command2",
+         .close_caption = "&Cancel",
+         .question = "Do you wish to save the changes in\n the Underline Type?",
+         .opened_by_menu = false},
+        {.id = Screen::PrinterFont,
+         .name = "PrinterFont",
+         .caption = "Select Printer Font",
+         .width = 7500,
+         .height = 3000,
+         .option_array = "fonttype",
+         .labels = {"SansMono", "Courier New", kConsolas},
+         .values = {},
+         .default_value = 0,
+         .file = common::report_font_file,
+         .save_button = "Command2",
+         .save_caption = "&Save",
+         .save_width = 1500,
+         .close_button = "Command1",
+         .close_caption = "&Close",
+         .question = "Do you wish to save the \n the selected Font?",
+         .opened_by_menu = false},
+    };
     return table;
 }
 
@@ -137,7 +179,7 @@ PrintSettingScreen::PrintSettingScreen(const PrintSettingSpec& spec)
 void PrintSettingScreen::build() {
     forms::Form& f = *form_;
     f.set_caption(spec_.caption);
-    f.set_link_topic(spec_.name);
+    f.set_link_topic(help_key_of(spec_.name));
     f.set_max_button(false);
     f.set_min_button(false);
     const int count = static_cast<int>(spec_.labels.size());
@@ -289,6 +331,21 @@ bool is_print_setting_screen(Screen id) {
 forms::Form& print_setting_form(Screen id) { return screen_of(id).form(); }
 
 void open_print_setting_screen(Screen id) { screen_of(id).form().show(); }
+
+ScreenModule print_setting_module(Screen id) {
+    const PrintSettingSpec& spec = print_setting_spec(id);
+    ScreenModule m;
+    m.window = spec.name;
+    if (spec.opened_by_menu) m.open = [id] { open_print_setting_screen(id); };
+    m.closers = {{CloseSlot::of(id), ScreenCloser{{}, [id] {
+                                                     auto it = screens().find(id);
+                                                     return it == screens().end() || !it->second
+                                                                ? CloseResult::Closed
+                                                                : close_form(it->second->form());
+                                                 }}}};
+    m.writer = [id](const std::string&, Integer&) { save_print_setting(id); };
+    return m;
+}
 
 void destroy_print_setting_screens() {
     for (auto& [id, screen] : screens()) {

@@ -12,6 +12,7 @@
 
 #include "almgui/output/report_packet.h"
 #include "almgui/core/program_state.h"
+#include "almgui/core/screen_module.h"
 
 namespace tessaly::forms {
 class Form;
@@ -39,6 +40,8 @@ struct PrintSettingSpec {
     const char* close_button;
     const char* close_caption;
     const char* question;  // the closing question, whole
+    // Options > Print Settings shows it; the others no menu reaches.
+    bool opened_by_menu;
 };
 
 // Page_Number, Report_Width, Printer_Shading, Printer_port, Underline,
@@ -52,6 +55,9 @@ bool is_print_setting_screen(Screen id);
 forms::Form& print_setting_form(Screen id);
 // Shows the window (a second time it only comes to the front).
 void open_print_setting_screen(Screen id);
+// The screen's row of the module list: its opener when a menu reaches it,
+// its place in the close-all, its writer.
+ScreenModule print_setting_module(Screen id);
 // Drops every print-setting window (tests, between cases).
 void destroy_print_setting_screens();
 

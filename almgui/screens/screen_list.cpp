@@ -2,7 +2,11 @@
 
 #include "almgui/bonds/fixed_rate_bonds.h"
 #include "almgui/import/select_csv_file.h"
+#include "almgui/output/print_settings.h"
 #include "almgui/output/report_viewer_window.h"
+#include "almgui/shell/date_of_run.h"
+#include "almgui/shell/identification.h"
+#include "almgui/shell/pct30day.h"
 #include "almgui/shell/scenario_screens.h"
 
 namespace tessaly::alm {
@@ -15,6 +19,15 @@ std::vector<ScreenModule> screen_modules() {
         report_viewer_module(),
         part1a_module(),
         import::select_csv_file_module(),
+        alm_dates_module(),
+        identification_module(),
+        pct30day_module(),
+        print_setting_module(Screen::Page_Number),
+        print_setting_module(Screen::Report_Width),
+        print_setting_module(Screen::Printer_Shading),
+        print_setting_module(Screen::Printer_port),
+        print_setting_module(Screen::Underline),
+        print_setting_module(Screen::PrinterFont),
     };
 }
 

@@ -100,7 +100,7 @@ DateOfRun::DateOfRun() : form_(std::make_unique<forms::Form>("ALM_dates", forms:
 void DateOfRun::build() {
     forms::Form& f = *form_;
     f.set_caption("Date of Run");
-    f.set_link_topic("ALM_dates");
+    f.set_link_topic(help_key_of("ALM_dates"));
     f.set_max_button(false);
 
     auto label = [&f](const char* name, const char* caption, int left, int top, int width) {
@@ -367,6 +367,16 @@ void destroy_alm_dates() {
     held().reset();
     part_open[kId] = false;
     part_changed[kId] = false;
+}
+
+ScreenModule alm_dates_module() {
+    ScreenModule m;
+    m.window = "ALM_dates";
+    m.open = open_alm_dates;
+    m.closers = {{CloseSlot::of(kId),
+                  ScreenCloser{{}, [] { return held() ? close_form(held()->form()) : CloseResult::Closed; }}}};
+    m.writer = save_alm_dates;
+    return m;
 }
 
 void save_alm_dates(const std::string& file_name, Integer& status) {

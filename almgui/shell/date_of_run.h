@@ -7,6 +7,7 @@
 #include <string>
 
 #include "almgui/core/program_state.h"
+#include "almgui/core/screen_module.h"
 
 namespace tessaly::forms {
 class Form;
@@ -36,6 +37,10 @@ forms::Form& alm_dates_form();
 void open_alm_dates();
 // Drops the window (tests, between cases).
 void destroy_alm_dates();
+
+// The screen's row of the module list: File > Date of Run opens it, the
+// close-all closes it, the save-all before a backup writes it.
+ScreenModule alm_dates_module();
 
 // Checks the open screen's two dates and writes them to the named data file
 // (placed by data_location). When the run date lies before the statement

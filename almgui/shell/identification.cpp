@@ -57,7 +57,7 @@ IdentificationScreen::IdentificationScreen()
 void IdentificationScreen::build() {
     forms::Form& f = *form_;
     f.set_caption("IDENTIFICATION");
-    f.set_link_topic("Identification");
+    f.set_link_topic(help_key_of("Identification"));
     f.set_max_button(false);
     for (int i = 0; i < 8; ++i) {
         const IdentificationField& field = identification_fields()[static_cast<size_t>(i)];
@@ -184,6 +184,19 @@ void destroy_identification() {
 void refresh_identification_labels() {
     if (forms::Form* main = forms::app().main_form(); main && main->find("Label1"))
         show_identification_labels(*main);
+}
+
+ScreenModule identification_module() {
+    ScreenModule m;
+    m.window = "Identification";
+    m.open = open_identification;
+    m.closers = {{CloseSlot::of(kId),
+                  ScreenCloser{{}, [] { return held() ? close_form(held()->form()) : CloseResult::Closed; }}}};
+    m.writer = [](const std::string& file_name, Integer&) {
+        save_identification(file_name);
+        refresh_identification_labels();
+    };
+    return m;
 }
 
 void save_identification(const std::string& path) {

@@ -7,6 +7,8 @@
 #include <array>
 #include <string>
 
+#include "almgui/core/screen_module.h"
+
 namespace tessaly::forms {
 class Form;
 }
@@ -25,6 +27,11 @@ forms::Form& identification_form();
 // Options > Identification and the toolbar labels: loads and shows it.
 void open_identification();
 void destroy_identification();  // tests
+
+// The screen's row of the module list: Options > Identification and the
+// toolbar labels open it, the close-all closes it, the save-all writes it
+// (and refreshes the toolbar labels, as every save does).
+ScreenModule identification_module();
 
 // Writes the open screen's eight texts to the path (a bare name lands in the
 // program folder), each on its own line, replacing the file whole. Does

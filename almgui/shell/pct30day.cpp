@@ -52,7 +52,7 @@ Pct30DayScreen::Pct30DayScreen() : form_(std::make_unique<forms::Form>("Pct30Day
 void Pct30DayScreen::build() {
     forms::Form& f = *form_;
     f.set_caption("Monthly NII Adjustment");
-    f.set_link_topic("Pct30Day");
+    f.set_link_topic(help_key_of("Pct30Day"));
     f.set_max_button(false);
 
     auto& text = f.add<forms::TextBox>("Text1");
@@ -151,6 +151,16 @@ void destroy_pct30day() {
     held().reset();
     part_open[kId] = false;
     part_changed[kId] = false;
+}
+
+ScreenModule pct30day_module() {
+    ScreenModule m;
+    m.window = "Pct30Day";
+    m.open = open_pct30day;
+    m.closers = {{CloseSlot::of(kId),
+                  ScreenCloser{{}, [] { return held() ? close_form(held()->form()) : CloseResult::Closed; }}}};
+    m.writer = [](const std::string& file_name, Integer&) { save_pct30day(file_name); };
+    return m;
 }
 
 void save_pct30day(const std::string& file_name) {

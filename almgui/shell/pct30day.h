@@ -5,6 +5,8 @@
 // file: an analysis run and the save-all before a backup leave it alone.
 #include <string>
 
+#include "almgui/core/screen_module.h"
+
 namespace tessaly::forms {
 class Form;
 }
@@ -18,6 +20,11 @@ forms::Form& pct30day_form();
 // Options > Monthly NII Adjustment: loads and shows it.
 void open_pct30day();
 void destroy_pct30day();  // tests
+
+// The screen's row of the module list: Options > Monthly NII Adjustment opens
+// it and the close-all closes it. Its writer is the screen's own Save: no
+// row of the run or the save-all calls it.
+ScreenModule pct30day_module();
 
 // Writes the open screen's percentage to the named data file (placed by
 // data_location) as one number in print form. Does nothing while the screen

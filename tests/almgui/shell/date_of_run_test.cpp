@@ -291,7 +291,7 @@ TEST_F(DateOfRun, CloseWithRefusedSave_StaysOpenAndStopsTheCloseAll) {
     open(1, 31, 2006, 2, 15, 2006);
     user.answer(dialogs::Answer::OK);
     statement().user_enter("4/10/2006");
-    register_form_screen(Screen::ALM_dates, alm_dates_form());
+    install_screen_module(alm_dates_module());
     user.answer(dialogs::Answer::Yes).answer(dialogs::Answer::OK);
     unload_input_forms();
     EXPECT_TRUE(alm_dates_form().loaded());
