@@ -8,6 +8,7 @@
 #include "almgui/output/report_printing.h"
 #include "common/report_viewer.h"
 #include "common/select_printer.h"
+#include "platform/dialogs/dialogs.h"
 
 namespace tessaly::alm {
 
@@ -44,12 +45,30 @@ void show_viewer() {
     auto& window = viewer();
     if (!window) window = std::make_unique<common::TextControl>(viewer_context());
     // A report chosen from the menu replaces the one on show, so the window
-    // loads afresh rather than only coming to the front.
-    if (window->loaded()) window->unload();
+    // loads afresh rather than only coming to the front. An analyst's edits
+    // are not thrown away without asking.
+    if (window->loaded()) {
+        const std::string shown = window->converter().report_file_name;
+        if (window->TXTextControl1.control().modified() &&
+            dialogs::msgbox(viewer_replace_question(shown, report_file_name), dialogs::Buttons::YesNo,
+                            dialogs::Icon::Question, app_title) != dialogs::Answer::Yes) {
+            // The viewer keeps its document, and the help and print commands
+            // keep going by the report it shows.
+            report_file_name = shown;
+            window->show();
+            return;
+        }
+        window->unload();
+    }
     window->show();
 }
 
 }  // namespace
+
+std::string viewer_replace_question(const std::string& shown, const std::string& chosen) {
+    return "The report " + shown + " has been changed in the Report Editor.\n" + "Show " + chosen +
+           " in its place and discard the changes?";
+}
 
 ScreenModule report_viewer_module() {
     ScreenModule m;

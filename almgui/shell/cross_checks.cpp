@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "almgui/statement/finance_statement.h"
@@ -61,9 +63,15 @@ void file_problem(const char* part, const char* file, const rt::RuntimeError& e,
 // A whole number of a data file; a field that is not a number is refused.
 Long whole_number(rt::TextReader& in) { return rt::clng(in.input_number_strict()); }
 
-Integer read_layout_marker() {
-    auto in = common::open_data_file_in("feeexptp.dat");
-    return rt::cint(in.input_number_strict());
+// The Part 5B layout in use, or the read error of feeexptp.dat.
+std::optional<Integer> layout_marker(std::string& error) {
+    try {
+        auto in = common::open_data_file_in("feeexptp.dat");
+        return rt::cint(in.input_number_strict());
+    } catch (const rt::RuntimeError& e) {
+        error = e.description();
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -173,8 +181,16 @@ void check_pt_5a(bool& passed, bool& stop) {
 void check_pt_5b(bool& passed, bool& stop) {
     double fee_income = 0;
     double operating_expense = 0;
+    // A marker that cannot be read is reported under its own name (once, here),
+    // so the user is not sent to a figures file that is fine.
+    std::string error;
+    const auto marker = layout_marker(error);
+    if (!marker) {
+        raise_error_lines({"In Part 5B the file feeexptp.dat could not be read:", error}, passed, stop);
+        return;
+    }
+    if (*marker != 1) return;
     try {
-        if (read_layout_marker() != 1) return;
         auto in = common::open_data_file_in("feeexp.dat");
         in.input_double();  // entry flag
         fee_income = in.input_double();
@@ -197,8 +213,11 @@ void check_pt_5b(bool& passed, bool& stop) {
 void check_pt_5b_alt(bool& passed, bool& stop) {
     // Rows 1-3 of the by-year grid, six cells of (entry flag, value) each.
     std::array<std::array<double, 6>, 4> rows{};
+    // The annualized check has already reported a marker it could not read.
+    std::string error;
+    const auto marker = layout_marker(error);
+    if (!marker || *marker == 1) return;
     try {
-        if (read_layout_marker() == 1) return;
         auto in = common::open_data_file_in("feeexp2.dat");
         for (int row = 1; row <= 3; ++row)
             for (double& value : rows[static_cast<size_t>(row)]) {

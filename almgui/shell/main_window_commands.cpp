@@ -178,10 +178,17 @@ void import_click(bool business_loans, Integer code) {
 
 void set_print_data_command(std::function<void()> command) { print_data_hook() = std::move(command); }
 
+const char* const nothing_to_print_message = "Nothing to Print";
+
 void print_data_click() {
     std::function<void()> command = print_data_hook();
-    if (!command) return not_available("Printing the input report");
-    command();
+    if (command) return command();
+    forms::Form* main = forms::app().main_form();
+    if (!main || !main->active_child()) {
+        dialogs::msgbox(nothing_to_print_message, dialogs::Buttons::OK, dialogs::Icon::None, app_title);
+        return;
+    }
+    not_available("Printing the input report");
 }
 
 // ---- Help ----------------------------------------------------------------
@@ -197,9 +204,9 @@ int help_context_of(const std::string& topic) {
             if (report_file_name == cash_flow) return 3510;
         return 2000;
     }
-    // The chart window is reached only through the chart items, which store
-    // its context; before any of them there is no topic of its own.
-    return graph_help_context != 0 ? graph_help_context : default_help_context;
+    // The chart window's context is the one the last chart item stored;
+    // before any chart item that is still empty, which is context 0.
+    return static_cast<int>(graph_help_context);
 }
 
 int active_help_context() {

@@ -82,7 +82,9 @@ void set_import_mbls_driver(ImportDriver driver);
 void import_click(bool business_loans, Integer code);
 
 // Print Data (toolbar print_icon, File > Print): the input report of the
-// active window, installed by the input-report printing.
+// active window, installed by the input-report printing. Until then a main
+// window without an active child says there is nothing to print.
+extern const char* const nothing_to_print_message;
 void set_print_data_command(std::function<void()> command);
 void print_data_click();
 

@@ -26,7 +26,7 @@ std::vector<MenuExclusion> build_table() {
     const std::vector<Screen> date_of_run = join(
         part1_screens,
         {S::Borrowed_Funds, S::Member_certs, S::Financial_data, S::Interest_rate, S::Fees_and_expenses,
-         S::Fees_and_expenses_2, S::Yields_Rates, S::Fixed_rate, S::Variable_rate, S::Prepayment_modes,
+         S::Fees_and_expenses_2, S::Yields_Rates, S::IndexRates, S::Fixed_rate, S::Variable_rate, S::Prepayment_modes,
          S::Seasonality_modes, S::Caps_on_Arms, S::Withdrawal_of_CERTS, S::Allocation_of_shares, S::NEV_guidelines,
          S::rsf_override, S::Market_risk, S::DecayRates, S::NonMaturingDepositParams, S::StressTestParameters,
          S::YieldCurve, S::YieldFRMBS, S::Finance_titles, S::MBLsSwitches, S::FMVInvestSwitches});

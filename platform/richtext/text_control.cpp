@@ -49,6 +49,7 @@ void TextControl::document_changed() {
 void TextControl::set_document(Document doc) {
     doc_ = std::move(doc);
     undo_.clear();
+    modified_ = false;
     sel_start_ = 0;
     sel_length_ = 0;
     document_changed();
@@ -107,6 +108,8 @@ void TextControl::set_selection(std::size_t start, std::size_t len) {
 std::string TextControl::selected_text() const { return text().substr(sel_start_, sel_length_); }
 
 void TextControl::remember() {
+    // Every edit keeps an undo step first: that is where an edit is noticed.
+    modified_ = true;
     if (undo_.size() >= kUndoDepth) undo_.erase(undo_.begin());
     undo_.push_back({doc_, sel_start_, sel_length_});
 }

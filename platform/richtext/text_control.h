@@ -85,6 +85,9 @@ public:
     void copy() const;
     bool paste();
     bool can_undo() const { return !undo_.empty(); }
+    // True once the user edited the document since it was last set or loaded
+    // (undoing the edits does not clear it).
+    bool modified() const { return modified_; }
     bool undo();
 
     // ---- find and replace --------------------------------------------------------------
@@ -128,6 +131,7 @@ private:
     Document doc_;
     int zoom_ = 100;
     bool read_only_ = false;
+    bool modified_ = false;
     std::size_t sel_start_ = 0;
     std::size_t sel_length_ = 0;
     std::vector<Snapshot> undo_;

@@ -240,6 +240,36 @@ TEST_F(CrossChecks, ByYearLayout_AZeroInAnyYearIsAnError_NoStopsBeforeExpenses) 
     EXPECT_EQ(user.boxes().size(), 1u);
 }
 
+// A missing staged file of Part 5B is named in the error, and reported once
+// although both layout checks read the layout marker.
+TEST_F(CrossChecks, Part5B_AMissingFileIsNamedInOneError) {
+    struct Case {
+        const char* name;
+        const char* marker;  // nullptr: feeexptp.dat missing
+        const char* missing;
+    };
+    const Case cases[] = {
+        {"no layout marker", nullptr, "feeexptp.dat"},
+        {"annualized figures", "1\r\n", "feeexp.dat"},
+        {"by-year figures", "2\r\n", "feeexp2.dat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage_valid_scenario();
+        data_location = "temp";
+        if (c.marker) program("feeexptp.dat", c.marker);
+        std::filesystem::remove(dir / c.missing);
+        user.clear_log();
+        user.answer_when(std::string("In Part 5B the file ") + c.missing + " could not be read:", dialogs::Answer::Yes);
+        bool passed = true, stop = false;
+        check_pt_5b(passed, stop);
+        check_pt_5b_alt(passed, stop);
+        EXPECT_FALSE(passed);
+        EXPECT_FALSE(stop);
+        EXPECT_EQ(user.boxes().size(), 1u);
+    }
+}
+
 // ---- Part 10A -------------------------------------------------------------------
 
 TEST_F(CrossChecks, CapShares_ExactlyHundredPasses_LineFedByBusinessLoansIsNeverSummed) {

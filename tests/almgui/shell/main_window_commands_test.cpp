@@ -577,9 +577,19 @@ TEST_F(MainWindowRig, OpeningPresentResultsClosesTheAboutBox) {
 
 TEST_F(MainWindowRig, PrintWaitsForTheInputReportPrinting) {
     open_main(false);
-    user.answer_when("not available yet", dialogs::Answer::OK);
+    user.answer_when("Nothing to Print", dialogs::Answer::OK);
     ASSERT_TRUE(main->menu().user_choose({"File", "Print"}));
-    EXPECT_EQ(user.boxes().size(), 1u);
+    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_EQ(user.boxes()[0].box.text, "Nothing to Print");
+    EXPECT_EQ(user.boxes()[0].box.buttons, dialogs::Buttons::OK);
+    EXPECT_EQ(user.boxes()[0].shown_title, app_title);
+
+    forms::Form child("Financial_data", forms::FormKind::MdiChild);
+    child.show();
+    user.answer_when("not available yet", dialogs::Answer::OK);
+    EXPECT_TRUE(main->get<forms::ThreeDButton>("print_icon").user_click());
+    EXPECT_EQ(user.boxes().size(), 2u);
+    child.unload();
     int prints = 0;
     set_print_data_command([&] { ++prints; });
     ASSERT_TRUE(main->menu().user_choose({"File", "Print"}));
@@ -661,7 +671,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{"ViewerOnCashFlow", "TextControl", [] { report_file_name = "borrcshs.rpt"; }, 3510},
                       HelpCase{"ViewerOnOtherReport", "TextControl", [] { report_file_name = "almexec.rpt"; }, 2000},
                       HelpCase{"ChartFromNetIncome", "AlmGraph", [] { graph_help_context = 2500; }, 2500},
-                      HelpCase{"ChartBeforeAnyChartItem", "AlmGraph", {}, 10},
+                      HelpCase{"ChartBeforeAnyChartItem", "AlmGraph", {}, 0},
                       HelpCase{"ConvexSwitches", "ConvexSwitches", {}, 3220},
                       HelpCase{"ExcelGraphs", "GetExcelGraphs", {}, 3530},
                       HelpCase{"KeyComparedWithCase", "fixed_rate_bonds", {}, 10},

@@ -119,7 +119,7 @@ TEST_F(ScreenRules, MenuItemsFollowTheOpenScreens) {
           {true, S::Fixed_rate, loans},
           {false, S::Fixed_Rate_MBLs, {"enter_date_of_run", "enterMBLsSwitches"}},
           {true, S::IndexRates, {"enter_date_of_run", "enterMBLsSwitches"}},
-          {false, S::Fixed_rate, {}},
+          {false, S::Fixed_rate, {"enter_date_of_run"}},  // 5D alone still holds Date of Run
           {false, S::IndexRates, {}}}},
         {"loan-line switches",
          false,
