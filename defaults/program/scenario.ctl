@@ -1,4 +1,6 @@
  0 
- 0 
+ 1 
 Base Scenario
 ALM00
+Sample Credit Union
+ALM01

@@ -140,13 +140,58 @@ TEST_F(ShippedDefaults, ParameterFilesHoldWhatTheirLoadersRead) {
         {"almpolcy.dat", 32, 32},  {"value.dat", 1 + 14 * 5, 15}, {"decay.dat", 14 * 362, 112},
         {"stress.dat", 0, 55},     {"taxrates.dat", 2, 2},    {"valuaton.dat", 0, 6},     {"adjust.dat", 8, 8},
         {"riskwgt.dat", 9, 9},     {"convswch.dat", 9, 9},    {"frmbsyld.dat", 24, 4},    {"shock.dat", 19, 19},
-        {"index.dat", 0, 11},      {"offer.dat", 6, 6},
+        {"index.dat", 0, 11},      {"offer.dat", 6, 6},       {"vrate.dat", 0, 18},       {"yldcurve.dat", 14, 6},
+        {"nmddate.dat", 3, 1},     {"rateshok.dat", 1, 1},    {"risk.dat", 1, 1},         {"fmvinvln.dat", 38, 19},
+        {"pct30day.dat", 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         EXPECT_EQ(lines(c.file).size(), c.lines);
         if (c.values) EXPECT_EQ(numbers(c.file).size(), c.values);
     }
+}
+
+// Files whose readers take fields at fixed places or letters among numbers.
+TEST_F(ShippedDefaults, FixedPlaceFilesKeepTheirColumns) {
+    for (const std::string& line : lines("vrate.dat")) {
+        SCOPED_TRACE(line);
+        // 23 fields: 22 numbers and the repricing letter after the 14th.
+        const std::size_t letter = line.find_first_of("AC");
+        ASSERT_NE(letter, std::string::npos);
+        EXPECT_EQ(line[letter], 'A') << "anniversary repricing";
+        std::string numbers_only = line;
+        numbers_only[letter] = ' ';
+        auto in = rt::TextReader::from_bytes(numbers_only + "\r\n");
+        int count = 0;
+        while (!in.eof()) {
+            in.input_number_strict();
+            ++count;
+        }
+        EXPECT_EQ(count, 22);
+        EXPECT_EQ(line.substr(line.size() - 4), "    ") << "each line ends with four blanks";
+    }
+    const std::string date = lines("nmddate.dat").at(0);
+    EXPECT_EQ(date.substr(1, 2), "12");
+    EXPECT_EQ(date.substr(15, 2), "31");
+    EXPECT_EQ(date.substr(28, 2), "24");
+    for (const std::string& line : lines("fmvinvln.dat")) EXPECT_EQ(line, "1   0    ") << "the default column";
+}
+
+// Program-folder settings read at start, at a run or when printing: one
+// value each, in the print form their writers use.
+TEST_F(ShippedDefaults, ProgramFolderCarriesEverySettingFile) {
+    struct Case {
+        const char* file;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"pct30day.ctl", " 0 \r\n"}, {"pageno.ctl", " 1 \r\n"},  {"shading.ctl", " 0 \r\n"},
+        {"rptwidth.ctl", " 0 \r\n"}, {"under.ctl", " 1 \r\n"},   {"rptport.ctl", " 1 \r\n"},
+        {"rptprntr.ctl", " 0 \r\n"}, {"fontname.ctl", "SansMono\r\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(read_bytes(folder.path() / c.file), c.bytes) << c.file;
+    // The upgrade step to 1022 copies the program folder's value into a scenario.
+    EXPECT_EQ(read_bytes(folder.path() / "pct30day.ctl"), bytes("pct30day.dat"));
 }
 
 TEST_F(ShippedDefaults, PrepaymentPresetModesCarryTheShippedSpeeds) {

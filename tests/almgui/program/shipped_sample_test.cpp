@@ -1,0 +1,145 @@
+// The sample scenario shipped beside the empty base scenario: a small credit
+// union whose figures agree with each other the way the program's writers
+// would have left them, so that a first Analyze runs through without a word.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+
+#include "almgui/bonds/frbonds_file.h"
+#include "almgui/shell/analysis_run.h"
+#include "almgui/shell/cross_checks.h"
+#include "almgui/shell/program_state.h"
+#include "almgui/shell/scenario_store.h"
+#include "almgui/statement/finance_statement.h"
+#include "almgui/statement/line_data.h"
+#include "common/data_files.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/library/library.h"
+#include "platform/runtime/textfile.h"
+#include "tests/support/test_support.h"
+
+namespace fs = std::filesystem;
+using namespace tessaly;
+using namespace tessaly::alm;
+
+namespace {
+
+const fs::path shipped = fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "defaults" /
+                         "program";
+
+class ShippedSample : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_program_state();
+        clear_cross_checks();
+        fs::copy(shipped, folder.path(), fs::copy_options::recursive);
+        program_folder = folder.path().string();
+        data_location = "alm";
+        app_title = edition_title(false);
+        user.on_unexpected([](const std::string& what) { ADD_FAILURE() << what; });
+        user.install();
+        read_scenario_list();
+        current_scenario = sample_index();
+    }
+    void TearDown() override {
+        library::set_loader(nullptr);
+        reset_program_state();
+    }
+
+    static int sample_index() {
+        for (int i = 0; i <= last_scenario_index; ++i)
+            if (scenario_names[i] == "Sample Credit Union") return i;
+        return -1;
+    }
+    fs::path sample() const { return folder.path() / "ALM01"; }
+
+    test::TempDir folder;
+    dialogs::ScriptedUser user;
+};
+
+TEST_F(ShippedSample, IsListedBesideTheBaseScenarioWhichStaysCurrent) {
+    EXPECT_EQ(last_scenario_index, 1);
+    EXPECT_EQ(scenario_names[0], "Base Scenario");
+    EXPECT_EQ(scenario_folders[1], "ALM01");
+    ASSERT_EQ(sample_index(), 1);
+    auto list = rt::TextReader((folder.path() / "scenario.ctl").string());
+    EXPECT_EQ(list.input_integer(), 0) << "a first start opens the empty base scenario";
+    auto version = rt::TextReader((sample() / "version.dat").string());
+    EXPECT_EQ(version.input_integer(), 1027);
+    // The sample carries every file the base scenario carries.
+    for (const auto& entry : fs::directory_iterator(folder.path() / "ALM00"))
+        EXPECT_TRUE(fs::exists(sample() / entry.path().filename())) << entry.path().filename();
+    for (const auto& entry : fs::directory_iterator(sample())) {
+        const std::string data = test::read_bytes(entry.path());
+        EXPECT_EQ(data.substr(data.size() - 2), "\r\n") << entry.path().filename();
+    }
+}
+
+// The statement balances and its totals are what the program computes: saving
+// it again through the program's own totals writer changes no byte.
+TEST_F(ShippedSample, StatementBalancesAndItsTotalsAreThoseTheProgramWrites) {
+    const std::string before = test::read_bytes(sample() / "finance.dat");
+    read_finance_statement();
+    EXPECT_EQ(finance_amount[80], 57750);
+    EXPECT_EQ(finance_amount[80], finance_amount[119]);
+    EXPECT_GT(finance_amount[47], 0);
+    EXPECT_LT(std::abs(finance_amount[77]) * 200, finance_amount[80]) << "balancing line below 0.5% of assets";
+    ASSERT_TRUE(update_finance_totals());
+    EXPECT_BYTES_EQ(before, test::read_bytes(sample() / "finance.dat"));
+}
+
+// Lines 48-54 and their yields are what the Part 1A holdings add up to, so
+// the rebuild from the holdings file leaves them as they are.
+TEST_F(ShippedSample, BondLinesAndYieldsAgreeWithTheHoldings) {
+    auto in = common::open_data_file_in("frbonds.dat");
+    const Part1aFile bonds = read_frbonds(in);
+    EXPECT_EQ(bonds.validity, 0);
+    ASSERT_EQ(bonds.records.size(), 7u);
+    std::map<int, double> par, weighted_yield;
+    for (const auto& r : bonds.records) {
+        SCOPED_TRACE(r.id);
+        EXPECT_GE(r.line, 48);
+        EXPECT_LE(r.line, 54);
+        EXPECT_EQ(r.flag, " ");
+        EXPECT_EQ(r.id.size(), 12u);
+        EXPECT_GT(r.par, 0);
+        EXPECT_GE(r.interest_paid, 1);
+        EXPECT_LE(r.interest_paid, 6);
+        par[r.line] += r.par;
+        weighted_yield[r.line] += r.par * r.yield;
+    }
+    EXPECT_EQ(bonds.records[1].callable, 1);
+    EXPECT_EQ(bonds.records[1].call_type, 2);
+
+    read_finance_statement();
+    read_fmvinc();
+    for (int line = 48; line <= 54; ++line) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(finance_amount[line], std::lround(par[line]));
+        const double expected = par[line] > 0 ? weighted_yield[line] / par[line] : 0;
+        EXPECT_NEAR(part5c_yield[line - 4], expected, 0.005);
+    }
+}
+
+// Analyze on the sample, as the menu runs it: staging, the checks and the
+// engine, and the report lands in the scenario without one message box.
+TEST_F(ShippedSample, AnalyzeRunsThroughAndBringsTheReportIntoTheScenario) {
+    library::FakeLoader loader;
+    std::size_t staged_data_files = 0;
+    loader.add(engine_library, engine_entry, [&](std::string*) {
+        for (const auto& e : fs::directory_iterator(folder.path()))
+            if (e.path().extension() == ".dat") ++staged_data_files;
+        test::write_bytes(folder.path() / "almexec.rpt", "\\W80 \r\nALM Executive Summary\r\n");
+    });
+    library::set_loader(&loader);
+    run_analysis();
+    EXPECT_TRUE(user.boxes().empty());
+    ASSERT_EQ(loader.calls().size(), 1u);
+    EXPECT_GT(staged_data_files, 40u);
+    EXPECT_TRUE(fs::exists(sample() / "almexec.rpt"));
+    EXPECT_FALSE(fs::exists(folder.path() / "ALM00" / "almexec.rpt"));
+}
+
+}  // namespace
