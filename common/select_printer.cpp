@@ -1,5 +1,6 @@
 #include "common/select_printer.h"
 
+#include "platform/dialogs/dialogs.h"
 #include "platform/print/printers.h"
 
 namespace tessaly::common {
@@ -98,8 +99,18 @@ void SelectPrinter::form_load() {
     }
 }
 
+const char* const no_printer_message = "No printer is available.";
+
 void show_select_printer(std::string& selected_printer_name, bool& printer_select_cancelled) {
     SelectPrinter dialog(selected_printer_name, printer_select_cancelled);
+    dialog.load();
+    // An empty list leaves only Cancel: say why and cancel the print at once.
+    if (dialog.List1.list_count() == 0) {
+        dialog.unload();
+        printer_select_cancelled = true;
+        dialogs::msgbox(no_printer_message, dialogs::Buttons::OK, dialogs::Icon::Exclamation);
+        return;
+    }
     dialog.show_modal();
     dialog.unload();
 }

@@ -41,7 +41,9 @@ private:
     bool& printer_select_cancelled_;
 };
 
-// Shows the dialog modally and returns when it has closed.
+// Shows the dialog modally and returns when it has closed. With no printer to
+// list it shows no_printer_message instead and answers as Cancel.
+extern const char* const no_printer_message;
 void show_select_printer(std::string& selected_printer_name, bool& printer_select_cancelled);
 
 }  // namespace tessaly::common

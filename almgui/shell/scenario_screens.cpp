@@ -54,7 +54,15 @@ void fill(forms::Form& f, ScenarioDialog which) {
             break;
         }
     name_label(f, which).set_caption(centred_scenario_name(current));
-    if (which == ScenarioDialog::New) f.get<forms::EditText>("fpText1").set_text("?");
+    // The user starts where the dialog needs him: at the new name (whose "?"
+    // its GotFocus selects, so typing replaces it), else at the list.
+    if (which == ScenarioDialog::New) {
+        auto& name = f.get<forms::EditText>("fpText1");
+        name.set_text("?");
+        name.set_focus();
+    } else {
+        list.set_focus();
+    }
 }
 
 void act(forms::Form& f, ScenarioDialog which) {
@@ -114,11 +122,23 @@ std::unique_ptr<forms::Form> build(ScenarioDialog which) {
     auto& close = f->add<forms::CommandButton>("Command2");
     close.set_caption("&Close");
     close.set_cancel(true);
-    const int button_top = l.height - 1100;
-    action.move(l.width / 2 - 1600, button_top, 1200, 400);
-    close.move(l.width / 2 + 400, button_top, 1200, 400);
+    if (which == ScenarioDialog::New) {
+        // The name field takes the right half: the buttons go below both.
+        const int button_top = l.height - 1100;
+        action.move(l.width / 2 - 1600, button_top, 1200, 400);
+        close.move(l.width / 2 + 400, button_top, 1200, 400);
+    } else {
+        // Beside the list, level with its top.
+        const int button_left = list.left() + list.width() + 600;
+        action.move(button_left, list.top(), 1200, 400);
+        close.move(button_left, list.top() + 600, 1200, 400);
+    }
     action.on_click = [form, which] { act(*form, which); };
     close.on_click = [form] { form->unload(); };
+    // Tab goes name (New only), list, the action, Close.
+    list.set_tab_index(1);
+    action.set_tab_index(2);
+    close.set_tab_index(3);
 
     if (which == ScenarioDialog::New) {
         auto& label = f->add<forms::Label>("Label5");
@@ -126,21 +146,25 @@ std::unique_ptr<forms::Form> build(ScenarioDialog which) {
         label.move(6000, 960, 4000, 300);
         auto& field = f->add<forms::EditText>("fpText1");
         field.move(6000, 1260, 6000, 360);
+        field.set_tab_index(0);
         forms::EditText* fp = &field;
         field.on_got_focus = [fp] {
             fp->set_sel_start(0);
             fp->set_sel_length(static_cast<int>(fp->text().size()));
         };
-        // Enter takes the user on to Create. Our field never takes the line
-        // end into its text, so the name is kept as typed.
+        // Enter takes the user on to Create once a name is typed. The old
+        // field counted the line end Enter put into it (two characters, which
+        // it then cut off again); ours never takes the line end into its text,
+        // so "more than two characters" there is a name of at least one here.
         field.on_key_down = [form](int& key, int) {
             if (key != forms::keys::Return) return;
+            key = 0;
             auto& text = form->get<forms::EditText>("fpText1");
             std::string t = text.text();
             while (!t.empty() && (t.back() == '\r' || t.back() == '\n')) t.pop_back();
             if (t != text.text()) text.set_text(t);
+            if (t.empty()) return;
             form->get<forms::CommandButton>("Command1").set_focus();
-            key = 0;
         };
     }
     f->on_load = [form, which] { fill(*form, which); };

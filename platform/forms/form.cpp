@@ -1,6 +1,9 @@
 #include "platform/forms/form.h"
 
 #include <algorithm>
+#include <cctype>
+
+#include "platform/forms/controls.h"
 
 namespace tessaly::forms {
 
@@ -262,6 +265,66 @@ Control* Form::next_in_tab_order(Control* from, bool backwards) const {
 
 void Form::user_tab(bool backwards) {
     if (Control* next = next_in_tab_order(active_control_, backwards)) next->set_focus();
+}
+
+namespace {
+
+// The caption of the controls that carry an access key.
+const std::string* access_caption(const Control& c) {
+    if (auto* b = dynamic_cast<const CommandButton*>(&c)) return &b->caption();
+    if (auto* b = dynamic_cast<const ThreeDButton*>(&c)) return &b->caption();
+    if (auto* b = dynamic_cast<const CheckBox*>(&c)) return &b->caption();
+    if (auto* b = dynamic_cast<const OptionButton*>(&c)) return &b->caption();
+    if (auto* l = dynamic_cast<const Label*>(&c)) return l->use_mnemonic() ? &l->caption() : nullptr;
+    if (auto* f = dynamic_cast<const Frame*>(&c)) return &f->caption();
+    return nullptr;
+}
+
+bool same_key(char a, char b) {
+    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+}
+
+}  // namespace
+
+Control* Form::access_key_control(char key) const {
+    if (!key || !loaded_ || !visible_) return nullptr;
+    for (const auto& owned : controls_) {
+        const std::string* caption = access_caption(*owned);
+        if (caption && same_key(access_key_of(*caption), key) && owned->really_visible() && owned->enabled())
+            return owned.get();
+    }
+    return nullptr;
+}
+
+bool Form::user_access_key(char key) {
+    Control* target = access_key_control(key);
+    if (!target) return false;
+    Control& c = *target;
+    if (auto* b = dynamic_cast<CommandButton*>(&c)) {
+        b->set_focus();
+        b->user_click();
+    } else if (auto* t = dynamic_cast<ThreeDButton*>(&c)) {
+        t->user_click();
+    } else if (auto* x = dynamic_cast<CheckBox*>(&c)) {
+        x->set_focus();
+        x->user_click();
+    } else if (auto* o = dynamic_cast<OptionButton*>(&c)) {
+        o->set_focus();
+        o->user_click();
+    } else {
+        // A label or frame: the control that follows it in tab order
+        // (equal tab indexes keep the order the controls were made in).
+        std::vector<Control*> order;
+        for (const auto& other : controls_) order.push_back(other.get());
+        std::stable_sort(order.begin(), order.end(),
+                         [](Control* a, Control* b) { return a->tab_index() < b->tab_index(); });
+        auto it = std::find(order.begin(), order.end(), &c);
+        for (++it; it != order.end(); ++it) {
+            Control* n = *it;
+            if (n->can_focus() && n->tab_stop() && n->enabled() && n->really_visible() && n->set_focus()) break;
+        }
+    }
+    return true;
 }
 
 Form* Form::active_child() const { return z_order_.empty() ? nullptr : z_order_.front(); }

@@ -33,17 +33,19 @@ void MenuItem::set_caption(std::string c) {
 
 std::string MenuItem::display_caption() const { return strip_access_keys(caption_); }
 
-char MenuItem::access_key() const {
-    for (size_t i = 0; i + 1 < caption_.size(); ++i) {
-        if (caption_[i] != '&') continue;
-        if (caption_[i + 1] == '&') {
+char access_key_of(const std::string& caption) {
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        if (caption[i + 1] == '&') {
             ++i;
             continue;
         }
-        return caption_[i + 1];
+        return caption[i + 1];
     }
     return 0;
 }
+
+char MenuItem::access_key() const { return access_key_of(caption_); }
 
 void MenuItem::set_visible(bool v) {
     if (visible_ == v) return;

@@ -102,5 +102,7 @@ private:
 
 // "&&" -> "&", a single "&" dropped (what a label with mnemonics shows).
 std::string strip_access_keys(const std::string& caption);
+// The character after the first single "&" (0 when there is none).
+char access_key_of(const std::string& caption);
 
 }  // namespace tessaly::forms

@@ -169,11 +169,35 @@ private:
     std::function<void()> pull_;
 };
 
+// A click that gives a text field the focus keeps the selection its GotFocus
+// made (select-all fields), unless the user drags a selection of his own.
+class ClickSelection : public QObject {
+public:
+    explicit ClickSelection(std::function<void()> released) : released_(std::move(released)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonRelease) released_();
+        return false;
+    }
+
+private:
+    std::function<void()> released_;
+};
+
 class LineTextView : public ControlView {
 public:
     LineTextView(forms::TextControl& t, QWidget* parent) : ControlView(t, new QLineEdit(parent)), text_(t) {
         auto* q = static_cast<QLineEdit*>(widget());
         filter(q, new TextKeys(t, [this] { pull_selection(); }));
+        filter(q, new ClickSelection([this, q] {
+            if (!keep_after_click_) return;
+            keep_after_click_ = false;
+            if (q->hasSelectedText()) return;
+            text_.set_sel_start(kept_start_);
+            text_.set_sel_length(kept_length_);
+            refresh();
+        }));
         // Paste and other edits that bypass the keys replace the whole text.
         QObject::connect(q, &QLineEdit::textEdited, [this, q](const QString& now) {
             if (!syncing() && cp(now) != text_.text()) text_.user_replace(cp(now));
@@ -181,6 +205,12 @@ public:
         QObject::connect(q, &QLineEdit::selectionChanged, [this] {
             if (!syncing()) pull_selection();
         });
+    }
+    void focus_in(Qt::FocusReason reason) override {
+        ControlView::focus_in(reason);
+        keep_after_click_ = reason == Qt::MouseFocusReason && text_.sel_length() > 0;
+        kept_start_ = text_.sel_start();
+        kept_length_ = text_.sel_length();
     }
     void pull_selection() {
         auto* q = static_cast<QLineEdit*>(widget());
@@ -210,6 +240,9 @@ public:
 
 private:
     forms::TextControl& text_;
+    bool keep_after_click_ = false;
+    int kept_start_ = 0;
+    int kept_length_ = 0;
 };
 
 class MultiTextView : public ControlView {

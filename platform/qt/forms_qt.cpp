@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -27,6 +28,7 @@ QString qs(const std::string& bytes) { return QString::fromStdString(rt::cp1252_
 std::string cp(const QString& text) { return rt::utf8_to_cp1252(text.toStdString()); }
 QColor color(int v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
 int bgr(const QColor& c) { return (c.blue() << 16) | (c.green() << 8) | c.red(); }
+const QColor disabled_text_color(128, 128, 128);
 
 namespace {
 
@@ -65,6 +67,13 @@ std::map<const forms::Control*, ControlView*>& control_views() {
 
 QMainWindow* g_main = nullptr;
 QMdiArea* g_mdi = nullptr;
+
+// A window just shown, with the control the program gave the focus before
+// it was drawn: Qt's own choice of a first widget gives way to it.
+std::map<const forms::Form*, forms::Control*>& pending_focus() {
+    static std::map<const forms::Form*, forms::Control*> p;
+    return p;
+}
 
 // Builds a Qt menu tree from a menu bar, again whenever it changes. The
 // rebuild waits for the event loop, so that no action is deleted inside its
@@ -127,10 +136,21 @@ private:
     bool pending_ = false;
 };
 
-// A window's client area: forwards the close box to the model, which decides.
+// Tab and Shift+Tab follow the model's tab order (TabIndex), not the order
+// in which the widgets were made.
+bool tab_in_model(forms::Form& form, bool next) {
+    if (!form.next_in_tab_order(form.active_control(), !next)) return false;
+    form.user_tab(!next);
+    return true;
+}
+
+// A window's client area.
 class ClientWidget : public QWidget {
 public:
     ClientWidget(forms::Form& f, QWidget* parent) : QWidget(parent), form_(f) {}
+
+protected:
+    bool focusNextPrevChild(bool next) override { return tab_in_model(form_, next) || QWidget::focusNextPrevChild(next); }
 
 private:
     forms::Form& form_;
@@ -147,6 +167,7 @@ protected:
         form_.user_close();
     }
     void reject() override { form_.user_close(); }
+    bool focusNextPrevChild(bool next) override { return tab_in_model(form_, next) || QDialog::focusNextPrevChild(next); }
 
 private:
     forms::Form& form_;
@@ -234,6 +255,7 @@ public:
 
     ~FormView() override {
         form_views().erase(&form_);
+        pending_focus().erase(&form_);
         if (form_.peer() == this) form_.set_peer(nullptr);
         if (window_) {
             window_->hide();
@@ -285,16 +307,31 @@ public:
                                  to_px(form_.height()));
         }
         if (form_.visible()) {
+            // The control the program gave the focus before the window was
+            // drawn keeps it, rather than the first widget Qt would pick.
+            forms::Control* wanted = form_.active_control();
+            QWidget* wanted_widget = wanted ? widget_of(*wanted) : nullptr;
+            auto expect_focus = [&] {
+                if (wanted_widget) pending_focus()[&form_] = wanted;
+            };
+            bool shown_now = false;
             if (!window_->isVisible()) {
                 if (auto* d = dynamic_cast<QDialog*>(window_.data()); d && form_.is_modal())
                     d->setModal(true);
+                expect_focus();
                 window_->show();
+                shown_now = true;
             }
             if (form_.is_mdi_child() && g_mdi && g_main && forms::app().main_form() &&
                 forms::app().main_form()->active_child() == &form_) {
                 auto* sub = static_cast<QMdiSubWindow*>(window_.data());
-                if (g_mdi->activeSubWindow() != sub) g_mdi->setActiveSubWindow(sub);
+                if (g_mdi->activeSubWindow() != sub) {
+                    expect_focus();
+                    g_mdi->setActiveSubWindow(sub);
+                    shown_now = true;
+                }
             }
+            if (shown_now && wanted_widget) wanted_widget->setFocus(Qt::OtherFocusReason);
         } else if (window_->isVisible()) {
             window_->hide();
         }
@@ -442,7 +479,37 @@ private:
     std::map<forms::Form*, QEventLoop*> loops_;
 };
 
+// Alt and a letter: the access key of the window the user works in wins over
+// the main window's menu bar. A child window lives inside the main window,
+// so Qt would see both the child's "&Open" and the menu's "&Options" and give
+// the key to the menu; the model decides instead, and only a key that no
+// control of the window carries goes on to the menus.
+class AccessKeys : public QObject {
+protected:
+    bool eventFilter(QObject* object, QEvent* e) override {
+        if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+        if (mods != Qt::AltModifier && mods != (Qt::AltModifier | Qt::ShiftModifier)) return false;
+        char key = 0;
+        if (k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z) key = static_cast<char>('A' + (k->key() - Qt::Key_A));
+        if (k->key() >= Qt::Key_0 && k->key() <= Qt::Key_9) key = static_cast<char>('0' + (k->key() - Qt::Key_0));
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (!key || !widget || widget != QApplication::focusWidget()) return false;
+        forms::Form* form = form_of(widget);
+        if (!form || form->is_mdi_main() || !form->has_access_key(key)) return false;
+        if (e->type() == QEvent::ShortcutOverride) {
+            // Accepted, the key comes as a key press instead of a shortcut.
+            e->accept();
+            return true;
+        }
+        form->user_access_key(key);
+        return true;
+    }
+};
+
 Backend* g_backend = nullptr;
+AccessKeys* g_access_keys = nullptr;
 Measurer* g_measurer = nullptr;
 QtDialogs* g_dialogs = nullptr;
 QTimer* g_pump = nullptr;
@@ -450,9 +517,53 @@ QElapsedTimer g_clock;
 
 }  // namespace
 
+namespace {
+
+class FocusTracker : public QObject {
+public:
+    explicit FocusTracker(ControlView& view) : view_(view) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn) view_.focus_in(static_cast<QFocusEvent*>(e)->reason());
+        return false;
+    }
+
+private:
+    ControlView& view_;
+};
+
+}  // namespace
+
 ControlView::ControlView(forms::Control& c, QWidget* w) : control_(c), widget_(w) {
     c.set_peer(this);
     control_views()[&c] = this;
+    if (w) {
+        auto* tracker = new FocusTracker(*this);
+        tracker->setParent(w);
+        w->installEventFilter(tracker);
+    }
+}
+
+void ControlView::focus_in(Qt::FocusReason reason) {
+    forms::Form& form = control_.form();
+    if (auto it = pending_focus().find(&form); it != pending_focus().end()) {
+        forms::Control* wanted = it->second;
+        if (wanted != &control_ && reason != Qt::MouseFocusReason) {
+            // Qt gave the new window's focus to its first widget: hand it on
+            // to the program's control, without telling the model.
+            if (QWidget* w = widget_of(*wanted)) {
+                QPointer<QWidget> target(w);
+                QTimer::singleShot(0, w, [target] {
+                    if (target) target->setFocus(Qt::OtherFocusReason);
+                });
+                return;
+            }
+        }
+        pending_focus().erase(it);
+    }
+    if (syncing_ || !control_.can_focus() || form.active_control() == &control_) return;
+    form.move_focus(&control_);
 }
 
 ControlView::~ControlView() {
@@ -470,12 +581,20 @@ void ControlView::refresh() {
     widget_->setFont(qfont(c.font()));
     widget_->setToolTip(qs(c.tool_tip_text));
     QPalette pal = widget_->palette();
-    pal.setColor(QPalette::Window, color(c.back_color()));
-    pal.setColor(QPalette::Base, color(c.back_color()));
-    pal.setColor(QPalette::Button, color(c.back_color()));
-    pal.setColor(QPalette::WindowText, color(c.fore_color()));
-    pal.setColor(QPalette::Text, color(c.fore_color()));
-    pal.setColor(QPalette::ButtonText, color(c.fore_color()));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(group, QPalette::Window, color(c.back_color()));
+        pal.setColor(group, QPalette::Base, color(c.back_color()));
+        pal.setColor(group, QPalette::Button, color(c.back_color()));
+    }
+    // A disabled control shows its text greyed, as the old controls did; only
+    // the enabled look takes the program's text colour.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::WindowText, color(c.fore_color()));
+        pal.setColor(group, QPalette::Text, color(c.fore_color()));
+        pal.setColor(group, QPalette::ButtonText, color(c.fore_color()));
+    }
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, disabled_text_color);
     widget_->setPalette(pal);
     sync();
     widget_->setVisible(c.visible());
@@ -498,6 +617,13 @@ QWidget* window_of(const forms::Form& f) {
     return it == form_views().end() ? nullptr : it->second->window();
 }
 
+forms::Form* form_of(const QWidget* w) {
+    for (; w; w = w->parentWidget())
+        for (auto& [form, view] : form_views())
+            if (view->window_ == w) return const_cast<forms::Form*>(form);
+    return nullptr;
+}
+
 QMainWindow* main_window() { return g_main; }
 QMdiArea* mdi_area() { return g_mdi; }
 
@@ -518,6 +644,8 @@ void install() {
     }
     g_clock.start();
     forms::app().set_clock([] { return static_cast<std::int64_t>(g_clock.elapsed()); });
+    g_access_keys = new AccessKeys;
+    qApp->installEventFilter(g_access_keys);
     g_pump = new QTimer;
     g_pump->setInterval(10);
     QObject::connect(g_pump, &QTimer::timeout, [] { forms::app().run_due_timers(); });
@@ -534,6 +662,9 @@ void uninstall() {
     dialogs::set_service(nullptr);
     delete g_pump;
     g_pump = nullptr;
+    if (qApp) qApp->removeEventFilter(g_access_keys);
+    delete g_access_keys;
+    g_access_keys = nullptr;
     delete g_backend;
     g_backend = nullptr;
     delete g_measurer;

@@ -29,6 +29,8 @@ std::string cp(const QString& text);
 // The runtime's BGR integer as a colour, and back.
 QColor color(int bgr);
 int bgr(const QColor& c);
+// The text of a disabled control (the old system's grey text).
+extern const QColor disabled_text_color;
 
 // The widget of one control, kept in step with it.
 class ControlView : public forms::Peer {
@@ -40,6 +42,10 @@ public:
     // Model to widget: geometry, visibility, colours, then the kind's own part.
     void refresh() final;
     void focus() override;
+
+    // The widget got the focus from the user (a click, Tab, the window
+    // coming to the front): the model's focus follows, with its GotFocus.
+    virtual void focus_in(Qt::FocusReason reason);
 
 protected:
     virtual void sync() {}
@@ -61,6 +67,8 @@ void register_view(const std::string& kind, ViewFactory factory);
 // tests read the drawn state back through these.
 QWidget* widget_of(const forms::Control& c);
 QWidget* window_of(const forms::Form& f);
+// The form whose window holds the widget (nullptr when none does).
+forms::Form* form_of(const QWidget* w);
 QMainWindow* main_window();
 QMdiArea* mdi_area();
 

@@ -23,10 +23,12 @@ public:
             window_->setOpenLinks(true);
             window_->setOpenExternalLinks(false);
             window_->resize(640, 520);
+            // The caption names the topic on show, also after a link.
+            QTextBrowser* browser = window_.data();
+            QObject::connect(browser, &QTextBrowser::sourceChanged, browser, [browser] { caption(*browser); });
         }
         window_->setSource(QUrl::fromLocalFile(QString::fromStdString(page.string())));
-        QString title = window_->documentTitle();
-        window_->setWindowTitle(title.isEmpty() ? QStringLiteral("Help") : title);
+        caption(*window_);
         window_->show();
         window_->raise();
         window_->activateWindow();
@@ -35,6 +37,10 @@ public:
     QWidget* window() const { return window_.data(); }
 
 private:
+    static void caption(QTextBrowser& browser) {
+        const QString title = browser.documentTitle();
+        browser.setWindowTitle(title.isEmpty() ? QStringLiteral("Help") : title);
+    }
     std::vector<std::filesystem::path> folders_;
     QPointer<QTextBrowser> window_;
 };

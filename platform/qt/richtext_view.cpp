@@ -207,10 +207,16 @@ QDialog* show_find_dialog(richtext::TextControl& control, QWidget* parent, bool 
     auto* with = new QLineEdit(dlg);
     auto* match_case = new QCheckBox("Match &case", dlg);
     auto* whole_word = new QCheckBox("Match &whole word only", dlg);
-    grid->addWidget(new QLabel("Fi&nd what:", dlg), 0, 0);
+    // A label's "&" marks the access key of its field: without a buddy Qt
+    // would show the ampersand itself.
+    auto* what_label = new QLabel("Fi&nd what:", dlg);
+    what_label->setBuddy(what);
+    grid->addWidget(what_label, 0, 0);
     grid->addWidget(what, 0, 1);
     if (with_replace) {
-        grid->addWidget(new QLabel("Re&place with:", dlg), 1, 0);
+        auto* with_label = new QLabel("Re&place with:", dlg);
+        with_label->setBuddy(with);
+        grid->addWidget(with_label, 1, 0);
         grid->addWidget(with, 1, 1);
     } else {
         with->hide();

@@ -310,15 +310,19 @@ void SheetTable::mouseMoveEvent(QMouseEvent*) {}
 
 void SheetTable::pick_from_list(int col, int row) {
     const grid::Cell& c = sheet_->cell(col, row);
+    // A drop-down list, as the grid's combo cells show it: the entries alone,
+    // the current one highlighted, no check boxes.
     QMenu menu(this);
+    menu.setObjectName("cellList");
+    QAction* current = nullptr;
     for (size_t k = 0; k < c.items().size(); ++k) {
         QAction* a = menu.addAction(qs(c.items()[k]));
         a->setData(static_cast<int>(k));
-        a->setCheckable(true);
-        a->setChecked(static_cast<int>(k) == c.combo_index());
+        if (static_cast<int>(k) == c.combo_index()) current = a;
     }
+    if (current) menu.setActiveAction(current);
     QRect r = visualRect(model_->index(row, col));
-    QAction* chosen = menu.exec(viewport()->mapToGlobal(r.bottomLeft()));
+    QAction* chosen = menu.exec(viewport()->mapToGlobal(r.bottomLeft()), current);
     if (chosen && sheet_) sheet_->user_pick(col, row, chosen->data().toInt());
 }
 

@@ -87,19 +87,25 @@ TEST(SelectPrinter, CancelAndTheWindowFrameBothAnswerCancel) {
     }
 }
 
-TEST(SelectPrinter, WithNoPrinterToOffer_OnlyCancelIsLeft) {
-    ViewerRig rig;
-    set_printers({"ZOMETPDF450"}, "ZOMETPDF450");
-    ChoiceRig choice;
-    bool print_enabled = true;
-    choice.show([&](SelectPrinter& d) {
-        print_enabled = d.Command1.enabled();
-        EXPECT_FALSE(d.Command1.user_click());
-        d.user_close();
-    });
-    EXPECT_TRUE(choice.listed.empty());
-    EXPECT_FALSE(print_enabled);
-    EXPECT_TRUE(choice.printer_select_cancelled);
+// Without a printer to list there is nothing to choose: the user is told so,
+// the dialog never comes up and the print is cancelled.
+TEST(SelectPrinter, WithNoPrinterToOffer_SaysSoAndCancels) {
+    const std::vector<std::vector<std::string>> cases = {{"ZOMETPDF450"}, {}};
+    for (const auto& installed : cases) {
+        SCOPED_TRACE(installed.size());
+        ViewerRig rig;
+        set_printers(installed, installed.empty() ? "" : installed[0]);
+        rig.user.answer_when("No printer is available.", dialogs::Answer::OK);
+        std::string name = "untouched";
+        bool cancelled = false;
+        common::show_select_printer(name, cancelled);
+        ASSERT_EQ(rig.user.boxes().size(), 1u);
+        EXPECT_EQ(rig.user.boxes()[0].box.text, common::no_printer_message);
+        EXPECT_EQ(rig.user.boxes()[0].box.icon, dialogs::Icon::Exclamation);
+        EXPECT_TRUE(cancelled);
+        EXPECT_EQ(name, "untouched");
+        EXPECT_EQ(forms::app().find_form("SelectPrinter"), nullptr) << "no dialog is left behind";
+    }
 }
 
 TEST(SelectPrinter, LoadSizesTheDialog) {

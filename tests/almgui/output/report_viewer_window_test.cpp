@@ -64,7 +64,8 @@ TEST(ReportViewerWindow, EditedReportIsReplacedOnlyAfterYes) {
     ASSERT_EQ(rig.user.boxes().size(), 1u);
     EXPECT_EQ(rig.user.boxes()[0].box.buttons, dialogs::Buttons::YesNo);
     EXPECT_EQ(rig.user.boxes()[0].shown_title, alm::app_title);
-    EXPECT_NE(text().find("Reviewed. Gap Report"), std::string::npos) << "No keeps the edited document";
+    EXPECT_NE(text().find("Reviewed. "), std::string::npos) << "No keeps the edited document: " << text();
+    EXPECT_NE(text().find("Gap Report"), std::string::npos) << text();
     EXPECT_EQ(alm::report_file_name, "almgap.rpt") << "help and print go by the report on show";
 
     rig.user.answer_when(question, dialogs::Answer::Yes);

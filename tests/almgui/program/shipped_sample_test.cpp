@@ -26,8 +26,8 @@ using namespace tessaly::alm;
 
 namespace {
 
-const fs::path shipped = fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "defaults" /
-                         "program";
+// The shipped program folder of the source tree.
+const fs::path shipped = fs::path(TESSALY_FIXTURES).parent_path().parent_path() / "defaults" / "program";
 
 class ShippedSample : public ::testing::Test {
 protected:

@@ -72,6 +72,9 @@ protected:
         forms::app().reset();
         pdf::reset_driver();
         fs::copy(defaults, folder.path(), fs::copy_options::recursive);
+        // These cases start from the base scenario alone.
+        fs::remove_all(folder / "ALM01");
+        folder.write("scenario.ctl", " 0 \r\n 0 \r\nBase Scenario\r\nALM00\r\n");
         program_folder = folder.path().string();
         store = std::make_unique<settings::IniStore>(settings_dir.path());
         settings::set_store(store.get());
