@@ -9,8 +9,8 @@
 
 #include "almgui/bonds/frbonds_file.h"
 #include "almgui/shell/analysis_run.h"
-#include "almgui/shell/cross_checks.h"
-#include "almgui/shell/program_state.h"
+#include "almgui/core/cross_check_registry.h"
+#include "almgui/core/program_state.h"
 #include "almgui/shell/scenario_store.h"
 #include "almgui/statement/finance_statement.h"
 #include "almgui/statement/line_data.h"

@@ -25,10 +25,10 @@
 
 #include "almgui/shell/main_menu.h"
 #include "almgui/shell/main_window_commands.h"
-#include "almgui/shell/program_state.h"
+#include "almgui/core/program_state.h"
 #include "almgui/shell/scenario_screens.h"
 #include "almgui/shell/scenario_store.h"
-#include "almgui/shell/window_registry.h"
+#include "almgui/core/window_registry.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
 #include "platform/grid/sheet.h"
