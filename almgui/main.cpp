@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     alm::install_screens();
     alm::set_scenario_upgrade({[] {
                                    auto r = alm::update_scenario_data();
-                                   return alm::UpgradeOutcome{r.ok, r.message};
+                                   return alm::UpgradeOutcome{r.ok, r.message, r.ok ? std::optional(r.version) : std::nullopt};
                                },
                                [] { return alm::read_data_version(); }});
     dialogs::set_default_title(alm::app_title);

@@ -105,7 +105,7 @@ void copy_into_program_folder(const std::string& source_folder, const std::strin
     // The copy takes the name as found in the source; an existing file of the
     // program folder that differs only in case is replaced, not doubled.
     const std::string found = source.substr(source.find_last_of('/') + 1);
-    rt::copy_file(source, rt::resolve(program_folder, found));
+    rt::copy_file(source, rt::resolve(program_folder, found), rt::Durability::Staged);
 }
 
 }  // namespace
@@ -131,11 +131,11 @@ FolderFile open_in_folder(const std::string& folder, const std::string& name, st
 }
 
 void copy_files_by_extension(const std::string& source_folder, const std::string& target_folder,
-                             const std::string& extension) {
+                             const std::string& extension, rt::Durability durability) {
     const std::string source = folder_path(source_folder);
     const std::string target = folder_path(target_folder);
     for (const std::string& name : rt::list(source, "*." + extension, rt::EntryKind::Files)) {
-        rt::copy_file(rt::join(source, name), rt::resolve(target, name));
+        rt::copy_file(rt::join(source, name), rt::resolve(target, name), durability);
     }
 }
 

@@ -78,7 +78,7 @@ rt::TextWriter open_data_file_out(const std::string& name);
 bool data_file_exists(const std::string& name);
 // Copies `name` into the program folder from the scenario folder when the data
 // location is "alm", from keydata for every other value; 53 when it is missing
-// there.
+// there. The copy is a staged working copy: the original stays where it was.
 void fetch_data_file(const std::string& name);
 // Copies `name` from the current scenario's folder into the program folder
 // whatever the data location says; does nothing when it is not there.
@@ -93,8 +93,10 @@ struct FolderFile {
 FolderFile open_in_folder(const std::string& folder, const std::string& name, std::string_view mode);
 
 // Copies every file source/*.extension to the target folder under the same name.
+// Copies into a scenario stay synced; the working copies a run lays in the
+// program folder are staged (see rt::Durability).
 void copy_files_by_extension(const std::string& source_folder, const std::string& target_folder,
-                             const std::string& extension);
+                             const std::string& extension, rt::Durability durability = rt::Durability::Synced);
 
 // True when a file (not a folder) matches the path; the last step may hold the
 // wildcards "*" and "?". A relative path lies under the program folder.

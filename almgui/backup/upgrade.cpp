@@ -713,11 +713,14 @@ const UpgradeStep& step_from(Integer from) {
 }
 
 // Runs the row when the scenario is at its starting version; true when it ran.
-bool run_row(const UpgradeStep& row, const UpgradeStep*& running) {
-    if (scenario_version() != row.from) return false;
+// `version` is what version.dat holds: read once, then kept in step with what
+// each completed step wrote there.
+bool run_row(const UpgradeStep& row, const UpgradeStep*& running, Integer& version) {
+    if (version != row.from) return false;
     running = &row;
     row.run();
     running = nullptr;
+    version = row.to;
     return true;
 }
 
@@ -763,19 +766,19 @@ UpgradeResult update_scenario_data() {
 
         // Emptying a holdings file is only worth it in a scenario the steps
         // will bring to the current version; any other is refused as it stands.
-        const Integer version = scenario_version();
+        Integer version = scenario_version();
         if (version < first_version_of_current_holdings && upgrade_accepts(version)) reset_red_cell_parts();
         append_run_log("Checkpoint U.2 => Check for Invalid Screens");
 
         for (const UpgradeStep& row : upgrade_steps()) {
             if (row.from > 1024) break;
-            run_row(row, running);
+            run_row(row, running, version);
         }
 
         append_run_log("Checkpoint U.3 => 1024 to 1025");
-        run_row(step_from(1025), running);
+        run_row(step_from(1025), running, version);
         append_run_log("Checkpoint U.4 => 1025 to 1026");
-        run_row(step_from(1026), running);
+        run_row(step_from(1026), running, version);
 
         append_run_log("Checkpoint U.5 => 1026 to 1027");
         if (resets_pending()) {
@@ -789,7 +792,9 @@ UpgradeResult update_scenario_data() {
             show_restored_reminder();
         }
         append_run_log("Checkpoint U.6 => End Update Data");
-        return UpgradeResult{};
+        UpgradeResult done;
+        done.version = version;
+        return done;
     } catch (const UpgradeError& e) {
         return failed(e, running);
     }

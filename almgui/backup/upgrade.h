@@ -47,6 +47,9 @@ struct UpgradeResult {
     // The runtime's error number; 0 when a conversion is not available.
     int error_number = 0;
     std::string message;
+    // On success, the data version the scenario was left at: what version.dat
+    // now holds, so the opening need not read it again.
+    Integer version = 0;
     explicit operator bool() const { return ok; }
 };
 

@@ -218,8 +218,10 @@ void stage_scenario(const std::string& scenario) {
         if (rt::same_name(name, "ident.dat")) continue;
         rt::remove_file(rt::join(program_folder, name));
     }
-    common::copy_files_by_extension(scenario, ".", "dat");
-    common::copy_files_by_extension(scenario, ".", "ttl");
+    // Working copies for the engine: the scenario keeps the originals, so
+    // they need no sync of their own.
+    common::copy_files_by_extension(scenario, ".", "dat", rt::Durability::Staged);
+    common::copy_files_by_extension(scenario, ".", "ttl", rt::Durability::Staged);
 }
 
 // Steps 8-10 of the run: returns when the outputs are in the scenario or the

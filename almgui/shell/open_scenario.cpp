@@ -27,14 +27,15 @@ void say(const std::string& text) {
 
 // An upgrade that stopped has said which file stopped it; the scenario is then
 // judged by its version as it stands, which is not ours.
-void run_upgrade() {
+UpgradeOutcome run_upgrade() {
     UpgradeOutcome outcome;
     try {
         outcome = run_scenario_upgrade();
     } catch (const rt::RuntimeError& e) {
-        outcome = UpgradeOutcome{false, std::string("The data of this scenario could not be updated:\n") + e.what()};
+        outcome = UpgradeOutcome{false, std::string("The data of this scenario could not be updated:\n") + e.what(), {}};
     }
     if (!outcome.ok) say(outcome.message);
+    return outcome;
 }
 
 const char* const prepayment_kinds[6] = {"User Est.", "Low", "Moderate", "High", "User Est.", "User Est."};
@@ -123,12 +124,13 @@ bool settle_on_usable_folder() {
 void open_scenario_data() {
     append_run_log("Checkpoint 7.1 => Start Open Scenario");
     const bool usable = settle_on_usable_folder();
-    if (usable) run_upgrade();
+    UpgradeOutcome outcome{false, {}, {}};
+    if (usable) outcome = run_upgrade();
     append_run_log("Checkpoint 7.2 => Update Data");
     Integer version = -1;
     if (usable) {
         try {
-            version = scenario_version();
+            version = outcome.ok && outcome.version ? *outcome.version : scenario_version();
         } catch (const rt::RuntimeError&) {
             // No readable version.dat: the scenario does not fit, as any other
             // version that is not ours.

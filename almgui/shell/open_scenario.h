@@ -3,6 +3,7 @@
 // back to the default scenario), the rebuild of the statement lines that closed
 // Part 1 screens feed, the label tables, the statement date and the captions.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "almgui/core/program_state.h"
@@ -23,6 +24,9 @@ inline constexpr Integer scenario_data_version = 1027;
 struct UpgradeOutcome {
     bool ok = true;
     std::string message;  // shown when !ok (names the file that stopped it)
+    // The data version the upgrade left the scenario at, when it knows it;
+    // the opening then does not read version.dat again.
+    std::optional<Integer> version;
 };
 struct ScenarioUpgrade {
     // Upgrades the current scenario's files in place (may show its own boxes).

@@ -11,25 +11,34 @@ namespace {
 
 std::string program_file(const char* name) { return rt::resolve(program_folder, name); }
 
-void write_one_line(const char* file, const std::string& text, rt::OpenMode mode) {
-    rt::TextWriter out(program_file(file), mode);
-    out.write_line(text);
-    out.close();
-}
-
 }  // namespace
 
-void start_run_log(const std::string& text) { write_one_line("vorsklog.log", text, rt::OpenMode::Output); }
+// The log only records how far the program got: it is replaced and appended
+// without syncing, so the checkpoints of a start cost no wait on the disk.
+void start_run_log(const std::string& text) {
+    rt::write_whole_file(program_file("vorsklog.log"), text + "\r\n", rt::Durability::Staged);
+}
 
 bool append_run_log(const std::string& text) {
     try {
-        write_one_line("vorsklog.log", text, rt::OpenMode::Append);
+        rt::append_to_file(program_file("vorsklog.log"), text + "\r\n");
         return true;
     } catch (const rt::RuntimeError&) {
         return false;
     }
 }
 
-void write_bank_flag() { write_one_line("bank.ctl", bank_edition ? "1" : "0", rt::OpenMode::Output); }
+void write_bank_flag() {
+    const std::string path = program_file("bank.ctl");
+    const std::string bytes = bank_edition ? "1\r\n" : "0\r\n";
+    // Each start writes the same edition again; a file that holds it already
+    // is left alone rather than replaced by its own bytes.
+    try {
+        if (rt::read_whole_file(path) == bytes) return;
+    } catch (const rt::RuntimeError&) {
+        // Missing or unreadable: written below, which reports a real failure.
+    }
+    rt::write_whole_file(path, bytes);
+}
 
 }  // namespace tessaly::alm

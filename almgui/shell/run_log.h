@@ -1,7 +1,7 @@
 #pragma once
 // The run log vorsklog.log and the edition file bank.ctl in the program folder.
-// Each log line is written by opening, writing and closing the file, so the log
-// is complete up to the last checkpoint even when the program stops abnormally.
+// Each log line is appended in one write of its own, so the log is complete up
+// to the last checkpoint even when the program stops abnormally.
 #include <string>
 
 namespace tessaly::alm {

@@ -62,7 +62,8 @@ void build_about_box() {
         // The picture ships with the program; a folder without it gets it
         // drawn again rather than an about box without one.
         try {
-            if (!rt::exists_file(path)) rt::write_whole_file(path, about_picture_bmp(bank_edition));
+            if (!rt::exists_file(path))
+                rt::write_whole_file(path, about_picture_bmp(bank_edition), rt::Durability::Staged);
             pic.set_picture(forms::load_picture(path));
         } catch (const std::exception&) {
             pic.set_picture(forms::Picture{});

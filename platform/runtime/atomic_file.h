@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/runtime/files.h"
+
 namespace tessaly::rt::detail {
 
 // The runtime's number for a failed system call's errno; `missing` is the number
@@ -27,11 +29,14 @@ void unmark_open_for_writing(const std::string& located_path);
 // Counts one low-level write for the test seam; true when this one must fail.
 bool injected_write_failure();
 
+// fsync, counted for syncs_so_far().
+int counted_fsync(int fd);
+
 // A temporary beside the target that replaces it on commit.
 class AtomicFile {
 public:
     // `target` is located already. Throws RuntimeError 76, 75 or 70.
-    explicit AtomicFile(const std::string& target);
+    explicit AtomicFile(const std::string& target, Durability durability = Durability::Synced);
     ~AtomicFile();  // discards when not committed
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -39,8 +44,8 @@ public:
     // Appends bytes (buffered); returns the runtime's error number (0 when taken).
     // The first failure poisons the file: later writes do nothing and commit throws.
     int write(std::string_view bytes);
-    // Syncs, closes and renames over the target; throws the first error and
-    // discards the temporary when anything failed.
+    // Syncs (unless staged), closes and renames over the target; throws the
+    // first error and discards the temporary when anything failed.
     void commit();
     void discard();
     int error() const { return error_; }
@@ -55,6 +60,7 @@ private:
     int fd_ = -1;
     int error_ = 0;
     bool done_ = false;
+    Durability durability_;
 };
 
 }  // namespace tessaly::rt::detail

@@ -165,6 +165,18 @@ bool is_open_for_writing(const std::string& p) { return open_for_writing().count
 void mark_open_for_writing(const std::string& p) { open_for_writing().insert(registry_key(p)); }
 void unmark_open_for_writing(const std::string& p) { open_for_writing().erase(registry_key(p)); }
 
+namespace {
+long& sync_count() {
+    static long n = 0;
+    return n;
+}
+}  // namespace
+
+int counted_fsync(int fd) {
+    ++sync_count();
+    return ::fsync(fd);
+}
+
 bool injected_write_failure() {
     int& n = write_countdown();
     if (n <= 0) return false;
@@ -172,7 +184,8 @@ bool injected_write_failure() {
     return false;
 }
 
-AtomicFile::AtomicFile(const std::string& target) : target_(target) {
+AtomicFile::AtomicFile(const std::string& target, Durability durability)
+    : target_(target), durability_(durability) {
     auto [folder, name] = split_last(target);
     const std::string dir = folder.empty() ? std::string(".") : folder;
     if (name.empty()) throw RuntimeError(err::bad_file_name, target);
@@ -232,7 +245,8 @@ int AtomicFile::flush() {
 void AtomicFile::commit() {
     if (done_) return;
     if (!error_) flush();
-    if (!error_ && ::fsync(fd_) != 0) error_ = error_for_errno(errno, err::device_io);
+    if (!error_ && durability_ == Durability::Synced && counted_fsync(fd_) != 0)
+        error_ = error_for_errno(errno, err::device_io);
     int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0 && !error_) error_ = error_for_errno(errno, err::device_io);
@@ -244,11 +258,12 @@ void AtomicFile::commit() {
         throw RuntimeError(error_, target_);
     }
     done_ = true;
+    if (durability_ == Durability::Staged) return;
     // Make the rename itself durable; a failure here no longer loses data.
     std::string dir = parent_of(target_);
     int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
-        ::fsync(dfd);
+        counted_fsync(dfd);
         ::close(dfd);
     }
 }
@@ -269,6 +284,8 @@ void end_at_nth_replace_for_tests(int n, std::function<void()> end) {
     detail::replace_end() = std::move(end);
     detail::replace_countdown() = detail::replace_end() ? n : 0;
 }
+
+long syncs_so_far() { return detail::sync_count(); }
 
 // ---- names and lookup ---------------------------------------------------------
 
@@ -369,7 +386,7 @@ namespace {
 
 }  // namespace
 
-void copy_file(const std::string& source, const std::string& target) {
+void copy_file(const std::string& source, const std::string& target, Durability durability) {
     const std::string src = detail::locate(source);
     struct stat st;
     if (!stat_path(src, st)) throw_missing(src);
@@ -381,7 +398,7 @@ void copy_file(const std::string& source, const std::string& target) {
     int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) throw RuntimeError(detail::error_for_errno(errno, err::file_not_found), source);
     try {
-        detail::AtomicFile out(dst);
+        detail::AtomicFile out(dst, durability);
         char buf[65536];
         for (;;) {
             ssize_t n = ::read(in, buf, sizeof buf);

@@ -15,6 +15,14 @@
 
 namespace tessaly::rt {
 
+// How a replaced file is put in place. Both write a temporary beside the
+// target and rename it over the target, so a reader sees the old file or the
+// new one, never part of either. Synced files (everything a user saves) are
+// also flushed to the disk before and after the rename, so they survive a
+// power loss; staged files (the working copies the program lays in its own
+// folder and makes again whenever it needs them) skip the two syncs.
+enum class Durability { Synced, Staged };
+
 // folder + "/" + name (no doubled separator; an empty folder gives the name).
 std::string join(std::string_view folder, std::string_view name);
 
@@ -53,10 +61,10 @@ bool exists_entry(const std::string& path); // either
 std::int64_t file_length(const std::string& path);
 
 // FileCopy: the target is replaced whole (written beside it, then renamed), so a
-// failed copy leaves an old target as it was. 53 when the source is missing, 76
+// failed copy leaves an old target as it was; a staged copy skips the syncs. 53 when the source is missing, 76
 // when the target's folder is missing, 75 when either is a folder, 70 when the
 // target cannot be written or a writer of this program has either file open.
-void copy_file(const std::string& source, const std::string& target);
+void copy_file(const std::string& source, const std::string& target, Durability durability = Durability::Synced);
 
 // Kill: 53 when there is no such file, 75 when it is a folder or open for
 // writing in this program, 70 when it cannot be removed.

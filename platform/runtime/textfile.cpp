@@ -59,7 +59,7 @@ std::string read_all_bytes(const std::string& located, const std::string& given)
 // ---- TextWriter -------------------------------------------------------------------
 
 struct TextWriter::State {
-    explicit State(const std::string& located) : file(located) {}
+    State(const std::string& located, Durability durability) : file(located, durability) {}
     detail::AtomicFile file;
     std::string path;
     std::size_t column = 0;  // bytes since the last line end
@@ -68,7 +68,7 @@ struct TextWriter::State {
     bool registered = false;
 };
 
-TextWriter::TextWriter(const std::string& path, OpenMode mode) {
+TextWriter::TextWriter(const std::string& path, OpenMode mode, Durability durability) {
     const std::string located = detail::locate(path);
     if (detail::is_open_for_writing(located)) throw RuntimeError(err::file_already_open, path);
     std::string old;
@@ -76,7 +76,7 @@ TextWriter::TextWriter(const std::string& path, OpenMode mode) {
         struct stat st;
         if (::stat(located.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) old = read_all_bytes(located, path);
     }
-    state_ = std::make_unique<State>(located);
+    state_ = std::make_unique<State>(located, durability);
     state_->path = located;
     detail::mark_open_for_writing(located);
     state_->registered = true;
@@ -229,10 +229,34 @@ const std::string& TextWriter::path() const {
     return state_ ? state_->path : none;
 }
 
-void write_whole_file(const std::string& path, std::string_view bytes) {
-    TextWriter w(path);
+void write_whole_file(const std::string& path, std::string_view bytes, Durability durability) {
+    TextWriter w(path, OpenMode::Output, durability);
     w.write_bytes(bytes);
     w.close();
+}
+
+void append_to_file(const std::string& path, std::string_view bytes) {
+    const std::string located = detail::locate(path);
+    if (detail::is_open_for_writing(located)) throw RuntimeError(err::file_already_open, path);
+    struct stat st;
+    if (::stat(located.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw RuntimeError(err::path_file_access, path);
+    int fd = ::open(located.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) throw RuntimeError(detail::error_for_errno(errno, err::path_not_found), path);
+    int error = detail::injected_write_failure() ? err::disk_full : 0;
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (!error && left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = detail::error_for_errno(errno, err::device_io);
+            break;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0 && !error) error = detail::error_for_errno(errno, err::device_io);
+    if (error) throw RuntimeError(error, path);
 }
 
 // ---- TextReader -------------------------------------------------------------------

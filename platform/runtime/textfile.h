@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/runtime/files.h"
 #include "platform/runtime/numbers.h"
 
 namespace tessaly::rt {
@@ -29,7 +30,8 @@ public:
     // exist, 75 when the path is a folder or the temporary cannot be made, 70 when
     // the target is read-only or the folder not writable, 55 when another writer
     // of this program has the same file open.
-    explicit TextWriter(const std::string& path, OpenMode mode = OpenMode::Output);
+    explicit TextWriter(const std::string& path, OpenMode mode = OpenMode::Output,
+                        Durability durability = Durability::Synced);
     ~TextWriter();  // discards unless closed
     TextWriter(TextWriter&& other) noexcept;
     TextWriter& operator=(TextWriter&& other) noexcept;
@@ -101,7 +103,15 @@ private:
 
 // Writes `bytes` as the whole content of `path` through a TextWriter (temporary,
 // then rename). Same errors as TextWriter and close().
-void write_whole_file(const std::string& path, std::string_view bytes);
+void write_whole_file(const std::string& path, std::string_view bytes, Durability durability = Durability::Synced);
+
+// Adds `bytes` at the end of `path` (made when missing) without rewriting what
+// is there: for logs, which only grow. Not synced: a log records progress, and
+// a last line lost to a power cut harms no data. Throws 76 when the folder is
+// missing, 75 for a folder, 70 when it cannot be written, 55 while a writer of
+// this program has it open, 61/57 when the write fails. Counts as one write
+// for the test seam.
+void append_to_file(const std::string& path, std::string_view bytes);
 
 // Test seam: the nth low-level write from now on (1 = the next one), counted over
 // all writers and copies, fails as a full disk would (error 61). Each print
@@ -115,6 +125,11 @@ void fail_nth_write_for_tests(int n);
 // These are all the moments at which a folder's state can change. An empty
 // `end` turns it off.
 void end_at_nth_replace_for_tests(int n, std::function<void()> end);
+
+// How many syncs (of a file or of a folder) the writers and copies have asked
+// the disk for since the program started: each one is a wait on the disk, so
+// tests hold the count of an operation down.
+long syncs_so_far();
 
 class TextReader {
 public:

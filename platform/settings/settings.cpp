@@ -231,6 +231,9 @@ Status IniStore::save(const std::string& application, const std::string& section
     bool found = false;
     for (Entry& e : target->entries)
         if (same_name(e.key, key)) {
+            // Start-up stores the same folder on every start: a value the
+            // store holds already costs no rewrite.
+            if (e.value == value) return {};
             e.value = value;
             found = true;
             break;

@@ -589,5 +589,28 @@ TEST_F(KilledUpgrade, ResetsOwedFromAnEarlierOpening_ArePaidOnceWhenTheUpgradeCo
     EXPECT_TRUE(user.boxes().empty());
 }
 
+
+namespace tessaly::alm {
+namespace {
+
+// The opening takes the version from the upgrade instead of reading
+// version.dat again; it must be what the file holds.
+TEST_F(Upgrade, ReportsTheVersionItLeftTheScenarioAt) {
+    struct Case {
+        const char* fixture;
+        const char* version;
+        Integer reported;
+    };
+    for (const Case& c : {Case{"scenario_1027", "", 1027}, Case{"scenario_936", "", 1027},
+                          Case{"scenario_936", "1018", 1018}, Case{"scenario_910", "930", 1027}}) {
+        SCOPED_TRACE(std::string(c.fixture) + " " + c.version);
+        scenario(c.fixture, c.version);
+        const UpgradeResult result = update_scenario_data();
+        ASSERT_TRUE(result.ok) << result.message;
+        EXPECT_EQ(result.version, c.reported);
+        EXPECT_EQ(read_data_version(), c.reported);
+    }
+}
+
 }  // namespace
 }  // namespace tessaly::alm

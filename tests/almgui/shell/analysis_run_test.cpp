@@ -72,6 +72,24 @@ TEST_F(AnalysisRun, NoScreenOpen_StagesScenarioCallsEngineOnceAndCopiesOutputs) 
     EXPECT_EQ(data_location, "alm");
 }
 
+// The staged copies are the engine's working copies of files the scenario
+// keeps: they cost no sync. What the run copies into the scenario is
+// scenario data and is synced.
+TEST_F(AnalysisRun, StagingAsksTheDiskForNoSync_OutputsReachTheScenarioSynced) {
+    long at_call = -1;
+    const long before = rt::syncs_so_far();
+    loader.add(engine_library, engine_entry, [&](std::string*) {
+        at_call = rt::syncs_so_far();
+        for (const char* name : {"almexec.rpt", "income.grf", "niichg.xgrf", "plan.bud"})
+            program(name, std::string("new ") + name);
+    });
+    analysis_click();
+    ASSERT_GE(at_call, 0) << "the engine was not called";
+    EXPECT_EQ(at_call, before);
+    EXPECT_GE(rt::syncs_so_far() - at_call, 4);
+    EXPECT_EQ(folder_contents(dir / "ALM01").at("plan.bud"), "new plan.bud");
+}
+
 TEST_F(AnalysisRun, FailingWriters_AllStillWriteToStagedCopies_RunStopsBeforeEngine) {
     install_engine();
     WriterLog log;

@@ -19,6 +19,7 @@
 #include "platform/forms/forms.h"
 #include "platform/pdf/pdf_driver.h"
 #include "platform/print/printers.h"
+#include "platform/runtime/textfile.h"
 #include "platform/settings/settings.h"
 #include "tests/support/test_support.h"
 
@@ -373,4 +374,19 @@ TEST_F(ShellRig, Start_RemovesTheTemporariesOfKilledSavesOnly) {
         EXPECT_FALSE(fs::exists(folder / where / dead));
         EXPECT_TRUE(fs::exists(folder / where / live));
     }
+
+// Every sync is a wait on the disk before the window shows. A start on a
+// folder started before has nothing to make durable: the log is appended, and
+// the edition and the download folder it stores again are already there.
+TEST_F(ShellRig, RepeatedStart_AsksTheDiskForNoSync) {
+    set_edition(false);
+    start();
+    ASSERT_FALSE(forms::app().ended());
+    main.reset();
+    const long syncs = rt::syncs_so_far();
+    start();
+    ASSERT_FALSE(forms::app().ended());
+    EXPECT_EQ(rt::syncs_so_far(), syncs);
+    EXPECT_BYTES_EQ(normal_start_log(), file("vorsklog.log"));
+    EXPECT_BYTES_EQ(std::string("0\r\n"), file("bank.ctl"));
 }

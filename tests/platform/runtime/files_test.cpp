@@ -181,3 +181,22 @@ TEST(Join, BuildsPathsWithOneSeparator) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FilesTest, AStagedCopyReplacesWholeWithoutSyncingAndFailsCleanly) {
+    dir.write("a.dat", "new");
+    dir.write("b.dat", "old");
+    const long syncs = rt::syncs_so_far();
+    rt::copy_file(at("a.dat"), at("b.dat"), rt::Durability::Staged);
+    EXPECT_EQ(rt::syncs_so_far(), syncs);
+    EXPECT_EQ(dir.read("b.dat"), "new");
+    dir.write("a.dat", "newer");
+    rt::fail_nth_write_for_tests(1);
+    EXPECT_EQ(error_of([&] { rt::copy_file(at("a.dat"), at("b.dat"), rt::Durability::Staged); }),
+              rt::err::disk_full);
+    EXPECT_EQ(dir.read("b.dat"), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
+}
+
+}  // namespace

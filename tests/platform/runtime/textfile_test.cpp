@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "platform/runtime/errors.h"
@@ -334,6 +336,64 @@ TEST(TextReader, ArbitraryBytesGiveValuesOrRuntimeErrors) {
             EXPECT_LE(r.position(), r.length());
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+class AppendToFileTest : public TextWriterTest {};
+
+// A log grows by appending: the file stays the same file (no temporary, no
+// rename), and nothing is synced.
+TEST_F(AppendToFileTest, AddsAtTheEndOfTheSameFileWithoutASync) {
+    dir.write("VORSKLOG.LOG", "Checkpoint 0\r\n");
+    const long syncs = rt::syncs_so_far();
+    struct stat before {};
+    ::stat(file("VORSKLOG.LOG").c_str(), &before);
+    rt::append_to_file(file("vorsklog.log"), "Checkpoint 1\r\n");
+    rt::append_to_file(file("vorsklog.log"), "Checkpoint 2\r\n");
+    struct stat after {};
+    ::stat(file("VORSKLOG.LOG").c_str(), &after);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_EQ(rt::syncs_so_far(), syncs);
+    EXPECT_BYTES_EQ(std::string("Checkpoint 0\r\nCheckpoint 1\r\nCheckpoint 2\r\n"), dir.read("VORSKLOG.LOG"));
+    EXPECT_EQ(folder_entries(dir.path()), std::vector<std::string>{"VORSKLOG.LOG"});
+    rt::append_to_file(file("new.log"), "first\r\n");
+    EXPECT_EQ(dir.read("new.log"), "first\r\n");
+}
+
+TEST_F(AppendToFileTest, FailuresCarryTheRuntimeNumbersAndLeaveTheLogAsItWas) {
+    dir.write("run.log", "kept\r\n");
+    fs::create_directory(dir / "sub");
+    EXPECT_EQ(error_of([&] { rt::append_to_file(file("nofolder/run.log"), "x"); }), rt::err::path_not_found);
+    EXPECT_EQ(error_of([&] { rt::append_to_file(file("sub"), "x"); }), rt::err::path_file_access);
+    {
+        rt::TextWriter open(file("run.log"));
+        EXPECT_EQ(error_of([&] { rt::append_to_file(file("run.log"), "x"); }), rt::err::file_already_open);
+    }
+    rt::fail_nth_write_for_tests(1);
+    EXPECT_EQ(error_of([&] { rt::append_to_file(file("run.log"), "lost\r\n"); }), rt::err::disk_full);
+    EXPECT_EQ(dir.read("run.log"), "kept\r\n");
+}
+
+// A staged file is replaced whole like any other, only without the syncs; a
+// synced one asks for two (the file, then its folder for the rename).
+TEST_F(TextWriterTest, StagedWritesReplaceWholeWithoutSyncing) {
+    dir.write("finance.dat", "old\r\n");
+    long syncs = rt::syncs_so_far();
+    rt::write_whole_file(file("finance.dat"), "staged\r\n", rt::Durability::Staged);
+    EXPECT_EQ(rt::syncs_so_far(), syncs);
+    EXPECT_EQ(dir.read("finance.dat"), "staged\r\n");
+    rt::write_whole_file(file("finance.dat"), "synced\r\n");
+    EXPECT_EQ(rt::syncs_so_far(), syncs + 2);
+    EXPECT_EQ(dir.read("finance.dat"), "synced\r\n");
+
+    rt::fail_nth_write_for_tests(1);
+    EXPECT_EQ(error_of([&] { rt::write_whole_file(file("finance.dat"), "lost\r\n", rt::Durability::Staged); }),
+              rt::err::disk_full);
+    EXPECT_EQ(dir.read("finance.dat"), "synced\r\n");
+    EXPECT_EQ(folder_entries(dir.path()), std::vector<std::string>{"finance.dat"});
 }
 
 }  // namespace
