@@ -1,6 +1,6 @@
 #include "platform/qt/pdf_qt.h"
 
-#include <QBuffer>
+#include <QIODevice>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -39,13 +39,45 @@ private:
     std::shared_ptr<const print::FontMetrics> base_;
 };
 
-// The PDF is drawn into memory and written over the target in one step when
-// the job ends, so a failed job never leaves half a file.
+// Qt's PDF writer writes the file as the pages are made; this device hands its
+// bytes to a runtime writer, whose temporary beside the target replaces the
+// target only when the job ends well. A failed job leaves no half file, and
+// however long the report, only the page being drawn is held in memory.
+class ReplacingDevice : public QIODevice {
+public:
+    explicit ReplacingDevice(const std::string& path) : out_(path) { open(QIODevice::WriteOnly); }
+    bool isSequential() const override { return true; }
+    // Puts the file in place; throws rt::RuntimeError when anything failed.
+    void commit() {
+        close();
+        out_.close();
+    }
+    void discard() {
+        close();
+        out_.discard();
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override {
+        if (!out_.is_open()) return -1;
+        out_.write_bytes(std::string_view(data, static_cast<size_t>(length)));
+        return out_.failed() ? -1 : length;
+    }
+
+private:
+    rt::TextWriter out_;
+};
+
 class PdfSurface : public PainterSurface {
 public:
     explicit PdfSurface(const pdf::Job& job) : path_(job.path) {
-        buffer_.open(QIODevice::WriteOnly);
-        writer_ = std::make_unique<QPdfWriter>(&buffer_);
+        try {
+            device_ = std::make_unique<ReplacingDevice>(path_);
+        } catch (const rt::RuntimeError&) {
+            throw rt::RuntimeError(print::err::printer_error, path_);
+        }
+        writer_ = std::make_unique<QPdfWriter>(device_.get());
         writer_->setResolution(job.dpi);
         writer_->setCreator(QStringLiteral("Tessaly"));
         writer_->setTitle(from_cp1252(job.job_name));
@@ -66,17 +98,16 @@ protected:
     }
     void deliver() override {
         try {
-            rt::TextWriter out(path_);
-            out.write_bytes(std::string_view(buffer_.data().constData(), static_cast<size_t>(buffer_.size())));
-            out.close();
+            device_->commit();
         } catch (const rt::RuntimeError&) {
             throw rt::RuntimeError(print::err::printer_error, path_);
         }
     }
+    void abandon() override { device_->discard(); }
 
 private:
     std::string path_;
-    QBuffer buffer_;
+    std::unique_ptr<ReplacingDevice> device_;
     std::unique_ptr<QPdfWriter> writer_;
 };
 

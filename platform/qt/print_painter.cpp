@@ -50,6 +50,10 @@ void PainterSurface::begin_page(const print::PageSetup& page) {
 
 void PainterSurface::draw_text(double x, double y, std::string_view text, const print::Font& font,
                                print::Color color) {
+    // Blanks without an underline leave no mark; the typesetter prints many
+    // of them one by one to reach a column, and each would cost the page a
+    // text object of its own.
+    if (!font.underline && text.find_first_not_of(' ') == std::string_view::npos) return;
     ops_.push_back(TextOp{x, y, from_cp1252(text), font, color});
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 
 #include <cstdio>
@@ -158,12 +160,98 @@ TEST_F(QtPrinting, MaskPenBoxDrawnAfterText_LeavesTheTextVisible) {
     EXPECT_GT(page.at(8000 / 20, 3000 / 20), 245);
 }
 
+// Pages of numbered lines in Liberation Mono, every tenth line bold.
+void print_pages(print::Printer& printer, int first, int last) {
+    printer.set_font_name("Liberation Mono");
+    printer.set_font_size(10);
+    for (int page = first; page <= last; ++page) {
+        if (page > first) printer.new_page();
+        for (int line = 1; line <= 50; ++line) {
+            printer.set_font_bold(line % 10 == 0);
+            printer.print_line("Page " + std::to_string(page) + " line " + std::to_string(line) +
+                               " net interest income 1,234,567.89");
+        }
+    }
+}
+
+std::vector<std::string> entries_of(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The PDF is written as its pages are made, into a temporary beside the
+// target; the target changes only when the job ends well, and a job that is
+// dropped leaves the old file and no temporary.
+TEST_F(QtPrinting, LongJob_GrowsBesideTheTargetWhichChangesOnlyWhenTheJobEnds) {
+    const auto path = dir / "packet.pdf";
+    test::write_bytes(path, "old packet");
+    pdf::SetDefaultFileName(handle, path.string());
+    auto& printer = print::printers().require(pdf::kPrinterName);
+    print_pages(printer, 1, 150);
+    std::uintmax_t growing = 0;
+    for (const auto& name : entries_of(dir.path()))
+        if (name != "packet.pdf") growing = std::filesystem::file_size(dir / name);
+    EXPECT_GT(growing, 65536u) << "the pages so far are not on the disk yet";
+    EXPECT_EQ(test::read_bytes(path), "old packet");
+    printer.end_doc();
+    EXPECT_EQ(test::read_bytes(path).substr(0, 5), "%PDF-");
+    EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"packet.pdf"});
+    const std::string written = test::read_bytes(path);
+
+    print_pages(printer, 1, 5);
+    printer.kill_doc();
+    EXPECT_EQ(test::read_bytes(path), written);
+    EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"packet.pdf"});
+}
+
+// The report font goes in once per face, as a subset, and the page streams
+// are compressed: no page text can be read from the raw file.
+TEST_F(QtPrinting, FontsEmbeddedOnceAsSubsetsAndPagesCompressed) {
+    const auto path = dir / "report.pdf";
+    pdf::SetDefaultFileName(handle, path.string());
+    auto& printer = print::printers().require(pdf::kPrinterName);
+    print_pages(printer, 1, 12);
+    printer.end_doc();
+    const std::string fonts = run("pdffonts " + quoted(path));
+    std::istringstream rows(fonts);
+    std::vector<std::string> names;
+    for (std::string row; std::getline(rows, row);) {
+        if (row.empty() || row.rfind("name", 0) == 0 || row.rfind("---", 0) == 0) continue;
+        std::istringstream cols(row);
+        std::vector<std::string> tokens;
+        for (std::string t; cols >> t;) tokens.push_back(t);
+        ASSERT_GE(tokens.size(), 6u) << row;
+        EXPECT_EQ(tokens[tokens.size() - 5], "yes") << "not embedded: " << row;
+        names.push_back(tokens[0].substr(tokens[0].find('+') + 1));
+    }
+    ASSERT_FALSE(names.empty()) << fonts;
+    std::vector<std::string> unique = names;
+    std::sort(unique.begin(), unique.end());
+    unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
+    EXPECT_EQ(unique.size(), names.size()) << fonts;
+    EXPECT_LE(names.size(), 2u) << fonts;  // regular and bold
+    const std::string raw = test::read_bytes(path);
+    // Qt names a subset without the tag pdffonts looks for; its size tells:
+    // both faces together are smaller than one whole font file.
+    const std::string font_file = run("fc-match -f '%{file}' 'Liberation Mono'");
+    ASSERT_TRUE(std::filesystem::exists(font_file)) << font_file;
+    EXPECT_LT(raw.size(), std::filesystem::file_size(font_file));
+    EXPECT_EQ(raw.find("net interest income"), std::string::npos);
+    EXPECT_NE(raw.find("/FlateDecode"), std::string::npos);
+    EXPECT_NE(run("pdftotext -q " + quoted(path) + " -").find("Page 12 line 50 net interest income"),
+              std::string::npos);
+}
+
 TEST_F(QtPrinting, UnwritableFolder_IsPrinterError482AndNoFile) {
     auto path = dir / "no-such-folder" / "x.pdf";
     pdf::SetDefaultFileName(handle, path.string());
     auto& printer = print::printers().require(pdf::kPrinterName);
-    printer.print_line("text");
+    // The file grows beside its target while the job runs, so a folder that
+    // cannot take it stops the job as it starts.
     try {
+        printer.print_line("text");
         printer.end_doc();
         FAIL() << "no error";
     } catch (const rt::RuntimeError& e) {
