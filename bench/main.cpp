@@ -1,0 +1,819 @@
+// tessaly-bench: the main jobs of Palvera timed against a reference that does
+// the same work the plainest way (a copy, a bare Qt window, enscript and
+// ps2pdf, a QTextEdit), each pair run in fresh processes, alternately, and
+// the medians compared. scripts/bench builds it and runs `tessaly-bench
+// table`; the other commands are the single jobs the table starts.
+//
+// A job prints one line "seconds=S peak_kib=K bytes=B boxes=N": the time of
+// the operation itself (process start and set-up left out), its memory peak
+// and what it made. References are timed from outside, as whole commands.
+#include <QApplication>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "almgui/backup/upgrade.h"
+#include "almgui/output/report_printing.h"
+#include "almgui/shell/analysis_run.h"
+#include "almgui/shell/open_scenario.h"
+#include "almgui/core/program_state.h"
+#include "almgui/shell/scenario_store.h"
+#include "common/report_rtf.h"
+#include "common/report_viewer.h"
+#include "common/typesetter.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/forms/application.h"
+#include "platform/library/library.h"
+#include "platform/pdf/pdf_driver.h"
+#include "platform/print/printers.h"
+#include "platform/print/recording_printer.h"
+#include "platform/qt/print_qt.h"
+#include "platform/richtext/text_control.h"
+#include "platform/runtime/textfile.h"
+
+namespace fs = std::filesystem;
+using namespace tessaly;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+[[noreturn]] void fail(const std::string& text) {
+    std::cerr << "tessaly-bench: " << text << "\n";
+    std::exit(2);
+}
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) fail("cannot read " + p.string());
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_file(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out) fail("cannot write " + p.string());
+}
+
+// A value of /proc/self/status in KiB ("VmRSS", "VmHWM").
+long status_kib(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(key) + ":";
+    while (std::getline(in, line)) {
+        if (line.rfind(prefix, 0) == 0) return std::atol(line.c_str() + prefix.size());
+    }
+    return 0;
+}
+
+// Lets the peak-memory mark start from the present size.
+void reset_peak() { write_file("/proc/self/clear_refs", "5"); }
+
+struct Report {
+    double seconds = 0;
+    long peak_kib = 0;
+    long long bytes = 0;
+    int boxes = 0;
+};
+
+void print_report(const Report& r) {
+    std::printf("seconds=%.6f peak_kib=%ld bytes=%lld boxes=%d\n", r.seconds, r.peak_kib, r.bytes, r.boxes);
+    std::fflush(stdout);
+}
+
+// Answers every box the way an analyst clicking through would (OK, Yes) and
+// counts them, so a job that meets a message still ends and says so.
+class QuietUser : public dialogs::Service {
+public:
+    int boxes = 0;
+    dialogs::Answer message_box(const dialogs::Box& box) override {
+        ++boxes;
+        std::cerr << "box: " << box.text << "\n";
+        switch (box.buttons) {
+            case dialogs::Buttons::YesNo:
+            case dialogs::Buttons::YesNoCancel: return dialogs::Answer::Yes;
+            case dialogs::Buttons::RetryCancel: return dialogs::Answer::Cancel;
+            case dialogs::Buttons::AbortRetryIgnore: return dialogs::Answer::Ignore;
+            default: return dialogs::Answer::OK;
+        }
+    }
+    std::optional<std::string> input_box(const dialogs::InputRequest&) override { return std::nullopt; }
+    dialogs::Choice open_file(const dialogs::FileRequest&) override { return std::nullopt; }
+    dialogs::Choice save_file(const dialogs::FileRequest&) override { return std::nullopt; }
+    dialogs::Choice choose_folder(const dialogs::FolderRequest&) override { return std::nullopt; }
+};
+
+QuietUser& quiet_user() {
+    static QuietUser user;
+    return user;
+}
+
+// The program's state for a job on the program folder `folder`, as start-up
+// leaves it before it opens the scenario.
+void enter_program_folder(const fs::path& folder) {
+    alm::reset_program_state();
+    alm::program_folder = fs::absolute(folder).string();
+    alm::data_location = "alm";
+    dialogs::set_service(&quiet_user());
+    alm::read_scenario_list();
+}
+
+void install_upgrade() {
+    alm::set_scenario_upgrade({[] {
+                                   auto r = alm::update_scenario_data();
+                                   return alm::UpgradeOutcome{r.ok, r.message,
+                                                              r.ok ? std::optional(r.version) : std::nullopt};
+                               },
+                               [] { return alm::read_data_version(); }});
+}
+
+// ---- Inputs -------------------------------------------------------------------
+
+// One page of an engine report using every code of the markup: the layout
+// letters (portrait and landscape, the viewer's own ones too), the pitches,
+// bold, underline, centring, right alignment, a shaded block and cells,
+// colour, back-space, both dash lines and the page end.
+std::string report_page(int page) {
+    static const char* const layouts[] = {"A080", "a080", "G080", "g080", "W080", "w080", "X096", "Y096",
+                                          "y096", "J132", "K120", "Q136", "V160", "Z176", "E080", "j132",
+                                          "O080", "P080"};
+    const std::string layout = layouts[page % (sizeof layouts / sizeof *layouts)];
+    std::string s = "\\" + layout + " \r\n";
+    s += "\\3\\B\\CNET INCOME SIMULATION - RATE SHOCK SUMMARY\\c\\b\r\n";
+    s += "\\1\\CCredit Union of the Valley   Statement Date 12/31/2026\\c\r\n";
+    s += "\\RPage " + std::to_string(page) + "\r\n";
+    s += "\\D\r\n";
+    s += "\\S\\H                                                                \r\n";
+    s += "                                                                \\s\r\n";
+    s += "\\UAccount                       Balance      Yield   -300bp   +300bp\\u\r\n";
+    for (int row = 0; row < 44; ++row) {
+        char line[160];
+        const int n = page * 44 + row;
+        std::snprintf(line, sizeof line, "%03d Line item %-16d %12d.%02d %7.3f%% %8.2f %8.2f", row + 1, n,
+                      (n * 7919) % 9000000 + 1000, n % 100, (n % 700) / 100.0 + 0.125, -((n % 500) / 10.0),
+                      (n % 430) / 10.0);
+        s += line;
+        if (row % 11 == 5) s += "  \\rNEG\\k";
+        if (row % 13 == 7) s += "  \\Bsubtotal\\b";
+        s += "\r\n";
+    }
+    s += "\\d\r\n";
+    s += "\\2Smaller print: rates are annual, balances in dollars.\r\n";
+    s += "\\4Notes\\h\\h\\hcells and a back-space AB\\l_\r\n";
+    s += "\\F\r\n";
+    return s;
+}
+
+// The report's text as plain lines for the references: codes dropped, a form
+// feed at each page end.
+std::string plain_text(const std::string& markup) {
+    std::string out;
+    out.reserve(markup.size());
+    for (size_t i = 0; i < markup.size(); ++i) {
+        const char c = markup[i];
+        if (c == '\r') continue;
+        if (c != '\\' || i + 1 >= markup.size()) {
+            out += c;
+            continue;
+        }
+        const char code = markup[++i];
+        if (code == 'F') {
+            out += '\f';
+        } else if (common::ReportRtfConverter::IsReportType(std::string(1, code)) ||
+                   std::strchr("EjOP", code)) {
+            i += std::min<size_t>(3, markup.size() - 1 - i);
+        }
+    }
+    return out;
+}
+
+void copy_tree(const fs::path& from, const fs::path& to) {
+    fs::create_directories(to);
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+// make-inputs SOURCE_TREE OUT: the program folder (the shipped defaults), a
+// scenario at 910 (the shipped default with the files of the old version),
+// and the reports.
+int make_inputs(const fs::path& source, const fs::path& out) {
+    fs::remove_all(out);
+    fs::create_directories(out);
+    const fs::path program = out / "program";
+    copy_tree(source / "defaults/program", program);
+    write_file(program / "pageno.ctl", "1\r\n");
+    write_file(program / "shading.ctl", "1\r\n");
+    fs::copy_file(source / "tests/fixtures/upgrade/pct30day.ctl", program / "pct30day.ctl",
+                  fs::copy_options::overwrite_existing);
+    // Scenario list: the default and one at 910 for the upgrade job.
+    write_file(program / "scenario.ctl", " 0 \r\n 1 \r\nBase Scenario\r\nALM00\r\nOld Scenario\r\nALM01\r\n");
+    // Figures the run's cross-checks accept (the shipped scenario is empty):
+    // total assets, fee income and operating expenses.
+    const fs::path base = program / "ALM00";
+    std::string finance;
+    for (int line = 1; line <= 119; ++line) {
+        const long v = line == 80 ? 1000 : 0;
+        finance += " " + std::to_string(v) + " \r\n";
+    }
+    write_file(base / "finance.dat", finance);
+    write_file(base / "feeexp.dat", "1 100\r\n1 50\r\n1 200\r\n1 10\r\n");
+    const fs::path old = out / "scenario_910";
+    copy_tree(source / "defaults/program/ALM00", old);
+    copy_tree(source / "tests/fixtures/upgrade/scenario_910", old);
+
+    for (int pages : {500, 5000}) {
+        std::string markup;
+        for (int p = 1; p <= pages; ++p) markup += report_page(p);
+        const std::string name = "report" + std::to_string(pages);
+        write_file(out / (name + ".rpt"), markup);
+        write_file(out / (name + ".txt"), plain_text(markup));
+    }
+    // One 200 KB line of centring codes.
+    std::string line;
+    while (line.size() < 200 * 1024) line += "\\CTotal ";
+    write_file(out / "codeline.rpt", "\\W080 \r\n" + line + "\r\n");
+    std::cout << "inputs in " << out << "\n";
+    return 0;
+}
+
+// ---- Jobs ---------------------------------------------------------------------
+
+int job_open(const fs::path& program) {
+    enter_program_folder(program);
+    install_upgrade();
+    alm::current_scenario = 0;
+    Report r;
+    const auto start = Clock::now();
+    alm::open_scenario_data();
+    r.seconds = seconds_since(start);
+    r.peak_kib = status_kib("VmHWM");
+    r.boxes = quiet_user().boxes;
+    print_report(r);
+    return 0;
+}
+
+void copy_holdings(rt::TextReader& in, alm::UpgradeWriter& out) { out.print(in.rest()); }
+
+int job_upgrade(const fs::path& program, const fs::path& old_scenario) {
+    // Laying the old scenario is the copy the reference makes: not timed.
+    fs::remove_all(program / "ALM01");
+    copy_tree(old_scenario, program / "ALM01");
+    enter_program_folder(program);
+    alm::current_scenario = 1;
+    // The holdings conversions come with their screens; until then the
+    // holdings files pass through as they are, as in the upgrade's tests.
+    for (const std::string& name : alm::holdings_conversion_names()) alm::set_holdings_conversion(name, copy_holdings);
+    Report r;
+    const auto start = Clock::now();
+    const alm::UpgradeResult result = alm::update_scenario_data();
+    r.seconds = seconds_since(start);
+    if (!result.ok) fail("upgrade failed: " + result.message);
+    if (alm::read_data_version() != alm::current_data_version) fail("upgrade did not reach the current version");
+    r.peak_kib = status_kib("VmHWM");
+    r.boxes = quiet_user().boxes;
+    print_report(r);
+    return 0;
+}
+
+const char* const engine_outputs[] = {"almexec.rpt", "almnev.rpt", "almliq.rpt", "almgap.rpt",
+                                      "income.grf",  "niichg.grf", "nichg.grf",  "nev.xgrf",
+                                      "budget.bud"};
+
+// What the engine leaves in the program folder, written as the engine
+// writes: plain files, no sync.
+void write_engine_outputs(const fs::path& program) {
+    const std::string body(4096, 'x');
+    for (const char* name : engine_outputs) write_file(program / name, body + "\r\n");
+}
+
+int job_run(const fs::path& program) {
+    enter_program_folder(program);
+    alm::current_scenario = 0;
+    library::FakeLoader engine;
+    engine.add(alm::engine_library, alm::engine_entry, [&](std::string*) { write_engine_outputs(program); });
+    library::set_loader(&engine);
+    Report r;
+    const auto start = Clock::now();
+    alm::run_analysis();
+    r.seconds = seconds_since(start);
+    library::set_loader(nullptr);
+    if (!fs::exists(program / "ALM00/almexec.rpt")) fail("the run left no report in the scenario");
+    r.peak_kib = status_kib("VmHWM");
+    r.boxes = quiet_user().boxes;
+    print_report(r);
+    return 0;
+}
+
+// Starts the Qt side the PDF printer needs, offscreen.
+QApplication& qt_app() {
+    static int argc = 1;
+    static char name[] = "tessaly-bench";
+    static char* argv[] = {name, nullptr};
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// The program's road from a report to a PDF: the typesetter on the PDF printer.
+void typeset_to_pdf(const fs::path& program, const fs::path& report, const fs::path& pdf_file) {
+    const pdf::Handle handle = print::printers().contains(pdf::kPrinterName, print::Match::Exact)
+                                   ? pdf::DriverInit(pdf::kPrinterName)
+                                   : pdf::PDFDriverInit(pdf::kPrinterName);
+    pdf::SetResolution(handle, 300);
+    pdf::SetDefaultFileName(handle, fs::absolute(pdf_file).string());
+    pdf::SetFileNameOptions(handle, 3);
+    if (!print::printers().set_current(pdf::kPrinterName)) fail("no PDF printer");
+    pdf::EnablePrinter(handle);
+    alm::program_folder = fs::absolute(program).string();
+    alm::printing_to_pdf = true;
+    alm::print_with_typesetter(fs::absolute(report).string());
+    alm::printing_to_pdf = false;
+    pdf::DriverEnd(handle);
+}
+
+int job_typeset_pdf(const fs::path& program, const fs::path& report, const fs::path& pdf_file) {
+    qt_app();
+    alm::reset_program_state();
+    dialogs::set_service(&quiet_user());
+    qtui::install_qt_printers();
+    fs::remove(pdf_file);
+    Report r;
+    const auto start = Clock::now();
+    typeset_to_pdf(program, report, pdf_file);
+    r.seconds = seconds_since(start);
+    r.peak_kib = status_kib("VmHWM");
+    r.bytes = fs::exists(pdf_file) ? static_cast<long long>(fs::file_size(pdf_file)) : -1;
+    r.boxes = quiet_user().boxes;
+    print_report(r);
+    return 0;
+}
+
+// The report viewer's load: markup to temp.rtf, temp.rtf into the model.
+// peak_kib is what the load added to the process.
+int job_viewer(const fs::path& program, const fs::path& report) {
+    enter_program_folder(program);
+    alm::current_scenario = 0;
+    fs::copy_file(report, program / "ALM00/almbench.rpt", fs::copy_options::overwrite_existing);
+    forms::screen().set_size(1600 * 15, 1200 * 15);
+    common::TextControl viewer(common::ReportViewerContext{
+        [] { return std::string("almbench.rpt"); }, [] { return std::string(); }, {}, {}});
+    reset_peak();
+    const long before = status_kib("VmRSS");
+    Report r;
+    const auto start = Clock::now();
+    viewer.show();
+    r.seconds = seconds_since(start);
+    r.peak_kib = status_kib("VmHWM") - before;
+    r.bytes = static_cast<long long>(viewer.TXTextControl1.control().length());
+    r.boxes = quiet_user().boxes;
+    fs::remove(program / "ALM00/almbench.rpt");
+    print_report(r);
+    return 0;
+}
+
+// The reference of the viewer: a QTextEdit given the report's plain text;
+// with --layout it also lays the text out on letter pages.
+int job_qtextedit(const fs::path& text_file, bool layout) {
+    qt_app();
+    const QString text = QString::fromLatin1(read_file(text_file).c_str());
+    QTextEdit edit;
+    reset_peak();
+    const long before = status_kib("VmRSS");
+    Report r;
+    const auto start = Clock::now();
+    edit.setPlainText(text);
+    if (layout) {
+        edit.document()->setPageSize(QSizeF(816, 1056));
+        r.bytes = edit.document()->pageCount();
+    }
+    r.seconds = seconds_since(start);
+    r.peak_kib = status_kib("VmHWM") - before;
+    if (!layout) r.bytes = edit.document()->characterCount();
+    print_report(r);
+    return 0;
+}
+
+// One long line of centring codes, converted as the viewer converts it and
+// typeset on the PDF printer.
+int job_code_line(const fs::path& program, const fs::path& report) {
+    qt_app();
+    enter_program_folder(program);
+    alm::current_scenario = 0;
+    qtui::install_qt_printers();
+    fs::copy_file(report, program / "ALM00/almbench.rpt", fs::copy_options::overwrite_existing);
+    richtext::TextControl page;
+    common::ReportRtfConverter converter(page);
+    converter.report_file_name = "almbench.rpt";
+    Report r;
+    const auto start = Clock::now();
+    converter.rtf_convert_report();
+    const double converted = seconds_since(start);
+    typeset_to_pdf(program, report, program / "codeline.pdf");
+    r.seconds = seconds_since(start);
+    std::cerr << "converted in " << converted << " s, typeset in " << r.seconds - converted << " s\n";
+    r.peak_kib = status_kib("VmHWM");
+    r.boxes = quiet_user().boxes;
+    fs::remove(program / "ALM00/almbench.rpt");
+    print_report(r);
+    return 0;
+}
+
+// map-time NAME COMMAND...: starts the command and reports the time until a
+// top-level window whose name holds NAME is mapped on $DISPLAY; then ends it.
+std::string window_name(xcb_connection_t* c, xcb_window_t w) {
+    auto cookie = xcb_get_property(c, 0, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+    std::string name;
+    if (reply) {
+        name.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                    static_cast<size_t>(xcb_get_property_value_length(reply)));
+        std::free(reply);
+    }
+    return name;
+}
+
+int job_map_time(const std::string& name, const fs::path& folder, char** command) {
+    // The command runs in `folder`: take its path before leaving this one.
+    const std::string program = fs::absolute(command[0]).string();
+    command[0] = const_cast<char*>(program.c_str());
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (!c || xcb_connection_has_error(c)) fail("no X display");
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, screen->root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+    const auto start = Clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (::chdir(folder.c_str()) != 0) _exit(127);
+        execvp(command[0], command);
+        _exit(127);
+    }
+    Report r;
+    bool mapped = false;
+    pollfd x{xcb_get_file_descriptor(c), POLLIN, 0};
+    while (!mapped && seconds_since(start) < 60) {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+            if ((e->response_type & 0x7F) == XCB_MAP_NOTIFY) {
+                auto* m = reinterpret_cast<xcb_map_notify_event_t*>(e);
+                if (!mapped && window_name(c, m->window).find(name) != std::string::npos) {
+                    r.seconds = seconds_since(start);
+                    mapped = true;
+                }
+            }
+            std::free(e);
+        }
+        if (mapped) break;
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) fail("the program ended before its window showed");
+        ::poll(&x, 1, 20);
+    }
+    xcb_disconnect(c);
+    ::kill(child, SIGTERM);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    r.peak_kib = usage.ru_maxrss;
+    if (!mapped) fail("no window named " + name);
+    print_report(r);
+    return 0;
+}
+
+// ---- The table --------------------------------------------------------------
+
+struct Run {
+    Report report;   // the job's own figures
+    double wall = 0;  // the whole command
+    long max_rss_kib = 0;
+};
+
+// Runs a command (argv) in `folder`, its output captured; times it whole.
+Run run_command(const std::vector<std::string>& argv, const fs::path& folder = {}) {
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0) fail("pipe");
+    const auto start = Clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (!folder.empty() && ::chdir(folder.c_str()) != 0) _exit(127);
+        // What the jobs say on the way (notes, the boxes they answered) goes
+        // to the log beside the inputs, not over the table.
+        if (const char* log = std::getenv("TESSALY_BENCH_LOG")) {
+            const int fd = ::open(log, O_WRONLY | O_CREAT | O_APPEND, 0644);
+            if (fd >= 0) dup2(fd, 2);
+        }
+        dup2(pipe_fds[1], 1);
+        close(pipe_fds[0]);
+        close(pipe_fds[1]);
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    close(pipe_fds[1]);
+    std::string output;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(pipe_fds[0], buf, sizeof buf)) > 0) output.append(buf, static_cast<size_t>(n));
+    close(pipe_fds[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    Run run;
+    run.wall = seconds_since(start);
+    run.max_rss_kib = usage.ru_maxrss;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::string joined;
+        for (const auto& a : argv) joined += a + " ";
+        fail("command failed: " + joined);
+    }
+    std::istringstream fields(output.substr(output.rfind("seconds=") == std::string::npos ? 0 : output.rfind("seconds=")));
+    std::string field;
+    while (fields >> field) {
+        const auto eq = field.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string key = field.substr(0, eq), value = field.substr(eq + 1);
+        if (key == "seconds") run.report.seconds = std::stod(value);
+        if (key == "peak_kib") run.report.peak_kib = std::stol(value);
+        if (key == "bytes") run.report.bytes = std::stoll(value);
+        if (key == "boxes") run.report.boxes = std::stoi(value);
+    }
+    return run;
+}
+
+std::vector<std::string> shell(const std::string& command) { return {"/bin/sh", "-c", command}; }
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    if (v.empty()) return 0;
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+std::string quote(const fs::path& p) { return "'" + p.string() + "'"; }
+
+struct Row {
+    std::string job;
+    std::string ours, reference, ratio, note, goal;
+    bool met = true;
+};
+
+std::string fixed(double v, int places) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", places, v);
+    return buf;
+}
+
+std::string mib(double kib) { return fixed(kib / 1024.0, 1) + " MiB"; }
+
+int table(const fs::path& self, const fs::path& build, const fs::path& inputs, int pairs) {
+    const fs::path work = inputs / "work";
+    const std::string log = (inputs / "bench.log").string();
+    fs::remove(log);
+    ::setenv("TESSALY_BENCH_LOG", log.c_str(), 1);
+    const fs::path program = work / "program";
+    std::vector<Row> rows;
+    const std::string me = self.string();
+    const auto fresh_program = [&] {
+        fs::remove_all(work);
+        copy_tree(inputs / "program", program);
+    };
+    const auto time_pairs = [&](const std::function<Run()>& ours, const std::function<Run()>& reference,
+                                std::vector<Run>& our_runs, std::vector<Run>& reference_runs) {
+        for (int i = 0; i < pairs; ++i) {
+            our_runs.push_back(ours());
+            reference_runs.push_back(reference());
+            // A job far off its goal is measured once, not five times.
+            if (i == 0 && our_runs.back().report.seconds > 20) break;
+        }
+    };
+    const auto seconds_of = [](const std::vector<Run>& runs, bool wall) {
+        std::vector<double> v;
+        for (const Run& r : runs) v.push_back(wall ? r.wall : r.report.seconds);
+        return median(v);
+    };
+    const auto ratio_row = [&](const std::string& job, double ours, double reference, double goal,
+                               const std::string& note) {
+        Row row{job, fixed(ours * 1000, 1) + " ms", fixed(reference * 1000, 1) + " ms",
+                fixed(ours / reference, 2), note, "<= " + fixed(goal, 2)};
+        row.met = ours / reference <= goal;
+        rows.push_back(row);
+    };
+
+    // 1. Start-up to the main window.
+    {
+        fresh_program();
+        fs::copy(build / "engines", program, fs::copy_options::overwrite_existing);
+        const fs::path palvera = build / "almgui/palvera";
+        const fs::path bare = build / "bench/bench-bare-window";
+        // The first start lays what a later start finds: measure later starts.
+        run_command({me, "map-time", "Tessaly", program.string(), palvera.string()});
+        std::vector<Run> ours, reference;
+        time_pairs([&] { return run_command({me, "map-time", "Tessaly", program.string(), palvera.string()}); },
+                   [&] { return run_command({me, "map-time", "Bench reference", program.string(), bare.string()}); },
+                   ours, reference);
+        ratio_row("start to main window mapped / bare Qt main window with MDI area and menus",
+                  seconds_of(ours, false), seconds_of(reference, false), 1.1, "");
+    }
+    // 2. Opening the default scenario.
+    {
+        fresh_program();
+        std::vector<Run> ours, reference;
+        time_pairs([&] { return run_command({me, "open", program.string()}); },
+                   [&] {
+                       fs::remove_all(work / "copy");
+                       return run_command({"cp", "-r", (program / "ALM00").string(), (work / "copy").string()});
+                   },
+                   ours, reference);
+        ratio_row("open the default scenario / cp -r of its folder", seconds_of(ours, false),
+                  seconds_of(reference, true), 1.5, "");
+    }
+    // 3. Upgrade 910 -> 1027.
+    {
+        fresh_program();
+        std::vector<Run> ours, reference;
+        time_pairs([&] { return run_command({me, "upgrade", program.string(), (inputs / "scenario_910").string()}); },
+                   [&] {
+                       fs::remove_all(work / "copy");
+                       return run_command({"cp", "-r", (inputs / "scenario_910").string(), (work / "copy").string()});
+                   },
+                   ours, reference);
+        ratio_row("upgrade 910 -> 1027, net of the copy / a copy of the same files", seconds_of(ours, false),
+                  seconds_of(reference, true), 2.0, "");
+    }
+    // 4. The analysis run without the engine.
+    {
+        fresh_program();
+        const fs::path scenario = program / "ALM00";
+        std::vector<Run> ours, reference;
+        time_pairs([&] { return run_command({me, "run", program.string()}); },
+                   [&] {
+                       write_engine_outputs(program);
+                       return run_command(shell("cp " + quote(scenario) + "/*.dat " + quote(scenario) + "/*.ttl " +
+                                                quote(program) + "/ && cd " + quote(program) +
+                                                " && cp *.rpt *.grf *.xgrf *.bud " + quote(scenario) + "/"));
+                   },
+                   ours, reference);
+        ratio_row("analysis run road without the engine / copying the same files in and out",
+                  seconds_of(ours, false), seconds_of(reference, true), 2.0, "");
+    }
+    // 5. Typesetting 500 pages to PDF.
+    {
+        fresh_program();
+        std::vector<Run> ours, reference;
+        const fs::path ours_pdf = work / "ours.pdf", reference_pdf = work / "reference.pdf";
+        time_pairs([&] {
+                       return run_command({me, "typeset-pdf", program.string(), (inputs / "report500.rpt").string(),
+                                           ours_pdf.string()});
+                   },
+                   [&] {
+                       return run_command(shell("enscript -q -B -p - " + quote(inputs / "report500.txt") +
+                                                " | ps2pdf - " + quote(reference_pdf)));
+                   },
+                   ours, reference);
+        const double ours_s = seconds_of(ours, false), reference_s = seconds_of(reference, true);
+        const double ours_mb = fs::file_size(ours_pdf) / 1e6, reference_mb = fs::file_size(reference_pdf) / 1e6;
+        Row row{"typeset 500 report pages to PDF / enscript piped to ps2pdf", fixed(ours_s * 1000, 1) + " ms",
+                fixed(reference_s * 1000, 1) + " ms", fixed(ours_s / reference_s, 2),
+                "PDF " + fixed(ours_mb, 2) + " MB vs " + fixed(reference_mb, 2) + " MB",
+                "<= 0.25; PDF no larger"};
+        row.met = ours_s / reference_s <= 0.25 && ours_mb <= reference_mb;
+        rows.push_back(row);
+    }
+    // 6. The viewer's load, and 8. its memory.
+    std::vector<Run> viewer_runs;
+    {
+        fresh_program();
+        std::vector<Run> plain, laid_out;
+        const fs::path text = inputs / "report500.txt";
+        time_pairs([&] { return run_command({me, "viewer", program.string(), (inputs / "report500.rpt").string()}); },
+                   [&] { return run_command({me, "qtextedit", text.string()}); }, viewer_runs, plain);
+        for (int i = 0; i < static_cast<int>(viewer_runs.size()); ++i)
+            laid_out.push_back(run_command({me, "qtextedit", text.string(), "--layout"}));
+        const double ours_s = seconds_of(viewer_runs, false);
+        ratio_row("report markup -> rich text -> viewer model, 500 pages / QTextEdit loading the same plain text",
+                  ours_s, seconds_of(plain, false), 0.5,
+                  "vs QTextEdit with page layout: " + fixed(ours_s / seconds_of(laid_out, false), 2));
+    }
+    // 7. Memory of a 5,000-page PDF.
+    {
+        fresh_program();
+        const Run ours = run_command({me, "typeset-pdf", program.string(), (inputs / "report5000.rpt").string(),
+                                      (work / "ours5000.pdf").string()});
+        const Run reference = run_command(shell("enscript -q -B -p - " + quote(inputs / "report5000.txt") +
+                                                " | ps2pdf - " + quote(work / "reference5000.pdf")));
+        Row row{"peak memory, typeset 5,000 pages to PDF", mib(ours.max_rss_kib),
+                mib(reference.max_rss_kib) + " (enscript | ps2pdf)", "",
+                "PDF " + fixed(fs::file_size(work / "ours5000.pdf") / 1e6, 2) + " MB in " +
+                    fixed(ours.report.seconds, 1) + " s",
+                "<= 40 MiB"};
+        row.met = ours.max_rss_kib <= 40 * 1024;
+        rows.push_back(row);
+    }
+    {
+        std::vector<double> peaks;
+        for (const Run& r : viewer_runs) peaks.push_back(static_cast<double>(r.report.peak_kib));
+        const double report_kib = fs::file_size(inputs / "report500.rpt") / 1024.0;
+        const double peak = median(peaks);
+        const Run reference = run_command({me, "qtextedit", (inputs / "report500.txt").string()});
+        Row row{"peak memory of the viewer model / report size", mib(peak), mib(report_kib) + " report",
+                fixed(peak / report_kib, 1) + "x",
+                "QTextEdit: " + fixed(reference.report.peak_kib / report_kib, 1) + "x", "<= 3x"};
+        row.met = peak / report_kib <= 3;
+        rows.push_back(row);
+    }
+    // 9. One long line of centring codes.
+    {
+        fresh_program();
+        std::vector<double> times;
+        for (int i = 0; i < pairs; ++i) {
+            times.push_back(
+                run_command({me, "code-line", program.string(), (inputs / "codeline.rpt").string()}).report.seconds);
+            if (times.back() > 20) break;
+        }
+        const double t = median(times);
+        Row row{"one 200 KB line of \\C codes -> rich text + typeset to PDF", fixed(t * 1000, 1) + " ms", "-", "",
+                "", "< 1 s"};
+        row.met = t < 1;
+        rows.push_back(row);
+    }
+
+    // Print.
+    std::size_t job_width = 4;
+    for (const Row& r : rows) job_width = std::max(job_width, r.job.size());
+    std::printf("Medians of %d paired runs (jobs timed in-process, references as whole commands).\n\n", pairs);
+    std::printf("| %-*s | %12s | %28s | %6s | %-24s | %-22s | %s |\n", static_cast<int>(job_width), "job", "Tessaly",
+                "reference", "ratio", "goal", "note", "met");
+    std::printf("|%s|%s|%s|%s|%s|%s|%s|\n", std::string(job_width + 2, '-').c_str(), std::string(14, '-').c_str(),
+                std::string(30, '-').c_str(), std::string(8, '-').c_str(), std::string(26, '-').c_str(),
+                std::string(24, '-').c_str(), std::string(5, '-').c_str());
+    for (const Row& r : rows)
+        std::printf("| %-*s | %12s | %28s | %6s | %-24s | %-22s | %s |\n", static_cast<int>(job_width),
+                    r.job.c_str(), r.ours.c_str(), r.reference.c_str(), r.ratio.c_str(), r.goal.c_str(),
+                    r.note.c_str(), r.met ? "yes" : "NO");
+    return 0;
+}
+
+int usage() {
+    std::cerr << "usage: tessaly-bench make-inputs SOURCE_TREE OUT\n"
+                 "       tessaly-bench table BUILD INPUTS [PAIRS]\n"
+                 "       tessaly-bench open|run PROGRAM\n"
+                 "       tessaly-bench upgrade PROGRAM OLD_SCENARIO\n"
+                 "       tessaly-bench typeset-pdf PROGRAM REPORT PDF\n"
+                 "       tessaly-bench viewer PROGRAM REPORT\n"
+                 "       tessaly-bench qtextedit TEXT [--layout]\n"
+                 "       tessaly-bench code-line PROGRAM REPORT\n"
+                 "       tessaly-bench map-time NAME FOLDER COMMAND...\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage();
+    const std::string command = argv[1];
+    const auto arg = [&](int i) -> std::string {
+        if (i >= argc) std::exit(usage());
+        return argv[i];
+    };
+    try {
+        if (command == "make-inputs") return make_inputs(arg(2), arg(3));
+        if (command == "table")
+            return table(fs::canonical("/proc/self/exe"), arg(2), fs::absolute(arg(3)), argc > 4 ? std::atoi(argv[4]) : 5);
+        if (command == "open") return job_open(arg(2));
+        if (command == "upgrade") return job_upgrade(arg(2), arg(3));
+        if (command == "run") return job_run(arg(2));
+        if (command == "typeset-pdf") return job_typeset_pdf(arg(2), arg(3), arg(4));
+        if (command == "viewer") return job_viewer(arg(2), arg(3));
+        if (command == "qtextedit") return job_qtextedit(arg(2), argc > 3 && std::string(argv[3]) == "--layout");
+        if (command == "code-line") return job_code_line(arg(2), arg(3));
+        if (command == "map-time" && argc > 4) return job_map_time(argv[2], argv[3], argv + 4);
+    } catch (const std::exception& e) {
+        fail(command + ": " + e.what());
+    }
+    return usage();
+}
