@@ -70,15 +70,19 @@ std::size_t position_of(const Document& doc, Place place) {
 }
 
 void normalize(Paragraph& p) {
-    std::vector<Run> out;
-    for (Run& r : p.runs) {
+    // In place: a paragraph read from a file is nearly always normal already.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < p.runs.size(); ++i) {
+        Run& r = p.runs[i];
         if (r.text.empty()) continue;
-        if (!out.empty() && out.back().format == r.format)
-            out.back().text += r.text;
-        else
-            out.push_back(std::move(r));
+        if (kept > 0 && p.runs[kept - 1].format == r.format) {
+            p.runs[kept - 1].text += r.text;
+        } else {
+            if (kept != i) p.runs[kept] = std::move(r);
+            ++kept;
+        }
     }
-    p.runs = std::move(out);
+    p.runs.erase(p.runs.begin() + static_cast<std::ptrdiff_t>(kept), p.runs.end());
 }
 
 namespace {

@@ -55,9 +55,12 @@ public:
                            start);
         pos_ = start;
         doc_.fonts.clear();
+        doc_.paragraphs.reserve(count_paragraph_marks());
         while (pos_ < in_.size()) {
             char c = in_[pos_];
-            if (c == '{') {
+            if (plain_text_here()) {
+                text_span();
+            } else if (c == '{') {
                 ++pos_;
                 open_group();
             } else if (c == '}') {
@@ -95,6 +98,52 @@ private:
     static bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
     State& st() { return stack_.back(); }
+
+    // A document that is one long report has tens of thousands of paragraphs:
+    // room for them at once, rather than moving them all each time the list
+    // grows. Counts "\par" not followed by a letter (\pard is no mark).
+    std::size_t count_paragraph_marks() const {
+        std::size_t n = 0;
+        for (std::size_t at = in_.find("\\par"); at != std::string_view::npos; at = in_.find("\\par", at + 4)) {
+            if (at + 4 >= in_.size() || !is_letter(in_[at + 4])) ++n;
+        }
+        // Marks inside skipped groups make no paragraph: never more room than
+        // a sane document needs.
+        return std::min<std::size_t>(n + 1, 1u << 20);
+    }
+
+    // Body text with nothing pending that takes characters one by one.
+    bool plain_text_here() const {
+        if (stack_.empty() || skip_fallback_ > 0 || stack_.back().dest != Dest::Text) return false;
+        const char c = in_[pos_];
+        return c != '{' && c != '}' && c != '\\' && c != '\r' && c != '\n';
+    }
+
+    // The characters up to the next brace, backslash or line end, taken as
+    // text_char takes them, in one go.
+    void text_span() {
+        fresh_group_ = false;
+        std::size_t end = pos_;
+        while (end < in_.size()) {
+            const char c = in_[end];
+            if (c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n') break;
+            ++end;
+        }
+        const std::string_view span = in_.substr(pos_, end - pos_);
+        pos_ = end;
+        const CharFormat f = resolved(st());
+        if (para_.runs.empty() || !(para_.runs.back().format == f)) para_.runs.push_back({f, {}});
+        std::string& text = para_.runs.back().text;
+        std::size_t from = 0;
+        for (std::size_t i = 0; i < span.size(); ++i) {
+            const auto c = static_cast<unsigned char>(span[i]);
+            if (c < 0x20 && c != '\t' && c != '\v') {
+                text.append(span.substr(from, i - from));
+                from = i + 1;
+            }
+        }
+        text.append(span.substr(from));
+    }
 
     void open_group() {
         if (static_cast<int>(stack_.size()) >= kMaxGroupDepth)
