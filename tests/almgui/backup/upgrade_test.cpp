@@ -589,10 +589,6 @@ TEST_F(KilledUpgrade, ResetsOwedFromAnEarlierOpening_ArePaidOnceWhenTheUpgradeCo
     EXPECT_TRUE(user.boxes().empty());
 }
 
-
-namespace tessaly::alm {
-namespace {
-
 // The opening takes the version from the upgrade instead of reading
 // version.dat again; it must be what the file holds.
 TEST_F(Upgrade, ReportsTheVersionItLeftTheScenarioAt) {

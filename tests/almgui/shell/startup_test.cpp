@@ -374,6 +374,7 @@ TEST_F(ShellRig, Start_RemovesTheTemporariesOfKilledSavesOnly) {
         EXPECT_FALSE(fs::exists(folder / where / dead));
         EXPECT_TRUE(fs::exists(folder / where / live));
     }
+}
 
 // Every sync is a wait on the disk before the window shows. A start on a
 // folder started before has nothing to make durable: the log is appended, and
