@@ -345,8 +345,8 @@ void FixedRateBonds::row_deleted(int row) {
     for (int p = row; p <= row_count(); ++p) schedule_of_row(p) = schedule_of_row(p + 1);
 }
 
-std::optional<rt::TextWriter> FixedRateBonds::write_draft_extra() {
-    rt::TextWriter out = common::open_data_file_out("stepup.ss2");
+void FixedRateBonds::write_draft_extra(rt::SaveUnit& unit) {
+    rt::TextWriter& out = unit.add(common::open_data_file_out("stepup.ss2"));
     for (int r = 1; r <= row_count(); ++r) {
         const StepSchedule& s = schedule_of_row(r);
         out.print(s.count).end_line();
@@ -358,7 +358,6 @@ std::optional<rt::TextWriter> FixedRateBonds::write_draft_extra() {
             out.print(s.yield[k]).end_line();
         }
     }
-    return out;
 }
 
 void FixedRateBonds::read_draft_extra() {

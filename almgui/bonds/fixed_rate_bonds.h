@@ -45,7 +45,7 @@ protected:
     void button_action(int col, int row) override;
     void rows_reordered(const std::vector<int>& old_row_of) override;
     void row_deleted(int row) override;
-    std::optional<rt::TextWriter> write_draft_extra() override;
+    void write_draft_extra(rt::SaveUnit& unit) override;
     void read_draft_extra() override;
     void reset_update_status() override;
     bool close_dependents() override;

@@ -634,20 +634,23 @@ void GridScreen::SaveGrid() {
 
 bool GridScreen::write_draft() {
     try {
-        // The data file, the sheet and the files beside it are one unit: the
-        // renames come only after every one of them was written.
-        std::optional<rt::TextWriter> extra = write_draft_extra();
-        rt::TextWriter data = common::open_data_file_out(spec_.data_file);
+        // The data file, the sheet and the files beside it are one unit: a
+        // sheet beside the schedules of another save would hand one row's
+        // schedule to another after a sort. The data file's validity line
+        // says the others hold the rows, so it goes in last.
+        rt::SaveUnit unit;
+        write_draft_extra(unit);
+        unit.add(sheet_path(), grid_->to_ss2());
+        rt::TextWriter& data = unit.add(common::open_data_file_out(spec_.data_file));
         data.write_line("1");
         data.print(static_cast<Integer>(row_count_)).end_line();
-        const auto saved = grid_->save_to_file(sheet_path());
-        if (!saved) throw rt::RuntimeError(saved.error());
-        if (extra) extra->close();
-        data.close();
+        unit.commit();
         return true;
     } catch (const rt::RuntimeError& e) {
-        dialogs::msgbox(spec_.sheet_file + " could not be saved:\n" + e.what(), dialogs::Buttons::OK,
-                        dialogs::Icon::Exclamation, app_title);
+        const std::string& path = e.detail();
+        const std::string file = path.empty() ? spec_.sheet_file : path.substr(path.find_last_of('/') + 1);
+        dialogs::msgbox(file + " could not be saved:\n" + e.what(), dialogs::Buttons::OK, dialogs::Icon::Exclamation,
+                        app_title);
         return false;
     }
 }

@@ -25,6 +25,7 @@
 #include "almgui/core/program_state.h"
 #include "platform/forms/forms.h"
 #include "platform/grid/sheet.h"
+#include "platform/runtime/save_unit.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::alm {
@@ -180,9 +181,10 @@ protected:
     virtual void rows_reordered(const std::vector<int>& /*old_row_of*/) {}
     // Row `row` was deleted (rows below moved up one place).
     virtual void row_deleted(int /*row*/) {}
-    // Files kept beside the draft sheet: written before the sheet (the writer
-    // comes back unclosed and is closed after it) and read after it.
-    virtual std::optional<rt::TextWriter> write_draft_extra() { return std::nullopt; }
+    // Files kept beside the draft sheet: added to the draft's unit before the
+    // sheet and the data file (which says they are valid, so goes last), and
+    // read after the sheet.
+    virtual void write_draft_extra(rt::SaveUnit& /*unit*/) {}
     virtual void read_draft_extra() {}
     virtual void reset_update_status() {}
     // Closes windows that depend on this screen before its closing prompt;

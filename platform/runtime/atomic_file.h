@@ -47,6 +47,11 @@ public:
     // Syncs (unless staged), closes and renames over the target; throws the
     // first error and discards the temporary when anything failed.
     void commit();
+    // commit() in its two steps, for files saved as one unit: prepare()
+    // flushes, syncs and closes the temporary; publish() renames it over the
+    // target. Either throws its error after discarding the temporary.
+    void prepare();
+    void publish();
     void discard();
     int error() const { return error_; }
     const std::string& target() const { return target_; }
@@ -61,6 +66,7 @@ private:
     int error_ = 0;
     bool done_ = false;
     Durability durability_;
+    bool prepared_ = false;
 };
 
 }  // namespace tessaly::rt::detail

@@ -159,6 +159,10 @@ void count_replace() {
     if (n <= 0 || --n != 0 || !replace_end()) return;
     replace_end()();
 }
+std::int64_t& write_count() {
+    static std::int64_t n = 0;
+    return n;
+}
 }  // namespace
 
 bool is_open_for_writing(const std::string& p) { return open_for_writing().count(registry_key(p)) > 0; }
@@ -178,6 +182,7 @@ int counted_fsync(int fd) {
 }
 
 bool injected_write_failure() {
+    ++write_count();
     int& n = write_countdown();
     if (n <= 0) return false;
     if (--n == 0) return true;
@@ -243,16 +248,32 @@ int AtomicFile::flush() {
 }
 
 void AtomicFile::commit() {
-    if (done_) return;
+    prepare();
+    publish();
+}
+
+void AtomicFile::prepare() {
+    if (done_ || prepared_) return;
     if (!error_) flush();
     if (!error_ && durability_ == Durability::Synced && counted_fsync(fd_) != 0)
         error_ = error_for_errno(errno, err::device_io);
     int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0 && !error_) error_ = error_for_errno(errno, err::device_io);
-    if (!error_) count_replace();
-    if (!error_ && ::rename(temp_.c_str(), target_.c_str()) != 0) error_ = error_for_errno(errno, err::path_file_access);
     if (error_) {
+        ::unlink(temp_.c_str());
+        done_ = true;
+        throw RuntimeError(error_, target_);
+    }
+    prepared_ = true;
+}
+
+void AtomicFile::publish() {
+    if (done_) return;
+    if (!prepared_) prepare();
+    count_replace();
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+        error_ = error_for_errno(errno, err::path_file_access);
         ::unlink(temp_.c_str());
         done_ = true;
         throw RuntimeError(error_, target_);
@@ -279,6 +300,7 @@ void AtomicFile::discard() {
 }  // namespace detail
 
 void fail_nth_write_for_tests(int n) { detail::write_countdown() = n; }
+std::int64_t writes_counted_for_tests() { return detail::write_count(); }
 
 void end_at_nth_replace_for_tests(int n, std::function<void()> end) {
     detail::replace_end() = std::move(end);

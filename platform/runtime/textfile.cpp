@@ -211,6 +211,24 @@ void TextWriter::close() {
     state_->file.commit();
 }
 
+void TextWriter::prepare_close() {
+    if (!state_ || state_->closed) throw RuntimeError(err::bad_file_name, state_ ? state_->path : std::string());
+    state_->closed = true;
+    if (state_->registered) {
+        detail::unmark_open_for_writing(state_->path);
+        state_->registered = false;
+    }
+    if (int e = state_->file.error()) {
+        state_->file.discard();
+        throw RuntimeError(e, state_->path);
+    }
+    state_->file.prepare();
+}
+
+void TextWriter::publish_close() {
+    if (state_) state_->file.publish();
+}
+
 void TextWriter::discard() {
     if (!state_ || state_->closed) return;
     state_->closed = true;

@@ -97,6 +97,12 @@ public:
     const std::string& path() const;
 
 private:
+    friend class SaveUnit;
+    // close() in two steps (save_unit.h): the temporary flushed, synced and
+    // closed, then renamed over the target.
+    void prepare_close();
+    void publish_close();
+
     struct State;
     std::unique_ptr<State> state_;
 };
@@ -125,6 +131,9 @@ void fail_nth_write_for_tests(int n);
 // These are all the moments at which a folder's state can change. An empty
 // `end` turns it off.
 void end_at_nth_replace_for_tests(int n, std::function<void()> end);
+// The low-level writes counted so far, for tests that aim the failure at a
+// given file of a save.
+std::int64_t writes_counted_for_tests();
 
 // How many syncs (of a file or of a folder) the writers and copies have asked
 // the disk for since the program started: each one is a wait on the disk, so

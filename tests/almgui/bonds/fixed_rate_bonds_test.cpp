@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "almgui/bonds/stepup_table.h"
 #include "almgui/import/update_status.h"
 #include "tests/almgui/bonds/bond_rig.h"
@@ -670,6 +672,69 @@ TEST_F(BondScreen, Draft_MissingStepFileIsReportedNotHalfLoaded) {
     std::filesystem::remove(dir / "ALM01" / "stepup.ss2");
     user.answer_when("frbonds.dat cannot be loaded", Answer::OK);
     EXPECT_FALSE(open_existing().is_open());
+}
+
+// The data file, the sheet and the step schedules are one unit: a write that
+// fails anywhere in the draft leaves all three as the last draft left them,
+// so no bond ever reopens with another bond's schedule.
+TEST_F(BondScreen, Draft_AFailedWriteAnywhereKeepsAllThreeFilesOfTheLastDraft) {
+    FixedRateBonds& s = open(three_bonds());
+    register_screen_writer(Screen::Fixed_Rate_Bonds, [](const std::string&, Integer& status) { status = -1; });
+    g().user_enter(c::issuer, 1, "Changed");
+    user.answer(Answer::Yes);
+    s.save();
+    ASSERT_FALSE(s.changed());
+    user.clear_log();
+    const std::map<std::string, std::string> last_draft = {{"frbonds.dat", scenario_bytes("frbonds.dat")},
+                                                           {"frbonds.ss2", scenario_bytes("frbonds.ss2")},
+                                                           {"stepup.ss2", scenario_bytes("stepup.ss2")}};
+    auto draft_files = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& e : std::filesystem::directory_iterator(dir / "ALM01")) {
+            const std::string name = e.path().filename().string();
+            if (last_draft.count(name) || name.find("tsy") != std::string::npos) files[name] = scenario_bytes(name);
+        }
+        return files;
+    };
+    // A sort moves the step-up bond to the top: its schedule moves with it.
+    auto sort_and_draft = [&] {
+        g().user_click(c::id, 0);
+        g().user_right_click(c::id, 0);
+        ASSERT_TRUE(s.changed());
+        s.save();
+    };
+
+    // How many writes the draft takes: the schedules come first, then the
+    // sheet in one write, then the four of the data file. (Rows waiting to be
+    // merged keep the update status, so no other file is written.)
+    import_pending[1] = true;
+    user.answer(Answer::Yes);
+    const std::int64_t before = rt::writes_counted_for_tests();
+    sort_and_draft();
+    const int draft_writes = static_cast<int>(rt::writes_counted_for_tests() - before);
+    ASSERT_GT(draft_writes, 5);
+    const std::map<std::string, std::string> sorted_draft = draft_files();
+    user.clear_log();
+
+    for (int failing : {1, 2, draft_writes / 2, draft_writes - 5, draft_writes - 4, draft_writes - 3,
+                        draft_writes - 1, draft_writes}) {
+        SCOPED_TRACE("write " + std::to_string(failing) + " of " + std::to_string(draft_writes));
+        user.answer(Answer::Yes).answer_when("could not be saved", Answer::OK);
+        rt::fail_nth_write_for_tests(failing);
+        sort_and_draft();
+        rt::fail_nth_write_for_tests(0);
+        EXPECT_TRUE(s.changed());
+        EXPECT_EQ(user.boxes().size(), 2u);
+        EXPECT_EQ(draft_files(), sorted_draft);
+        user.clear_log();
+    }
+    // The sheet's own write failing is told with the sheet's name.
+    user.answer(Answer::Yes).answer_when("frbonds.ss2 could not be saved", Answer::OK);
+    rt::fail_nth_write_for_tests(draft_writes - 4);
+    sort_and_draft();
+    rt::fail_nth_write_for_tests(0);
+    EXPECT_EQ(draft_files(), sorted_draft);
+    EXPECT_NE(sorted_draft, last_draft);
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+#pragma once
+// Several files saved together as one unit: either every one of them is
+// replaced, or none is.
+//
+//     rt::SaveUnit unit;
+//     rt::TextWriter& steps = unit.add(rt::TextWriter(folder + "/stepup.ss2"));
+//     ... write steps ...
+//     unit.add(folder + "/frbonds.ss2", sheet.to_ss2());
+//     rt::TextWriter& data = unit.add(rt::TextWriter(folder + "/frbonds.dat"));
+//     ... write data, whose first line says the two sheets above are valid ...
+//     unit.commit();
+//
+// commit() first flushes, syncs and closes every temporary; the first
+// failure (a write that failed earlier included) discards all of them and
+// is thrown, so every target keeps its old bytes. Only then are the
+// temporaries renamed over their targets, in the order they were added: add
+// the file that says the others are valid last, so that it is put in place
+// only after them. (A rename can still fail half-way, after the temporaries
+// are safely on disk; the files renamed so far stay replaced, the rest keep
+// their old bytes, and the error is thrown.)
+//
+// A unit that is destroyed without commit() leaves every target as it was.
+// Errors are rt::RuntimeError with the runtime's numbers and the path of the
+// file concerned, as TextWriter::close() throws them.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/runtime/textfile.h"
+
+namespace tessaly::rt {
+
+class SaveUnit {
+public:
+    SaveUnit() = default;
+    ~SaveUnit();  // discards whatever was not committed
+    SaveUnit(const SaveUnit&) = delete;
+    SaveUnit& operator=(const SaveUnit&) = delete;
+
+    // Takes an open writer into the unit and hands it back for writing; it
+    // stays valid until the unit goes. Close it never yourself: commit() does.
+    TextWriter& add(TextWriter writer);
+    // A file whose whole content is `bytes` (opened as TextWriter opens it).
+    void add(const std::string& path, std::string_view bytes);
+
+    // Puts every file in place, or none (see above). Once only.
+    void commit();
+    // Drops every temporary; the targets stay as they were.
+    void discard();
+
+private:
+    std::vector<std::unique_ptr<TextWriter>> writers_;
+    bool done_ = false;
+};
+
+}  // namespace tessaly::rt
