@@ -34,15 +34,24 @@ function(tessaly_test)
   target_compile_definitions(${T_NAME} PRIVATE
     TESSALY_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     TESSALY_GOLDEN="${PROJECT_SOURCE_DIR}/tests/golden")
-  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST
+  # NO_PRETTY_VALUES: a parameter without a name generator shows as its
+  # index, never as "GetParam() = ...-byte object <hex>".
+  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C")
 endfunction()
 
-# Adds every listed folder that already has a CMakeLists.txt.
+# Adds every listed folder that already has a CMakeLists.txt. A folder that
+# holds sources but no CMakeLists.txt stops the configure: its code would
+# otherwise be left out of the build without a word.
 function(tessaly_add_folders)
   foreach(dir ${ARGN})
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
       add_subdirectory(${dir})
+    else()
+      file(GLOB _orphans ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+      if(_orphans)
+        message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${dir} holds sources but no CMakeLists.txt")
+      endif()
     endif()
   endforeach()
 endfunction()

@@ -38,6 +38,19 @@ extern std::array<std::string, 1000> scenario_folders;
 // Puts every variable above back to empty / zero.
 void reset_data_context();
 
+// Sets data_location for a scope and puts the old value back however the
+// scope ends (the runs stage their files under "temp").
+class LocationScope {
+public:
+    explicit LocationScope(std::string location) : saved_(data_location) { data_location = std::move(location); }
+    ~LocationScope() { data_location = saved_; }
+    LocationScope(const LocationScope&) = delete;
+    LocationScope& operator=(const LocationScope&) = delete;
+
+private:
+    std::string saved_;
+};
+
 inline constexpr const char* key_data_folder_name = "keydata";
 
 // ---- Folders ---------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "almgui/bonds/stepup_table.h"
+#include "almgui/core/messages.h"
 #include "almgui/core/screen_registry.h"
 #include "almgui/import/update_status.h"
 #include "almgui/statement/line_data.h"
@@ -383,8 +384,7 @@ void FixedRateBonds::reset_update_status() {
     try {
         import::reset_part1a_update_status();
     } catch (const rt::RuntimeError& e) {
-        dialogs::msgbox(std::string("Part1A_update_status.dat could not be written:\n") + e.what(),
-                        dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
+        tell(std::string("Part1A_update_status.dat could not be written:\n") + e.what());
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "almgui/core/messages.h"
 #include "almgui/core/screen_writers.h"
 #include "almgui/statement/line_data.h"
 #include "almgui/statement/screen_rules.h"
@@ -225,8 +226,7 @@ void GridScreen::load() {
         }
     } catch (const rt::RuntimeError& e) {
         load_failed_ = true;
-        dialogs::msgbox(spec_.data_file + " cannot be loaded:\n" + e.what(), dialogs::Buttons::OK,
-                        dialogs::Icon::Exclamation, app_title);
+        tell(spec_.data_file + " cannot be loaded:\n" + e.what());
         return;
     }
     if (row_count_ > 0) highlight_row(1);
@@ -444,7 +444,8 @@ void GridScreen::on_button_clicked(int col, int row) {
 }
 
 void GridScreen::on_key_down(int& key) {
-    constexpr int kLineFeed = 10, kEnter = 13, kEnd = 35, kHome = 36, kRight = 39;
+    namespace keys = forms::keys;
+    constexpr int kEnter = keys::Return, kEnd = keys::End, kHome = keys::Home, kRight = keys::Right;
     if (!is_open() || grid_->edit_mode() || common::is_grid_plain_key(key)) return;
     clear_highlight();
     const int rows = grid_->max_rows();
@@ -486,7 +487,7 @@ void GridScreen::on_key_down(int& key) {
         c = 1;
         key = 0;
     }
-    (void)kLineFeed;  // line feed, Left, Up and Down go on to the grid, whose LeaveCell moves the highlight
+    // Line feed, Left, Up and Down go on to the grid, whose LeaveCell moves the highlight.
     highlight_row(std::min(r, rows));
     grid_->set_active_cell(c, std::min(r, rows));
 }
@@ -500,10 +501,12 @@ void GridScreen::sort(int col, bool ascending) {
     grid::Sheet& g = *grid_;
     const int n = row_count_;
     const int pos = spec_.position_col;
-    if (n < 1 || col < 1 || col > g.max_cols() || pos < 1) return;
+    if (col < 1 || col > g.max_cols() || pos < 1) return;
+    // A header click counts as an edit, rows to move or not.
+    set_changed();
+    if (n < 1) return;
     for (int i = 1; i <= n; ++i) g.set_value(pos, i, std::to_string(i));
     g.sort_rows(grid::Block{1, 1, g.max_cols(), n}, {{col, ascending}, {pos, true}});
-    set_changed();
     std::vector<int> old_row_of(static_cast<size_t>(n) + 1, 0);
     for (int i = 1; i <= n; ++i) {
         const double p = g.number(pos, i);
@@ -585,8 +588,7 @@ void GridScreen::clear_all_rows() {
 bool GridScreen::run_writer(Integer& status) {
     const ScreenWriter writer = screen_writer(spec_.screen);
     if (!writer) {
-        dialogs::msgbox(missing_writer_message(spec_.part_title), dialogs::Buttons::OK, dialogs::Icon::Exclamation,
-                        app_title);
+        tell(missing_writer_message(spec_.part_title));
         return false;
     }
     writer(spec_.data_file, status);
@@ -597,8 +599,7 @@ bool GridScreen::run_writer_reporting(Integer& status) {
     try {
         return run_writer(status);
     } catch (const rt::RuntimeError& e) {
-        dialogs::msgbox(spec_.data_file + " could not be saved:\n" + e.what(), dialogs::Buttons::OK,
-                        dialogs::Icon::Exclamation, app_title);
+        tell(spec_.data_file + " could not be saved:\n" + e.what());
         return false;
     }
 }
@@ -649,8 +650,7 @@ bool GridScreen::write_draft() {
     } catch (const rt::RuntimeError& e) {
         const std::string& path = e.detail();
         const std::string file = path.empty() ? spec_.sheet_file : path.substr(path.find_last_of('/') + 1);
-        dialogs::msgbox(file + " could not be saved:\n" + e.what(), dialogs::Buttons::OK, dialogs::Icon::Exclamation,
-                        app_title);
+        tell(file + " could not be saved:\n" + e.what());
         return false;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "almgui/core/messages.h"
 #include "almgui/shell/cross_checks.h"
 #include "almgui/statement/finance_statement.h"
 #include "common/data_files.h"
@@ -73,23 +74,6 @@ const std::vector<SaveRow> extra_rows = {
 };
 
 bool open_and_changed(Screen screen) { return part_open[screen] && part_changed[screen]; }
-
-void tell(const std::string& text) {
-    dialogs::msgbox(text, dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
-}
-
-// Sets data_location for a scope and puts the old value back however the
-// scope ends.
-class LocationScope {
-public:
-    explicit LocationScope(std::string location) : saved_(data_location) { data_location = std::move(location); }
-    ~LocationScope() { data_location = saved_; }
-    LocationScope(const LocationScope&) = delete;
-    LocationScope& operator=(const LocationScope&) = delete;
-
-private:
-    std::string saved_;
-};
 
 void set_pointer(forms::MousePointer p) { forms::Application::instance().screen().set_mouse_pointer(p); }
 
@@ -259,7 +243,7 @@ bool row_in_edition(const SaveRow& row, bool bank) {
 }
 
 void save_changed_for_run(Integer& status) {
-    LocationScope temp("temp");
+    common::LocationScope temp("temp");
     for (const SaveRow& row : run_rows) {
         if (!row_in_edition(row, bank_edition) || !open_and_changed(row.screen)) continue;
         const ScreenWriter writer = screen_writer(row.screen);

@@ -25,17 +25,6 @@ const char* const balancing_line_question =
 
 namespace {
 
-class LocationScope {
-public:
-    explicit LocationScope(std::string location) : saved_(data_location) { data_location = std::move(location); }
-    ~LocationScope() { data_location = saved_; }
-    LocationScope(const LocationScope&) = delete;
-    LocationScope& operator=(const LocationScope&) = delete;
-
-private:
-    std::string saved_;
-};
-
 std::string box_text(const char* header, int count, const char* closing) {
     if (count < 0) count = 0;
     if (count > 30) count = 30;
@@ -302,7 +291,7 @@ const std::vector<CheckRow>& cross_check_rows() {
 }
 
 bool cross_validate() {
-    LocationScope temp("temp");
+    common::LocationScope temp("temp");
     try {
         read_finance_titles();
         read_alm_dates();

@@ -36,14 +36,20 @@ constexpr int kButtonFace = 0xC0C0C0;
 namespace keys {
 constexpr int Back = 8;
 constexpr int Tab = 9;
+constexpr int LineFeed = 10;
 constexpr int Return = 13;
 constexpr int Escape = 27;
-constexpr int Delete = 46;
+constexpr int PageUp = 33;
+constexpr int PageDown = 34;
+constexpr int End = 35;
+constexpr int Home = 36;
 constexpr int Left = 37;
 constexpr int Up = 38;
 constexpr int Right = 39;
 constexpr int Down = 40;
+constexpr int Delete = 46;
 constexpr int F1 = 112;
+constexpr int F2 = 113;
 }  // namespace keys
 
 // Shift state bits of key and mouse events.

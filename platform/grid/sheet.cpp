@@ -44,9 +44,10 @@ std::string lower(std::string s) {
     return s;
 }
 
-constexpr int kEnter = 13, kEscape = 27, kBack = 8, kTab = 9, kF2 = 113;
-constexpr int kPageUp = 33, kPageDown = 34, kEnd = 35, kHome = 36;
-constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
+namespace keys = forms::keys;
+constexpr int kEnter = keys::Return, kEscape = keys::Escape, kBack = keys::Back, kTab = keys::Tab, kF2 = keys::F2;
+constexpr int kPageUp = keys::PageUp, kPageDown = keys::PageDown, kEnd = keys::End, kHome = keys::Home;
+constexpr int kLeft = keys::Left, kUp = keys::Up, kRight = keys::Right, kDown = keys::Down;
 
 }  // namespace
 

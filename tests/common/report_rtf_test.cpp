@@ -69,9 +69,7 @@ TEST_P(ReportRtfGolden, TempRtfMatchesGolden) {
     if (c.on_inkjet) print::printers().set_current("Desk Inkjet");
     const std::string source = std::string(c.name).substr(0, std::string(c.name).find('-'));
     const std::string actual = rig.convert(read_bytes(fixture("rtf/" + source + ".rpt")));
-    const auto gold = golden(std::string("rtf/") + c.name + ".rtf");
-    if (std::getenv("TESSALY_REGENERATE_GOLDEN")) write_bytes(gold, actual);
-    EXPECT_BYTES_EQ(read_bytes(gold), actual);
+    expect_golden(std::string("rtf/") + c.name + ".rtf", actual);
     // Whatever the markup, the file is rich text our own reader takes.
     EXPECT_NO_THROW(richtext::parse_rtf(actual));
 }

@@ -49,7 +49,7 @@ TEST_P(TypesetterGolden, LogMatches) {
     rig.settings(c.page_numbers, c.shading);
     rig.typesetter.report_font_name = c.font;
     rig.typesetter.printing_to_pdf = c.pdf;
-    expect_golden(std::string(c.name) + ".log", rig.print_fixture(c.fixture));
+    expect_typesetter_golden(std::string(c.name) + ".log", rig.print_fixture(c.fixture));
 }
 
 const GoldenCase kGoldenCases[] = {

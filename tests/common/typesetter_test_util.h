@@ -51,15 +51,9 @@ struct TypesetterRig {
     std::string print_fixture(const std::string& name) { return print(read_bytes(fixture("typesetter/" + name))); }
 };
 
-// Compares with tests/golden/typesetter/<name>; TESSALY_UPDATE_GOLDEN=1 writes
-// the golden instead (review the diff before keeping it).
-inline void expect_golden(const std::string& name, const std::string& actual) {
-    auto path = golden("typesetter/" + name);
-    if (const char* update = std::getenv("TESSALY_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-        write_bytes(path, actual);
-        return;
-    }
-    EXPECT_BYTES_EQ(read_bytes(path), actual) << "golden " << path;
+// Compares with tests/golden/typesetter/<name> (test::expect_golden).
+inline void expect_typesetter_golden(const std::string& name, const std::string& actual) {
+    expect_golden("typesetter/" + name, actual);
 }
 
 }  // namespace tessaly::test

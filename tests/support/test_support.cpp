@@ -1,6 +1,9 @@
 #include "tests/support/test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <cstdio>
@@ -114,5 +117,19 @@ std::string run_command(const std::string& command) {
 
 fs::path fixture(const std::string& relative) { return fs::path(TESSALY_FIXTURES_DIR) / relative; }
 fs::path golden(const std::string& relative) { return fs::path(TESSALY_GOLDEN_DIR) / relative; }
+
+void expect_golden(const std::string& relative, const std::string& actual) {
+    const fs::path path = golden(relative);
+    if (const char* regenerate = std::getenv(regenerate_golden_variable); regenerate && std::string(regenerate) == "1") {
+        fs::create_directories(path.parent_path());
+        write_bytes(path, actual);
+        return;
+    }
+    if (!fs::exists(path)) {
+        ADD_FAILURE() << "no golden file " << path << " (" << regenerate_golden_variable << "=1 writes it)";
+        return;
+    }
+    EXPECT_BYTES_EQ(read_bytes(path), actual) << "golden " << path;
+}
 
 }  // namespace tessaly::test

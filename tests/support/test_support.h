@@ -43,6 +43,13 @@ std::string run_command(const std::string& command);
 std::filesystem::path fixture(const std::string& relative);
 std::filesystem::path golden(const std::string& relative);
 
+// Compares `actual` byte for byte with tests/golden/<relative> and fails the
+// test where they first differ. With TESSALY_REGENERATE_GOLDEN=1 in the
+// environment it writes `actual` there instead (an explicit local step:
+// review the diff before committing it).
+void expect_golden(const std::string& relative, const std::string& actual);
+inline constexpr const char* regenerate_golden_variable = "TESSALY_REGENERATE_GOLDEN";
+
 }  // namespace tessaly::test
 
 // Compares two byte strings and prints where they first differ.

@@ -335,6 +335,23 @@ TEST_F(BondScreen, SortByPar_StableBothWaysAndSchedulesFollowTheirRows) {
     EXPECT_EQ(schedule_of_row(3).count, 0);
 }
 
+TEST_F(BondScreen, HeaderClickOnAnEmptyGridStillCountsAsAnEdit) {
+    for (bool right : {false, true}) {
+        SCOPED_TRACE(right ? "right click" : "click");
+        FixedRateBonds& s = open({});
+        ASSERT_EQ(s.row_count(), 0);
+        ASSERT_FALSE(s.changed());
+        if (right)
+            g().user_right_click(c::par, 0);
+        else
+            g().user_click(c::par, 0);
+        EXPECT_TRUE(s.changed());
+        EXPECT_TRUE(s.button(ButtonRole::Save).enabled());
+        user.answer(Answer::No);
+        ASSERT_TRUE(s.close());
+    }
+}
+
 TEST_F(BondScreen, RightClick_TogglesListedColumnsAndClickTypeOneDoesNothing) {
     open(three_bonds());
     g().user_right_click(c::id, 2, 1);

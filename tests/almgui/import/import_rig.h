@@ -95,16 +95,9 @@ inline std::string header_of(const import::ImportFormat& format) {
     return out + format.expected_header + "More,Columns\r\n";
 }
 
-// Compares with tests/golden/import/<name>; TESSALY_REGENERATE_GOLDEN=1 writes
-// the actual bytes there instead (review the diff before committing).
+// Compares with tests/golden/import/<name> (test::expect_golden).
 inline void expect_golden(const std::string& name, const std::string& actual) {
-    const auto path = test::golden("import/" + name);
-    if (std::getenv("TESSALY_REGENERATE_GOLDEN")) {
-        std::filesystem::create_directories(path.parent_path());
-        test::write_bytes(path, actual);
-    }
-    ASSERT_TRUE(std::filesystem::exists(path)) << path;
-    EXPECT_BYTES_EQ(test::read_bytes(path), actual);
+    test::expect_golden("import/" + name, actual);
 }
 
 }  // namespace tessaly::alm::test_rig
