@@ -15,14 +15,6 @@ namespace tessaly::alm {
 
 namespace c = part1a_col;
 
-namespace {
-
-FixedRateBonds* current_screen = nullptr;
-
-// Trims blanks for the required-text rules.
-bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
-
-}  // namespace
 
 GridScreenSpec part1a_spec() {
     GridScreenSpec s;
@@ -38,28 +30,41 @@ GridScreenSpec part1a_spec() {
     s.sheet_file = "frbonds.ss2";
     s.max_rows = part1a_max_rows;
     s.too_many_rows_message = "Number of bonds must be <= 1000.";
+    using K = CellKind;
+    using D = NewRowDefault;
     s.columns = {
-        {"id", {"ID No.", "or", "CUSIP*"}, 16, -1, 10, 7, 16},
-        {"issuer", {" ", " ", "Issuer*"}, 24, -1, 20, 7, 24},
-        {"line", {" ", "Line", "No.*"}, 24, -1, 23, 5, 24},
-        {"par", {"Par", "Value", "($000s)"}, 8},
-        {"book", {"Book", "Value", "($000s)"}, 8},
-        {"maturity", {"Maturity ", "Date", "(mm-dd-yy)"}, 9},
-        {"coupon", {" ", "Coupon", "  (%)"}, 8},
-        {"yield", {" ", "Yield", " (%)"}, 8},
-        {"interest_paid", {"Inter- ", "est", "Paid*"}, 5, -1, 15, 5, 16},
-        {"rsf", {"Rate", "Sen.", "Factor"}, 8},
-        {"callable", {"Call-", "able", "(Y/N)"}, 5},
-        {"call_type", {"Type", " of ", "Call"}, 22},
-        {"first_call", {"First Call", "Date", "(mm-dd-yy)"}, 9},
-        {"step_table", {"Define", "Step", "Table"}, 7},
-        {"risk_weight", {"Risk", "Weight", "(%)"}, 0, 8},
-        {"position", {}, 0},
-        {"record_flag", {}, 0},
+        {.key = "id", .header = {"ID No.", "or", "CUSIP*"}, .width = 16, .toggle_above = 10, .toggle_narrow = 7,
+         .toggle_wide = 16, .kind = K::Text, .max_length = 12, .required = true},
+        {.key = "issuer", .header = {" ", " ", "Issuer*"}, .width = 24, .toggle_above = 20, .toggle_narrow = 7,
+         .toggle_wide = 24, .kind = K::Text, .max_length = 25, .new_row_length = 24, .required = true},
+        {.key = "line", .header = {" ", "Line", "No.*"}, .width = 24, .toggle_above = 23, .toggle_narrow = 5,
+         .toggle_wide = 24, .kind = K::List, .items = &part1a_line_list, .required = true},
+        {.key = "par", .header = {"Par", "Value", "($000s)"}, .width = 8, .kind = K::Amount, .required = true,
+         .new_row = D::of("0")},
+        {.key = "book", .header = {"Book", "Value", "($000s)"}, .width = 8, .kind = K::Amount, .required = true},
+        {.key = "maturity", .header = {"Maturity ", "Date", "(mm-dd-yy)"}, .width = 9, .kind = K::Date,
+         .required = true, .maturity = true},
+        {.key = "coupon", .header = {" ", "Coupon", "  (%)"}, .width = 8, .kind = K::Rate, .required = true},
+        {.key = "yield", .header = {" ", "Yield", " (%)"}, .width = 8, .kind = K::Rate, .required = true},
+        {.key = "interest_paid", .header = {"Inter- ", "est", "Paid*"}, .width = 5, .toggle_above = 15,
+         .toggle_narrow = 5, .toggle_wide = 16, .kind = K::List, .items = &interest_paid_list, .required = true},
+        {.key = "rsf", .header = {"Rate", "Sen.", "Factor"}, .width = 8, .kind = K::Factor, .required = true,
+         .bounds = Bounds{-2, 2}, .new_row = D::of("1", grid::kYellow)},
+        {.key = "callable", .header = {"Call-", "able", "(Y/N)"}, .width = 5, .kind = K::List,
+         .items = &yes_no_list, .required = true},
+        {.key = "call_type", .header = {"Type", " of ", "Call"}, .width = 22, .kind = K::List,
+         .items = &call_type_list, .max_drop = 12, .required = true, .new_row = D::not_applicable()},
+        {.key = "first_call", .header = {"First Call", "Date", "(mm-dd-yy)"}, .width = 9, .kind = K::Date,
+         .required = true, .new_row = D::not_applicable()},
+        {.key = "step_table", .header = {"Define", "Step", "Table"}, .width = 7, .kind = K::Button,
+         .new_row = D::not_applicable()},
+        {.key = "risk_weight", .header = {"Risk", "Weight", "(%)"}, .width = 0, .bank_width = 8,
+         .kind = K::Percent, .required = true, .new_row = D::not_applicable(), .bank_new_row = D::empty()},
+        {.key = "position", .kind = K::Hidden, .new_row = D::of("0")},
+        {.key = "record_flag", .kind = K::Text, .max_length = 1, .new_row = D::of(" ")},
     };
     s.first_hidden_col = c::position;
     s.position_col = c::position;
-    s.maturity_col = c::maturity;
     s.last_input_col = c::step_table;
     s.bank_last_input_col = c::risk_weight;
     s.buttons = {
@@ -78,63 +83,36 @@ FixedRateBonds::FixedRateBonds() : GridScreen(part1a_spec(), part1a_row_count) {
     // The import update is offered only when staged rows wait; its check
     // enables the button.
     button(ButtonRole::Update).set_enabled(false);
-    current_screen = this;
 }
 
-FixedRateBonds::~FixedRateBonds() {
-    close_stepup_table();
-    if (current_screen == this) current_screen = nullptr;
-}
+FixedRateBonds::~FixedRateBonds() { close_stepup_table(); }
 
-FixedRateBonds* part1a_screen() { return current_screen; }
-
-FixedRateBonds& fixed_rate_bonds() {
-    static std::unique_ptr<FixedRateBonds> screen;
-    if (!screen) screen = std::make_unique<FixedRateBonds>();
-    return *screen;
-}
-
-void open_fixed_rate_bonds() { fixed_rate_bonds().open(); }
+FixedRateBonds* part1a_screen() { return static_cast<FixedRateBonds*>(grid_screen_of("Fixed_Rate_Bonds")); }
 
 ScreenModule part1a_module() {
-    ScreenModule m;
-    m.window = "Fixed_Rate_Bonds";
-    m.open = open_fixed_rate_bonds;
+    ScreenModule m = grid_screen_module("Fixed_Rate_Bonds", [] { return std::make_unique<FixedRateBonds>(); });
     // The step-up table goes first: it hands its edits to the bond screen.
-    m.closers = {
-        {CloseSlot::stepup(), ScreenCloser{[] { return stepup_open; },
-                                           [] {
-                                               close_stepup_table();
-                                               return CloseResult::Closed;
-                                           }}},
-        {CloseSlot::of(Screen::Fixed_Rate_Bonds),
-         ScreenCloser{{}, [] { return current_screen ? close_form(current_screen->form()) : CloseResult::Closed; }}},
-    };
+    m.closers.insert(m.closers.begin(), {CloseSlot::stepup(), ScreenCloser{[] { return stepup_open; },
+                                                                           [] {
+                                                                               close_stepup_table();
+                                                                               return CloseResult::Closed;
+                                                                           }}});
     return m;
 }
 
 // ---- Combo makers -------------------------------------------------------------
 
 void FixedRateBonds::set_cell_to_line_list(int row, Long line) {
-    set_cell_to_list(grid(), c::line, row, part1a_line_list, line >= 48 && line <= 54 ? line - 47 : 0);
-}
-
-void FixedRateBonds::set_cell_to_interest_paid_list(int row, Long item) {
-    set_cell_to_list(grid(), c::interest_paid, row, interest_paid_list, item);
+    put_item(c::line, row, line >= 48 && line <= 54 ? line - 47 : 0);
 }
 
 void FixedRateBonds::set_cell_to_yes_no_list(int row, Long value) {
-    set_cell_to_list(grid(), c::callable, row, yes_no_list, value == 1 ? 1 : value == 0 ? 2 : 0);
-    grid().set_back_color(c::callable, row, grid::kWhite);
+    put_item(c::callable, row, value == 1 ? 1 : value == 0 ? 2 : 0);
 }
 
 void FixedRateBonds::set_cell_to_call_type_list(int row, Long& item) {
     if (item > 12) item = 12;
-    set_cell_to_list(grid(), c::call_type, row, call_type_list, item);
-    grid().update(c::call_type, row, [](grid::Cell& cell) {
-        cell.set_max_drop(12);
-        cell.fore_color = grid::kBlack;
-    });
+    put_item(c::call_type, row, item);
 }
 
 // ---- Loading ------------------------------------------------------------------
@@ -154,174 +132,76 @@ void FixedRateBonds::D_set_list_values() {
     call_type_list = call_type_items();
 }
 
-void FixedRateBonds::E_set_data_fields() {
-    grid::Sheet& g = grid();
-    const int rows = std::min<int>(row_count(), static_cast<int>(records_.size()));
-    for (int r = 1; r <= rows; ++r) {
-        const Part1aRecord& rec = records_[static_cast<size_t>(r - 1)];
-        set_cell_to_text(g, c::record_flag, r, 1, rec.flag);
-        set_cell_to_text(g, c::id, r, 12, rec.id);
-        set_cell_to_text(g, c::issuer, r, 25, rec.issuer);
-        set_cell_to_line_list(r, rec.line);
-        set_cell_to_amount(g, c::par, r, rec.par);
-        set_cell_to_amount(g, c::book, r, rec.book);
-        set_date(c::maturity, r, rec.maturity_month, rec.maturity_day, rec.maturity_year);
-        set_cell_to_rate(g, c::coupon, r, rec.coupon);
-        set_cell_to_rate(g, c::yield, r, rec.yield);
-        set_cell_to_interest_paid_list(r, rec.interest_paid);
-        set_cell_to_rsf(g, c::rsf, r, rec.rsf);
-        set_cell_to_yes_no_list(r, rec.callable);
-        Long type = rec.call_type;
-        const bool callable = rec.callable == 1;
-        if (callable)
-            set_cell_to_call_type_list(r, type);
-        else
-            set_cell_to_not_applicable(g, c::call_type, r);
-        if (callable && type <= 10)
-            set_date(c::first_call, r, rec.call_month, rec.call_day, rec.call_year);
-        else
-            set_cell_to_not_applicable(g, c::first_call, r);
-        if (callable && type >= 6)
-            set_cell_to_button(g, c::step_table, r);
-        else
-            set_cell_to_not_applicable(g, c::step_table, r);
-        set_cell_to_percent(g, c::risk_weight, r, rec.risk_weight);
-        set_cell_to_index(g, c::position, r, r);
-        schedule_of_row(r) = StepSchedule{};
-        if (rec.has_step_lines()) schedule_of_row(r) = rec.steps;
-    }
-    records_.clear();
+void FixedRateBonds::fill_row(int r) {
+    const Part1aRecord& rec = records_.at(static_cast<size_t>(r - 1));
+    put_text(c::record_flag, r, rec.flag);
+    put_text(c::id, r, rec.id);
+    put_text(c::issuer, r, rec.issuer);
+    set_cell_to_line_list(r, rec.line);
+    put_number(c::par, r, rec.par);
+    put_number(c::book, r, rec.book);
+    put_date(c::maturity, r, rec.maturity_month, rec.maturity_day, rec.maturity_year);
+    put_number(c::coupon, r, rec.coupon);
+    put_number(c::yield, r, rec.yield);
+    put_item(c::interest_paid, r, rec.interest_paid);
+    put_number(c::rsf, r, rec.rsf);
+    set_cell_to_yes_no_list(r, rec.callable);
+    Long type = rec.call_type;
+    const bool callable = rec.callable == 1;
+    if (callable)
+        set_cell_to_call_type_list(r, type);
+    else
+        put_not_applicable(c::call_type, r);
+    if (callable && type <= 10)
+        put_date(c::first_call, r, rec.call_month, rec.call_day, rec.call_year);
+    else
+        put_not_applicable(c::first_call, r);
+    if (callable && type >= 6)
+        put_button(c::step_table, r);
+    else
+        put_not_applicable(c::step_table, r);
+    put_number(c::risk_weight, r, rec.risk_weight);
+    put_number(c::position, r, static_cast<Single>(r));
+    schedule_of_row(r) = rec.has_step_lines() ? rec.steps : StepSchedule{};
 }
 
-void FixedRateBonds::set_new_row_to_default() {
-    grid::Sheet& g = grid();
-    const int r = row_count();
-    set_cell_to_text(g, c::id, r, 12, "");
-    mark_red(c::id, r);
-    set_cell_to_text(g, c::issuer, r, 24, "");
-    mark_red(c::issuer, r);
-    set_cell_to_line_list(r, 0);
-    mark_red(c::line, r);
-    set_cell_to_amount(g, c::par, r, 0.0f);
-    set_cell_to_amount(g, c::book, r, std::nullopt);
-    mark_red(c::book, r);
-    set_cell_to_date(g, c::maturity, r, 0, 0, 0);
-    mark_red(c::maturity, r);
-    set_cell_to_rate(g, c::coupon, r, std::nullopt);
-    mark_red(c::coupon, r);
-    set_cell_to_rate(g, c::yield, r, std::nullopt);
-    mark_red(c::yield, r);
-    set_cell_to_interest_paid_list(r, 0);
-    mark_red(c::interest_paid, r);
-    set_cell_to_rsf(g, c::rsf, r, 1.0f);
-    accept(c::rsf, r);
-    set_cell_to_yes_no_list(r, -1);
-    mark_red(c::callable, r);
-    set_cell_to_not_applicable(g, c::call_type, r);
-    set_cell_to_not_applicable(g, c::first_call, r);
-    set_cell_to_not_applicable(g, c::step_table, r);
-    if (bank_edition) {
-        set_cell_to_percent(g, c::risk_weight, r, std::nullopt);
-        mark_red(c::risk_weight, r);
-    } else {
-        set_cell_to_not_applicable(g, c::risk_weight, r);
-    }
-    set_cell_to_index(g, c::position, r, 0);
-    set_cell_to_text(g, c::record_flag, r, 1, " ");
-    schedule_of_row(r) = StepSchedule{};
-}
+void FixedRateBonds::new_row_added(int row) { schedule_of_row(row) = StepSchedule{}; }
 
-// ---- Cell rules -----------------------------------------------------------------
+// ---- Cross-field rules ------------------------------------------------------------
 
-void FixedRateBonds::cell_rule(int col, int row) {
+void FixedRateBonds::cross_field_rule(int col, int row) {
     grid::Sheet& g = grid();
-    // An emptied number cell is a missing value, never a zero: it stays red
-    // until it is entered again.
-    auto number_entered = [&](int cc) {
-        if (g.cell(cc, row).is_empty()) {
-            mark_red(cc, row);
-            return false;
-        }
-        return true;
-    };
     switch (col) {
-        case c::id:
-        case c::issuer:
-            if (blank(g.text(col, row)))
-                mark_red(col, row);
-            else
-                accept(col, row);
-            break;
-        case c::par:
-            if (number_entered(col)) accept(col, row);
-            mark_red(c::book, row);
-            break;
-        case c::book:
-        case c::coupon:
-        case c::yield:
-        case c::risk_weight:
-            if (number_entered(col)) accept(col, row);
-            break;
-        case c::maturity:
-            if (date_key(g.text(col, row)) > statement_date_key)
-                accept(col, row);
-            else
-                remind(col, row, "The Maturity Date must be after the Financial Statement Date.");
-            break;
-        case c::rsf: {
-            if (!number_entered(col)) break;
-            const double v = g.number(col, row);
-            if (v >= -2 && v <= 2) {
-                accept(col, row);
-            } else {
-                g.update(col, row, [](grid::Cell& cell) { cell.set_text(""); });
-                mark_red(col, row);
-                forms::beep();
-            }
-            break;
-        }
+        case c::par: mark_red(c::book, row); break;
         case c::callable:
-            accept(col, row);
             if (g.text(col, row) == "Y") {
-                Long none = 0;
-                set_cell_to_call_type_list(row, none);
-                mark_red(c::call_type, row);
-                set_cell_to_date(g, c::first_call, row, 0, 0, 0);
-                mark_red(c::first_call, row);
-                set_cell_to_not_applicable(g, c::step_table, row);
+                put_missing(c::call_type, row);
+                put_missing(c::first_call, row);
             } else {
-                set_cell_to_not_applicable(g, c::call_type, row);
-                set_cell_to_not_applicable(g, c::first_call, row);
-                set_cell_to_not_applicable(g, c::step_table, row);
+                put_not_applicable(c::call_type, row);
+                put_not_applicable(c::first_call, row);
             }
+            put_not_applicable(c::step_table, row);
             break;
         case c::call_type: {
-            accept(col, row);
             const int k = list_index(g.text(col, row), call_type_list);
             if (k >= 6) {
-                if (k <= 10) {
-                    set_cell_to_date(g, c::first_call, row, 0, 0, 0);
-                    mark_red(c::first_call, row);
-                } else {
-                    set_cell_to_not_applicable(g, c::first_call, row);
-                }
-                set_cell_to_button(g, c::step_table, row, "NO", grid::kRed);
+                if (k <= 10)
+                    put_missing(c::first_call, row);
+                else
+                    put_not_applicable(c::first_call, row);
+                put_button(c::step_table, row, "NO", grid::kRed);
                 schedule_of_row(row).count = 0;
             } else {
-                set_cell_to_date(g, c::first_call, row, 0, 0, 0);
-                mark_red(c::first_call, row);
-                set_cell_to_not_applicable(g, c::step_table, row);
+                put_missing(c::first_call, row);
+                put_not_applicable(c::step_table, row);
             }
             break;
         }
         case c::first_call:
-            if (date_key(g.text(col, row)) <= date_key(g.text(c::maturity, row)))
-                accept(col, row);
-            else
+            if (date_key(g.text(col, row)) > date_key(g.text(c::maturity, row)))
                 remind(col, row, "The First Call Date must be before or the same as the Maturity Date.");
             break;
-        case c::line:
-        case c::interest_paid: accept(col, row); break;
         default: break;
     }
 }

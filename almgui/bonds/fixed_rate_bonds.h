@@ -29,19 +29,18 @@ public:
     FixedRateBonds();
     ~FixedRateBonds() override;
 
-    // The row's combo makers of this screen.
-    void set_cell_to_line_list(int row, Long line);
-    void set_cell_to_interest_paid_list(int row, Long item);
-    void set_cell_to_yes_no_list(int row, Long value);
+    // The combo makers whose stored value is not the item number.
+    void set_cell_to_line_list(int row, Long line);     // line 48..54
+    void set_cell_to_yes_no_list(int row, Long value);  // 1 "Y", 0 "N", below 0 nothing
     // A value above 12 is taken as 12 (and the caller's value becomes 12).
     void set_cell_to_call_type_list(int row, Long& item);
 
 protected:
     FileHead read_data_file(rt::TextReader& in) override;
     void D_set_list_values() override;
-    void E_set_data_fields() override;
-    void set_new_row_to_default() override;
-    void cell_rule(int col, int row) override;
+    void fill_row(int row) override;
+    void new_row_added(int row) override;
+    void cross_field_rule(int col, int row) override;
     void button_action(int col, int row) override;
     void rows_reordered(const std::vector<int>& old_row_of) override;
     void row_deleted(int row) override;
@@ -54,9 +53,6 @@ private:
     std::vector<Part1aRecord> records_;
 };
 
-// The screen the Enter Data menu opens (one for the program's life).
-FixedRateBonds& fixed_rate_bonds();
-void open_fixed_rate_bonds();
 // The screen's module: the Enter Data items "1A - Fixed-Rate Bonds && CDs"
 // and, in the bank edition, "1A - Fixed-Rate Bonds" open it by its name.
 ScreenModule part1a_module();

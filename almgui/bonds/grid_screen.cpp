@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <stdexcept>
 
 #include "almgui/core/messages.h"
+#include "almgui/core/screen_registry.h"
 #include "almgui/core/screen_writers.h"
 #include "almgui/statement/line_data.h"
 #include "almgui/statement/screen_rules.h"
@@ -115,11 +117,25 @@ void set_cell_to_date(grid::Sheet& g, int col, int row, Long month, Long day, Lo
 
 // ---- Frame -------------------------------------------------------------------
 
+namespace {
+
+// The screen object of each window built last: the one its window name
+// reaches (a form name stands for one form at a time).
+std::map<std::string, GridScreen*>& live_screens() {
+    static std::map<std::string, GridScreen*> screens;
+    return screens;
+}
+
+}  // namespace
+
 GridScreen::GridScreen(GridScreenSpec spec, Integer& row_count) : spec_(std::move(spec)), row_count_(row_count) {
     build_form();
+    live_screens()[spec_.form_name] = this;
 }
 
 GridScreen::~GridScreen() {
+    if (const auto it = live_screens().find(spec_.form_name); it != live_screens().end() && it->second == this)
+        live_screens().erase(it);
     if (form_ && form_->loaded()) {
         // The program is going: nothing is asked any more.
         form_->on_unload = nullptr;
@@ -178,6 +194,12 @@ int GridScreen::col(const std::string& key) const {
     for (size_t i = 0; i < spec_.columns.size(); ++i)
         if (spec_.columns[i].key == key) return static_cast<int>(i) + 1;
     throw std::out_of_range("no column " + key + " on " + spec_.form_name);
+}
+
+const GridColumn& GridScreen::column(int col) const {
+    if (col < 1 || col > static_cast<int>(spec_.columns.size()))
+        throw std::out_of_range("no column " + std::to_string(col) + " on " + spec_.form_name);
+    return spec_.columns[static_cast<size_t>(col - 1)];
 }
 
 int GridScreen::last_input_col() const { return bank_edition ? spec_.bank_last_input_col : spec_.last_input_col; }
@@ -279,6 +301,9 @@ void GridScreen::unload(bool& cancel) {
 void GridScreen::A_set_cell_properties() {
     grid::Sheet& g = *grid_;
     const int cols = static_cast<int>(spec_.columns.size());
+    // A screen opened again starts from fresh cells, as a form loaded anew
+    // does: no colour or type of the last session stays behind.
+    g.set_max_rows(0);
     g.set_max_cols(cols);
     g.set_max_rows(row_count_);
     g.set_col_width(0, 0);
@@ -360,13 +385,111 @@ void GridScreen::C_set_headers() {
     label1_->set_caption(bank_edition ? spec_.bank_section_label : spec_.section_label);
 }
 
-void GridScreen::set_date(int col, int row, Long month, Long day, Long year_2digit) {
+void GridScreen::E_set_data_fields() {
+    maturity_before_statement_ = false;
+    for (int r = 1; r <= row_count_; ++r) fill_row(r);
+}
+
+// ---- Cells by their column's kind ---------------------------------------------------
+
+namespace {
+
+[[noreturn]] void wrong_kind(const GridScreenSpec& spec, int col, const char* what) {
+    throw std::logic_error(spec.form_name + " column " + std::to_string(col) + " cannot hold " + what);
+}
+
+}  // namespace
+
+void GridScreen::put_text(int col, int row, const std::string& text) {
+    const GridColumn& gc = column(col);
+    if (gc.kind != CellKind::Text) wrong_kind(spec_, col, "a text");
+    set_cell_to_text(*grid_, col, row, gc.max_length, text);
+}
+
+void GridScreen::put_number(int col, int row, std::optional<Single> value) {
+    grid::Sheet& g = *grid_;
+    switch (column(col).kind) {
+        case CellKind::Amount: set_cell_to_amount(g, col, row, value); break;
+        case CellKind::Rate: set_cell_to_rate(g, col, row, value); break;
+        case CellKind::Percent: set_cell_to_percent(g, col, row, value); break;
+        case CellKind::Factor: set_cell_to_rsf(g, col, row, value); break;
+        case CellKind::Hidden: set_cell_to_index(g, col, row, value.value_or(0)); break;
+        default: wrong_kind(spec_, col, "a number");
+    }
+}
+
+void GridScreen::put_item(int col, int row, int item) {
+    const GridColumn& gc = column(col);
+    if (gc.kind != CellKind::List || !gc.items) wrong_kind(spec_, col, "a list item");
+    set_cell_to_list(*grid_, col, row, *gc.items, item);
+    // Black on white: the cell may have been one that did not apply.
+    grid_->update(col, row, [&](Cell& c) {
+        if (gc.max_drop > 0) c.set_max_drop(gc.max_drop);
+        c.fore_color = grid::kBlack;
+        c.back_color = grid::kWhite;
+    });
+}
+
+void GridScreen::put_date(int col, int row, Long month, Long day, Long year_2digit) {
+    const GridColumn& gc = column(col);
+    if (gc.kind != CellKind::Date) wrong_kind(spec_, col, "a date");
     set_cell_to_date(*grid_, col, row, month, day, year_2digit);
-    if (col == spec_.maturity_col &&
-        common::expand_year(year_2digit) * 10000 + month * 100 + day <= statement_date_key) {
+    if (gc.maturity && common::expand_year(year_2digit) * 10000 + month * 100 + day <= statement_date_key) {
         grid_->set_back_color(col, row, grid::kRed);
         maturity_before_statement_ = true;
     }
+}
+
+void GridScreen::put_button(int col, int row, const std::string& text, int button_color) {
+    if (column(col).kind != CellKind::Button) wrong_kind(spec_, col, "a button");
+    set_cell_to_button(*grid_, col, row, text, button_color);
+}
+
+void GridScreen::put_not_applicable(int col, int row) {
+    column(col);
+    set_cell_to_not_applicable(*grid_, col, row);
+}
+
+void GridScreen::put_empty(int col, int row, int text_length) {
+    const GridColumn& gc = column(col);
+    switch (gc.kind) {
+        case CellKind::Text: set_cell_to_text(*grid_, col, row, text_length, ""); break;
+        case CellKind::List: put_item(col, row, 0); break;
+        case CellKind::Date: set_cell_to_date(*grid_, col, row, 0, 0, 0); break;
+        case CellKind::Button: put_button(col, row); break;
+        default: put_number(col, row, std::nullopt); break;
+    }
+}
+
+void GridScreen::put_missing(int col, int row) {
+    put_empty(col, row, column(col).max_length);
+    mark_red(col, row);
+}
+
+void GridScreen::set_new_row_to_default() {
+    const int r = row_count_;
+    for (int c = 1; c <= static_cast<int>(spec_.columns.size()); ++c) {
+        const GridColumn& gc = column(c);
+        const NewRowDefault& d = bank_edition && gc.bank_new_row ? *gc.bank_new_row : gc.new_row;
+        switch (d.is) {
+            case NewRowDefault::Is::NotApplicable: put_not_applicable(c, r); break;
+            case NewRowDefault::Is::Empty:
+                put_empty(c, r, gc.new_row_length > 0 ? gc.new_row_length : gc.max_length);
+                if (gc.required) mark_red(c, r);
+                break;
+            case NewRowDefault::Is::Value:
+                if (gc.kind == CellKind::Text)
+                    set_cell_to_text(*grid_, c, r, gc.new_row_length > 0 ? gc.new_row_length : gc.max_length,
+                                     d.value);
+                else if (gc.kind == CellKind::List)
+                    put_item(c, r, static_cast<int>(rt::val(d.value)));
+                else
+                    put_number(c, r, static_cast<Single>(rt::val(d.value)));
+                if (d.color) grid_->set_back_color(c, r, *d.color);
+                break;
+        }
+    }
+    new_row_added(r);
 }
 
 // ---- Highlight ------------------------------------------------------------------------
@@ -406,8 +529,58 @@ void GridScreen::remind(int col, int row, const std::string& message) {
 void GridScreen::on_change(int col, int row) {
     if (!is_open()) return;
     grid_->set_active_cell(col, row);
-    cell_rule(col, row);
+    if (col >= 1 && col <= static_cast<int>(spec_.columns.size())) {
+        column_rule(col, row);
+        cross_field_rule(col, row);
+    }
     set_changed();
+}
+
+void GridScreen::column_rule(int col, int row) {
+    const GridColumn& gc = column(col);
+    grid::Sheet& g = *grid_;
+    switch (gc.kind) {
+        case CellKind::Text: {
+            const bool blank = g.text(col, row).find_first_not_of(' ') == std::string::npos;
+            if (gc.required && blank)
+                mark_red(col, row);
+            else
+                accept(col, row);
+            break;
+        }
+        case CellKind::Amount:
+        case CellKind::Rate:
+        case CellKind::Percent:
+        case CellKind::Factor: {
+            // An emptied number cell is a missing value, never a zero: it
+            // stays red until it is entered again.
+            if (g.cell(col, row).is_empty()) {
+                if (gc.required)
+                    mark_red(col, row);
+                else
+                    accept(col, row);
+                break;
+            }
+            const double v = g.number(col, row);
+            if (gc.bounds && (v < gc.bounds->min || v > gc.bounds->max)) {
+                g.update(col, row, [](Cell& c) { c.set_text(""); });
+                mark_red(col, row);
+                forms::beep();
+                break;
+            }
+            accept(col, row);
+            break;
+        }
+        case CellKind::Date:
+            if (gc.maturity && date_key(g.text(col, row)) <= statement_date_key)
+                remind(col, row, "The Maturity Date must be after the Financial Statement Date.");
+            else
+                accept(col, row);
+            break;
+        case CellKind::List: accept(col, row); break;
+        case CellKind::Button:
+        case CellKind::Hidden: break;
+    }
 }
 
 void GridScreen::on_click(int col, int row) {
@@ -661,6 +834,41 @@ void GridScreen::LoadGrid() {
     row_count_ = static_cast<Integer>(std::min(grid_->max_rows(), spec_.max_rows));
     read_draft_extra();
     B_Locate_Controls();
+}
+
+// ---- The program's grid screens ---------------------------------------------------------------
+
+namespace {
+
+std::map<std::string, std::unique_ptr<GridScreen>>& program_screens() {
+    // Built first, so it is gone only after the screens that leave it.
+    live_screens();
+    static std::map<std::string, std::unique_ptr<GridScreen>> screens;
+    return screens;
+}
+
+}  // namespace
+
+GridScreen* grid_screen_of(const std::string& window) {
+    const auto it = live_screens().find(window);
+    return it == live_screens().end() ? nullptr : it->second;
+}
+
+ScreenModule grid_screen_module(const std::string& window, std::function<std::unique_ptr<GridScreen>()> make) {
+    ScreenModule m;
+    m.window = window;
+    m.grid_screen = make;
+    m.open = [window, make] {
+        std::unique_ptr<GridScreen>& screen = program_screens()[window];
+        if (!screen) screen = make();
+        screen->open();
+    };
+    if (const std::optional<Screen> id = screen_of(window))
+        m.closers = {{CloseSlot::of(*id), ScreenCloser{{}, [window] {
+                                                            GridScreen* s = grid_screen_of(window);
+                                                            return s ? close_form(s->form()) : CloseResult::Closed;
+                                                        }}}};
+    return m;
 }
 
 }  // namespace tessaly::alm

@@ -1,13 +1,15 @@
 #pragma once
 // The frame every holdings grid screen shares (Parts 1A-1H and 2): a child
 // window with one sheet `grid1`, a row of command buttons and a note label.
-// A screen is a descriptor - its columns (key, header, width, width toggle),
-// limits, texts and files - plus the few things it really owns: its lists,
-// how a record fills a row, the defaults of a new row, its cell rules, its
-// button cells and its writer. Everything else runs here off the descriptor:
-// building the sheet, the layout from the screen size, the current-row
-// highlight, the keyboard walk, header-click sorting, adding, deleting and
-// clearing rows, the draft sheet, Save and the closing prompt.
+// A screen is a descriptor - its columns (key, header, width, width toggle,
+// cell kind, required, bounds, new-row default), limits, texts and files -
+// plus the few things it really owns: its lists, its record layout, its
+// cross-field rules, its button cells and the files kept beside its draft.
+// Everything else runs here off the descriptor: building the sheet, filling
+// cells by their kind, the layout from the screen size, the current-row
+// highlight, each column's own rule, new rows, the keyboard walk,
+// header-click sorting, deleting and clearing rows, the draft sheet, Save and
+// the closing prompt.
 //
 // Cell colours are the state: red = required or invalid (the writers refuse
 // to save while any cell is red), yellow = current row, light grey = button
@@ -23,6 +25,7 @@
 
 #include "almgui/bonds/validators.h"
 #include "almgui/core/program_state.h"
+#include "almgui/core/screen_module.h"
 #include "platform/forms/forms.h"
 #include "platform/grid/sheet.h"
 #include "platform/runtime/save_unit.h"
@@ -57,6 +60,43 @@ void set_cell_to_not_applicable(grid::Sheet& g, int col, int row);
 void set_cell_to_date(grid::Sheet& g, int col, int row, Long month, Long day, Long year_2digit);
 
 // ---- Descriptor --------------------------------------------------------------
+// What a column holds. The kind gives the cell its type, limits and
+// alignment (through the cell makers above), says how a value fills it and
+// what the column's own rule checks when the user changes it.
+enum class CellKind {
+    Text,     // edit cell of at most `max_length` characters
+    Amount,   // 0 decimals, 0..999999999
+    Rate,     // 3 decimals, 0..100
+    Percent,  // 2 decimals, 0..100
+    Factor,   // 2 decimals; `bounds` are judged by the rule, which empties the cell
+    Date,     // mm-dd-yy
+    List,     // combo of `items`
+    Button,
+    Hidden,   // a whole number 0..999999 the user never sees (sort positions)
+};
+
+struct Bounds {
+    double min = 0, max = 0;
+};
+
+// The cell a new row starts with in a column.
+struct NewRowDefault {
+    enum class Is { Empty, Value, NotApplicable };
+    Is is = Is::Empty;
+    // Value: the text of a Text cell, the number of a number cell, the
+    // 1-based item of a List cell.
+    std::string value;
+    // Value: the colour it starts with; none = white, which the highlight of
+    // the new row turns yellow. An empty cell of a required column is red.
+    std::optional<int> color;
+
+    static NewRowDefault empty() { return {}; }
+    static NewRowDefault of(std::string v, std::optional<int> c = std::nullopt) {
+        return {Is::Value, std::move(v), c};
+    }
+    static NewRowDefault not_applicable() { return {Is::NotApplicable, {}, std::nullopt}; }
+};
+
 struct GridColumn {
     std::string key;                    // unique name of the column
     std::array<std::string, 3> header;  // three lines, joined by a line feed
@@ -67,6 +107,21 @@ struct GridColumn {
     double toggle_above = 0;
     double toggle_narrow = 0;
     double toggle_wide = 0;
+
+    CellKind kind = CellKind::Text;
+    int max_length = 0;      // Text
+    int new_row_length = 0;  // Text: a new row's limit; 0 = max_length
+    const TextList* items = nullptr;  // List: the program-wide list it shows
+    int max_drop = 0;                 // List: items the drop-down shows; 0 = the grid's own
+    // Required: a blank text or an emptied number turns red, and so does an
+    // empty new cell. (A number is never taken as 0 for being emptied.)
+    bool required = false;
+    std::optional<Bounds> bounds;  // Factor: a value outside is emptied, red, with a beep
+    // A maturity date: on or before the statement date it loads red (with
+    // one message after the rows) and is refused when typed.
+    bool maturity = false;
+    NewRowDefault new_row;
+    std::optional<NewRowDefault> bank_new_row;  // the bank edition's, when it differs
 };
 
 enum class ButtonRole { Update, AddRow, Find, DeleteRow, ClearAll, Save, Close };
@@ -94,7 +149,6 @@ struct GridScreenSpec {
     std::vector<GridColumn> columns;  // columns 1..n in order
     int first_hidden_col = 0;         // this column and the ones after it are hidden
     int position_col = 0;             // the hidden position key of the sort
-    int maturity_col = 0;             // a date here on or before the statement date loads red
     int last_input_col = 0;
     int bank_last_input_col = 0;
     std::vector<GridButton> buttons;  // in the order they stand in the button row
@@ -118,6 +172,8 @@ public:
     forms::Label& note_label() { return *label2_; }
     // Column number of a key (std::out_of_range when unknown).
     int col(const std::string& key) const;
+    // The descriptor of column 1..n (std::out_of_range outside).
+    const GridColumn& column(int col) const;
 
     // Shows the screen, loading it first when it is not open. A data file
     // that cannot be read is reported and the screen does not open.
@@ -134,14 +190,28 @@ public:
     void A_set_cell_properties();
     void B_Locate_Controls();
     void C_set_headers();
+    // Fills rows 1..row count from the records read_data_file kept.
+    void E_set_data_fields();
     void LoadGrid();  // throws rt::RuntimeError when the draft cannot be read
     void SaveGrid();
+    // The last row gets each column's new-row cell, then the screen's own
+    // additions (new_row_added).
+    void set_new_row_to_default();
     void sort_ascending(int col, int row);
     void sort_descending(int col, int row);
     void expand_col(int col, int row);
-    // A date cell in this screen: in the maturity column a date on or before
-    // the statement date turns red and is remembered for the load message.
-    void set_date(int col, int row, Long month, Long day, Long year_2digit);
+    // Cells made by the column's kind (std::logic_error for a value the kind
+    // cannot hold: a programming error of the screen).
+    void put_text(int col, int row, const std::string& text);            // Text
+    void put_number(int col, int row, std::optional<Single> value);     // number kinds, Hidden
+    void put_item(int col, int row, int item);                          // List: 1-based, 0 none
+    // Date: in a maturity column a date on or before the statement date
+    // turns red and is remembered for the load message.
+    void put_date(int col, int row, Long month, Long day, Long year_2digit);
+    void put_button(int col, int row, const std::string& text = "YES", int button_color = grid::kLightGrey);
+    void put_not_applicable(int col, int row);
+    // The column's cell without a value, red: still to be entered.
+    void put_missing(int col, int row);
     // Every yellow cell white, then every white cell of `row` yellow (a row
     // outside the grid highlights nothing).
     void highlight_row(int row);
@@ -163,12 +233,15 @@ protected:
     };
     virtual FileHead read_data_file(rt::TextReader& in) = 0;
     virtual void D_set_list_values() = 0;
-    // Fills rows 1..row count from what read_data_file kept.
-    virtual void E_set_data_fields() = 0;
-    // The defaults of the last row (a new one).
-    virtual void set_new_row_to_default() = 0;
-    // The rule of a changed cell; the frame then marks the screen changed.
-    virtual void cell_rule(int /*col*/, int /*row*/) {}
+    // Fills one row, through the put_ members, from the record
+    // read_data_file kept for it.
+    virtual void fill_row(int row) = 0;
+    // A new last row has its columns' defaults; what else it starts with.
+    virtual void new_row_added(int /*row*/) {}
+    // The rules of a changed cell that read or rebuild other cells; they run
+    // after the column's own rule (kind, required, bounds, maturity), and the
+    // frame then marks the screen changed.
+    virtual void cross_field_rule(int /*col*/, int /*row*/) {}
     // A button cell was clicked (under the click guard).
     virtual void button_action(int /*col*/, int /*row*/) {}
     // The Part's validate-and-save writer, the one its module installed for
@@ -205,6 +278,9 @@ private:
     void load();
     void unload(bool& cancel);
     void on_change(int col, int row);
+    void column_rule(int col, int row);
+    // The column's cell kind without a value.
+    void put_empty(int col, int row, int text_length);
     void on_click(int col, int row);
     void on_leave_cell(int col, int row, int new_col, int new_row);
     void on_right_click(int click_type, int col, int row);
@@ -226,5 +302,14 @@ private:
     bool maturity_before_statement_ = false;
     bool load_failed_ = false;
 };
+
+// The module of a grid screen: `make` builds the window's screen object at
+// its first opening, the program keeps it for its life, and the close-all
+// closes it through its closing prompt. The screen adds its writer, checks
+// and the rest to what this returns.
+ScreenModule grid_screen_module(const std::string& window, std::function<std::unique_ptr<GridScreen>()> make);
+// The screen object of a window built last and still there (nullptr when
+// none): the one its closer, its tables and dialogs act on.
+GridScreen* grid_screen_of(const std::string& window);
 
 }  // namespace tessaly::alm

@@ -16,6 +16,7 @@
 // and the save-all take the screen from there. The test over every module
 // (tests/almgui/screens) checks what each row must hold.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -29,11 +30,20 @@
 
 namespace tessaly::alm {
 
+// The holdings grid frame (almgui/bonds/grid_screen.h). Only named here: a
+// module carries the factory of its grid screen without this folder
+// depending on the frame's.
+class GridScreen;
+
 struct ScreenModule {
     // The window's name in the window tables.
     std::string window;
     // Shows the window (building it on first use); the menus reach it by name.
     std::function<void()> open;
+    // A grid screen: builds a screen object of its descriptor. The program
+    // builds one at the first opening (grid_screen_module); the frame's tests
+    // build their own of every grid screen in the list.
+    std::function<std::unique_ptr<GridScreen>()> grid_screen;
     // The places of the close-all this screen answers for: its own and those
     // of the tables it opens (the step-up table of a Part 1A row).
     std::vector<std::pair<CloseSlot, ScreenCloser>> closers;

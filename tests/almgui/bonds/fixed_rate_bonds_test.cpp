@@ -123,6 +123,24 @@ TEST_F(BondScreen, Load_DamagedFileIsReportedAndTheScreenStaysClosed) {
     }
 }
 
+// The program keeps one screen object: opened again, it shows the file, not
+// the colours and cells the last session left.
+TEST_F(BondScreen, OpenedAgain_ShowsTheFileNotTheCellsOfTheLastSession) {
+    FixedRateBonds& s = open(three_bonds());
+    g().user_enter(c::issuer, 2, "   ");
+    g().user_pick(c::callable, 1, 0);  // "Y": the call columns ask for entries
+    ASSERT_EQ(bg(c::issuer, 2), grid::kRed);
+    user.answer(Answer::No);
+    ASSERT_TRUE(s.close());
+
+    s.open();
+    ASSERT_TRUE(s.is_open());
+    EXPECT_EQ(bg(c::issuer, 2), grid::kWhite);
+    EXPECT_EQ(g().text(c::issuer, 2), test_rig::pad("Second Bank", 25));
+    EXPECT_EQ(g().cell(c::call_type, 1).type(), grid::CellType::StaticText);
+    EXPECT_EQ(bg(c::call_type, 1), grid::kDarkGrey);
+}
+
 TEST_F(BondScreen, EmptyFile_OpensEmptyGridAndKeysRowButtonsDoNothing) {
     FixedRateBonds& s = open({});
     ASSERT_TRUE(s.is_open());
