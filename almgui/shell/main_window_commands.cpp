@@ -228,13 +228,15 @@ void help_command() {
 
 const std::vector<ToolbarButton>& toolbar_buttons() {
     static const std::vector<ToolbarButton> buttons = {
-        {"analysis_icon", 0, "Run Analysis"},
-        {"print_icon", 600, "Print Data"},
-        {"help_icon", 1200, "Help"},
-        {"exit_icon", 1800, "Exit Program"},
+        {"analysis_icon", 0, "Run Analysis", "run_analysis.svg"},
+        {"print_icon", 600, "Print Data", "print_data.svg"},
+        {"help_icon", 1200, "Help", "help.svg"},
+        {"exit_icon", 1800, "Exit Program", "exit.svg"},
     };
     return buttons;
 }
+
+std::string program_icon(bool bank) { return std::string(kIconFolder) + (bank ? "palvera_bank.svg" : "palvera.svg"); }
 
 void show_help_balloon(forms::Form& main) {
     auto& balloon = main.get<forms::PictureBox>("pctHelpBalloon");
@@ -282,14 +284,12 @@ void build_main_toolbar(forms::Form& main) {
         bar->set_height(630);
     }
     forms::Form* m = &main;
-    const char* short_captions[] = {"Run", "Print", "Help", "Exit"};
-    int i = 0;
     for (const auto& b : toolbar_buttons()) {
         auto* button = dynamic_cast<forms::ThreeDButton*>(main.find(b.name));
         if (!button) button = &main.add<forms::ThreeDButton>(b.name);
         button->set_container(bar);
         button->move(b.left, 0, 600, 600);
-        button->set_caption(short_captions[i++]);
+        button->set_picture(forms::Picture{std::string(kIconFolder) + b.icon, 600, 600});
         const std::string name = b.name;
         button->on_mouse_move = [m, name](int, int, double x, double y) { toolbar_mouse_move(*m, name, x, y); };
     }
@@ -348,6 +348,7 @@ void install_menu_enabler(forms::MenuBar& bar) {
 }
 
 void install_main_window_commands(forms::Form& main) {
+    main.set_icon(program_icon(bank_edition));
     build_main_toolbar(main);
     wire_main_menu(main.menu());
     install_menu_enabler(main.menu());

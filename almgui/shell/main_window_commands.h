@@ -108,8 +108,14 @@ struct ToolbarButton {
     const char* name;
     int left;  // twips; all four share top 0 and 600 x 600
     const char* balloon;
+    const char* icon;  // the button's picture
 };
 const std::vector<ToolbarButton>& toolbar_buttons();
+// The program's pictures (almgui/icons) are compiled into the program; the
+// drawing layer reads them by these names.
+inline constexpr const char* kIconFolder = ":/icons/";
+// The main window's icon of each edition; its children and dialogs show it too.
+std::string program_icon(bool bank_edition);
 inline constexpr int help_balloon_delay_ms = 500;
 inline constexpr int help_balloon_back_color = 0x80FFFF;  // red 255, green 255, blue 128
 

@@ -42,6 +42,10 @@ void Form::set_caption(std::string c) {
     caption_ = std::move(c);
     changed();
 }
+void Form::set_icon(std::string path) {
+    icon_ = std::move(path);
+    changed();
+}
 void Form::set_back_color(int bgr) {
     back_color_ = bgr & 0xFFFFFF;
     changed();

@@ -39,6 +39,11 @@ public:
     // The help key of the window (the runtime's LinkTopic).
     const std::string& link_topic() const { return link_topic_; }
     void set_link_topic(std::string t) { link_topic_ = std::move(t); }
+    // The window's icon (the runtime's Icon): a picture file the drawing
+    // layer reads. Child windows and dialogs without one show their main
+    // window's.
+    const std::string& icon() const { return icon_; }
+    void set_icon(std::string path);
 
     int left() const { return left_; }
     int top() const { return top_; }
@@ -165,6 +170,7 @@ private:
     std::string caption_;
     int back_color_ = kButtonFace;
     std::string link_topic_;
+    std::string icon_;
     int left_ = 0, top_ = 0, width_ = 4800, height_ = 3600;
     bool max_button_ = true;
     bool min_button_ = true;

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QIcon>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -423,16 +424,20 @@ public:
     }
     void sync() override {
         auto* q = static_cast<QToolButton*>(widget());
-        if (!button_.picture().empty()) {
-            q->setIcon(QIcon(QString::fromStdString(button_.picture().path)));
-            q->setIconSize(widget()->size() * 3 / 4);
-            q->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        if (button_.picture().path != icon_path_) {
+            // A vector picture is drawn afresh at every size and screen
+            // scale, so it stays sharp at the button's full size.
+            icon_path_ = button_.picture().path;
+            q->setIcon(icon_path_.empty() ? QIcon() : QIcon(QString::fromStdString(icon_path_)));
+            q->setToolButtonStyle(icon_path_.empty() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
         }
+        if (!icon_path_.empty()) q->setIconSize(widget()->size());
         q->setText(qs(button_.caption()));
     }
 
 private:
     forms::ThreeDButton& button_;
+    std::string icon_path_;
 };
 
 class ListView : public ControlView {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QIcon>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFontMetrics>
@@ -285,6 +286,12 @@ public:
         if (!window_) return;
         sync_controls();
         window_->setWindowTitle(qs(form_.caption()));
+        if (form_.icon() != icon_path_) {
+            // Without an icon of its own a window shows its parent's: the
+            // main window's icon reaches its children and dialogs.
+            icon_path_ = form_.icon();
+            window_->setWindowIcon(icon_path_.empty() ? QIcon() : QIcon(qs(icon_path_)));
+        }
         QPalette pal = client_->palette();
         pal.setColor(QPalette::Window, color(form_.back_color()));
         client_->setPalette(pal);
@@ -388,6 +395,7 @@ private:
     QWidget* top_ = nullptr;
     std::unique_ptr<MenuView> menu_;
     bool menu_bar_owner_ = false;
+    std::string icon_path_;
     std::vector<std::unique_ptr<ControlView>> views_;
     std::map<const forms::Control*, bool> made_;
 };

@@ -755,6 +755,37 @@ TEST_F(MainWindowRig, ToolbarHoldsFourButtonsAndTheLabels) {
     EXPECT_EQ(main->get<forms::Label>("Label3").top(), 405);
 }
 
+// The pictures are the program's own SVG files, compiled into it from
+// almgui/icons: each button shows one (no caption), and each edition's main
+// window carries its own icon.
+TEST_F(MainWindowRig, ToolbarButtonsAndTheMainWindowShowTheProgramsOwnPictures) {
+    // tests/fixtures/x -> the source tree
+    const auto icons = test::fixture("x").parent_path().parent_path().parent_path() / "almgui" / "icons";
+    auto file_of = [&](const std::string& path) {
+        EXPECT_EQ(path.rfind(kIconFolder, 0), 0u) << path;
+        return icons / path.substr(std::string(kIconFolder).size());
+    };
+    std::set<std::string> pictures;
+    for (bool bank : {false, true}) {
+        SCOPED_TRACE(bank ? "bank" : "credit union");
+        open_main(bank);
+        for (const auto& b : toolbar_buttons()) {
+            SCOPED_TRACE(b.name);
+            const auto& button = main->get<forms::ThreeDButton>(b.name);
+            EXPECT_EQ(button.caption(), "");
+            EXPECT_EQ(button.picture().width, 600);
+            EXPECT_EQ(button.picture().height, 600);
+            const std::string svg = test::read_bytes(file_of(button.picture().path));
+            EXPECT_NE(svg.find("viewBox=\"0 0 40 40\""), std::string::npos) << "drawn on the 40-pixel grid";
+            pictures.insert(button.picture().path);
+        }
+        EXPECT_EQ(main->icon(), program_icon(bank));
+        EXPECT_NE(test::read_bytes(file_of(main->icon())).find("<svg"), std::string::npos);
+    }
+    EXPECT_EQ(pictures.size(), 4u);
+    EXPECT_NE(program_icon(false), program_icon(true));
+}
+
 TEST_F(MainWindowRig, BalloonAfterHalfASecondOnExitAndGoneWhenThePointerLeaves) {
     open_main(false);
     auto& exit_icon = main->get<forms::ThreeDButton>("exit_icon");
