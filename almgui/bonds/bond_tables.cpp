@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "common/data_files.h"
+
 namespace tessaly::alm {
 
 Integer part1a_row_count = 0;
@@ -9,6 +11,7 @@ std::array<StepSchedule, part1a_max_rows + 1> stepup_schedule{};
 StepSchedule stepup_work{};
 Integer stepup_row = 0;
 std::string stepup_bond_id;
+bool stepup_changed = false;
 
 TextList part1a_line_list;
 TextList interest_paid_list;
@@ -18,6 +21,11 @@ TextList call_type_list;
 StepSchedule& schedule_of_row(int row) {
     if (row < 1 || row > part1a_max_rows) throw std::out_of_range("step-up schedule of row " + std::to_string(row));
     return stepup_schedule[static_cast<size_t>(row)];
+}
+
+Long step_date_key(const StepSchedule& s, int step) {
+    const auto k = static_cast<size_t>(step);
+    return common::expand_year(s.year[k]) * 10000 + s.month[k] * 100 + s.day[k];
 }
 
 const TextList& interest_paid_items() {
@@ -48,6 +56,7 @@ void reset_bond_tables() {
     stepup_work = StepSchedule{};
     stepup_row = 0;
     stepup_bond_id.clear();
+    stepup_changed = false;
     part1a_line_list.clear();
     interest_paid_list.clear();
     yes_no_list.clear();

@@ -41,6 +41,12 @@ extern StepSchedule stepup_work;
 extern Integer stepup_row;
 extern std::string stepup_bond_id;
 
+// Edits in the step-up table that are not committed yet.
+extern bool stepup_changed;
+
+// A step's date as yyyymmdd, the two-digit year widened (0-69 -> 20yy).
+Long step_date_key(const StepSchedule& s, int step);
+
 // The schedule of a row; a row outside 1..1000 is refused with
 // std::out_of_range rather than reaching into another row.
 StepSchedule& schedule_of_row(int row);

@@ -2,7 +2,9 @@
 
 #include <memory>
 
-#include "almgui/bonds/stepup_table.h"
+#include "almgui/bonds/part1a_import.h"
+#include "almgui/bonds/part1a_writer.h"
+#include "almgui/bonds/stepup.h"
 #include "almgui/core/messages.h"
 #include "almgui/core/screen_registry.h"
 #include "almgui/import/update_status.h"
@@ -83,20 +85,28 @@ FixedRateBonds::FixedRateBonds() : GridScreen(part1a_spec(), part1a_row_count) {
     // The import update is offered only when staged rows wait; its check
     // enables the button.
     button(ButtonRole::Update).set_enabled(false);
+    button(ButtonRole::Update).on_click = [this] {
+        if (is_open()) update_part1a_with_imported_data(*this);
+    };
 }
 
-FixedRateBonds::~FixedRateBonds() { close_stepup_table(); }
+FixedRateBonds::~FixedRateBonds() { drop_stepup(*this); }
 
 FixedRateBonds* part1a_screen() { return static_cast<FixedRateBonds*>(grid_screen_of("Fixed_Rate_Bonds")); }
 
 ScreenModule part1a_module() {
     ScreenModule m = grid_screen_module("Fixed_Rate_Bonds", [] { return std::make_unique<FixedRateBonds>(); });
     // The step-up table goes first: it hands its edits to the bond screen.
-    m.closers.insert(m.closers.begin(), {CloseSlot::stepup(), ScreenCloser{[] { return stepup_open; },
-                                                                           [] {
-                                                                               close_stepup_table();
-                                                                               return CloseResult::Closed;
-                                                                           }}});
+    m.closers.insert(m.closers.begin(), {CloseSlot::stepup(), ScreenCloser{[] { return stepup_open; }, close_stepup}});
+    m.writer = save_pt_1a;
+    m.print_writer = save_pt_1a_for_print;
+    m.part1 = Part1::A;
+    m.rebuild = rebuild_totals_pt_1a;
+    // Print Data on the step-up table prints the schedule it shows.
+    m.install = [] {
+        register_print_writer("Stepup",
+                              [](const std::string& file_name, Integer&) { save_stepup_for_print(file_name); });
+    };
     return m;
 }
 
@@ -211,7 +221,7 @@ void FixedRateBonds::button_action(int col, int row) {
     stepup_row = static_cast<Integer>(row);
     stepup_bond_kind = list_index(grid().text(c::call_type, row), call_type_list);
     stepup_bond_id = grid().text(c::id, row);
-    open_stepup_table(*this);
+    open_stepup(*this);
 }
 
 // ---- Save, rows and the draft ------------------------------------------------------
@@ -268,9 +278,12 @@ void FixedRateBonds::reset_update_status() {
     }
 }
 
+void FixedRateBonds::after_load() { offer_part1a_update(*this); }
+
 bool FixedRateBonds::close_dependents() {
-    close_stepup_table();
-    return true;
+    // A step-up table that stays open (Cancel, or a refused save) keeps
+    // this screen open too: its row must not go from under it.
+    return !stepup_open || close_stepup() == CloseResult::Closed;
 }
 
 }  // namespace tessaly::alm

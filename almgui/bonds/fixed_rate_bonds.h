@@ -48,6 +48,7 @@ protected:
     void read_draft_extra() override;
     void reset_update_status() override;
     bool close_dependents() override;
+    void after_load() override;
 
 private:
     std::vector<Part1aRecord> records_;

@@ -38,9 +38,9 @@ void read_finance_statement() {
     finance_amount = amounts;
 }
 
-bool update_finance_totals() {
+std::optional<std::array<Long, 120>> finance_with_totals(const std::array<Long, 120>& amounts) {
     Sums a{};
-    for (int line = 1; line <= finance_line_count; ++line) a[line] = finance_amount[line];
+    for (int line = 1; line <= finance_line_count; ++line) a[line] = amounts[line];
 
     a[26] = sum(a, 2, 25);
     a[45] = sum(a, 27, 44);
@@ -57,17 +57,28 @@ bool update_finance_totals() {
     a[80] = total;
     a[119] = total;
 
+    std::array<Long, 120> out = amounts;
     for (int line = 1; line <= finance_line_count; ++line) {
         if (a[line] > std::numeric_limits<Long>::max() || a[line] < std::numeric_limits<Long>::min()) {
             dialogs::msgbox(statement_total_too_large_message, dialogs::Buttons::OK, dialogs::Icon::Exclamation);
-            return false;
+            return std::nullopt;
         }
+        out[line] = static_cast<Long>(a[line]);
     }
+    return out;
+}
 
+void write_finance_statement(rt::TextWriter& out, const std::array<Long, 120>& amounts) {
+    for (int line = 1; line <= finance_line_count; ++line) out.print(amounts[line]).end_line();
+}
+
+bool update_finance_totals() {
+    const std::optional<std::array<Long, 120>> amounts = finance_with_totals(finance_amount);
+    if (!amounts) return false;
     auto out = common::open_data_file_out("finance.dat");
-    for (int line = 1; line <= finance_line_count; ++line) out.print(static_cast<Long>(a[line])).end_line();
+    write_finance_statement(out, *amounts);
     out.close();
-    for (int line = 1; line <= finance_line_count; ++line) finance_amount[line] = static_cast<Long>(a[line]);
+    finance_amount = *amounts;
     return true;
 }
 

@@ -8,11 +8,13 @@
 // with a message instead of wrapping into a wrong statement.
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "almgui/core/part1_rebuild.h"
 #include "almgui/core/program_state.h"
+#include "platform/runtime/textfile.h"
 
 namespace tessaly::alm {
 
@@ -28,6 +30,13 @@ void read_finance_statement();
 // total would not fit 32 bits: then neither finance_amount nor the file changes.
 // Throws rt::RuntimeError when the file cannot be written (the old file stays).
 bool update_finance_totals();
+
+// The two steps of update_finance_totals, for saves that write the statement
+// together with other files: the amounts with their totals and balancing line
+// recomputed (nullopt, after the message, when a total would not fit), and the
+// 119 lines of finance.dat into an open writer.
+std::optional<std::array<Long, 120>> finance_with_totals(const std::array<Long, 120>& amounts);
+void write_finance_statement(rt::TextWriter& out, const std::array<Long, 120>& amounts);
 
 // The second number form of finance.dat, written by the Part 4 screen: one
 // value per line, each through single precision and formatted "########0".

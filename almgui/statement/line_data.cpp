@@ -89,6 +89,11 @@ void read_fmvinc() {
 
 void write_fmvinc() {
     auto out = common::open_data_file_out("fmvinc.dat");
+    write_fmvinc(out);
+    out.close();
+}
+
+void write_fmvinc(rt::TextWriter& out) {
     for (int r = 1; r <= fmvinc_record_count; ++r) {
         out.print(part5c_yield[r])
             .print(part5c_offer_rate[r])
@@ -103,7 +108,6 @@ void write_fmvinc() {
             .print(part5c_lag_months[r])
             .end_line();
     }
-    out.close();
 }
 
 void read_zero_rate_flags() {

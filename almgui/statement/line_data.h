@@ -9,6 +9,7 @@
 #include <string>
 
 #include "almgui/core/program_state.h"
+#include "platform/runtime/textfile.h"
 
 namespace tessaly::alm {
 
@@ -23,6 +24,8 @@ int fmvinc_record_of_line(int line);
 void read_fmvinc();
 // Writes the eleven arrays back, 88 records of eleven print-form fields.
 void write_fmvinc();
+// The same 88 records into an open writer (a save that writes several files).
+void write_fmvinc(rt::TextWriter& out);
 
 // ---- Other shared files ------------------------------------------------------
 // shock.dat (prime rate) and index.dat (nine rates): sets index_rate_zero for

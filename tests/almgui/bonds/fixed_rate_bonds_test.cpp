@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "almgui/bonds/stepup_table.h"
+#include "almgui/bonds/stepup.h"
 #include "almgui/import/update_status.h"
 #include "tests/almgui/bonds/bond_rig.h"
 
@@ -507,16 +507,21 @@ TEST_F(BondScreen, StepTableButton_HandsTheRowOverAndCommitsASchedule) {
     EXPECT_FALSE(s.button(ButtonRole::AddRow).enabled());
     EXPECT_FALSE(s.button(ButtonRole::Save).enabled());
 
-    stepup_work.count = 2;
-    stepup_work.month = {0, 1, 1};
-    stepup_work.day = {0, 1, 1};
-    stepup_work.year = {0, 8, 7};  // not ascending
+    Stepup* w = stepup_window();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->number_of_stepups().set_focus());
+    w->number_of_stepups().user_enter("2");
+    w->grid().set_focus();  // the count takes effect as the field loses the focus
+    w->grid().user_enter(1, 1, "01-01-08");
+    w->grid().user_enter(1, 2, "01-01-07");  // not ascending
     user.answer_when("Stepup dates must be in ascending order.", Answer::OK);
-    EXPECT_FALSE(save_stepup_table());
+    user.answer_when("The Stepup Data has errors or is incomplete.", Answer::No);
+    w->cmdSDF().user_click();
     EXPECT_EQ(schedule_of_row(3).count, 0);
-    stepup_work.year = {0, 7, 8};
-    EXPECT_TRUE(save_stepup_table());
-    close_stepup_table();
+    w->grid().user_enter(1, 2, "01-01-09");
+    w->cmdSDF().user_click();
+    EXPECT_EQ(schedule_of_row(3).count, 2);
+    w->cmdOK().user_click();
     EXPECT_FALSE(stepup_open);
     EXPECT_TRUE(g().enabled());
     EXPECT_TRUE(s.button(ButtonRole::Save).enabled());

@@ -22,6 +22,8 @@
 #include "platform/help/help.h"
 #include "platform/library/library.h"
 #include "tests/almgui/bonds/bond_rig.h"
+#include "tests/almgui/bonds/statement_fixture.h"
+#include "almgui/bonds/stepup.h"
 #include "tests/support/test_support.h"
 
 namespace tessaly::alm {
@@ -29,7 +31,7 @@ namespace {
 
 // Screens whose writer is not in the program yet. Their Save, the run and the
 // save-all refuse their edits with a message; the list is to shrink, never grow.
-const std::set<std::string> writer_not_built = {"Fixed_Rate_Bonds"};
+const std::set<std::string> writer_not_built = {};
 
 // Windows that no item shows by name: the View Reports items show the viewer
 // through view_report.
@@ -180,10 +182,11 @@ TEST_F(ProgramWindows, APart1ScreenHoldsBackDateOfRunPart4And5CWhileItIsOpen) {
     for (const char* name : held) EXPECT_TRUE(item(name).enabled()) << name;
 }
 
-TEST_F(ProgramWindows, AnalyzeWithChangedPart1AWithoutItsWriterStopsNamingIt) {
+TEST_F(ProgramWindows, AnalyzeWithAChangedScreenThatHasNoWriterStopsNamingIt) {
     loader.add(engine_library, engine_entry, [](std::string*) { ADD_FAILURE() << "the engine ran"; });
     std::filesystem::create_directory(dir / "temp");
     open_part1a();
+    register_screen_writer(Screen::Fixed_Rate_Bonds, nullptr);
     part1a_screen()->grid().user_enter(part1a_col::issuer, 1, "Changed");
     ASSERT_TRUE(part_changed[Screen::Fixed_Rate_Bonds]);
     const std::string before = scenario_bytes("frbonds.dat");
@@ -195,14 +198,72 @@ TEST_F(ProgramWindows, AnalyzeWithChangedPart1AWithoutItsWriterStopsNamingIt) {
     EXPECT_EQ(scenario_bytes("frbonds.dat"), before);
 }
 
-TEST_F(ProgramWindows, SaveOfPart1AWithoutItsWriterSaysSoAndKeepsTheEdits) {
+TEST_F(ProgramWindows, SaveOfAScreenThatHasNoWriterSaysSoAndKeepsTheEdits) {
     FixedRateBonds& bonds = open_part1a();
+    register_screen_writer(Screen::Fixed_Rate_Bonds, nullptr);
     part1a_screen()->grid().user_enter(part1a_col::issuer, 1, "Changed");
     const std::string before = scenario_bytes("frbonds.dat");
     user.answer_when(missing_writer_message("PART 1A - FIXED-RATE BONDS & CDs"), dialogs::Answer::OK);
     EXPECT_TRUE(bonds.button(ButtonRole::Save).user_click());
     EXPECT_TRUE(bonds.changed());
     EXPECT_EQ(scenario_bytes("frbonds.dat"), before);
+}
+
+TEST_F(ProgramWindows, Part1A_ANewStepBondSavedWithItsScheduleIsThereAfterAReopenAndFeedsItsLine) {
+    namespace c = part1a_col;
+    scenario_file("finance.dat", test_rig::finance_file());
+    scenario_file("fmvinc.dat", test_rig::fmvinc_file());
+    FixedRateBonds& bonds = open_part1a();
+    grid::Sheet& g = bonds.grid();
+    ASSERT_TRUE(bonds.button(ButtonRole::AddRow).user_click());
+    const int r = 4;
+    g.user_enter(c::id, r, "NEW0001");
+    g.user_enter(c::issuer, r, "New Bank");
+    g.user_pick(c::line, r, 0);  // line 48
+    g.user_enter(c::par, r, "250");
+    g.user_enter(c::book, r, "250");
+    g.user_enter(c::maturity, r, "06-30-12");
+    g.user_enter(c::coupon, r, "4");
+    g.user_enter(c::yield, r, "4");
+    g.user_pick(c::interest_paid, r, 1);
+    g.user_pick(c::callable, r, 0);   // "Y"
+    g.user_pick(c::call_type, r, 6);  // Step Up w/Qtrly Calls
+    g.user_enter(c::first_call, r, "06-30-07");
+
+    // The schedule, typed into the step-up table the row's button opens.
+    g.user_click(c::step_table, r);
+    Stepup* table = stepup_window();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(main->active_child(), &table->form());
+    ASSERT_TRUE(table->number_of_stepups().set_focus());
+    table->number_of_stepups().user_enter("2");
+    table->number_of_stepups().user_key_down(forms::keys::Return);  // Enter: on to the grid
+    table->grid().user_enter(1, 1, "06-30-06");
+    table->grid().user_enter(2, 1, "4.5");
+    table->grid().user_enter(3, 1, "4.5");
+    table->grid().user_enter(1, 2, "06-30-08");
+    table->grid().user_enter(2, 2, "5");
+    table->grid().user_enter(3, 2, "5");
+    ASSERT_TRUE(table->cmdSDF().user_click());
+    ASSERT_TRUE(table->cmdOK().user_click());
+    EXPECT_EQ(stepup_window(), nullptr);
+    EXPECT_EQ(g.cell(c::step_table, r).button_text(), "YES");
+
+    user.answer_when("differs by 15% or more", dialogs::Answer::OK);  // two of the stored bonds
+    ASSERT_TRUE(bonds.button(ButtonRole::Save).user_click());
+    EXPECT_FALSE(bonds.changed());
+    const std::string file = scenario_bytes("frbonds.dat");
+    EXPECT_NE(file.find("  NEW0001      New Bank                   48  250 250  6   30   12  4 4  "), std::string::npos)
+        << file;
+    EXPECT_NE(file.find(" 2 \r\n 6  30  6  4.5  4.5 \r\n 6  30  8  5  5 \r\n"), std::string::npos) << file;
+    EXPECT_EQ(test_rig::line_of(scenario_bytes("finance.dat"), 48), " 1250 ");
+
+    ASSERT_TRUE(bonds.button(ButtonRole::Close).user_click());
+    FixedRateBonds& again = open_part1a();
+    EXPECT_EQ(again.row_count(), 4);
+    EXPECT_EQ(again.grid().text(c::id, r), "NEW0001     ");
+    EXPECT_EQ(schedule_of_row(r).count, 2);
+    EXPECT_FLOAT_EQ(schedule_of_row(r).yield[1], 4.5f);
 }
 
 }  // namespace

@@ -1,0 +1,118 @@
+#include "almgui/bonds/holdings_writer.h"
+
+#include "almgui/statement/finance_statement.h"
+#include "almgui/statement/line_data.h"
+#include "common/data_files.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/runtime/numbers.h"
+#include "platform/runtime/save_unit.h"
+
+namespace tessaly::alm {
+
+std::optional<std::pair<int, int>> first_red_cell(int rows, int cols,
+                                                  const std::function<bool(int col, int row)>& is_red) {
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= cols; ++c)
+            if (is_red(c, r)) return std::make_pair(c, r);
+    return std::nullopt;
+}
+
+void refuse_red_cells(const std::string& part_line, const std::string& closing) {
+    dialogs::msgbox(part_line + "\n" + closing, dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
+}
+
+// ---- Line sums ------------------------------------------------------------------
+
+LineSums::LineSums(int first_line, int last_line)
+    : first_(first_line), last_(last_line), sums_(static_cast<size_t>(last_line - first_line + 1)) {}
+
+void LineSums::add(int line, Single par, Single yield, Single factor) {
+    if (!covers(line)) return;
+    Sum& s = sums_[static_cast<size_t>(line - first_)];
+    s.par += par;
+    s.yield += par * yield;
+    s.factor += par * factor;
+}
+
+Long LineSums::amount(int line) const { return covers(line) ? rt::clng(at(line).par) : 0; }
+
+Single LineSums::average_yield(int line) const {
+    if (!covers(line) || !(at(line).par > 0)) return 0;
+    return at(line).yield / at(line).par;
+}
+
+Single LineSums::average_factor(int line) const {
+    if (!covers(line) || !(at(line).par > 0)) return 0;
+    return at(line).factor / at(line).par;
+}
+
+// ---- The one-unit save --------------------------------------------------------------
+
+namespace {
+
+// What a save may change of the program-wide statement, kept to put back when
+// the save does not go through.
+struct StatementSnapshot {
+    std::array<Long, 120> amount = finance_amount;
+    std::array<Single, 89> yield = part5c_yield, offer_rate = part5c_offer_rate, market_rate = part5c_market_rate,
+                           pct_of_par = part5c_pct_of_par, floor = part5c_floor, rsf_rising = part5c_rsf_rising,
+                           rsf_falling = part5c_rsf_falling;
+    std::array<Integer, 89> rate_mode = part5c_rate_mode, has_floor = part5c_has_floor,
+                            lag_years = part5c_lag_years, lag_months = part5c_lag_months;
+
+    void restore() const {
+        finance_amount = amount;
+        part5c_yield = yield;
+        part5c_offer_rate = offer_rate;
+        part5c_market_rate = market_rate;
+        part5c_pct_of_par = pct_of_par;
+        part5c_floor = floor;
+        part5c_rsf_rising = rsf_rising;
+        part5c_rsf_falling = rsf_falling;
+        part5c_rate_mode = rate_mode;
+        part5c_has_floor = has_floor;
+        part5c_lag_years = lag_years;
+        part5c_lag_months = lag_months;
+    }
+};
+
+}  // namespace
+
+bool save_with_statement_lines(const std::string& data_file, const std::function<void(rt::TextWriter&)>& write_data,
+                               const LineSums& sums) {
+    const StatementSnapshot before;
+    try {
+        // Read both before anything is written: a missing or damaged line
+        // data file must not leave a new data file beside an old statement.
+        read_finance_statement();
+        read_fmvinc();
+        std::array<Long, 120> amounts = finance_amount;
+        for (int line = sums.first_line(); line <= sums.last_line(); ++line) {
+            amounts[static_cast<size_t>(line)] = sums.amount(line);
+            const int record = fmvinc_record_of_line(line);
+            if (record < 1) continue;
+            part5c_yield[static_cast<size_t>(record)] = sums.average_yield(line);
+            part5c_rsf_rising[static_cast<size_t>(record)] = sums.average_factor(line);
+            part5c_rsf_falling[static_cast<size_t>(record)] = sums.average_factor(line);
+        }
+        const std::optional<std::array<Long, 120>> statement = finance_with_totals(amounts);
+        if (!statement) {
+            before.restore();
+            return false;
+        }
+        // The data file first: it is what the statement lines are rebuilt
+        // from, should a rename after it fail.
+        rt::SaveUnit unit;
+        if (!data_file.empty()) write_data(unit.add(common::open_data_file_out(data_file)));
+        write_finance_statement(unit.add(common::open_data_file_out("finance.dat")), *statement);
+        write_fmvinc(unit.add(common::open_data_file_out("fmvinc.dat")));
+        unit.commit();
+        finance_amount = *statement;
+        return true;
+    } catch (...) {
+        before.restore();
+        throw;
+    }
+}
+
+}  // namespace tessaly::alm

@@ -1,0 +1,71 @@
+#pragma once
+// What every holdings writer (Parts 1A-1H and 2) does the same way, so that
+// each Part's writer holds only its columns, its row checks and its record:
+//
+//   1. refuse a grid that still has a red cell (first_red_cell);
+//   2. run the Part's row checks, stopping at the first failure;
+//   3. sum par, par x yield and par x factor per statement line (LineSums);
+//   4. save_with_statement_lines: read finance.dat and fmvinc.dat, set the
+//      Part's lines and their line data, and write the data file, finance.dat
+//      and fmvinc.dat as one unit - all three replaced, or none.
+// A refusal sets the status word to -1 and never back; the caller's draft
+// offer and changed flag depend on it.
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "almgui/core/program_state.h"
+#include "platform/runtime/textfile.h"
+
+namespace tessaly::alm {
+
+// The first cell of rows 1..rows, columns 1..cols (hidden ones too), row by
+// row, that `is_red` says blocks the save; nullopt when there is none.
+std::optional<std::pair<int, int>> first_red_cell(int rows, int cols,
+                                                  const std::function<bool(int col, int row)>& is_red);
+
+// The red-cell refusal: the Part's line ("In PART 1A - ..."), a line feed and
+// `closing`, with the warning icon under the edition's title.
+void refuse_red_cells(const std::string& part_line, const std::string& closing);
+
+// Per statement line of a Part: the par total and the sums of par x yield and
+// par x rate sensitivity factor, in single precision as the stored averages
+// always were.
+class LineSums {
+public:
+    LineSums(int first_line, int last_line);
+    int first_line() const { return first_; }
+    int last_line() const { return last_; }
+    bool covers(int line) const { return line >= first_ && line <= last_; }
+    // A line the Part does not feed adds nothing.
+    void add(int line, Single par, Single yield, Single factor);
+    // The par total rounded half to even.
+    Long amount(int line) const;
+    // The averages; 0 for a line whose par total is not above 0.
+    Single average_yield(int line) const;
+    Single average_factor(int line) const;
+
+private:
+    struct Sum {
+        Single par = 0, yield = 0, factor = 0;
+    };
+    const Sum& at(int line) const { return sums_[static_cast<size_t>(line - first_)]; }
+    int first_, last_;
+    std::vector<Sum> sums_;
+};
+
+// Sets the lines of `sums` in the statement (the par totals) and in the line
+// data (the average yield, and the average factor for rising and for falling
+// rates), and writes `data_file` (through write_data; none when data_file is
+// empty), finance.dat with its totals recomputed and fmvinc.dat as one unit,
+// where data_location says. finance.dat and fmvinc.dat are read first, so
+// every other line and record is written back as stored.
+// Returns false, after the statement's message, when a total would not fit.
+// Throws rt::RuntimeError when a file cannot be read or written. In both
+// cases no file and neither finance_amount nor the part5c arrays change.
+bool save_with_statement_lines(const std::string& data_file, const std::function<void(rt::TextWriter&)>& write_data,
+                               const LineSums& sums);
+
+}  // namespace tessaly::alm
