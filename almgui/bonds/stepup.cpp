@@ -18,7 +18,12 @@ using grid::HAlign;
 
 namespace {
 
-std::unique_ptr<Stepup> window;
+// The one table. Its slot is never destroyed: the bond screen, a static of
+// its own, drops the table from its destructor at exit.
+std::unique_ptr<Stepup>& table_slot() {
+    static auto* slot = new std::unique_ptr<Stepup>();
+    return *slot;
+}
 
 constexpr int kSteps = stepup_max_steps;
 constexpr int kDateCol = 1, kCouponCol = 2, kYieldCol = 3;
@@ -400,19 +405,25 @@ void Stepup::unload(bool& cancel) {
 // ---- Program-wide entry points -----------------------------------------------------------
 
 void open_stepup(FixedRateBonds& owner) {
+    std::unique_ptr<Stepup>& window = table_slot();
     if (stepup_open || !row_in_grid(owner)) return;
     if (!window || &window->owner() != &owner) window = std::make_unique<Stepup>(owner);
     window->form().show();
 }
 
-Stepup* stepup_window() { return window && window->form().loaded() ? window.get() : nullptr; }
+Stepup* stepup_window() {
+    const std::unique_ptr<Stepup>& window = table_slot();
+    return window && window->form().loaded() ? window.get() : nullptr;
+}
 
 CloseResult close_stepup() {
+    const std::unique_ptr<Stepup>& window = table_slot();
     if (!window) return CloseResult::Closed;
     return close_form(window->form());
 }
 
 void drop_stepup(FixedRateBonds& owner) {
+    std::unique_ptr<Stepup>& window = table_slot();
     if (!window || &window->owner() != &owner) return;
     if (window->form().loaded()) {
         stepup_open = false;

@@ -243,8 +243,12 @@ TEST_F(Part1aWriter, RowChecks_FirstFailureRefusesWithItsMessageAndWritesNothing
         ASSERT_EQ(user.boxes().size(), 1u);
         EXPECT_EQ(user.boxes()[0].shown_title, "Reminder:");
         EXPECT_EQ(files(), before);
-        if (k.red_col) EXPECT_EQ(g().back_color(k.red_col, 2), grid::kRed);
-        if (k.button_red) EXPECT_EQ(g().cell(c::step_table, 2).button_color(), grid::kRed);
+        if (k.red_col) {
+            EXPECT_EQ(g().back_color(k.red_col, 2), grid::kRed);
+        }
+        if (k.button_red) {
+            EXPECT_EQ(g().cell(c::step_table, 2).button_color(), grid::kRed);
+        }
     }
 }
 
