@@ -237,6 +237,19 @@ private:
     bool others_ = false;
 };
 
+int rows_of(FixedRateBonds& screen) { return std::min(screen.row_count(), screen.grid().max_rows()); }
+
+// The open Part 1A screen when its grid may be written; nullptr (status -1)
+// when there is none or a red cell refuses it.
+FixedRateBonds* grid_to_write(const char* red_cell_closing, Integer& status) {
+    FixedRateBonds* screen = part1a_screen();
+    if (!screen || !screen->is_open() || !red_cells_pass(screen->grid(), rows_of(*screen), red_cell_closing)) {
+        status = -1;
+        return nullptr;
+    }
+    return screen;
+}
+
 }  // namespace
 
 Single part1a_line_yield(Single own_yield, const StepSchedule& steps) {
@@ -248,17 +261,10 @@ Single part1a_line_yield(Single own_yield, const StepSchedule& steps) {
 }
 
 void save_pt_1a(const std::string& file_name, Integer& status) {
-    FixedRateBonds* screen = part1a_screen();
-    if (!screen || !screen->is_open()) {
-        status = -1;
-        return;
-    }
+    FixedRateBonds* screen = grid_to_write("all red cells must be defined before an analysis can be run.", status);
+    if (!screen) return;
     grid::Sheet& g = screen->grid();
-    const int rows = std::min(screen->row_count(), g.max_rows());
-    if (!red_cells_pass(g, rows, "all red cells must be defined before an analysis can be run.")) {
-        status = -1;
-        return;
-    }
+    const int rows = rows_of(*screen);
     ParBookList warnings;
     for (int r = 1; r <= rows; ++r) {
         if (!row_passes(*screen, r)) {
@@ -286,17 +292,10 @@ void save_pt_1a(const std::string& file_name, Integer& status) {
 }
 
 void save_pt_1a_for_print(const std::string& file_name, Integer& status) {
-    FixedRateBonds* screen = part1a_screen();
-    if (!screen || !screen->is_open()) {
-        status = -1;
-        return;
-    }
+    FixedRateBonds* screen = grid_to_write("all red cells must be defined before printing.", status);
+    if (!screen) return;
     grid::Sheet& g = screen->grid();
-    const int rows = std::min(screen->row_count(), g.max_rows());
-    if (!red_cells_pass(g, rows, "all red cells must be defined before printing.")) {
-        status = -1;
-        return;
-    }
+    const int rows = rows_of(*screen);
     rt::TextWriter out = common::open_data_file_out(file_name);
     write_file(out, g, rows, true);
     out.close();
