@@ -282,15 +282,29 @@ public:
         }
     }
 
+    // Without an icon of its own a dialog shows its parent's. A child of the
+    // MDI area is not told when the main window's icon changes, and would
+    // draw the toolkit's logo: it is handed the main window's icon itself.
+    void apply_icon() {
+        if (!window_) return;
+        QIcon icon = icon_path_.empty() ? QIcon() : QIcon(qs(icon_path_));
+        if (icon.isNull() && form_.is_mdi_child() && g_main) icon = g_main->windowIcon();
+        // Setting an empty icon would stop the window inheriting its parent's.
+        if (icon.isNull() && !window_->testAttribute(Qt::WA_SetWindowIcon)) return;
+        window_->setWindowIcon(icon);
+    }
+
     void refresh() override {
         if (!window_) return;
         sync_controls();
         window_->setWindowTitle(qs(form_.caption()));
-        if (form_.icon() != icon_path_) {
-            // Without an icon of its own a window shows its parent's: the
-            // main window's icon reaches its children and dialogs.
+        if (!icon_applied_ || form_.icon() != icon_path_) {
             icon_path_ = form_.icon();
-            window_->setWindowIcon(icon_path_.empty() ? QIcon() : QIcon(qs(icon_path_)));
+            icon_applied_ = true;
+            apply_icon();
+            if (form_.is_mdi_main())
+                for (auto& [form, view] : form_views())
+                    if (view != this && form->is_mdi_child() && view->icon_path_.empty()) view->apply_icon();
         }
         QPalette pal = client_->palette();
         pal.setColor(QPalette::Window, color(form_.back_color()));
@@ -396,6 +410,7 @@ private:
     std::unique_ptr<MenuView> menu_;
     bool menu_bar_owner_ = false;
     std::string icon_path_;
+    bool icon_applied_ = false;
     std::vector<std::unique_ptr<ControlView>> views_;
     std::map<const forms::Control*, bool> made_;
 };

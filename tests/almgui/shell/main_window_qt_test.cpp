@@ -156,5 +156,29 @@ TEST_F(MainWindowQt, EachEditionsIconIsTheMainWindowsAndItsChildrensAndDialogs) 
     }
 }
 
+// A child of the MDI area is not told when the main window's icon changes:
+// one already open when the edition's icon arrives (the about box at start)
+// must still carry it in its own title bar rather than the toolkit's logo.
+TEST_F(MainWindowQt, ChildOpenBeforeTheIconArrivesCarriesItInItsOwnTitleBar) {
+    open(false);
+    const std::string first = main->icon();
+    main->set_icon("");
+    main->show();
+    forms::Form child("child", forms::FormKind::MdiChild);
+    child.set_caption("Child");
+    child.move(0, 0, 4000, 3000);
+    child.show();
+    QCoreApplication::processEvents();
+    QWidget* sub = qtui::window_of(child);
+    ASSERT_NE(sub, nullptr);
+
+    main->set_icon(first);
+    main->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sub->testAttribute(Qt::WA_SetWindowIcon)) << "the child only inherits the icon it never draws";
+    EXPECT_EQ(rendered(sub->windowIcon(), 1), rendered(QIcon(QString::fromStdString(first)), 1));
+    child.unload();
+}
+
 }  // namespace
 }  // namespace tessaly::test
