@@ -247,14 +247,35 @@ public:
         writes_.push_back(Write{name, std::move(bytes), false});
     }
 
+    // Runs one step's body on these files: what it built stays only when the
+    // whole body ran through.
+    void run_body(void (*body)(StepFiles&)) {
+        const size_t mark = writes_.size();
+        try {
+            body(*this);
+        } catch (...) {
+            writes_.resize(mark);
+            throw;
+        }
+    }
+
+    bool empty() const { return writes_.empty(); }
+
     // The step as one unit: the .tmp copies first, then the journal that says
     // how to put every file back, then the new files in the step's order and
     // the version, then the journal goes. A write that fails puts the old
     // files back from the journal; a kill anywhere leaves the journal, and the
     // next opening does the same (recover_interrupted_step).
     void commit(std::optional<Integer> version) {
+        // Several steps may have built the same file: only the last content
+        // of each goes to the disk.
         std::vector<const Write*> copies, targets;
-        for (const Write& w : writes_) (w.is_copy ? copies : targets).push_back(&w);
+        for (size_t i = 0; i < writes_.size(); ++i) {
+            const Write& w = writes_[i];
+            const bool later = std::any_of(writes_.begin() + static_cast<std::ptrdiff_t>(i) + 1, writes_.end(),
+                                           [&](const Write& o) { return o.is_copy == w.is_copy && rt::same_name(o.name, w.name); });
+            if (!later) (w.is_copy ? copies : targets).push_back(&w);
+        }
         Write version_write;
         if (version) {
             version_write = Write{"version.dat", std::to_string(*version) + "\r\n", false};
@@ -326,9 +347,10 @@ private:
         return journal;
     }
 
+    // The .tmp copy that commit() writes for `name`, when it holds `bytes`.
     const Write* copy_holding(const std::string& name, const std::string& bytes) const {
-        for (const Write& w : writes_) {
-            if (w.is_copy && rt::same_name(w.name, tmp_name(name)) && w.bytes == bytes) return &w;
+        for (auto it = writes_.rbegin(); it != writes_.rend(); ++it) {
+            if (it->is_copy && rt::same_name(it->name, tmp_name(name))) return it->bytes == bytes ? &*it : nullptr;
         }
         return nullptr;
     }
@@ -352,7 +374,30 @@ private:
     const StepFiles* previous_;
 };
 
+// The steps of one opening: built one after the other on the same files and
+// committed together by the driver, so a file that several steps convert is
+// written once. Null when a step is run on its own.
+StepFiles* opening_steps = nullptr;
+
+// Runs the steps of an opening on `files` while it lives; prepay_mode_average
+// sees what they built.
+class OpeningSteps {
+public:
+    explicit OpeningSteps(StepFiles& files) : previous_(opening_steps), running_(files) { opening_steps = &files; }
+    ~OpeningSteps() { opening_steps = previous_; }
+    OpeningSteps(const OpeningSteps&) = delete;
+    OpeningSteps& operator=(const OpeningSteps&) = delete;
+
+private:
+    StepFiles* previous_;
+    RunningStep running_;
+};
+
 void run_step(Integer to, void (*body)(StepFiles&)) {
+    if (opening_steps) {
+        opening_steps->run_body(body);
+        return;
+    }
     StepFiles files;
     {
         RunningStep scope(files);
@@ -745,6 +790,42 @@ void recover_interrupted_step() {
     remove_journal(folder);
 }
 
+// Every step the scenario is due, built on one set of files and committed as
+// one unit with the version the last of them reached. A step that cannot
+// complete changes nothing of its own, and the steps before it are still
+// committed, so the scenario is left at the last version reached.
+// `whole` names the unit, as one step from the first version to the last,
+// should its writing fail.
+void run_steps_as_one_unit(const UpgradeStep*& running, Integer& version, UpgradeStep& whole) {
+    StepFiles files;
+    const Integer start = version;
+    const auto commit = [&] {
+        if (version == start) return;
+        whole = UpgradeStep{start, version, "", nullptr};
+        running = &whole;
+        files.commit(version);
+        running = nullptr;
+    };
+    try {
+        OpeningSteps scope(files);
+        for (const UpgradeStep& row : upgrade_steps()) {
+            if (row.from > 1024) break;
+            run_row(row, running, version);
+        }
+        append_run_log("Checkpoint U.3 => 1024 to 1025");
+        run_row(step_from(1025), running, version);
+        append_run_log("Checkpoint U.4 => 1025 to 1026");
+        run_row(step_from(1026), running, version);
+    } catch (const UpgradeError&) {
+        const UpgradeStep* failed_step = running;
+        running = nullptr;
+        commit();
+        running = failed_step;
+        throw;
+    }
+    commit();
+}
+
 bool resets_pending() {
     const std::string folder = on_file("version.dat", [] { return common::scenario_path(); });
     return rt::exists_file(rt::resolve(folder, resets_pending_name));
@@ -754,6 +835,7 @@ bool resets_pending() {
 
 UpgradeResult update_scenario_data() {
     const UpgradeStep* running = nullptr;
+    UpgradeStep whole{};
     try {
         append_run_log("Checkpoint U.0 => Start Update Data");
         try {
@@ -770,15 +852,7 @@ UpgradeResult update_scenario_data() {
         if (version < first_version_of_current_holdings && upgrade_accepts(version)) reset_red_cell_parts();
         append_run_log("Checkpoint U.2 => Check for Invalid Screens");
 
-        for (const UpgradeStep& row : upgrade_steps()) {
-            if (row.from > 1024) break;
-            run_row(row, running, version);
-        }
-
-        append_run_log("Checkpoint U.3 => 1024 to 1025");
-        run_row(step_from(1025), running, version);
-        append_run_log("Checkpoint U.4 => 1025 to 1026");
-        run_row(step_from(1026), running, version);
+        run_steps_as_one_unit(running, version, whole);
 
         append_run_log("Checkpoint U.5 => 1026 to 1027");
         if (resets_pending()) {

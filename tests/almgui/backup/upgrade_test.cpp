@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -384,6 +385,40 @@ TEST_F(Upgrade, WriteFailingAnywhereInAStep_PutsEveryDataFileBack) {
     EXPECT_BYTES_EQ(read_bytes(golden("upgrade/shock_1010.dat")), get("shock.dat"));
 }
 
+// The steps of one opening are one unit: a write failing anywhere in its
+// commit leaves every data file of the scenario, version.dat included, as the
+// opening found it, and the message names the whole way.
+TEST_F(Upgrade, WriteFailingAnywhereInTheOpeningsUnit_LeavesTheScenarioAtItsOldVersion) {
+    scenario("scenario_936");
+    const Files before = scenario_files();
+    bool completed = false;
+    int failed_commits = 0;
+    for (int n = 1; n <= 300 && !completed; ++n) {
+        SCOPED_TRACE("failing write " + std::to_string(n));
+        fs::remove_all(dir / "ALM01");
+        scenario("scenario_936");
+        rt::fail_nth_write_for_tests(n);
+        const UpgradeResult result = update_scenario_data();
+        rt::fail_nth_write_for_tests(0);
+        if (result.ok) {
+            // The run log's lines fail without stopping anything; past the
+            // unit's last write the upgrade runs through.
+            EXPECT_EQ(get("version.dat"), "1027\r\n");
+            completed = failed_commits > 0;
+            continue;
+        }
+        EXPECT_NE(result.message.find("from data version 936 to 1027"), std::string::npos) << result.message;
+        ++failed_commits;
+        for (const auto& [name, bytes] : scenario_files()) {
+            if (name.ends_with(".tmp")) continue;
+            ASSERT_TRUE(before.count(name)) << name << " left behind";
+            EXPECT_EQ(bytes, before.at(name)) << name;
+        }
+    }
+    EXPECT_TRUE(completed);
+    EXPECT_GT(failed_commits, 10) << "the failure reached every file of the unit";
+}
+
 // ---- Staging files of business loans (step to 1026) ---------------------------------------
 
 TEST_F(Upgrade, At1025_OnlyPendingStagingFilesAreWidened) {
@@ -509,8 +544,14 @@ protected:
 // it, then an opening, ends as the upgrade that was not killed, with the
 // resets and the reminder exactly once.
 TEST_F(KilledUpgrade, AtEveryFileReplaced_ReopeningEndsAsTheUninterruptedUpgrade) {
+    fresh("scenario_910");
+    const Files original = data_files_of(dir / "ALM01");
     const Files upgraded = upgraded_from("scenario_910");
     ASSERT_EQ(upgraded.at("version.dat"), "1027\r\n");
+    // Each file the upgrade changes is put in place at least once.
+    const auto changed = std::count_if(upgraded.begin(), upgraded.end(), [&](const auto& f) {
+        return !original.count(f.first) || original.at(f.first) != f.second;
+    });
     bool ran_through = false;
     int kills = 0;
     for (int n = 1; n <= 2000 && !ran_through; ++n) {
@@ -537,7 +578,7 @@ TEST_F(KilledUpgrade, AtEveryFileReplaced_ReopeningEndsAsTheUninterruptedUpgrade
         }
     }
     EXPECT_TRUE(ran_through);
-    EXPECT_GT(kills, 50) << "every step's files were among the kill points";
+    EXPECT_GT(kills, changed) << "every file the upgrade changes, and its journal, were among the kill points";
 }
 
 TEST_F(KilledUpgrade, JournalThatIsNotThisDatas_RefusesTheScenarioAndChangesNothing) {
