@@ -15,6 +15,11 @@
 // last step that completed, with that version's files. The caller must not
 // open a scenario whose upgrade failed.
 //
+// In an opening the steps due are built one after the other in memory and
+// committed together, as one step from the first version to the last: a file
+// that several steps convert is written once, and a step that stops leaves
+// the steps before it committed.
+//
 // The resets and the reminder owed to data from before 930 are a debt the
 // scenario keeps in resets.pnd from the step from 920 on, paid at the end of
 // the first upgrade that reaches it, in whichever opening that is.
