@@ -12,6 +12,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/save_unit.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::alm {
@@ -33,6 +34,12 @@ auto on_file(const std::string& file, F&& f) -> decltype(f()) {
     } catch (const rt::RuntimeError& e) {
         throw file_error(file, e);
     }
+}
+
+// The last step of a path: the name the user knows the file by.
+std::string bare_name(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // "frbonds.dat" -> "frbonds.tmp", "financex.ttl" -> "financex.tmp".
@@ -286,23 +293,28 @@ public:
             write_file(*targets.front());
             return;
         }
-        for (const Write* w : copies) write_file(*w);
         const StepJournal journal = journal_for(targets, version);
-        write_file(Write{step_journal_name, journal.to_bytes(), false});
-        for (const Write* w : targets) {
+        // One unit, one sync phase: the .tmp copies, then the journal that
+        // says how to put every file back, then the new files and last the
+        // version are renamed into place only after all of them are safely
+        // on the disk.
+        rt::SaveUnit unit;
+        for (const Write* w : copies) add_to(unit, *w);
+        add_to(unit, Write{step_journal_name, journal.to_bytes(), false});
+        for (const Write* w : targets) add_to(unit, *w);
+        try {
+            unit.commit();
+        } catch (const rt::RuntimeError& e) {
+            // Best effort: the failure being reported is the one that
+            // matters, and a journal that stays is honoured at the next
+            // opening. Nothing may have been renamed at all; putting the
+            // old bytes back then changes nothing.
             try {
-                write_file(*w);
-            } catch (const UpgradeError&) {
-                // Best effort: the failure being reported is the one that
-                // matters, and a journal that stays is honoured at the next
-                // opening.
-                try {
-                    journal.restore(folder_);
-                    remove_journal(folder_);
-                } catch (const std::exception&) {
-                }
-                throw;
+                if (rt::exists_file(rt::resolve(folder_, step_journal_name))) journal.restore(folder_);
+                remove_journal(folder_);
+            } catch (const std::exception&) {
             }
+            throw file_error(bare_name(e.detail()), e);
         }
         remove_journal(folder_);
     }
@@ -313,6 +325,10 @@ private:
         std::string bytes;
         bool is_copy = false;
     };
+
+    void add_to(rt::SaveUnit& unit, const Write& w) const {
+        on_file(w.name, [&] { unit.add(rt::resolve(folder_, w.name), w.bytes); });
+    }
 
     void write_file(const Write& w) const {
         on_file(w.name, [&] { rt::write_whole_file(rt::resolve(folder_, w.name), w.bytes); });

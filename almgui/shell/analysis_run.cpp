@@ -1,5 +1,6 @@
 #include "almgui/shell/analysis_run.h"
 
+#include <optional>
 #include <utility>
 
 #include "almgui/core/messages.h"
@@ -11,6 +12,7 @@
 #include "platform/library/library.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/save_unit.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::alm {
@@ -159,7 +161,8 @@ void put_back(const std::vector<HeldFile>& held) {
 
 // Step 10 as one unit: the scenario ends with every new output or, when one
 // cannot be copied (a full disk), with the outputs it had before, and the
-// message says which.
+// message says which. The outputs go to the disk together, with one sync
+// phase for all of them.
 void copy_outputs_as_one_unit(const std::string& scenario) {
     struct Replaced {
         std::string path;
@@ -167,22 +170,27 @@ void copy_outputs_as_one_unit(const std::string& scenario) {
     };
     std::vector<Replaced> replaced;
     try {
+        rt::SaveUnit unit;
         for (const char* ext : output_extensions) {
             for (const std::string& name : rt::list(program_folder, std::string("*.") + ext, rt::EntryKind::Files)) {
                 const std::string target = rt::resolve(scenario, name);
                 std::optional<std::string> old;
                 if (rt::exists_file(target)) old = rt::read_whole_file(target);
-                rt::copy_file(rt::join(program_folder, name), target);
+                unit.add(target, rt::read_whole_file(rt::join(program_folder, name)));
                 replaced.push_back({target, std::move(old)});
             }
         }
+        unit.commit();
     } catch (const rt::RuntimeError& e) {
+        // Most failures come before the first rename and leave every output
+        // as it was; a rename that fails half-way is undone here.
         std::string not_restored;
         for (auto it = replaced.rbegin(); it != replaced.rend(); ++it) {
             const rt::Result<void> back = rt::attempt([&] {
+                const bool present = rt::exists_file(it->path);
                 if (it->old) {
-                    rt::write_whole_file(it->path, *it->old);
-                } else {
+                    if (!present || rt::read_whole_file(it->path) != *it->old) rt::write_whole_file(it->path, *it->old);
+                } else if (present) {
                     rt::remove_file(it->path);
                 }
             });

@@ -31,6 +31,8 @@ bool injected_write_failure();
 
 // fsync, counted for syncs_so_far().
 int counted_fsync(int fd);
+// Makes the renames done in the folder durable (one counted sync).
+void sync_folder(const std::string& folder);
 
 // A temporary beside the target that replaces it on commit.
 class AtomicFile {
@@ -49,9 +51,10 @@ public:
     void commit();
     // commit() in its two steps, for files saved as one unit: prepare()
     // flushes, syncs and closes the temporary; publish() renames it over the
-    // target. Either throws its error after discarding the temporary.
+    // target and, unless told not to, syncs the folder so the rename lasts.
+    // Either throws its error after discarding the temporary.
     void prepare();
-    void publish();
+    void publish(bool sync_folder_after = true);
     void discard();
     int error() const { return error_; }
     const std::string& target() const { return target_; }

@@ -268,7 +268,15 @@ void AtomicFile::prepare() {
     prepared_ = true;
 }
 
-void AtomicFile::publish() {
+void sync_folder(const std::string& folder) {
+    int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        counted_fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+void AtomicFile::publish(bool sync_folder_after) {
     if (done_) return;
     if (!prepared_) prepare();
     count_replace();
@@ -279,14 +287,9 @@ void AtomicFile::publish() {
         throw RuntimeError(error_, target_);
     }
     done_ = true;
-    if (durability_ == Durability::Staged) return;
+    if (durability_ == Durability::Staged || !sync_folder_after) return;
     // Make the rename itself durable; a failure here no longer loses data.
-    std::string dir = parent_of(target_);
-    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        counted_fsync(dfd);
-        ::close(dfd);
-    }
+    sync_folder(parent_of(target_));
 }
 
 void AtomicFile::discard() {

@@ -1,10 +1,22 @@
 #include "platform/runtime/save_unit.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "platform/runtime/atomic_file.h"
 #include "platform/runtime/errors.h"
 
 namespace tessaly::rt {
+
+namespace {
+
+std::string parent_folder(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+}  // namespace
 
 SaveUnit::~SaveUnit() { discard(); }
 
@@ -26,8 +38,15 @@ void SaveUnit::commit() {
         writers_.clear();
         throw;
     }
-    for (auto& w : writers_) w->publish_close();
+    // The renames are made durable together: one sync of each folder once
+    // every file of the unit is in place, instead of one per file.
+    std::vector<std::string> folders;
+    for (auto& w : writers_) {
+        const std::string folder = parent_folder(w->publish_close(false));
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    }
     writers_.clear();
+    for (const std::string& folder : folders) detail::sync_folder(folder);
 }
 
 void SaveUnit::discard() {

@@ -15,7 +15,8 @@
 // is thrown, so every target keeps its old bytes. Only then are the
 // temporaries renamed over their targets, in the order they were added: add
 // the file that says the others are valid last, so that it is put in place
-// only after them. (A rename can still fail half-way, after the temporaries
+// only after them; last, each folder of the unit is synced once, so that the
+// renames last. (A rename can still fail half-way, after the temporaries
 // are safely on disk; the files renamed so far stay replaced, the rest keep
 // their old bytes, and the error is thrown.)
 //

@@ -225,8 +225,10 @@ void TextWriter::prepare_close() {
     state_->file.prepare();
 }
 
-void TextWriter::publish_close() {
-    if (state_) state_->file.publish();
+std::string TextWriter::publish_close(bool sync_folder_after) {
+    if (!state_) return {};
+    state_->file.publish(sync_folder_after);
+    return state_->file.target();
 }
 
 void TextWriter::discard() {

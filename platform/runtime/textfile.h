@@ -101,7 +101,8 @@ private:
     // close() in two steps (save_unit.h): the temporary flushed, synced and
     // closed, then renamed over the target.
     void prepare_close();
-    void publish_close();
+    // Returns the path of the file put in place, as found on the disk.
+    std::string publish_close(bool sync_folder_after);
 
     struct State;
     std::unique_ptr<State> state_;

@@ -110,3 +110,21 @@ TEST_F(SaveUnitTest, NewFilesAppearOnlyWithTheCommit) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a unit costs the disk: a sync of each file and one of each folder,
+// not one of the folder after every file.
+TEST_F(SaveUnitTest, SyncsEachFileAndEachFolderOnce) {
+    TempDir other;
+    rt::SaveUnit unit;
+    save_draft(unit);
+    unit.add((other / "elsewhere.dat").string(), "1\r\n");
+    const long before = rt::syncs_so_far();
+    unit.commit();
+    EXPECT_EQ(rt::syncs_so_far() - before, 4 + 2);
+    EXPECT_EQ(folder(dir), new_files);
+    EXPECT_EQ(other.read("elsewhere.dat"), "1\r\n");
+}
+
+}  // namespace
