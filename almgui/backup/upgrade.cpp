@@ -283,6 +283,15 @@ public:
                                            [&](const Write& o) { return o.is_copy == w.is_copy && rt::same_name(o.name, w.name); });
             if (!later) (w.is_copy ? copies : targets).push_back(&w);
         }
+        // A file that already holds its new bytes (a conversion that found
+        // nothing to change, a copy made by an earlier opening) is left alone.
+        const auto holds_already = [&](const Write* w) {
+            const std::string path = rt::resolve(folder_, w->name);
+            return rt::exists_file(path) && on_file(w->name, [&] { return rt::read_whole_file(path); }) == w->bytes;
+        };
+        std::erase_if(copies, holds_already);
+        std::erase_if(targets, holds_already);
+        if (!version && copies.empty() && targets.empty()) return;
         Write version_write;
         if (version) {
             version_write = Write{"version.dat", std::to_string(*version) + "\r\n", false};

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -417,6 +418,24 @@ TEST_F(Upgrade, WriteFailingAnywhereInTheOpeningsUnit_LeavesTheScenarioAtItsOldV
     }
     EXPECT_TRUE(completed);
     EXPECT_GT(failed_commits, 10) << "the failure reached every file of the unit";
+}
+
+// A file the steps leave with its bytes (here the holdings, which the
+// installed conversions pass through) is not replaced at all.
+TEST_F(Upgrade, FilesTheStepsLeaveAsTheyWere_AreNotRewritten) {
+    scenario("scenario_936");
+    const auto inode = [&](const char* name) {
+        struct stat st {};
+        EXPECT_EQ(::stat((dir / "ALM01" / name).c_str(), &st), 0) << name;
+        return st.st_ino;
+    };
+    const auto frbonds = inode("frbonds.dat"), shock = inode("shock.dat");
+    const std::string holdings = get("frbonds.dat");
+    ASSERT_TRUE(update_scenario_data().ok);
+    EXPECT_EQ(inode("frbonds.dat"), frbonds);
+    EXPECT_EQ(get("frbonds.dat"), holdings);
+    EXPECT_EQ(get("frbonds.tmp"), holdings) << "its copy is still made";
+    EXPECT_NE(inode("shock.dat"), shock);
 }
 
 // ---- Staging files of business loans (step to 1026) ---------------------------------------
