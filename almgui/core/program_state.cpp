@@ -200,21 +200,6 @@ bool printing_to_pdf = false;
 std::string report_font_name;
 Long pdf_driver_handle = 0;
 
-Integer graph_mode = 0;
-std::string graph_title;
-std::string graph_axis_title;
-std::string graph_file_name;
-std::string graph_footnote;
-std::array<Integer, 21> graph_series{};
-Integer graph_series_count = 0;
-std::array<std::string, 120> graph_series_titles;
-std::array<std::string, 120> graph_series_legend;
-std::array<std::string, 62> graph_x_labels;
-Integer graph_begin_period = 0;
-Integer graph_end_period = 0;
-Integer graph_pie_period = 0;
-Integer graph_period_count = 0;
-Integer graph_help_context = 0;
 
 std::array<bool, 7> import_pending{};
 std::array<bool, 7> import_merged{};
@@ -285,18 +270,7 @@ void reset_program_state() {
     report_font_name.clear();
     pdf_driver_handle = 0;
 
-    graph_mode = 0;
-    graph_title.clear();
-    graph_axis_title.clear();
-    graph_file_name.clear();
-    graph_footnote.clear();
-    clear_array(graph_series);
-    graph_series_count = 0;
-    clear_array(graph_series_titles);
-    clear_array(graph_series_legend);
-    clear_array(graph_x_labels);
-    graph_begin_period = graph_end_period = graph_pie_period = graph_period_count = 0;
-    graph_help_context = 0;
+    common::reset_chart_request();
 
     clear_array(import_pending);
     clear_array(import_merged);

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/chart_request.h"
 #include "common/data_files.h"
 
 namespace tessaly::alm {
@@ -232,21 +233,22 @@ extern bool printing_to_pdf;
 extern std::string report_font_name;
 extern Long pdf_driver_handle;
 
-extern Integer graph_mode;
-extern std::string graph_title;
-extern std::string graph_axis_title;
-extern std::string graph_file_name;
-extern std::string graph_footnote;
-extern std::array<Integer, 21> graph_series;  // items 1..graph_series_count
-extern Integer graph_series_count;
-extern std::array<std::string, 120> graph_series_titles;
-extern std::array<std::string, 120> graph_series_legend;
-extern std::array<std::string, 62> graph_x_labels;
-extern Integer graph_begin_period;
-extern Integer graph_end_period;
-extern Integer graph_pie_period;
-extern Integer graph_period_count;
-extern Integer graph_help_context;
+// The chart request (kept in common: both programs carry the chart window).
+using common::graph_mode;
+using common::graph_title;
+using common::graph_axis_title;
+using common::graph_file_name;
+using common::graph_footnote;
+using common::graph_series;
+using common::graph_series_count;
+using common::graph_series_titles;
+using common::graph_series_legend;
+using common::graph_x_labels;
+using common::graph_begin_period;
+using common::graph_end_period;
+using common::graph_pie_period;
+using common::graph_period_count;
+using common::graph_help_context;
 
 // Flags 1..6 (index 0 unused): Parts 1A, 1B, 1C, 1D, 1G, 1H.
 extern std::array<bool, 7> import_pending;

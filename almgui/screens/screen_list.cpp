@@ -2,6 +2,7 @@
 
 #include "almgui/bonds/fixed_rate_bonds.h"
 #include "almgui/import/select_csv_file.h"
+#include "almgui/output/chart_window.h"
 #include "almgui/output/print_settings.h"
 #include "almgui/output/report_viewer_window.h"
 #include "almgui/shell/date_of_run.h"
@@ -17,6 +18,7 @@ std::vector<ScreenModule> screen_modules() {
         scenario_dialog_module(ScenarioDialog::Open),
         scenario_dialog_module(ScenarioDialog::Delete),
         report_viewer_module(),
+        chart_window_module(),
         part1a_module(),
         import::select_csv_file_module(),
         alm_dates_module(),

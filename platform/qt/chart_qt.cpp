@@ -18,6 +18,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/chart/chart_box.h"
+#include "platform/qt/forms_qt.h"
 #include "platform/runtime/encoding.h"
 
 namespace tessaly::qtui {
@@ -244,9 +246,23 @@ public:
 
 }  // namespace
 
+namespace {
+
+class ChartBoxView : public ControlView {
+public:
+    ChartBoxView(chart::ChartBox& box, QWidget* parent) : ControlView(box, new ChartWidget(box.chart(), parent)) {}
+};
+
+}  // namespace
+
 void install_chart_renderer() {
     static QtChartRenderer renderer;
     chart::set_renderer(&renderer);
+    register_view("Graph", [](forms::Control& c, QWidget* parent) -> std::unique_ptr<ControlView> {
+        auto* box = dynamic_cast<chart::ChartBox*>(&c);
+        if (!box) return nullptr;
+        return std::make_unique<ChartBoxView>(*box, parent);
+    });
 }
 
 QChart* build_qchart(const chart::Chart& model) {

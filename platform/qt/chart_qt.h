@@ -9,7 +9,7 @@
 namespace tessaly::qtui {
 
 // Registers the Qt Charts renderer with tessaly::chart (printing, clipboard,
-// pictures). Idempotent.
+// pictures) and the widget of a form's chart box ("Graph"). Idempotent.
 void install_chart_renderer();
 
 // A new QChart drawn as the model says (caller owns it).
