@@ -46,6 +46,21 @@ inline bool write_whole(const std::filesystem::path& file, const std::string& by
     return !ec;
 }
 
+// Without the blanks, tabs and carriage returns around it.
+inline std::string trim(std::string s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.pop_back();
+    size_t start = s.find_first_not_of(" \t");
+    return start == std::string::npos ? std::string() : s.substr(start);
+}
+
+// A backslash starts a code in report markup and there is no escape for it,
+// so text taken from the inputs must not carry one (nor control characters).
+inline std::string plain(std::string s) {
+    for (char& c : s)
+        if (c == '\\' || static_cast<unsigned char>(c) < 32) c = ' ';
+    return s;
+}
+
 // First line of a text file without its line end; empty when it is missing.
 inline std::string first_line(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

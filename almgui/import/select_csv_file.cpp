@@ -102,13 +102,7 @@ void SelectCSVFile::form_load() {
     set_top(1000);
     set_left((forms::screen().width() - width()) / 2);
     try {
-        Dir1.set_path(start_folder_);
-        if (const forms::DriveInfo* drive = forms::drive_of(Dir1.path())) {
-            // Quietly: the drive list only follows the folder it starts in.
-            auto keep = std::move(Drive1.on_change);
-            Drive1.set_drive(std::string(1, drive->letter));
-            Drive1.on_change = std::move(keep);
-        }
+        forms::open_folder_lists(Dir1, Drive1, start_folder_);
     } catch (const rt::RuntimeError&) {
         // The lists stay where they start; the user picks a folder.
     }

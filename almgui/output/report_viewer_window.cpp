@@ -5,6 +5,7 @@
 #include <string>
 
 #include "almgui/core/program_state.h"
+#include "almgui/output/pdf_dialogs.h"
 #include "almgui/output/report_printing.h"
 #include "common/report_viewer.h"
 #include "common/select_printer.h"
@@ -28,11 +29,14 @@ common::ReportViewerContext viewer_context() {
         read_printer_font();
         return report_font_name;
     };
+    // The chooser of report printing, so the viewer's Print and Print Data
+    // ask the same way.
     context.select_printer = []() -> std::optional<std::string> {
-        common::show_select_printer(selected_printer_name, printer_select_cancelled);
+        printer_chooser().show_select_printer();
         if (printer_select_cancelled) return std::nullopt;
         return selected_printer_name;
     };
+    context.show_view_to_pdf = show_view_to_pdf;
     return context;
 }
 
@@ -43,7 +47,11 @@ std::unique_ptr<common::TextControl>& viewer() {
 
 void show_viewer() {
     auto& window = viewer();
-    if (!window) window = std::make_unique<common::TextControl>(viewer_context());
+    if (!window) {
+        window = std::make_unique<common::TextControl>(viewer_context());
+        // The PDF dialog writes the document on show: it goes with it.
+        window->on_unload = [](bool&) { close_view_to_pdf(); };
+    }
     // A report chosen from the menu replaces the one on show, so the window
     // loads afresh rather than only coming to the front. An analyst's edits
     // are not thrown away without asking.
@@ -64,6 +72,8 @@ void show_viewer() {
 }
 
 }  // namespace
+
+common::TextControl* report_viewer_window() { return viewer().get(); }
 
 std::string viewer_replace_question(const std::string& shown, const std::string& chosen) {
     return "The report " + shown + " has been changed in the Report Editor.\n" + "Show " + chosen +

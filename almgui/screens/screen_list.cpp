@@ -3,10 +3,12 @@
 #include "almgui/bonds/fixed_rate_bonds.h"
 #include "almgui/import/select_csv_file.h"
 #include "almgui/output/chart_window.h"
+#include "almgui/output/input_report.h"
 #include "almgui/output/print_settings.h"
 #include "almgui/output/report_viewer_window.h"
 #include "almgui/shell/date_of_run.h"
 #include "almgui/shell/identification.h"
+#include "almgui/shell/main_window_commands.h"
 #include "almgui/shell/pct30day.h"
 #include "almgui/shell/scenario_screens.h"
 
@@ -33,6 +35,10 @@ std::vector<ScreenModule> screen_modules() {
     };
 }
 
-void install_screens() { install_screen_modules(screen_modules()); }
+void install_screens() {
+    // Print Data goes by the active window's print writer from the modules:
+    set_print_data_command(print_input_report);
+    install_screen_modules(screen_modules());
+}
 
 }  // namespace tessaly::alm

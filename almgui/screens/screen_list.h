@@ -16,7 +16,8 @@ namespace tessaly::alm {
 // One row per screen that the program has built, in no particular order.
 std::vector<ScreenModule> screen_modules();
 
-// install_screen_modules(screen_modules()).
+// install_screen_modules(screen_modules()), and Print Data on the input
+// reports of the installed screens.
 void install_screens();
 
 }  // namespace tessaly::alm

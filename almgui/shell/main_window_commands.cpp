@@ -181,9 +181,10 @@ void set_print_data_command(std::function<void()> command) { print_data_hook() =
 const char* const nothing_to_print_message = "Nothing to Print";
 
 void print_data_click() {
+    forms::Form* main = forms::app().main_form();
+    if (main) hide_help_balloon(*main);
     std::function<void()> command = print_data_hook();
     if (command) return command();
-    forms::Form* main = forms::app().main_form();
     if (!main || !main->active_child()) {
         dialogs::msgbox(nothing_to_print_message, dialogs::Buttons::OK, dialogs::Icon::None, app_title);
         return;

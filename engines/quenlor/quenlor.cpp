@@ -25,26 +25,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using tessaly::engines::first_line;
+using tessaly::engines::plain;
 using tessaly::engines::program_folder;
+using tessaly::engines::trim;
 using tessaly::engines::write_whole;
 
 const char* const kCrLf = "\r\n";
 constexpr int kLines = 119;
 constexpr int kColumns = 80;
 
-std::string trim(std::string s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.pop_back();
-    size_t start = s.find_first_not_of(" \t");
-    return start == std::string::npos ? std::string() : s.substr(start);
-}
-
-// A backslash starts a code in report markup and there is no escape for it,
-// so text taken from the inputs must not carry one.
-std::string plain(std::string s) {
-    for (char& c : s)
-        if (c == '\\' || static_cast<unsigned char>(c) < 32) c = ' ';
-    return s;
-}
 
 std::string read_all(const fs::path& file, bool& present) {
     std::ifstream in(file, std::ios::binary);

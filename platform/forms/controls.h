@@ -564,6 +564,11 @@ private:
     std::string pattern_ = "*.*";
 };
 
+// Opens the folder list at `folder` and puts the drive list on that folder's
+// drive without raising the drive list's Change (it only follows). Throws as
+// DirListBox::set_path; the lists then stay where they were.
+void open_folder_lists(DirListBox& dir, DriveListBox& drive, const std::string& folder);
+
 class VScrollBar : public Control {
 public:
     VScrollBar(Form& f, std::string name, int index) : Control(f, std::move(name), index) {}

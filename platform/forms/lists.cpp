@@ -349,4 +349,13 @@ void FileListBox::refresh() {
     changed();
 }
 
+void open_folder_lists(DirListBox& dir, DriveListBox& drive, const std::string& folder) {
+    dir.set_path(folder);
+    if (const DriveInfo* d = drive_of(dir.path())) {
+        auto keep = std::move(drive.on_change);
+        drive.set_drive(std::string(1, d->letter));
+        drive.on_change = std::move(keep);
+    }
+}
+
 }  // namespace tessaly::forms

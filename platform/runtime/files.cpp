@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <signal.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -30,6 +31,26 @@ std::string folded(std::string_view s) {
 }
 
 bool stat_path(const std::string& path, struct stat& st) { return ::stat(path.c_str(), &st) == 0; }
+
+// Another program (a PDF viewer, an office program) holds a lock on the file:
+// the old runtime could not delete such a file either.
+bool locked_by_another(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    struct flock query {};
+    query.l_type = F_WRLCK;
+    query.l_whence = SEEK_SET;
+    bool locked = ::fcntl(fd, F_GETLK, &query) == 0 && query.l_type != F_UNLCK;
+    if (!locked) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::flock(fd, LOCK_UN);
+        } else {
+            locked = errno == EWOULDBLOCK;
+        }
+    }
+    ::close(fd);
+    return locked;
+}
 
 bool is_dir(const std::string& path) {
     struct stat st;
@@ -448,6 +469,7 @@ void remove_file(const std::string& path) {
     if (::lstat(p.c_str(), &st) != 0) throw_missing(p);
     if (S_ISDIR(st.st_mode)) throw RuntimeError(err::path_file_access, path);
     if (detail::is_open_for_writing(p)) throw RuntimeError(err::path_file_access, path);
+    if (locked_by_another(p)) throw RuntimeError(err::file_already_open, path);
     detail::count_replace();
     if (::unlink(p.c_str()) != 0) throw RuntimeError(detail::error_for_errno(errno, err::file_not_found), path);
 }

@@ -67,7 +67,8 @@ std::int64_t file_length(const std::string& path);
 void copy_file(const std::string& source, const std::string& target, Durability durability = Durability::Synced);
 
 // Kill: 53 when there is no such file, 75 when it is a folder or open for
-// writing in this program, 70 when it cannot be removed.
+// writing in this program, 55 when another program holds a lock on it, 70
+// when it cannot be removed.
 void remove_file(const std::string& path);
 // Kill with a pattern in the last step ("folder/*.rpt"): removes every matching
 // file; 53 when none matches (as the old Kill did).
