@@ -26,16 +26,10 @@ bool is_pdf_name(const std::string& name) {
 }
 
 bool clear_pdf_target(const std::string& path) {
-    try {
-        rt::remove_file(path);
-        return true;
-    } catch (const rt::RuntimeError& e) {
-        std::string text = "There was a problem writing to the PDF file " + path + ". ";
-        if (e.number() == rt::err::file_already_open) text += "The file is already open.";
-        text += "Choose another file name or delete the file.";
-        dialogs::msgbox(text);
-        return false;
-    }
+    if (!rt::locked_by_another_program(path)) return true;
+    dialogs::msgbox("There was a problem writing to the PDF file " + path + ". " + "The file is already open." +
+                    "Choose another file name or delete the file.");
+    return false;
 }
 
 std::string pdf_write_problem_message(const std::string& path, int error_number) {
@@ -54,12 +48,14 @@ std::string no_pdf_printer_message() {
 
 PdfPrintOutcome print_to_pdf_printer(pdf::Handle handle, const std::string& path,
                                      const std::function<void(print::Orientation previous)>& print,
-                                     print::PrinterChoice& previous) {
+                                     print::PrinterChoice& previous,
+                                     const std::function<void()>& before_enable) {
     pdf::SetDefaultFileName(handle, path);
     pdf::SetFileNameOptions(handle, 3);
     print::Printers& system = print::printers();
     previous = system.remember();
     system.set_current(pdf::kPrinterName, print::Match::IgnoreCase);
+    if (before_enable) before_enable();
     pdf::EnablePrinter(handle);
     PdfPrintOutcome outcome;
     try {
@@ -81,9 +77,19 @@ void restore_printer(const print::PrinterChoice& previous, bool with_orientation
     }
 }
 
+void apply_pdf_start_settings(pdf::Handle handle) {
+    pdf::SetResolution(handle, 300);
+    pdf::SetDefaultConfig(handle);
+    pdf::SetFontEmbedding(handle, -1);
+    pdf::SetDefaultConfig(handle);
+}
+
 void restart_pdf_driver(pdf::Handle& handle) {
     pdf::DriverEnd(handle);
+    // A connection without the start-up settings would write the next PDF
+    // at another resolution and without its fonts.
     handle = pdf::DriverInit(pdf::kPrinterName);
+    apply_pdf_start_settings(handle);
     forms::screen().set_mouse_pointer(forms::MousePointer::Default);
 }
 

@@ -19,9 +19,12 @@ namespace tessaly::common {
 // case; otherwise says "The file name <name> must end in .pdf.".
 bool is_pdf_name(const std::string& name);
 
-// Deletes an existing target before it is written again. When the delete
-// fails it says so ("The file is already open." when another program holds
-// the file, error 55) and gives false.
+// Readies an existing target to be written again. It is not deleted: the
+// driver writes the new file beside it and replaces it only when the print
+// went through, so a failed print keeps the old file. A target another
+// program holds open (error 55) is refused with "There was a problem writing
+// to the PDF file <path>. The file is already open.Choose another file name
+// or delete the file." and false.
 bool clear_pdf_target(const std::string& path);
 
 // "There was a problem writing to the PDF file <path>. ", with the two
@@ -42,18 +45,23 @@ struct PdfPrintOutcome {
 // The driver road shared by the PDF dialogs: SetDefaultFileName and
 // SetFileNameOptions(3) on the handle, remember the current printer (with its
 // orientation when `keep_orientation`), make the PDF printer current,
-// EnablePrinter, then `print` on the current printer. A RuntimeError from
+// `before_enable` (when given) just before EnablePrinter, then `print` on the
+// current printer. A RuntimeError from
 // `print` is caught and given back; a job left open by it is discarded. The
 // previous printer is NOT made current here: the callers do it after their
 // own steps (restore_printer).
 PdfPrintOutcome print_to_pdf_printer(pdf::Handle handle, const std::string& path,
                                      const std::function<void(print::Orientation previous)>& print,
-                                     print::PrinterChoice& previous);
+                                     print::PrinterChoice& previous,
+                                     const std::function<void()>& before_enable = {});
 // Makes the remembered printer current again; with its orientation when
 // `with_orientation`.
 void restore_printer(const print::PrinterChoice& previous, bool with_orientation);
+// The settings start-up gives a driver connection: 300 dpi, the default
+// configuration, fonts embedded.
+void apply_pdf_start_settings(pdf::Handle handle);
 // After a failed print: DriverEnd, a new connection with DriverInit into
-// `handle`, and the default mouse pointer.
+// `handle` with the start-up settings, and the default mouse pointer.
 void restart_pdf_driver(pdf::Handle& handle);
 
 // The file-name dialog ("Select PDF File Name" and its kin). Its OK handler

@@ -3,8 +3,10 @@
 #include "almgui/bonds/fixed_rate_bonds.h"
 #include "almgui/import/select_csv_file.h"
 #include "almgui/output/chart_window.h"
+#include "almgui/output/diag_reports.h"
 #include "almgui/output/input_report.h"
 #include "almgui/output/print_settings.h"
+#include "almgui/output/report_sets.h"
 #include "almgui/output/report_viewer_window.h"
 #include "almgui/shell/date_of_run.h"
 #include "almgui/shell/identification.h"
@@ -21,6 +23,8 @@ std::vector<ScreenModule> screen_modules() {
         scenario_dialog_module(ScenarioDialog::Delete),
         report_viewer_module(),
         chart_window_module(),
+        report_sets_module(),
+        diag_reports_module(),
         part1a_module(),
         import::select_csv_file_module(),
         alm_dates_module(),

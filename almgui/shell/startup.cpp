@@ -12,6 +12,7 @@
 #include "almgui/shell/scenario_screens.h"
 #include "almgui/shell/scenario_store.h"
 #include "almgui/statement/line_data.h"
+#include "common/pdf_output.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
 #include "platform/pdf/pdf_driver.h"
@@ -223,11 +224,8 @@ std::string about_picture_bmp(bool bank) {
 void initialise_pdf_driver() {
     const bool installed = print::printers().contains(pdf::kPrinterName, print::Match::Exact);
     pdf_driver_handle = installed ? pdf::DriverInit(pdf::kPrinterName) : pdf::PDFDriverInit(pdf::kPrinterName);
-    pdf::SetResolution(pdf_driver_handle, 300);
-    pdf::SetDefaultConfig(pdf_driver_handle);
     printing_to_pdf = false;
-    pdf::SetFontEmbedding(pdf_driver_handle, -1);
-    pdf::SetDefaultConfig(pdf_driver_handle);
+    common::apply_pdf_start_settings(pdf_driver_handle);
 }
 
 void show_identification_labels(forms::Form& main) {

@@ -474,6 +474,8 @@ void remove_file(const std::string& path) {
     if (::unlink(p.c_str()) != 0) throw RuntimeError(detail::error_for_errno(errno, err::file_not_found), path);
 }
 
+bool locked_by_another_program(const std::string& path) { return locked_by_another(detail::locate(path)); }
+
 void remove_files(const std::string& folder, std::string_view pattern) {
     const std::string dir = detail::locate(folder);
     if (!folder.empty() && !is_dir(dir)) throw RuntimeError(err::path_not_found, folder);

@@ -70,6 +70,9 @@ void copy_file(const std::string& source, const std::string& target, Durability 
 // writing in this program, 55 when another program holds a lock on it, 70
 // when it cannot be removed.
 void remove_file(const std::string& path);
+// True when another program holds a lock on the file (a viewer that has it
+// open); such a file is not to be deleted or replaced.
+bool locked_by_another_program(const std::string& path);
 // Kill with a pattern in the last step ("folder/*.rpt"): removes every matching
 // file; 53 when none matches (as the old Kill did).
 void remove_files(const std::string& folder, std::string_view pattern);

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "almgui/core/window_registry.h"
+#include "almgui/output/packet_pdf.h"
 #include "almgui/output/pdf_dialogs.h"
 #include "almgui/output/report_viewer_window.h"
 #include "common/pdf_output.h"
@@ -88,6 +89,33 @@ TEST(GraphToPdfQt, ChartGivesOnePageWithItsTitles) {
     EXPECT_NE(text.find("Change in Net Interest Income"), std::string::npos) << text;
     EXPECT_NE(text.find("% Change in NII"), std::string::npos) << text;
     chart::set_renderer(nullptr);
+}
+
+TEST(ReportSetsPdfQt, ThePacketsReportsReadBackInOrder) {
+    QtPdfRig rig;
+    fs::create_directory(rig.folder / "reports");
+    rig.folder.write("reports.ctl", " 0 \r\n 0 \r\nDefault\r\n");
+    std::string ticks = "1\r\n0\r\n1\r\n1\r\n";
+    for (int i = 5; i <= 57; ++i) ticks += "0\r\n";
+    rig.folder.write("reports/rports00.ctl", ticks);
+    rig.folder.write("fontname.ctl", "Liberation Mono\r\n");
+    rig.scenario_file("header.rpt", "\\W80 \r\n\\CBoard Packet Cover\\c\r\n\\F\r\n");
+    rig.scenario_file("almexec.rpt", "\\W80 \r\nExecutive Summary Text\r\n\\F\r\n");
+
+    alm::show_report_sets_pdf();
+    alm::report_sets_pdf_dialog().Text1.set_text("Out.PDF");
+    ASSERT_TRUE(alm::report_sets_pdf_dialog().Command1.user_click());
+
+    EXPECT_TRUE(rig.user.boxes().empty());
+    const std::string text = run_command("pdftotext -q '" + (rig.folder / "Out.PDF").string() + "' -");
+    size_t at = 0;
+    for (const char* piece : {"Board Packet Cover", "Executive Summary Text", "Report nmdvalue.rpt is Missing."}) {
+        const size_t found = text.find(piece, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << piece << "\n" << text;
+        at = found;
+    }
+    EXPECT_EQ(rig.read("pdffile.log"), "Checkpoint 11 => PDF_file Done\r\n");
+    alm::close_report_sets_pdf();
 }
 
 }  // namespace

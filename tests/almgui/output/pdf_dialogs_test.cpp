@@ -52,14 +52,14 @@ INSTANTIATE_TEST_SUITE_P(Names, PdfName,
                                            NameCase{"OtherEnding", "report.txt", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ClearPdfTarget, DeletesTheFileOrSaysWhyNot) {
+TEST(ClearPdfTarget, KeepsTheOldFileForTheDriverToReplaceOrSaysItIsOpen) {
     TempDir dir;
     dialogs::ScriptedUser user;
     user.install();
     user.on_unexpected([](const std::string& what) { ADD_FAILURE() << what; });
     dir.write("free.pdf", "old");
     EXPECT_TRUE(common::clear_pdf_target((dir / "free.pdf").string()));
-    EXPECT_FALSE(fs::exists(dir / "free.pdf"));
+    EXPECT_EQ(dir.read("free.pdf"), "old") << "a failed print must not lose it";
 
     // A viewer holds the file locked.
     dir.write("open.pdf", "old");
@@ -176,11 +176,16 @@ TEST(ViewToPdf, FailedPrintSaysSoReconnectsTheDriverAndGivesThePrinterBack) {
     dialog.Command1.user_click();
 
     EXPECT_EQ(rig.user.boxes().size(), 1u);
-    EXPECT_NE(alm::pdf_driver_handle, old_handle);
+    ASSERT_NE(alm::pdf_driver_handle, old_handle);
+    // The new connection gets the settings start-up gives its own.
+    const std::string n = std::to_string(alm::pdf_driver_handle);
     const auto& log = pdf::call_log();
-    ASSERT_GE(log.size(), 2u);
-    EXPECT_EQ(log[log.size() - 2], "DriverEnd(" + std::to_string(old_handle) + ")");
-    EXPECT_EQ(log.back().rfind("DriverInit(\"ZOMETPDF450\")", 0), 0u) << log.back();
+    ASSERT_GE(log.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(log.end() - 6, log.end()),
+              (std::vector<std::string>{"DriverEnd(" + std::to_string(old_handle) + ")",
+                                        "DriverInit(\"ZOMETPDF450\") = " + n, "SetResolution(" + n + ", 300)",
+                                        "SetDefaultConfig(" + n + ")", "SetFontEmbedding(" + n + ", -1)",
+                                        "SetDefaultConfig(" + n + ")"}));
     EXPECT_EQ(print::printers().current_name(), "Office Laser");
     EXPECT_FALSE(dialog.loaded());
 }

@@ -188,8 +188,14 @@ TEST_F(ShippedDefaults, ProgramFolderCarriesEverySettingFile) {
         {"pct30day.ctl", " 0 \r\n"}, {"pageno.ctl", " 1 \r\n"},  {"shading.ctl", " 0 \r\n"},
         {"rptwidth.ctl", " 0 \r\n"}, {"under.ctl", " 1 \r\n"},   {"rptport.ctl", " 1 \r\n"},
         {"rptprntr.ctl", " 0 \r\n"}, {"fontname.ctl", "SansMono\r\n"},
+        {"reports.ctl", " 0 \r\n 0 \r\nDefault Report Set\r\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(read_bytes(folder.path() / c.file), c.bytes) << c.file;
+    // The default report set: the cover, the contents and every primary report
+    // ticked, one line per tick box of the credit-union screen.
+    std::string ticks;
+    for (int i = 1; i <= 57; ++i) ticks += i <= 25 ? "1\r\n" : "0\r\n";
+    EXPECT_EQ(read_bytes(folder.path() / "reports" / "rports00.ctl"), ticks);
     // The upgrade step to 1022 copies the program folder's value into a scenario.
     EXPECT_EQ(read_bytes(folder.path() / "pct30day.ctl"), bytes("pct30day.dat"));
 }

@@ -271,10 +271,13 @@ TEST_F(ShellRig, ProgramData1021_OnlySwitchesTheSupervisoryTestOn) {
     set_edition(false);
     put("version.ctl", "1021\r\n");
     put("suptest.ctl", "0\r\n");
+    const std::string selection = file("reports/rports00.ctl");
     EXPECT_TRUE(upgrade_program_data());
     EXPECT_BYTES_EQ(std::string("1022\r\n"), file("version.ctl"));
     EXPECT_BYTES_EQ(std::string("1\r\n"), file("suptest.ctl"));
-    EXPECT_FALSE(fs::exists(folder / "reports"));
+    // The shipped report selection is left as it is.
+    EXPECT_BYTES_EQ(selection, file("reports/rports00.ctl"));
+    EXPECT_FALSE(fs::exists(folder / "reports" / "rports00.tmp"));
 }
 
 TEST_F(ShellRig, ProgramDataUnknownVersion_ShowsMessageEndsAndKeepsFiles) {

@@ -1,0 +1,3 @@
+ 0 
+ 0 
+Default Report Set
