@@ -5,6 +5,7 @@
 #include <string>
 
 #include "almgui/core/program_state.h"
+#include "almgui/output/pdf_dialogs.h"
 #include "almgui/statement/finance_statement.h"
 #include "common/chart_window.h"
 #include "common/select_printer.h"
@@ -24,6 +25,8 @@ common::ChartWindowContext chart_context() {
         return selected_printer_name;
     };
     context.set_open = [](bool open) { part_open[Screen::AlmGraph] = open; };
+    context.show_graph_to_pdf = [](const chart::Chart& chart) { show_graph_to_pdf(chart); };
+    context.close_graph_to_pdf = [] { close_graph_to_pdf(); };
     return context;
 }
 

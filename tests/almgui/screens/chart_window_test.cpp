@@ -11,6 +11,8 @@
 
 #include "almgui/core/window_registry.h"
 #include "almgui/output/chart_window.h"
+#include "almgui/output/pdf_dialogs.h"
+#include "common/pdf_output.h"
 #include "almgui/screens/screen_list.h"
 #include "almgui/shell/main_menu.h"
 #include "almgui/shell/main_window_commands.h"
@@ -399,6 +401,22 @@ TEST_F(ChartWindow, OpenWindowKeepsItsChartUntilClosedAndTheCloseAllClosesIt) {
     ASSERT_TRUE(item("display_change_in_ni").user_click());
     EXPECT_EQ(chart().title(), "Change in Net Income");
     EXPECT_EQ(chart().series().at(0).points.size(), 2u);
+}
+
+// The program hands the chart window its PDF dialog: Print to PDF opens the
+// graph's file-name dialog, and the dialog closes with its chart.
+TEST_F(ChartWindow, PrintToPdf_OpensTheGraphsFileDialogWhichClosesWithTheChart) {
+    scenario_file("niichg.grf", kSevenShocks);
+    ASSERT_TRUE(item("display_change_in_nii").user_click());
+    ASSERT_FALSE(graph_to_pdf_dialog().loaded());
+
+    EXPECT_TRUE(window().Command5.user_click());
+    EXPECT_TRUE(graph_to_pdf_dialog().loaded());
+    EXPECT_TRUE(graph_to_pdf_dialog().visible());
+
+    unload_input_forms();
+    EXPECT_FALSE(window().loaded());
+    EXPECT_FALSE(graph_to_pdf_dialog().loaded()) << "the dialog outlived its chart";
 }
 
 // The key-ratio kinds the window carries for the key-ratio program.
