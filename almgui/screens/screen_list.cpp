@@ -13,6 +13,8 @@
 #include "almgui/shell/main_window_commands.h"
 #include "almgui/shell/pct30day.h"
 #include "almgui/shell/scenario_screens.h"
+#include "almgui/statement/finance_notes.h"
+#include "almgui/statement/financial_data.h"
 
 namespace tessaly::alm {
 
@@ -36,6 +38,8 @@ std::vector<ScreenModule> screen_modules() {
         print_setting_module(Screen::Printer_port),
         print_setting_module(Screen::Underline),
         print_setting_module(Screen::PrinterFont),
+        financial_data_module(),
+        finance_notes_module(),
     };
 }
 

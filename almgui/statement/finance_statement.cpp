@@ -82,14 +82,15 @@ bool update_finance_totals() {
     return true;
 }
 
-void write_finance_plain(const std::string& file_name, const std::array<double, 120>& amounts) {
-    auto out = common::open_data_file_out(file_name);
+void write_finance_plain(const std::string& file_name, const std::array<std::int64_t, 120>& amounts) {
     for (int line = 1; line <= finance_line_count; ++line) {
-        // The value passes through single precision, then every digit of that
-        // Single is written (16,777,217 is stored as 16777216, not rounded to
-        // seven significant digits).
-        out.write_line(rt::format(static_cast<double>(rt::csng(amounts[line])), "########0"));
+        const std::int64_t v = amounts[static_cast<size_t>(line)];
+        if (v > std::numeric_limits<Long>::max() || v < std::numeric_limits<Long>::min())
+            throw rt::RuntimeError(6, "line " + std::to_string(line) + " of the financial statement (" +
+                                          std::to_string(v) + ")");
     }
+    auto out = common::open_data_file_out(file_name);
+    for (int line = 1; line <= finance_line_count; ++line) out.write_line(std::to_string(amounts[static_cast<size_t>(line)]));
     out.close();
 }
 

@@ -7,6 +7,7 @@
 // totals are summed in 64 bits and a total that does not fit 32 bits is refused
 // with a message instead of wrapping into a wrong statement.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -39,9 +40,11 @@ std::optional<std::array<Long, 120>> finance_with_totals(const std::array<Long, 
 void write_finance_statement(rt::TextWriter& out, const std::array<Long, 120>& amounts);
 
 // The second number form of finance.dat, written by the Part 4 screen: one
-// value per line, each through single precision and formatted "########0".
-// amounts[1..119] are the screen's cell values.
-void write_finance_plain(const std::string& file_name, const std::array<double, 120>& amounts);
+// value per line, "########0" (no blanks, "-" before a negative value), every
+// digit exact. amounts[1..119] are the screen's amounts. An amount outside the
+// 32-bit range of the statement throws rt::RuntimeError 6 (naming its line)
+// before anything is written, so the file the readers refuse is never made.
+void write_finance_plain(const std::string& file_name, const std::array<std::int64_t, 120>& amounts);
 
 // The message shown when a statement total would not fit.
 extern const char* const statement_total_too_large_message;

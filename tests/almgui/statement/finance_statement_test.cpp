@@ -51,29 +51,45 @@ TEST_F(Statement, TotalsOfAMixedFormFile_MatchTheGoldenPrintForm) {
     EXPECT_EQ(finance_amount, amounts);
 }
 
-TEST_F(Statement, PlainForm_MatchesGoldenAndPassesThroughSinglePrecision) {
-    std::array<double, 120> cells{};
-    for (int line = 1; line <= 119; ++line) cells[line] = line * 1001;
-    cells[1] = -250;
-    cells[2] = 16777217;  // beyond what a Single holds exactly
-    cells[3] = 9999999;
-    cells[113] = -9999999;
-    cells[50] = 0;
-    write_finance_plain("finance.dat", cells);
+TEST_F(Statement, PlainForm_MatchesGoldenAndKeepsEveryDigit) {
+    std::array<std::int64_t, 120> amounts{};
+    for (int line = 1; line <= 119; ++line) amounts[line] = line * 1001;
+    amounts[1] = -250;
+    amounts[2] = 16777217;  // beyond what single precision holds exactly
+    amounts[3] = 9999999;
+    amounts[113] = -9999999;
+    amounts[50] = 0;
+    amounts[119] = 2147483647;
+    write_finance_plain("finance.dat", amounts);
     EXPECT_BYTES_EQ(read_bytes(golden("statement/finance_plain.dat")), finance_file());
 
     read_finance_statement();
-    EXPECT_EQ(finance_amount[2], 16777216);
+    EXPECT_EQ(finance_amount[2], 16777217);
     EXPECT_EQ(finance_amount[113], -9999999);
+    EXPECT_EQ(finance_amount[119], 2147483647);
+}
+
+TEST_F(Statement, PlainForm_RefusesAnAmountBeyondThirtyTwoBitsAndKeepsTheFile) {
+    dir.write("ALM00/finance.dat", "old");
+    std::array<std::int64_t, 120> amounts{};
+    amounts[80] = 2147483648LL;
+    try {
+        write_finance_plain("finance.dat", amounts);
+        ADD_FAILURE() << "written";
+    } catch (const rt::RuntimeError& e) {
+        EXPECT_EQ(e.number(), 6);
+        EXPECT_NE(std::string(e.what()).find("line 80"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(finance_file(), "old");
 }
 
 TEST_F(Statement, BothNumberForms_ReadBackToTheSameAmounts) {
     for (int line = 1; line <= 119; ++line) finance_amount[line] = (line % 3 == 0 ? -1 : 1) * line * 12345;
     ASSERT_TRUE(update_finance_totals());
     const auto printed = finance_amount;
-    std::array<double, 120> cells{};
-    for (int line = 1; line <= 119; ++line) cells[line] = printed[line];
-    write_finance_plain("finance.tmp", cells);
+    std::array<std::int64_t, 120> amounts{};
+    for (int line = 1; line <= 119; ++line) amounts[line] = printed[line];
+    write_finance_plain("finance.tmp", amounts);
 
     clear_amounts();
     read_finance_statement();
