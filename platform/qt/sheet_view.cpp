@@ -230,7 +230,24 @@ void SheetTable::active_cell_changed() {
     QModelIndex i = model_->index(sheet_->active_row(), sheet_->active_col());
     if (!i.isValid()) return;
     selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
-    scrollTo(i);
+    if (!show_top_with_active_cell()) scrollTo(i);
+}
+
+bool SheetTable::show_top_with_active_cell() {
+    if (!sheet_) return false;
+    // The header row scrolls with the cells: keep it in view while the
+    // active cell fits under it, as a sheet opened on its first rows shows.
+    int bottom = 0;
+    for (int r = 0; r <= sheet_->active_row() && r < model_->rowCount(); ++r)
+        if (!isRowHidden(r)) bottom += rowHeight(r);
+    if (bottom > viewport()->height()) return false;
+    scrollToTop();
+    return true;
+}
+
+void SheetTable::resizeEvent(QResizeEvent* e) {
+    QTableView::resizeEvent(e);
+    show_top_with_active_cell();
 }
 
 void SheetTable::edit_mode_changed() {

@@ -68,6 +68,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void commitData(QWidget* editor) override;
 
@@ -75,6 +76,8 @@ private:
     // Routes a key to the sheet; false when it is none the sheet knows.
     bool route_key(QKeyEvent* e);
     void pick_from_list(int col, int row);
+    // Scrolls to the top when the active cell fits below the header row.
+    bool show_top_with_active_cell();
     void sync_editor();
 
     grid::Sheet* sheet_;
