@@ -8,64 +8,10 @@
 #
 # Usage: statement_entry_test.sh <palvera> <shipped program folder>
 set -euo pipefail
-exe="$(realpath "$1")"
-shipped="$(realpath "$2")"
-
-work="$(mktemp -d)"
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid"; fi
-  if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then kill "$xvfb_pid"; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAILED: $*" >&2
-  if command -v import >/dev/null 2>&1; then
-    import -window root "${TMPDIR:-/tmp}/statement_entry_failure.png" 2>/dev/null &&
-      echo "screen: ${TMPDIR:-/tmp}/statement_entry_failure.png" >&2
-  fi
-  echo "--- program output:" >&2
-  cat "$work/out.log" >&2 || true
-  exit 1
-}
-wait_for() {
-  local until=$((SECONDS + $1))
-  shift
-  while ((SECONDS < until)); do
-    if "$@" >/dev/null 2>&1; then return 0; fi
-    sleep 0.2
-  done
-  return 1
-}
+source "$(dirname "$0")/program_rig.sh"
 # Line n of the base scenario's finance.dat, without its line end.
 line() { sed -n "${1}p" "$prog/ALM00/finance.dat" | tr -d '\r '; }
-
-prog="$work/prog"
-mkdir -p "$prog"
-cp -r "$shipped/." "$prog/"
-
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for 20 test -s "$work/display" || fail "the virtual display did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
-
-(cd "$prog" && exec env QT_QPA_PLATFORM=xcb "$exe" >"$work/out.log" 2>&1) &
-app_pid=$!
-
-window=""
-find_main() { window="$(xdotool search --name 'CU/Tessaly Ver 10\.2\[Base Scenario\]' | head -n 1)"; [ -n "$window" ]; }
-wait_for 60 find_main || fail "the main window did not come up on the base scenario"
-sleep 3
-keys() {
-  if [ "$(xdotool getwindowfocus 2>/dev/null)" != "$window" ]; then
-    xdotool windowfocus --sync "$window" || true
-    sleep 0.5
-  fi
-  xdotool key --delay 200 "$@"
-  sleep 0.7
-}
+start_program "$1" "$2" statement_entry
 
 [ "$(line 81)" = "0" ] || fail "the shipped base scenario no longer holds 0 on line 81"
 # Enter Data: Part 1 (a submenu), 2, 3, then 4 - Financial Statement.
