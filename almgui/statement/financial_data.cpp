@@ -34,7 +34,7 @@ namespace {
 
 constexpr Screen kId = Screen::Financial_data;
 constexpr const char* kFile = "finance.dat";
-constexpr int kEnter = 13, kEnd = 35, kHome = 36, kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
+namespace keys = forms::keys;
 
 using grid::Cell;
 using grid::HAlign;
@@ -201,7 +201,7 @@ void FinancialStatementScreen::Impl::build() {
         g.on_click = [this, liability](int c, int r) { on_click(liability, c, r); };
         g.on_key_down = [this, liability](int& key, int) { on_key_down(liability, key); };
         g.on_key_press = [this](int& key) {
-            if (key != kEnter) set_changed();
+            if (key != keys::Return) set_changed();
         };
         g.on_got_focus = [this, liability] { got_focus(liability); };
         g.on_lost_focus = [this, liability] { lost_focus(liability); };
@@ -507,18 +507,19 @@ void FinancialStatementScreen::Impl::on_click(bool liability, int col, int row) 
 
 void FinancialStatementScreen::Impl::on_key_down(bool liability, int& key) {
     Sheet& g = grid(liability);
-    if (key == kLeft || key == kRight) {
+    if (key == keys::Left || key == keys::Right) {
         highlight_row(liability, g.active_row());
         return;
     }
-    if (key != kEnter && key != kUp && key != kDown && key != kHome && key != kEnd) return;
+    if (key != keys::Return && key != keys::Up && key != keys::Down && key != keys::Home && key != keys::End)
+        return;
     // The key moves the current row itself; an entry in progress ends first.
     if (g.edit_mode()) g.set_edit_mode(false);
     const int row = g.active_row();
     const RowLimits lim = limits(g, liability);
     int col = g.active_col();
     int target = row;
-    if (key == kDown || key == kEnter) {
+    if (key == keys::Down || key == keys::Return) {
         const int walk_from = liability ? g.max_rows() - 3 : g.max_rows() - 6;
         if (row > walk_from) {
             target = row + 1;
@@ -530,14 +531,14 @@ void FinancialStatementScreen::Impl::on_key_down(bool liability, int& key) {
                     break;
                 }
         }
-    } else if (key == kUp) {
+    } else if (key == keys::Up) {
         if (row > lim.first)
             for (int r = row - 1; r >= 1; --r)
                 if (!is_static(g, r)) {
                     target = r;
                     break;
                 }
-    } else if (key == kHome) {
+    } else if (key == keys::Home) {
         target = lim.first;
         col = 1;
     } else {

@@ -22,7 +22,7 @@ using test::read_bytes;
 using test_rig::Amounts;
 using Row = FinancialStatementScreen;
 
-constexpr int kEnter = 13, kEnd = 35, kHome = 36, kUp = 38, kDown = 40;
+namespace keys = forms::keys;
 
 class Part4Screen : public test_rig::StatementRig {
 protected:
@@ -231,9 +231,9 @@ TEST_F(Part4Screen, ALineSwitchedTo1E_IsGreyLockedSkippedAndKeptByZeroOut) {
     EXPECT_EQ(s.amount(22), 220);
 
     put_on_line(s, 21);
-    g.user_press_key(kDown);
+    g.user_press_key(keys::Down);
     EXPECT_EQ(active_line(s, false), 23);
-    g.user_press_key(kUp);
+    g.user_press_key(keys::Up);
     EXPECT_EQ(active_line(s, false), 21);
 
     user.answer_when(zero_out_assets_warning, dialogs::Answer::OK);
@@ -324,27 +324,27 @@ TEST_P(Part4Moves, LandsOnItsLine) {
 }
 
 const Move moves[] = {
-    {"EndInTheAssetGrid", false, 0, kEnd, 0, 0, 79},
-    {"HomeInTheAssetGrid", false, 70, kHome, 0, 0, 1},
-    {"DownOnLine76SkipsTheTotals", false, 76, kDown, 0, 0, 79},
-    {"EnterOnLine76SkipsTheTotals", false, 76, kEnter, 0, 0, 79},
-    {"DownOnLine79Stays", false, 79, kDown, 0, 0, 79},
-    {"DownOnLine1SkipsTheCaptions", false, 1, kDown, 0, 0, 2},
-    {"DownOnLine46SkipsTheLockedInvestments", false, 46, kDown, 0, 0, 70},
-    {"UpOnLine1Stays", false, 1, kUp, 0, 0, 1},
-    {"UpOnLine70SkipsBackToLine46", false, 70, kUp, 0, 0, 46},
+    {"EndInTheAssetGrid", false, 0, keys::End, 0, 0, 79},
+    {"HomeInTheAssetGrid", false, 70, keys::Home, 0, 0, 1},
+    {"DownOnLine76SkipsTheTotals", false, 76, keys::Down, 0, 0, 79},
+    {"EnterOnLine76SkipsTheTotals", false, 76, keys::Return, 0, 0, 79},
+    {"DownOnLine79Stays", false, 79, keys::Down, 0, 0, 79},
+    {"DownOnLine1SkipsTheCaptions", false, 1, keys::Down, 0, 0, 2},
+    {"DownOnLine46SkipsTheLockedInvestments", false, 46, keys::Down, 0, 0, 70},
+    {"UpOnLine1Stays", false, 1, keys::Up, 0, 0, 1},
+    {"UpOnLine70SkipsBackToLine46", false, 70, keys::Up, 0, 0, 46},
     {"ClickOnLine80", false, 0, 0, 89, 1, 79},
     {"ClickOnAFootnote", false, 0, 0, 90, 1, 79},
     {"ClickOnALockedInvestmentLine", false, 0, 0, 53, 1, 70},
     {"ClickOnTheLabelOfLine5", false, 0, 0, 7, 0, 5},
-    {"HomeInTheLiabilityGrid", true, 90, kHome, 0, 0, 81},
-    {"EndInTheLiabilityGrid", true, 0, kEnd, 0, 0, 117},
+    {"HomeInTheLiabilityGrid", true, 90, keys::Home, 0, 0, 81},
+    {"EndInTheLiabilityGrid", true, 0, keys::End, 0, 0, 117},
     {"ClickOnTheCaptionAboveLine81", true, 0, 0, 1, 1, 81},
-    {"DownOnLine117Stays", true, 117, kDown, 0, 0, 117},
-    {"DownOnLine116", true, 116, kDown, 0, 0, 117},
-    {"UpOnLine81Stays", true, 81, kUp, 0, 0, 81},
-    {"UpOnLine86SkipsTheTotal", true, 86, kUp, 0, 0, 84},
-    {"DownOnLine97SkipsCertificatesAndBorrowedFunds", true, 96, kDown, 0, 0, 112},
+    {"DownOnLine117Stays", true, 117, keys::Down, 0, 0, 117},
+    {"DownOnLine116", true, 116, keys::Down, 0, 0, 117},
+    {"UpOnLine81Stays", true, 81, keys::Up, 0, 0, 81},
+    {"UpOnLine86SkipsTheTotal", true, 86, keys::Up, 0, 0, 84},
+    {"DownOnLine97SkipsCertificatesAndBorrowedFunds", true, 96, keys::Down, 0, 0, 112},
     {"ClickOnLine119", true, 0, 0, 46, 1, 117},
 };
 
