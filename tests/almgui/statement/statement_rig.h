@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "almgui/core/part1_rebuild.h"
 #include "almgui/core/program_state.h"
 #include "almgui/core/screen_module.h"
 #include "almgui/screens/screen_list.h"
@@ -122,6 +123,9 @@ protected:
         main = std::make_unique<forms::Form>("main", forms::FormKind::MdiMain);
         alm::build_main_menu(main->menu(), bank);
         alm::install_screens();
+        // The statement's own lines are the subject here: the fixture's fed
+        // lines stand as stored instead of being rebuilt from Part 1 holdings.
+        for (alm::Part1 part : alm::part1_order) alm::set_part1_rebuild(part, nullptr);
         alm::install_main_window_commands(*main);
         main->show();
     }
