@@ -9,6 +9,8 @@
 #include "almgui/output/report_sets.h"
 #include "almgui/output/report_viewer_window.h"
 #include "almgui/shell/date_of_run.h"
+#include "almgui/shell/download.h"
+#include "almgui/shell/download_web.h"
 #include "almgui/shell/identification.h"
 #include "almgui/shell/main_window_commands.h"
 #include "almgui/shell/pct30day.h"
@@ -29,6 +31,8 @@ std::vector<ScreenModule> screen_modules() {
         diag_reports_module(),
         part1a_module(),
         import::select_csv_file_module(),
+        download_module(),
+        download_web_module(),
         alm_dates_module(),
         identification_module(),
         pct30day_module(),

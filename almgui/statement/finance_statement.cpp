@@ -31,14 +31,18 @@ std::int64_t sum(const Sums& a, int first, int last) {
 
 }  // namespace
 
-void read_finance_statement() {
-    auto in = common::open_data_file_in("finance.dat");
+std::array<Long, 120> read_finance_amounts(rt::TextReader& in) {
     std::array<Long, 120> amounts{};
     for (int line = 1; line <= finance_line_count; ++line) amounts[line] = read_whole_number(in);
-    finance_amount = amounts;
+    return amounts;
 }
 
-std::optional<std::array<Long, 120>> finance_with_totals(const std::array<Long, 120>& amounts) {
+void read_finance_statement() {
+    auto in = common::open_data_file_in("finance.dat");
+    finance_amount = read_finance_amounts(in);
+}
+
+bool recompute_statement(std::array<Long, 120>& amounts, LiabilitySubtotals liability) {
     Sums a{};
     for (int line = 1; line <= finance_line_count; ++line) a[line] = amounts[line];
 
@@ -50,6 +54,14 @@ std::optional<std::array<Long, 120>> finance_with_totals(const std::array<Long, 
     a[69] = a[58] + a[68];
     a[77] = 0;
     a[78] = sum(a, 70, 77);
+    if (liability == LiabilitySubtotals::FromTheirLines) {
+        a[85] = sum(a, 81, 84);
+        a[91] = sum(a, 86, 90);
+        a[97] = sum(a, 92, 96);
+        a[104] = sum(a, 98, 103);
+        a[114] = sum(a, 112, 113);
+        a[118] = sum(a, 115, 117);
+    }
     a[111] = sum(a, 105, 110);
     const std::int64_t total = a[85] + a[91] + a[97] + a[104] + a[111] + a[114] + a[118];
     a[77] = total - a[1] - a[47] - a[69] - a[78] - a[79];
@@ -57,13 +69,17 @@ std::optional<std::array<Long, 120>> finance_with_totals(const std::array<Long, 
     a[80] = total;
     a[119] = total;
 
+    for (int line = 1; line <= finance_line_count; ++line)
+        if (a[line] > std::numeric_limits<Long>::max() || a[line] < std::numeric_limits<Long>::min()) return false;
+    for (int line = 1; line <= finance_line_count; ++line) amounts[line] = static_cast<Long>(a[line]);
+    return true;
+}
+
+std::optional<std::array<Long, 120>> finance_with_totals(const std::array<Long, 120>& amounts) {
     std::array<Long, 120> out = amounts;
-    for (int line = 1; line <= finance_line_count; ++line) {
-        if (a[line] > std::numeric_limits<Long>::max() || a[line] < std::numeric_limits<Long>::min()) {
-            dialogs::msgbox(statement_total_too_large_message, dialogs::Buttons::OK, dialogs::Icon::Exclamation);
-            return std::nullopt;
-        }
-        out[line] = static_cast<Long>(a[line]);
+    if (!recompute_statement(out, LiabilitySubtotals::AsTheyStand)) {
+        dialogs::msgbox(statement_total_too_large_message, dialogs::Buttons::OK, dialogs::Icon::Exclamation);
+        return std::nullopt;
     }
     return out;
 }

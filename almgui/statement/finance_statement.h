@@ -39,6 +39,20 @@ bool update_finance_totals();
 std::optional<std::array<Long, 120>> finance_with_totals(const std::array<Long, 120>& amounts);
 void write_finance_statement(rt::TextWriter& out, const std::array<Long, 120>& amounts);
 
+// How the recompute treats the liability subtotals 85, 91, 97, 104, 114 and
+// 118: as they stand (the statement screens), or summed from their detail
+// lines like every other subtotal (the data-processor download).
+enum class LiabilitySubtotals { AsTheyStand, FromTheirLines };
+
+// The recompute behind update_finance_totals, on any statement: every subtotal
+// from its lines, line 77 balancing assets against liabilities and capital,
+// lines 80 and 119 the totals. Returns false when a total would not fit 32
+// bits; then `amounts` is left as it was.
+bool recompute_statement(std::array<Long, 120>& amounts, LiabilitySubtotals liability);
+
+// The 119 amounts of a finance.dat; errors as read_finance_statement.
+std::array<Long, 120> read_finance_amounts(rt::TextReader& in);
+
 // The second number form of finance.dat, written by the Part 4 screen: one
 // value per line, "########0" (no blanks, "-" before a negative value), every
 // digit exact. amounts[1..119] are the screen's amounts. An amount outside the

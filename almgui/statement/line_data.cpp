@@ -46,19 +46,10 @@ int fmvinc_record_of_line(int line) {
     return 0;
 }
 
-void read_fmvinc() {
-    auto in = common::open_data_file_in("fmvinc.dat");
-    struct Record {
-        Single yield, offer_rate;
-        Integer rate_mode;
-        Single market_rate, pct_of_par;
-        Integer has_floor;
-        Single floor, rsf_rising, rsf_falling;
-        Integer lag_years, lag_months;
-    };
-    std::array<Record, 89> records{};
+FmvincRecords read_fmvinc_records(rt::TextReader& in) {
+    FmvincRecords records{};
     for (int r = 1; r <= fmvinc_record_count; ++r) {
-        Record& x = records[r];
+        FmvincRecord& x = records[r];
         x.yield = read_single(in);
         x.offer_rate = read_single(in);
         x.rate_mode = read_integer(in);
@@ -71,8 +62,32 @@ void read_fmvinc() {
         x.lag_years = read_integer(in);
         x.lag_months = read_integer(in);
     }
+    return records;
+}
+
+void print_fmvinc_records(rt::TextWriter& out, const FmvincRecords& records) {
     for (int r = 1; r <= fmvinc_record_count; ++r) {
-        const Record& x = records[r];
+        const FmvincRecord& x = records[r];
+        out.print(x.yield)
+            .print(x.offer_rate)
+            .print(x.rate_mode)
+            .print(x.market_rate)
+            .print(x.pct_of_par)
+            .print(x.has_floor)
+            .print(x.floor)
+            .print(x.rsf_rising)
+            .print(x.rsf_falling)
+            .print(x.lag_years)
+            .print(x.lag_months)
+            .end_line();
+    }
+}
+
+void read_fmvinc() {
+    auto in = common::open_data_file_in("fmvinc.dat");
+    const FmvincRecords records = read_fmvinc_records(in);
+    for (int r = 1; r <= fmvinc_record_count; ++r) {
+        const FmvincRecord& x = records[r];
         part5c_yield[r] = x.yield;
         part5c_offer_rate[r] = x.offer_rate;
         part5c_rate_mode[r] = x.rate_mode;
@@ -94,20 +109,12 @@ void write_fmvinc() {
 }
 
 void write_fmvinc(rt::TextWriter& out) {
-    for (int r = 1; r <= fmvinc_record_count; ++r) {
-        out.print(part5c_yield[r])
-            .print(part5c_offer_rate[r])
-            .print(part5c_rate_mode[r])
-            .print(part5c_market_rate[r])
-            .print(part5c_pct_of_par[r])
-            .print(part5c_has_floor[r])
-            .print(part5c_floor[r])
-            .print(part5c_rsf_rising[r])
-            .print(part5c_rsf_falling[r])
-            .print(part5c_lag_years[r])
-            .print(part5c_lag_months[r])
-            .end_line();
-    }
+    FmvincRecords records{};
+    for (int r = 1; r <= fmvinc_record_count; ++r)
+        records[r] = {part5c_yield[r],       part5c_offer_rate[r], part5c_rate_mode[r], part5c_market_rate[r],
+                      part5c_pct_of_par[r],  part5c_has_floor[r],  part5c_floor[r],     part5c_rsf_rising[r],
+                      part5c_rsf_falling[r], part5c_lag_years[r],  part5c_lag_months[r]};
+    print_fmvinc_records(out, records);
 }
 
 void read_zero_rate_flags() {

@@ -6,6 +6,7 @@
 // Every reader fills its variables only after the whole file was read, so a
 // missing (53), short (62) or damaged (13, 6) file leaves them as they were and
 // throws rt::RuntimeError for the caller to report.
+#include <array>
 #include <string>
 
 #include "almgui/core/program_state.h"
@@ -19,6 +20,20 @@ int fmvinc_line_of_record(int record);
 // Record of a statement line; 0 for a line without one (totals, other assets,
 // other liabilities, net worth, the balancing line).
 int fmvinc_record_of_line(int line);
+
+// One record of fmvinc.dat, its fields in file order.
+struct FmvincRecord {
+    Single yield, offer_rate;
+    Integer rate_mode;
+    Single market_rate, pct_of_par;
+    Integer has_floor;
+    Single floor, rsf_rising, rsf_falling;
+    Integer lag_years, lag_months;
+};
+using FmvincRecords = std::array<FmvincRecord, 89>;  // records 1..88
+// The records of any fmvinc.dat (errors as read_fmvinc), and their print form.
+FmvincRecords read_fmvinc_records(rt::TextReader& in);
+void print_fmvinc_records(rt::TextWriter& out, const FmvincRecords& records);
 
 // Fills the eleven part5c_* arrays for records 1..88 (placed by data_location).
 void read_fmvinc();
