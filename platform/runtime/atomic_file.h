@@ -21,6 +21,9 @@ std::string locate(const std::string& path);
 // Whether a name is one of our writers' temporaries (never listed, never copied).
 bool is_temporary_name(std::string_view name);
 
+// The folder part of a path: "" for a bare name, "/" for an entry of the root.
+std::string parent_of(const std::string& path);
+
 // Files open for writing in this program, by located absolute path.
 bool is_open_for_writing(const std::string& located_path);
 void mark_open_for_writing(const std::string& located_path);

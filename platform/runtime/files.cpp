@@ -88,8 +88,6 @@ std::vector<std::string> entry_names(const std::string& folder) {
     return names;
 }
 
-std::string parent_of(const std::string& path) { return split_last(path).first; }
-
 bool wildcard(std::string_view name, std::string_view pat) {
     std::size_t n = 0, p = 0, star = std::string_view::npos, mark = 0;
     while (n < name.size()) {
@@ -148,6 +146,8 @@ constexpr std::string_view temp_prefix = ".~tsy.";
 }
 
 bool is_temporary_name(std::string_view name) { return name.substr(0, temp_prefix.size()) == temp_prefix; }
+
+std::string parent_of(const std::string& path) { return split_last(path).first; }
 
 namespace {
 std::set<std::string>& open_for_writing() {
@@ -322,6 +322,8 @@ void AtomicFile::discard() {
 }
 
 }  // namespace detail
+
+using detail::parent_of;
 
 void fail_nth_write_for_tests(int n) { detail::write_countdown() = n; }
 std::int64_t writes_counted_for_tests() { return detail::write_count(); }

@@ -8,16 +8,6 @@
 
 namespace tessaly::rt {
 
-namespace {
-
-std::string parent_folder(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-}  // namespace
-
 SaveUnit::~SaveUnit() { discard(); }
 
 TextWriter& SaveUnit::add(TextWriter writer) {
@@ -42,7 +32,7 @@ void SaveUnit::commit() {
     // every file of the unit is in place, instead of one per file.
     std::vector<std::string> folders;
     for (auto& w : writers_) {
-        const std::string folder = parent_folder(w->publish_close(false));
+        const std::string folder = detail::parent_of(w->publish_close(false));
         if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
     }
     writers_.clear();

@@ -18,17 +18,11 @@ namespace {
 constexpr int zone_width = 14;
 constexpr char ctrl_z = 26;
 
-std::string parent_folder(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return {};
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
 // Every byte of a file, for the reader and for Append. Errors as the runtime's.
 std::string read_all_bytes(const std::string& located, const std::string& given) {
     struct stat st;
     if (::stat(located.c_str(), &st) != 0) {
-        std::string parent = parent_folder(located);
+        std::string parent = detail::parent_of(located);
         struct stat pst;
         if (!parent.empty() && (::stat(parent.c_str(), &pst) != 0 || !S_ISDIR(pst.st_mode)))
             throw RuntimeError(err::path_not_found, given);
