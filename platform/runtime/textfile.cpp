@@ -193,16 +193,8 @@ TextWriter& TextWriter::end_record() { return end_line(); }
 
 void TextWriter::close() {
     if (!state_ || state_->closed) return;
-    state_->closed = true;
-    if (state_->registered) {
-        detail::unmark_open_for_writing(state_->path);
-        state_->registered = false;
-    }
-    if (int e = state_->file.error()) {
-        state_->file.discard();
-        throw RuntimeError(e, state_->path);
-    }
-    state_->file.commit();
+    prepare_close();
+    publish_close(true);
 }
 
 void TextWriter::prepare_close() {
