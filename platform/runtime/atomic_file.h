@@ -31,6 +31,9 @@ void unmark_open_for_writing(const std::string& located_path);
 
 // Counts one low-level write for the test seam; true when this one must fail.
 bool injected_write_failure();
+// Writes every byte to `fd`, again after an interrupted write; returns the
+// runtime's error number (0 when all went).
+int write_fully(int fd, std::string_view bytes);
 
 // fsync, counted for syncs_so_far().
 int counted_fsync(int fd);

@@ -251,19 +251,23 @@ int AtomicFile::write(std::string_view bytes) {
     return 0;
 }
 
-int AtomicFile::flush() {
-    const char* p = buffer_.data();
-    std::size_t left = buffer_.size();
-    while (left > 0 && !error_) {
-        ssize_t n = ::write(fd_, p, left);
+int write_fully(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            error_ = error_for_errno(errno, err::device_io);
-            break;
+            return error_for_errno(errno, err::device_io);
         }
         p += n;
         left -= static_cast<std::size_t>(n);
     }
+    return 0;
+}
+
+int AtomicFile::flush() {
+    if (!error_) error_ = write_fully(fd_, buffer_);
     buffer_.clear();
     return error_;
 }

@@ -248,19 +248,7 @@ void append_to_file(const std::string& path, std::string_view bytes) {
     if (::stat(located.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw RuntimeError(err::path_file_access, path);
     int fd = ::open(located.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) throw RuntimeError(detail::error_for_errno(errno, err::path_not_found), path);
-    int error = detail::injected_write_failure() ? err::disk_full : 0;
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (!error && left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = detail::error_for_errno(errno, err::device_io);
-            break;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
+    int error = detail::injected_write_failure() ? err::disk_full : detail::write_fully(fd, bytes);
     if (::close(fd) != 0 && !error) error = detail::error_for_errno(errno, err::device_io);
     if (error) throw RuntimeError(error, path);
 }
