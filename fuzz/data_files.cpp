@@ -33,6 +33,14 @@ const Reader readers[] = {
     {"borrtit.dat", alm::read_borr_fund_title},
 };
 
+// A shared file the readers expect in place, laid again after an input took
+// its place.
+void put_shared_file(const std::string& name) {
+    if (name == "shock.dat") fuzz::put_file("ALM00/shock.dat", " 5.5 \r\n");
+    if (name == "index.dat")
+        fuzz::put_file("ALM00/index.dat", "A\r\nB\r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n");
+}
+
 void lay_scenario() {
     alm::reset_program_state();
     alm::program_folder = fuzz::scratch_folder();
@@ -50,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::quiet_dialogs();
     static const bool laid = [] {
         lay_scenario();
-        fuzz::put_file("ALM00/shock.dat", " 5.5 \r\n");
-        fuzz::put_file("ALM00/index.dat", "A\r\nB\r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n");
+        put_shared_file("shock.dat");
+        put_shared_file("index.dat");
         return true;
     }();
     (void)laid;
@@ -65,8 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Put back what the next input relies on.
     lay_scenario();
-    if (name == "shock.dat") fuzz::put_file("ALM00/shock.dat", " 5.5 \r\n");
-    if (name == "index.dat")
-        fuzz::put_file("ALM00/index.dat", "A\r\nB\r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n");
+    put_shared_file(name);
     return 0;
 }
