@@ -282,6 +282,53 @@ TEST_F(Forms, FocusMovesWithLostBeforeGotAndFollowsTabOrder) {
                                              "got Text1"}));
 }
 
+// Alt and a key: buttons and check boxes act, a label hands the focus to the
+// next control after it in tab order that can take it (never round to the
+// start), and a key no visible, enabled caption marks is left to the menus.
+TEST_F(Forms, AccessKeysActOnTheControlWhoseCaptionMarksThem) {
+    Form f("Dlg", FormKind::Dialog);
+    f.show();
+    auto& open = f.add<CommandButton>("Open");
+    auto& before = f.add<TextBox>("Before");
+    auto& label = f.add<Label>("NameLabel");
+    auto& disabled = f.add<TextBox>("Disabled");
+    auto& name = f.add<TextBox>("Name");
+    auto& other = f.add<TextBox>("Other");
+    auto& keep = f.add<CheckBox>("Keep");
+    auto& plain = f.add<Label>("Plain");
+    auto& last = f.add<Label>("Last");
+    open.set_caption("&Open");
+    label.set_caption("&Name:");
+    keep.set_caption("&Keep");
+    plain.set_caption("&Plain");
+    plain.set_use_mnemonic(false);
+    last.set_caption("&Zeta");
+    before.set_tab_index(0);
+    label.set_tab_index(1);
+    for (Control* c : std::vector<Control*>{&disabled, &name, &other}) c->set_tab_index(2);
+    keep.set_tab_index(3);
+    last.set_tab_index(9);
+    disabled.set_enabled(false);
+    int clicks = 0;
+    open.on_click = [&] { ++clicks; };
+
+    EXPECT_TRUE(f.user_access_key('o'));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(f.active_control(), &open);
+    EXPECT_TRUE(f.user_access_key('N'));
+    EXPECT_EQ(f.active_control(), &name) << "the disabled box is passed over, equal indexes go in the order made";
+    EXPECT_TRUE(f.user_access_key('K'));
+    EXPECT_EQ(keep.value(), 1);
+    EXPECT_EQ(f.active_control(), &keep);
+    EXPECT_TRUE(f.user_access_key('z'));
+    EXPECT_EQ(f.active_control(), &keep) << "nothing follows the last label";
+    EXPECT_FALSE(f.has_access_key('P')) << "a label without mnemonics marks no key";
+    EXPECT_FALSE(f.user_access_key('P'));
+    open.set_visible(false);
+    EXPECT_FALSE(f.user_access_key('O'));
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(Forms, UnloadCancelKeepsTheFormLoaded) {
     Form f("Financial_data", FormKind::Dialog);
     int loads = 0;
