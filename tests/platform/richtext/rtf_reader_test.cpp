@@ -89,6 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"TabLineAndSpecialChars", "a\\tab b\\line c\\~d\\emdash\\lquote", "a\tb\vc\xa0"
                                                                                   "d\x97\x91"},
         TextCase{"NewlinesIgnoredInText", "a\r\nb\nc", "abc"},
+        // Raw or escaped, a control byte is dropped; a raw tab or line break stays.
+        TextCase{"ControlBytesDroppedTabAndLineBreakKept", "a\x01\x1f"
+                                                           "b\\'01\tc\v\\b\x02"
+                                                           "d",
+                 "ab\tc\vd"},
         TextCase{"BackslashNewlineIsParagraph", "a\\\nb", "a\nb"},
         TextCase{"ParagraphsJoinedByNewline", "one\\par two\\par three", "one\ntwo\nthree"},
         TextCase{"ControlWordDelimiterSpaceEaten", "\\b  x", " x"},
