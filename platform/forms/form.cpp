@@ -252,14 +252,26 @@ void Form::control_removed(Control* c) {
     if (active_control_ == c) active_control_ = nullptr;
 }
 
-Control* Form::next_in_tab_order(Control* from, bool backwards) const {
+namespace {
+
+// A control that Tab stops at now.
+bool takes_tab(const Control& c) { return c.can_focus() && c.tab_stop() && c.enabled() && c.really_visible(); }
+
+// Every control by tab index; equal indexes keep the order they were made in.
+std::vector<Control*> in_tab_order(const std::vector<std::unique_ptr<Control>>& controls) {
     std::vector<Control*> order;
-    for (const auto& c : controls_)
-        if (c->can_focus() && c->tab_stop() && c->enabled() && c->really_visible())
-            order.push_back(c.get());
-    if (order.empty()) return nullptr;
+    for (const auto& c : controls) order.push_back(c.get());
     std::stable_sort(order.begin(), order.end(),
                      [](Control* a, Control* b) { return a->tab_index() < b->tab_index(); });
+    return order;
+}
+
+}  // namespace
+
+Control* Form::next_in_tab_order(Control* from, bool backwards) const {
+    std::vector<Control*> order = in_tab_order(controls_);
+    std::erase_if(order, [](Control* c) { return !takes_tab(*c); });
+    if (order.empty()) return nullptr;
     auto it = std::find(order.begin(), order.end(), from);
     if (it == order.end()) return backwards ? order.back() : order.front();
     size_t i = static_cast<size_t>(it - order.begin());
@@ -316,17 +328,10 @@ bool Form::user_access_key(char key) {
         o->set_focus();
         o->user_click();
     } else {
-        // A label or frame: the control that follows it in tab order
-        // (equal tab indexes keep the order the controls were made in).
-        std::vector<Control*> order;
-        for (const auto& other : controls_) order.push_back(other.get());
-        std::stable_sort(order.begin(), order.end(),
-                         [](Control* a, Control* b) { return a->tab_index() < b->tab_index(); });
-        auto it = std::find(order.begin(), order.end(), &c);
-        for (++it; it != order.end(); ++it) {
-            Control* n = *it;
-            if (n->can_focus() && n->tab_stop() && n->enabled() && n->really_visible() && n->set_focus()) break;
-        }
+        // A label or frame: the control that follows it in tab order.
+        const std::vector<Control*> order = in_tab_order(controls_);
+        for (auto it = std::find(order.begin(), order.end(), &c) + 1; it != order.end(); ++it)
+            if (takes_tab(**it) && (*it)->set_focus()) break;
     }
     return true;
 }
