@@ -115,29 +115,24 @@ private:
     // Body text with nothing pending that takes characters one by one.
     bool plain_text_here() const {
         if (stack_.empty() || skip_fallback_ > 0 || stack_.back().dest != Dest::Text) return false;
-        const char c = in_[pos_];
-        return c != '{' && c != '}' && c != '\\' && c != '\r' && c != '\n';
+        return !ends_text_span(in_[pos_]);
     }
+
+    // A brace, a backslash or a line end: the reader's own business, not text.
+    static bool ends_text_span(char c) { return c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n'; }
 
     // The characters up to the next brace, backslash or line end, taken as
     // text_char takes them, in one go.
     void text_span() {
         fresh_group_ = false;
         std::size_t end = pos_;
-        while (end < in_.size()) {
-            const char c = in_[end];
-            if (c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n') break;
-            ++end;
-        }
+        while (end < in_.size() && !ends_text_span(in_[end])) ++end;
         const std::string_view span = in_.substr(pos_, end - pos_);
         pos_ = end;
-        const CharFormat f = resolved(st());
-        if (para_.runs.empty() || !(para_.runs.back().format == f)) para_.runs.push_back({f, {}});
-        std::string& text = para_.runs.back().text;
+        std::string& text = text_run(st());
         std::size_t from = 0;
         for (std::size_t i = 0; i < span.size(); ++i) {
-            const auto c = static_cast<unsigned char>(span[i]);
-            if (c < 0x20 && c != '\t' && c != '\v') {
+            if (dropped_from_text(static_cast<unsigned char>(span[i]))) {
                 text.append(span.substr(from, i - from));
                 from = i + 1;
             }
@@ -430,10 +425,19 @@ private:
             --skip_fallback_;
             return;
         }
-        if (c < 0x20 && c != '\t' && c != '\v') return;
-        CharFormat f = resolved(s);
+        if (dropped_from_text(c)) return;
+        text_run(s) += static_cast<char>(c);
+    }
+
+    // Control bytes other than a tab and a line break are no part of the text.
+    static bool dropped_from_text(unsigned char c) { return c < 0x20 && c != '\t' && c != '\v'; }
+
+    // The text of the paragraph's last run, a new one when the format of `s`
+    // differs from it.
+    std::string& text_run(const State& s) {
+        const CharFormat f = resolved(s);
         if (para_.runs.empty() || !(para_.runs.back().format == f)) para_.runs.push_back({f, {}});
-        para_.runs.back().text += static_cast<char>(c);
+        return para_.runs.back().text;
     }
 
     std::optional<Color> color_at(std::optional<int> index) const {
