@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "common/data_files.h"
-
 namespace tessaly::alm {
 
 Integer part1a_row_count = 0;
@@ -25,7 +23,7 @@ StepSchedule& schedule_of_row(int row) {
 
 Long step_date_key(const StepSchedule& s, int step) {
     const auto k = static_cast<size_t>(step);
-    return common::expand_year(s.year[k]) * 10000 + s.month[k] * 100 + s.day[k];
+    return date_key(s.month[k], s.day[k], s.year[k]);
 }
 
 const TextList& interest_paid_items() {

@@ -434,7 +434,7 @@ void GridScreen::put_date(int col, int row, Long month, Long day, Long year_2dig
     const GridColumn& gc = column(col);
     if (gc.kind != CellKind::Date) wrong_kind(spec_, col, "a date");
     set_cell_to_date(*grid_, col, row, month, day, year_2digit);
-    if (gc.maturity && common::expand_year(year_2digit) * 10000 + month * 100 + day <= statement_date_key) {
+    if (gc.maturity && date_key(month, day, year_2digit) <= statement_date_key) {
         grid_->set_back_color(col, row, grid::kRed);
         maturity_before_statement_ = true;
     }

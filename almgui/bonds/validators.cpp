@@ -86,7 +86,11 @@ Long month_key(const std::string& text) {
 Long date_key(const std::string& text) {
     Long month, day, year;
     split_mm_dd_yy(text, month, day, year);
-    return common::expand_year(year) * 10000 + month * 100 + day;
+    return date_key(month, day, year);
+}
+
+Long date_key(Long month, Long day, Long year_2digit) {
+    return common::expand_year(year_2digit) * 10000 + month * 100 + day;
 }
 
 }  // namespace tessaly::alm

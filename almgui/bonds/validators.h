@@ -48,5 +48,6 @@ bool par_book_close(Single par, Single book);
 // yyyymm00 and yyyymmdd with the two-digit year widened (0-69 -> 20yy).
 Long month_key(const std::string& text);
 Long date_key(const std::string& text);
+Long date_key(Long month, Long day, Long year_2digit);
 
 }  // namespace tessaly::alm
