@@ -115,6 +115,10 @@ void set_cell_to_date(grid::Sheet& g, int col, int row, Long month, Long day, Lo
     });
 }
 
+void show_reminder(const std::string& text) {
+    dialogs::msgbox(text, dialogs::Buttons::OK, dialogs::Icon::None, reminder_title);
+}
+
 // ---- Frame -------------------------------------------------------------------
 
 namespace {
@@ -241,10 +245,9 @@ void GridScreen::load() {
         } else {
             E_set_data_fields();
             if (maturity_before_statement_)
-                dialogs::msgbox(
+                show_reminder(
                     "Maturity dates must be later than the Financial Statement Date.\n"
-                    "Maturity dates marked in red are before the Financial Statement Date.",
-                    dialogs::Buttons::OK, dialogs::Icon::None, reminder_title);
+                    "Maturity dates marked in red are before the Financial Statement Date.");
         }
     } catch (const rt::RuntimeError& e) {
         load_failed_ = true;
@@ -522,7 +525,7 @@ void GridScreen::mark_red(int col, int row) { grid_->set_back_color(col, row, gr
 void GridScreen::remind(int col, int row, const std::string& message) {
     forms::beep();
     mark_red(col, row);
-    dialogs::msgbox(message, dialogs::Buttons::OK, dialogs::Icon::None, reminder_title);
+    show_reminder(message);
     focus_grid();
 }
 
@@ -709,7 +712,7 @@ void GridScreen::expand_col(int col, int row) {
 
 void GridScreen::add_row() {
     if (row_count_ >= spec_.max_rows) {
-        dialogs::msgbox(spec_.too_many_rows_message, dialogs::Buttons::OK, dialogs::Icon::None, reminder_title);
+        show_reminder(spec_.too_many_rows_message);
         return;
     }
     ++row_count_;

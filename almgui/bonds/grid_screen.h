@@ -155,6 +155,8 @@ struct GridScreenSpec {
 };
 
 inline constexpr const char* reminder_title = "Reminder:";
+// A reminder: `text` in an OK box without an icon under reminder_title.
+void show_reminder(const std::string& text);
 
 // ---- The frame -----------------------------------------------------------------
 class GridScreen {

@@ -1,9 +1,9 @@
 #include "almgui/bonds/holdings_writer.h"
 
+#include "almgui/core/messages.h"
 #include "almgui/statement/finance_statement.h"
 #include "almgui/statement/line_data.h"
 #include "common/data_files.h"
-#include "platform/dialogs/dialogs.h"
 #include "platform/runtime/numbers.h"
 #include "platform/runtime/save_unit.h"
 
@@ -18,7 +18,7 @@ std::optional<std::pair<int, int>> first_red_cell(int rows, int cols,
 }
 
 void refuse_red_cells(const std::string& part_line, const std::string& closing) {
-    dialogs::msgbox(part_line + "\n" + closing, dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
+    tell(part_line + "\n" + closing);
 }
 
 // ---- Line sums ------------------------------------------------------------------

@@ -49,10 +49,9 @@ void offer_part1a_update(FixedRateBonds& screen) {
     const bool waiting = import::offer_imported_rows(import::ImportPart::P1A);
     screen.button(ButtonRole::Update).set_enabled(waiting);
     if (waiting)
-        dialogs::msgbox(
+        show_reminder(
             "Imported Investment updates are available, select the \"Update with Imported Data\" button in the next "
-            "screen.",
-            dialogs::Buttons::OK, dialogs::Icon::None, reminder_title);
+            "screen.");
 }
 
 void update_part1a_with_imported_data(FixedRateBonds& screen) {
@@ -86,8 +85,7 @@ void update_part1a_with_imported_data(FixedRateBonds& screen) {
         }
     }
     if (rows + new_rows > screen.spec().max_rows) {
-        dialogs::msgbox(screen.spec().too_many_rows_message, dialogs::Buttons::OK, dialogs::Icon::None,
-                        reminder_title);
+        show_reminder(screen.spec().too_many_rows_message);
         return;
     }
 

@@ -9,7 +9,6 @@
 #include "almgui/core/messages.h"
 #include "almgui/statement/line_data.h"
 #include "common/data_files.h"
-#include "platform/dialogs/dialogs.h"
 #include "platform/runtime/encoding.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/numbers.h"
@@ -111,10 +110,6 @@ void bring_forward(FixedRateBonds& screen, int col, int row) {
     screen.grid().set_focus();
 }
 
-void remind(const std::string& text) {
-    dialogs::msgbox(text, dialogs::Buttons::OK, dialogs::Icon::None, reminder_title);
-}
-
 void button_red(grid::Sheet& g, int row) {
     g.update(c::step_table, row, [](grid::Cell& cell) {
         if (cell.type() == grid::CellType::Button) cell.set_button_color(grid::kRed);
@@ -136,7 +131,7 @@ bool schedule_passes(FixedRateBonds& screen, int row, int type, Long maturity_ke
         button_red(g, row);
         bring_forward(screen, col, row);
         forms::beep();
-        remind(text);
+        show_reminder(text);
         return false;
     };
     if (count <= 0) return fail_forward(c::step_table, "No stepup values have been defined for this stepup bond.");
@@ -155,14 +150,14 @@ bool schedule_passes(FixedRateBonds& screen, int row, int type, Long maturity_ke
             forms::beep();
             button_red(g, row);
             mark_step_cell(1, k + 1);
-            remind("Stepup dates must be in ascending order.");
+            show_reminder("Stepup dates must be in ascending order.");
             return false;
         }
         if (down ? s.coupon[i] < s.coupon[i + 1] : s.coupon[i] > s.coupon[i + 1]) {
             button_red(g, row);
             mark_step_cell(2, k + 1);
             forms::beep();
-            remind(down ? "Stepup Coupons must be in descending order."
+            show_reminder(down ? "Stepup Coupons must be in descending order."
                         : "Stepup Coupons must be in non-descending order.");
             return false;
         }
@@ -182,13 +177,13 @@ bool row_passes(FixedRateBonds& screen, int row) {
         g.set_back_color(col, row, grid::kRed);
         bring_forward(screen, col, row);
         forms::beep();
-        remind(text);
+        show_reminder(text);
         return false;
     };
     if (!is_valid_mm_dd_yy(maturity)) {
         forms::beep();
         g.set_back_color(c::maturity, row, grid::kRed);
-        remind("The Maturity Date is not a valid date");
+        show_reminder("The Maturity Date is not a valid date");
         g.set_focus();
         return false;
     }
@@ -227,8 +222,7 @@ public:
     }
     void show() const {
         if (listed_ == 0) return;
-        dialogs::msgbox(text_ + "\n\n Please confirm that the amounts have been entered correctly. ",
-                        dialogs::Buttons::OK, dialogs::Icon::None, reminder_title);
+        show_reminder(text_ + "\n\n Please confirm that the amounts have been entered correctly. ");
     }
 
 private:

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "almgui/bonds/fixed_rate_bonds.h"
+#include "almgui/bonds/grid_screen.h"
 #include "almgui/statement/line_data.h"
 #include "common/data_files.h"
 #include "platform/dialogs/dialogs.h"
@@ -335,8 +336,7 @@ void Stepup::SaveStepupData(bool& cancel) {
     cancel = false;
     const StepSchedule& w = stepup_work;
     if (w.count <= 0) {
-        dialogs::msgbox("The number of Stepups must be greater than 0.", dialogs::Buttons::OK, dialogs::Icon::None,
-                        reminder_title);
+        show_reminder("The number of Stepups must be greater than 0.");
         cancel = true;
         return;
     }
@@ -345,8 +345,7 @@ void Stepup::SaveStepupData(bool& cancel) {
             forms::beep();
             colour_owner_button(owner_, grid::kRed);
             if (stepup_open) grid1_->set_back_color(kDateCol, i + 1, grid::kRed);
-            dialogs::msgbox("Stepup dates must be in ascending order.", dialogs::Buttons::OK, dialogs::Icon::None,
-                            reminder_title);
+            show_reminder("Stepup dates must be in ascending order.");
             cancel = true;
             return;
         }

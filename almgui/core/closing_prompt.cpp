@@ -1,5 +1,6 @@
 #include "almgui/core/closing_prompt.h"
 
+#include "almgui/core/messages.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/runtime/errors.h"
 
@@ -30,8 +31,7 @@ bool save_reporting(const std::string& what, const std::function<void()>& writer
         writer();
         return true;
     } catch (const rt::RuntimeError& e) {
-        dialogs::msgbox("The " + what + " could not be saved.\n" + e.what(), dialogs::Buttons::OK,
-                        dialogs::Icon::Exclamation, app_title);
+        tell("The " + what + " could not be saved.\n" + e.what());
         return false;
     }
 }
