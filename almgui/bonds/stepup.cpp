@@ -118,14 +118,10 @@ void Stepup::build() {
         if (stepup_changed) {
             bool failed = false;
             SaveStepupData(failed);
-            if (failed) {
+            if (failed)
                 SaveGrid();
-            } else {
-                cmdSDF_->set_enabled(false);
-                stepup_changed = false;
-                owner_.set_changed();
-                owner_.button(ButtonRole::Save).set_enabled(false);  // held back while the table is open
-            }
+            else
+                commit();
         }
         grid1_->set_focus();
     };
@@ -246,14 +242,8 @@ void Stepup::set_step_row(int s) {
         }
     });
     for (int col : {kCouponCol, kYieldCol}) {
-        const Single v = col == kCouponCol ? stepup_work.coupon[k] : stepup_work.yield[k];
-        g.update(col, s, [&](Cell& c) {
-            c.make_float(3, "0", "100");
-            c.h_align = HAlign::Center;
-            c.back_color = grid::kWhite;
-            c.set_text("");
-            c.set_value(rt::cstr(v));
-        });
+        set_cell_to_rate(g, col, s, col == kCouponCol ? stepup_work.coupon[k] : stepup_work.yield[k]);
+        g.set_back_color(col, s, grid::kWhite);
     }
 }
 
@@ -391,7 +381,6 @@ void Stepup::unload(bool& cancel) {
                 SaveGrid();
                 return;
             }
-            stepup_changed = false;
             owner_.set_changed();
         }
         stepup_changed = false;
