@@ -1,7 +1,5 @@
 #include "almgui/bonds/part1a_import.h"
 
-#include <algorithm>
-#include <cctype>
 #include <vector>
 
 #include "almgui/bonds/fixed_rate_bonds.h"
@@ -10,6 +8,7 @@
 #include "almgui/import/update_status.h"
 #include "common/csv_text.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/runtime/encoding.h"
 
 namespace tessaly::alm {
 
@@ -17,11 +16,7 @@ namespace c = part1a_col;
 
 namespace {
 
-std::string match_key(const std::string& id) {
-    std::string key = common::pad_security_id(id);
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char ch) { return std::toupper(ch); });
-    return key;
-}
+std::string match_key(const std::string& id) { return rt::ucase(common::pad_security_id(id)); }
 
 // The first row not matched yet whose identifier is the staged one; 0 for none.
 int matching_row(const std::vector<std::string>& row_keys, const std::vector<bool>& matched, const std::string& key) {

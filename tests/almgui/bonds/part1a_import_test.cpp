@@ -131,6 +131,19 @@ TEST_F(Part1aImport, Merge_TheSameIdTwiceTakesTheNextRowThenANewOne) {
     EXPECT_EQ(g().back_color(c::id, 3), grid::kMagenta);
 }
 
+// Case is folded as the program folds it everywhere: accented letters of
+// the code page too, not only A-Z.
+TEST_F(Part1aImport, Merge_IgnoresTheCaseOfAccentedLetters) {
+    std::vector<Bond> bonds = three_bonds();
+    bonds[1].id = "\xC9TAT22";  // "ETAT22" with an acute E
+    stage({staged("AAA111", 10, 1), staged("\xE9tat22", 20, 2), staged("CCC333", 30, 3)});
+    FixedRateBonds& s = open_offered(bonds);
+    update().user_click();
+    EXPECT_EQ(s.row_count(), 3);
+    EXPECT_EQ(g().value(c::par, 2), "20");
+    EXPECT_EQ(g().back_color(c::id, 2), grid::kWhite);
+}
+
 TEST_F(Part1aImport, Merge_EmptyStagingFileMarksEveryRow) {
     stage({});
     open_offered(three_bonds());
