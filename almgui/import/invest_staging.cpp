@@ -1,8 +1,8 @@
 #include "almgui/import/invest_staging.h"
 
+#include "almgui/import/staging_record.h"
 #include "common/data_files.h"
 #include "platform/runtime/encoding.h"
-#include "platform/runtime/files.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::alm::import {
@@ -75,21 +75,9 @@ rt::Result<std::vector<StagedInvestment>> parse_invest_staging(const std::string
         auto refuse = [&](const std::string& why) {
             return rt::Error{rt::err::type_mismatch, name + ", line " + std::to_string(line_number) + ": " + why};
         };
-        if (line.size() < values_at) return refuse("the record is too short.");
-        std::vector<std::string> values;
-        size_t at = values_at;
-        while (at < line.size()) {
-            const size_t start = line.find_first_not_of(' ', at);
-            if (start == std::string::npos) break;
-            const size_t end = std::min(line.find(' ', start), line.size());
-            values.push_back(line.substr(start, end - start));
-            at = end;
-        }
-        if (values.size() != expected)
-            return refuse("the record holds " + std::to_string(values.size()) + " values instead of " +
-                          std::to_string(expected) + ".");
-        for (const auto& v : values)
-            if (!rt::is_numeric(v)) return refuse("\"" + v + "\" is not a number.");
+        const auto staged = staged_record_values(line, values_at, expected);
+        if (!staged) return refuse(staged.error().message);
+        const std::vector<std::string>& values = staged.value();
         auto read = rt::attempt([&] {
             size_t k = 0;
             auto single = [&] { return rt::csng(rt::val(values[k++])); };
@@ -122,8 +110,10 @@ rt::Result<std::vector<StagedInvestment>> parse_invest_staging(const std::string
 
 rt::Result<std::vector<StagedInvestment>> read_invest_staging(InvestPart part) {
     const std::string name = invest_staging_name(part);
-    if (!common::data_file_exists(name)) return std::vector<StagedInvestment>{};
-    auto bytes = rt::attempt([&] { return rt::read_whole_file(rt::resolve(common::data_folder(), name)); });
+    auto bytes = rt::attempt([&] {
+        if (!common::data_file_exists(name)) return std::string();
+        return common::open_data_file_in(name).rest();
+    });
     if (!bytes) return bytes.error();
     return parse_invest_staging(bytes.value(), part, name);
 }

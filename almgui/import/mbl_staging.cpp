@@ -1,5 +1,6 @@
 #include "almgui/import/mbl_staging.h"
 
+#include "almgui/import/staging_record.h"
 #include "common/data_files.h"
 #include "platform/runtime/textfile.h"
 
@@ -125,23 +126,9 @@ rt::Result<std::vector<StagedLoan>> parse_mbl_staging(const std::string& bytes, 
             return rt::Error{rt::err::type_mismatch,
                              name + ", line " + std::to_string(line_number) + ": " + why};
         };
-        if (line.size() < staged_loan_id_length) return refuse("the record is too short.");
-        std::vector<std::string> values;
-        const std::string rest = line.substr(staged_loan_id_length);
-        size_t at = 0;
-        while (at < rest.size()) {
-            const size_t start = rest.find_first_not_of(' ', at);
-            if (start == std::string::npos) break;
-            const size_t end = std::min(rest.find(' ', start), rest.size());
-            values.push_back(rest.substr(start, end - start));
-            at = end;
-        }
-        if (values.size() != expected)
-            return refuse("the record holds " + std::to_string(values.size()) + " values instead of " +
-                          std::to_string(expected) + ".");
-        for (const auto& v : values) {
-            if (!rt::is_numeric(v)) return refuse("\"" + v + "\" is not a number.");
-        }
+        const auto staged = staged_record_values(line, staged_loan_id_length, expected);
+        if (!staged) return refuse(staged.error().message);
+        const std::vector<std::string>& values = staged.value();
         auto result = rt::attempt([&] {
             size_t k = 0;
             auto single = [&] { return rt::csng(rt::val(values[k++])); };
