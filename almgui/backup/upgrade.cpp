@@ -266,8 +266,6 @@ public:
         }
     }
 
-    bool empty() const { return writes_.empty(); }
-
     // The step as one unit: the .tmp copies first, then the journal that says
     // how to put every file back, then the new files in the step's order and
     // the version, then the journal goes. A write that fails puts the old
@@ -276,30 +274,31 @@ public:
     void commit(std::optional<Integer> version) {
         // Several steps may have built the same file: only the last content
         // of each goes to the disk.
-        std::vector<const Write*> copies, targets;
+        std::vector<const Write*> copies, latest;
         for (size_t i = 0; i < writes_.size(); ++i) {
             const Write& w = writes_[i];
             const bool later = std::any_of(writes_.begin() + static_cast<std::ptrdiff_t>(i) + 1, writes_.end(),
                                            [&](const Write& o) { return o.is_copy == w.is_copy && rt::same_name(o.name, w.name); });
-            if (!later) (w.is_copy ? copies : targets).push_back(&w);
+            if (!later) (w.is_copy ? copies : latest).push_back(&w);
         }
         // A file that already holds its new bytes (a conversion that found
         // nothing to change, a copy made by an earlier opening) is left alone.
-        const auto holds_already = [&](const Write* w) {
-            const std::string path = rt::resolve(folder_, w->name);
-            return rt::exists_file(path) && on_file(w->name, [&] { return rt::read_whole_file(path); }) == w->bytes;
-        };
-        std::erase_if(copies, holds_already);
-        std::erase_if(targets, holds_already);
+        // What a target holds now is read once: the journal keeps it too.
+        std::erase_if(copies, [&](const Write* w) { return on_disk(w->name) == w->bytes; });
+        std::vector<Replacement> targets;
+        for (const Write* w : latest) {
+            std::optional<std::string> present = on_disk(w->name);
+            if (present != w->bytes) targets.push_back(Replacement{w, std::move(present)});
+        }
         if (!version && copies.empty() && targets.empty()) return;
         Write version_write;
         if (version) {
             version_write = Write{"version.dat", std::to_string(*version) + "\r\n", false};
-            targets.push_back(&version_write);
+            targets.push_back(Replacement{&version_write, on_disk(version_write.name)});
         }
         // One file alone is replaced whole by its writer: nothing to journal.
         if (!version && copies.empty() && targets.size() == 1) {
-            write_file(*targets.front());
+            write_file(*targets.front().write);
             return;
         }
         const StepJournal journal = journal_for(targets, version);
@@ -310,7 +309,7 @@ public:
         rt::SaveUnit unit;
         for (const Write* w : copies) add_to(unit, *w);
         add_to(unit, Write{step_journal_name, journal.to_bytes(), false});
-        for (const Write* w : targets) add_to(unit, *w);
+        for (const Replacement& t : targets) add_to(unit, *t.write);
         try {
             unit.commit();
         } catch (const rt::RuntimeError& e) {
@@ -334,6 +333,11 @@ private:
         std::string bytes;
         bool is_copy = false;
     };
+    // A file the commit replaces and what it holds before (none: not there).
+    struct Replacement {
+        const Write* write;
+        std::optional<std::string> present;
+    };
 
     void add_to(rt::SaveUnit& unit, const Write& w) const {
         on_file(w.name, [&] { unit.add(rt::resolve(folder_, w.name), w.bytes); });
@@ -343,29 +347,31 @@ private:
         on_file(w.name, [&] { rt::write_whole_file(rt::resolve(folder_, w.name), w.bytes); });
     }
 
+    // What the file holds in the scenario folder now; none when it is not there.
+    std::optional<std::string> on_disk(const std::string& name) const {
+        const std::string path = rt::resolve(folder_, name);
+        if (!rt::exists_file(path)) return std::nullopt;
+        return on_file(name, [&] { return rt::read_whole_file(path); });
+    }
+
     // How each file the step replaces gets its present content back: from
     // the .tmp copy just written when that holds it, else kept in the journal
     // itself, or removed when it is not there yet.
-    StepJournal journal_for(const std::vector<const Write*>& targets, std::optional<Integer> version) const {
+    StepJournal journal_for(const std::vector<Replacement>& targets, std::optional<Integer> version) const {
         StepJournal journal;
         journal.to_version = version ? std::to_string(*version) : std::string();
-        for (const Write* w : targets) {
+        for (const Replacement& t : targets) {
             StepJournal::Entry entry;
-            entry.name = w->name;
-            const std::string path = rt::resolve(folder_, w->name);
-            if (rt::exists_file(path)) {
-                std::string present = on_file(w->name, [&] { return rt::read_whole_file(path); });
-                const Write* copy = copy_holding(w->name, present);
-                if (copy) {
-                    entry.kind = StepJournal::Kind::Copy;
-                    entry.copy_name = copy->name;
-                    entry.check = content_check(present);
-                } else {
-                    entry.kind = StepJournal::Kind::Bytes;
-                    entry.bytes = std::move(present);
-                }
-            } else {
+            entry.name = t.write->name;
+            if (!t.present) {
                 entry.kind = StepJournal::Kind::Absent;
+            } else if (const Write* copy = copy_holding(t.write->name, *t.present)) {
+                entry.kind = StepJournal::Kind::Copy;
+                entry.copy_name = copy->name;
+                entry.check = content_check(*t.present);
+            } else {
+                entry.kind = StepJournal::Kind::Bytes;
+                entry.bytes = *t.present;
             }
             journal.entries.push_back(std::move(entry));
         }
