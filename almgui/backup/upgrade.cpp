@@ -42,6 +42,10 @@ std::string bare_name(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The current scenario's folder; a folder name that cannot be used stops
+// the upgrade as a failure of version.dat.
+std::string current_scenario_folder() { return on_file("version.dat", [] { return common::scenario_path(); }); }
+
 // "frbonds.dat" -> "frbonds.tmp", "financex.ttl" -> "financex.tmp".
 std::string tmp_name(const std::string& name) {
     const auto dot = name.find_last_of('.');
@@ -202,7 +206,7 @@ void remove_journal(const std::string& folder) {
 // the scenario folder sees the writes only in commit(), all of them or none.
 class StepFiles {
 public:
-    StepFiles() : folder_(on_file("version.dat", [] { return common::scenario_path(); })) {}
+    StepFiles() : folder_(current_scenario_folder()) {}
 
     // The content of a file as this step sees it: what the step already built
     // for it, else the file in the scenario folder.
@@ -768,7 +772,7 @@ Integer scenario_version() {
 }
 
 void clear_resets_pending() {
-    const std::string folder = on_file("version.dat", [] { return common::scenario_path(); });
+    const std::string folder = current_scenario_folder();
     const std::string path = rt::resolve(folder, resets_pending_name);
     on_file(resets_pending_name, [&] { rt::remove_file(path); });
 }
@@ -811,7 +815,7 @@ void show_restored_reminder() {
 namespace {
 
 void recover_interrupted_step() {
-    const std::string folder = on_file("version.dat", [] { return common::scenario_path(); });
+    const std::string folder = current_scenario_folder();
     const std::string path = rt::resolve(folder, step_journal_name);
     if (!rt::exists_file(path)) return;
     const StepJournal journal =
@@ -858,7 +862,7 @@ void run_steps_as_one_unit(const UpgradeStep*& running, Integer& version, Upgrad
 }
 
 bool resets_pending() {
-    const std::string folder = on_file("version.dat", [] { return common::scenario_path(); });
+    const std::string folder = current_scenario_folder();
     return rt::exists_file(rt::resolve(folder, resets_pending_name));
 }
 
