@@ -76,11 +76,6 @@ private:
     bool load_failed_ = false;
 };
 
-DateOfRun*& current() {
-    static DateOfRun* screen = nullptr;
-    return screen;
-}
-
 std::unique_ptr<DateOfRun>& held() {
     static std::unique_ptr<DateOfRun> screen;
     return screen;
@@ -349,10 +344,7 @@ int month_end(int year, int month) {
 }
 
 forms::Form& alm_dates_form() {
-    if (!held()) {
-        held() = std::make_unique<DateOfRun>();
-        current() = held().get();
-    }
+    if (!held()) held() = std::make_unique<DateOfRun>();
     return held()->form();
 }
 
@@ -363,7 +355,6 @@ void open_alm_dates() {
 
 void destroy_alm_dates() {
     if (held()) held()->form().on_unload = nullptr;
-    current() = nullptr;
     held().reset();
     part_open[kId] = false;
     part_changed[kId] = false;
@@ -380,9 +371,8 @@ ScreenModule alm_dates_module() {
 }
 
 void save_alm_dates(const std::string& file_name, Integer& status) {
-    DateOfRun* screen = current();
-    if (!screen || !part_open[kId]) return;
-    screen->save_to(file_name, status);
+    if (!held() || !part_open[kId]) return;
+    held()->save_to(file_name, status);
 }
 
 }  // namespace tessaly::alm
