@@ -16,12 +16,11 @@
 #include <filesystem>
 #include <string>
 
+#include "common/print_settings.h"
 #include "common/typesetter.h"
 #include "platform/pdf/pdf_driver.h"
 #include "platform/print/printers.h"
 #include "platform/qt/print_qt.h"
-#include "platform/runtime/errors.h"
-#include "platform/runtime/textfile.h"
 #include "platform/settings/settings.h"
 
 namespace {
@@ -32,15 +31,6 @@ using namespace tessaly;
 int fail(const std::string& message) {
     std::fprintf(stderr, "VELBRIS: %s\n", message.c_str());
     return 1;
-}
-
-std::string report_font() {
-    try {
-        rt::TextReader in("fontname.ctl");
-        return in.eof() ? std::string() : in.line_input();
-    } catch (const rt::RuntimeError&) {
-        return {};
-    }
 }
 
 // A real printer to print on; empty when there is none.
@@ -60,7 +50,7 @@ void typeset(const std::string& file, bool to_pdf) {
     common::Typesetter& typesetter = common::velbris();
     typesetter.typeset_file_name = file;
     typesetter.program_folder = fs::current_path().string();
-    typesetter.report_font_name = report_font();
+    typesetter.report_font_name = common::report_font_setting(typesetter.program_folder);
     typesetter.printing_to_pdf = to_pdf;
     try {
         typesetter.init_velbris(print::current_printer());
