@@ -37,6 +37,17 @@ std::string entry_in(const std::string& folder, const std::string& name) {
 
 bool location_is(std::string_view value) { return rt::equal_nocase(data_location, value); }
 
+// subfolder_refusal's answer; `path` gets the folder's full path once the name
+// is plain, so the program folder is looked through once.
+std::string refusal_of(const std::string& name, std::string& path) {
+    if (!rt::is_plain_folder_name(name))
+        return "The folder name '" + name + "' does not name a folder of the program folder.";
+    path = rt::resolve(program_folder, name);
+    if (rt::is_symbolic_link(path))
+        return "The folder " + name + " is a symbolic link, not a folder of the program folder.";
+    return {};
+}
+
 }  // namespace
 
 std::string scenario_folder(int index) {
@@ -45,17 +56,15 @@ std::string scenario_folder(int index) {
 }
 
 std::string subfolder_refusal(const std::string& name) {
-    if (!rt::is_plain_folder_name(name))
-        return "The folder name '" + name + "' does not name a folder of the program folder.";
-    if (rt::is_symbolic_link(rt::resolve(program_folder, name)))
-        return "The folder " + name + " is a symbolic link, not a folder of the program folder.";
-    return {};
+    std::string path;
+    return refusal_of(name, path);
 }
 
 std::string program_subfolder(const std::string& name) {
-    const std::string refusal = subfolder_refusal(name);
+    std::string path;
+    const std::string refusal = refusal_of(name, path);
     if (!refusal.empty()) throw rt::RuntimeError(rt::Error{rt::err::path_file_access, refusal});
-    return rt::resolve(program_folder, name);
+    return path;
 }
 
 std::string scenario_path(int index) {
