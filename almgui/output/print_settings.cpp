@@ -116,7 +116,7 @@ const std::vector<PrintSettingSpec>& specs() {
          .width = 7500,
          .height = 3000,
          .option_array = "fonttype",
-         .labels = {"SansMono", "Courier New", kConsolas},
+         .labels = {fallback_report_font, "Courier New", kConsolas},
          .values = {},
          .default_value = 0,
          .file = common::report_font_file,
