@@ -12,6 +12,7 @@
 #include "almgui/shell/open_scenario.h"
 #include "almgui/shell/startup.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/forms/event_barrier.h"
 #include "platform/forms/forms.h"
 #include "platform/help/help.h"
 #include "platform/qt/app_qt.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
     // The program folder is the folder the program was started in; every path
     // is built from it, the process's current folder is never changed.
     common::program_folder = std::filesystem::current_path().string();
+    // A fault of the program itself is written here before the program ends.
+    forms::set_crash_log(common::program_folder + "/crash.log");
 
     // Qt gets only the program name: no argument of ours is meant for it.
     int qt_argc = argc > 0 ? 1 : 0;

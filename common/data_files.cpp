@@ -190,7 +190,8 @@ Long free_disk_space(const std::string& path) {
         if (bytes < 0) return -1;
         if (bytes > std::numeric_limits<Long>::max()) return std::numeric_limits<Long>::max();
         return static_cast<Long>(bytes);
-    } catch (...) {
+    } catch (const std::runtime_error&) {
+        // A folder that cannot be asked has no room we can count on.
         return -1;
     }
 }

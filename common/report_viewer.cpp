@@ -216,7 +216,7 @@ void TextControl::file_open() {
     if (!path) return;
     try {
         TXTextControl1.control().load_file(*path);
-    } catch (const std::exception& e) {
+    } catch (const std::runtime_error& e) {
         dialogs::msgbox("The file " + *path + " could not be opened. " + e.what(), dialogs::Buttons::OK,
                         dialogs::Icon::Exclamation);
     }
@@ -230,7 +230,7 @@ void TextControl::file_save_as() {
     if (!path) return;
     try {
         TXTextControl1.control().save_file(*path);
-    } catch (const std::exception& e) {
+    } catch (const std::runtime_error& e) {
         dialogs::msgbox("The file " + *path + " could not be saved. " + e.what(), dialogs::Buttons::OK,
                         dialogs::Icon::Exclamation);
     }

@@ -324,7 +324,7 @@ public:
             try {
                 if (rt::exists_file(rt::resolve(folder_, step_journal_name))) journal.restore(folder_);
                 remove_journal(folder_);
-            } catch (const std::exception&) {
+            } catch (const std::runtime_error&) {
             }
             throw file_error(bare_name(e.detail()), e);
         }

@@ -218,10 +218,11 @@ int active_help_context() {
 }
 
 void help_command() {
-    // The help window reports its own trouble; a failed call ends the command.
+    // The help window reports its own trouble; a failed call of the viewer
+    // ends the command without a word. A fault of ours goes on to the barrier.
     try {
         help::show_help(help_file_name, active_help_context());
-    } catch (const std::exception&) {
+    } catch (const std::runtime_error&) {
     }
 }
 

@@ -66,7 +66,7 @@ void build_about_box() {
             if (!rt::exists_file(path))
                 rt::write_whole_file(path, about_picture_bmp(bank_edition), rt::Durability::Staged);
             pic.set_picture(forms::load_picture(path));
-        } catch (const std::exception&) {
+        } catch (const std::runtime_error&) {
             pic.set_picture(forms::Picture{});
             pic.set_width(6000);
             pic.set_height(3900);

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/forms_qt.h"
+#include "platform/runtime/errors.h"
 
 namespace tessaly::qtui {
 
@@ -76,6 +77,13 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
+        bool eaten = false;
+        forms::run_event("mouse", [&] { eaten = mouse(e); });
+        return eaten;
+    }
+
+private:
+    bool mouse(QEvent* e) {
         switch (e->type()) {
             case QEvent::MouseMove: {
                 auto* m = static_cast<QMouseEvent*>(e);
@@ -99,7 +107,6 @@ protected:
         return false;
     }
 
-private:
     forms::Control& control_;
     std::function<void()> click_, dbl_;
 };
@@ -128,7 +135,7 @@ private:
 class ButtonView : public ControlView {
 public:
     ButtonView(forms::CommandButton& b, QWidget* parent) : ControlView(b, new QPushButton(parent)), button_(b) {
-        QObject::connect(static_cast<QPushButton*>(widget()), &QPushButton::clicked, [&b] { b.user_click(); });
+        QObject::connect(static_cast<QPushButton*>(widget()), &QPushButton::clicked, entry("click", [&b] { b.user_click(); }));
     }
     void sync() override {
         auto* q = static_cast<QPushButton*>(widget());
@@ -150,7 +157,13 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() != QEvent::KeyPress) return false;
-        auto* k = static_cast<QKeyEvent*>(e);
+        bool eaten = false;
+        forms::run_event("key", [&] { eaten = key(static_cast<QKeyEvent*>(e)); });
+        return eaten;
+    }
+
+private:
+    bool key(QKeyEvent* k) {
         int code = key_code(k->key());
         if (code && text_.user_key_down(code, shift_state(k->modifiers())) == 0) return true;
         if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
@@ -165,7 +178,6 @@ protected:
         return false;
     }
 
-private:
     forms::TextControl& text_;
     std::function<void()> pull_;
 };
@@ -178,7 +190,7 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::MouseButtonRelease) released_();
+        if (e->type() == QEvent::MouseButtonRelease) forms::run_event("mouse", released_);
         return false;
     }
 
@@ -200,12 +212,12 @@ public:
             refresh();
         }));
         // Paste and other edits that bypass the keys replace the whole text.
-        QObject::connect(q, &QLineEdit::textEdited, [this, q](const QString& now) {
-            if (!syncing() && cp(now) != text_.text()) text_.user_replace(cp(now));
-        });
-        QObject::connect(q, &QLineEdit::selectionChanged, [this] {
-            if (!syncing()) pull_selection();
-        });
+        QObject::connect(q, &QLineEdit::textEdited, entry("edit", [this](const QString& now) {
+                             if (!syncing() && cp(now) != text_.text()) text_.user_replace(cp(now));
+                         }));
+        QObject::connect(q, &QLineEdit::selectionChanged, entry("selection", [this] {
+                             if (!syncing()) pull_selection();
+                         }));
     }
     void focus_in(Qt::FocusReason reason) override {
         ControlView::focus_in(reason);
@@ -293,11 +305,11 @@ public:
     EntryView(Field& f, QWidget* parent) : ControlView(f, new QLineEdit(parent)), field_(f) {
         auto* q = static_cast<QLineEdit*>(widget());
         q->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        QObject::connect(q, &QLineEdit::editingFinished, [this, q] {
-            if (syncing()) return;
-            if (cp(q->text()) != field_.text()) field_.user_enter(cp(q->text()));
-            refresh();
-        });
+        QObject::connect(q, &QLineEdit::editingFinished, entry("entry", [this, q] {
+                             if (syncing()) return;
+                             if (cp(q->text()) != field_.text()) field_.user_enter(cp(q->text()));
+                             refresh();
+                         }));
     }
     void sync() override { static_cast<QLineEdit*>(widget())->setText(qs(field_.text())); }
 
@@ -308,10 +320,10 @@ private:
 class CheckView : public ControlView {
 public:
     CheckView(forms::CheckBox& c, QWidget* parent) : ControlView(c, new QCheckBox(parent)), check_(c) {
-        QObject::connect(static_cast<QCheckBox*>(widget()), &QCheckBox::clicked, [this] {
-            check_.user_click();
-            refresh();
-        });
+        QObject::connect(static_cast<QCheckBox*>(widget()), &QCheckBox::clicked, entry("click", [this] {
+                             check_.user_click();
+                             refresh();
+                         }));
     }
     void sync() override {
         auto* q = static_cast<QCheckBox*>(widget());
@@ -327,10 +339,10 @@ private:
 class BooleanView : public ControlView {
 public:
     BooleanView(forms::EditBoolean& b, QWidget* parent) : ControlView(b, new QCheckBox(parent)), field_(b) {
-        QObject::connect(static_cast<QCheckBox*>(widget()), &QCheckBox::clicked, [this] {
-            field_.user_click();
-            refresh();
-        });
+        QObject::connect(static_cast<QCheckBox*>(widget()), &QCheckBox::clicked, entry("click", [this] {
+                             field_.user_click();
+                             refresh();
+                         }));
     }
     void sync() override {
         auto* q = static_cast<QCheckBox*>(widget());
@@ -347,10 +359,10 @@ public:
     OptionView(forms::OptionButton& o, QWidget* parent) : ControlView(o, new QRadioButton(parent)), option_(o) {
         auto* q = static_cast<QRadioButton*>(widget());
         q->setAutoExclusive(false);  // the model clears the others
-        QObject::connect(q, &QRadioButton::clicked, [this] {
-            option_.user_click();
-            refresh();
-        });
+        QObject::connect(q, &QRadioButton::clicked, entry("click", [this] {
+                             option_.user_click();
+                             refresh();
+                         }));
     }
     void sync() override {
         auto* q = static_cast<QRadioButton*>(widget());
@@ -420,7 +432,7 @@ public:
         q->setMouseTracking(true);
         q->setAutoRaise(false);
         filter(q, new MouseFilter(b, nullptr, nullptr));
-        QObject::connect(q, &QToolButton::clicked, [&b] { b.user_click(); });
+        QObject::connect(q, &QToolButton::clicked, entry("click", [&b] { b.user_click(); }));
     }
     void sync() override {
         auto* q = static_cast<QToolButton*>(widget());
@@ -444,21 +456,23 @@ class ListView : public ControlView {
 public:
     ListView(forms::ListControl& l, QWidget* parent) : ControlView(l, new QListWidget(parent)), list_(l) {
         auto* q = static_cast<QListWidget*>(widget());
-        QObject::connect(q, &QListWidget::currentRowChanged, [this](int row) {
-            if (!syncing() && row >= 0) list_.user_select(row);
-        });
-        QObject::connect(q, &QListWidget::itemDoubleClicked, [this](QListWidgetItem*) {
-            if (auto* dir = dynamic_cast<forms::DirListBox*>(&list_)) {
-                // Opening a folder can fail (a drive without a medium): the
-                // list then stays where it was, as the screens expect.
-                try {
-                    dir->user_open(dir->list(dir->list_index()));
-                } catch (const std::exception&) {
-                }
-                return;
-            }
-            list_.user_dbl_click();
-        });
+        QObject::connect(q, &QListWidget::currentRowChanged, entry("select", [this](int row) {
+                             if (!syncing() && row >= 0) list_.user_select(row);
+                         }));
+        QObject::connect(q, &QListWidget::itemDoubleClicked, entry("double click", [this](QListWidgetItem*) {
+                             if (auto* dir = dynamic_cast<forms::DirListBox*>(&list_)) {
+                                 // Opening a folder can fail (a drive without a
+                                 // medium): the list then stays where it was, as
+                                 // the screens expect; their own faults go on to
+                                 // the barrier.
+                                 try {
+                                     dir->user_open(dir->list(dir->list_index()));
+                                 } catch (const rt::RuntimeError&) {
+                                 }
+                                 return;
+                             }
+                             list_.user_dbl_click();
+                         }));
     }
     void sync() override {
         auto* q = static_cast<QListWidget*>(widget());
@@ -481,18 +495,16 @@ class ComboView : public ControlView {
 public:
     ComboView(forms::ListControl& l, QWidget* parent) : ControlView(l, new QComboBox(parent)), list_(l) {
         auto* q = static_cast<QComboBox*>(widget());
-        QObject::connect(q, QOverload<int>::of(&QComboBox::activated), [this](int i) {
-            if (syncing()) return;
-            try {
-                list_.user_select(i);
-            } catch (const std::exception&) {
-            }
-            refresh();
-        });
+        QObject::connect(q, QOverload<int>::of(&QComboBox::activated), entry("select", [this](int i) {
+                             if (syncing()) return;
+                             // Whatever the handlers did, the widget shows the model again.
+                             forms::run_event("select", [&] { list_.user_select(i); });
+                             refresh();
+                         }));
         if (auto* combo = dynamic_cast<forms::ComboBox*>(&l)) {
-            QObject::connect(q, &QComboBox::editTextChanged, [this, combo](const QString& t) {
-                if (!syncing() && cp(t) != combo->text()) combo->user_edit(cp(t));
-            });
+            QObject::connect(q, &QComboBox::editTextChanged, entry("edit", [this, combo](const QString& t) {
+                                 if (!syncing() && cp(t) != combo->text()) combo->user_edit(cp(t));
+                             }));
         }
     }
     void sync() override {
@@ -518,9 +530,9 @@ private:
 class ScrollView : public ControlView {
 public:
     ScrollView(forms::VScrollBar& s, QWidget* parent) : ControlView(s, new QScrollBar(Qt::Vertical, parent)), bar_(s) {
-        QObject::connect(static_cast<QScrollBar*>(widget()), &QScrollBar::valueChanged, [this](int v) {
-            if (!syncing()) bar_.user_drag_to(v);
-        });
+        QObject::connect(static_cast<QScrollBar*>(widget()), &QScrollBar::valueChanged, entry("scroll", [this](int v) {
+                             if (!syncing()) bar_.user_drag_to(v);
+                         }));
     }
     void sync() override {
         auto* q = static_cast<QScrollBar*>(widget());
@@ -551,8 +563,8 @@ public:
             b->setAutoRepeat(true);
             layout->addWidget(b);
         }
-        QObject::connect(up, &QToolButton::clicked, [&s] { s.user_spin_up(); });
-        QObject::connect(down, &QToolButton::clicked, [&s] { s.user_spin_down(); });
+        QObject::connect(up, &QToolButton::clicked, entry("spin", [&s] { s.user_spin_up(); }));
+        QObject::connect(down, &QToolButton::clicked, entry("spin", [&s] { s.user_spin_down(); }));
     }
 };
 

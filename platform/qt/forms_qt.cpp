@@ -118,7 +118,7 @@ private:
             sub->setEnabled(item.enabled());
             sub->setObjectName(qs(item.name()));
             // Opening a menu runs its Click first, as the old menus did.
-            QObject::connect(sub, &QMenu::aboutToShow, sub, [it] { it->user_open(); });
+            QObject::connect(sub, &QMenu::aboutToShow, sub, entry("menu opened", [it] { it->user_open(); }));
             for (const auto& child : item.items()) add(sub, *child);
             return;
         }
@@ -127,7 +127,7 @@ private:
         a->setEnabled(item.enabled());
         a->setCheckable(item.checked());
         a->setChecked(item.checked());
-        QObject::connect(a, &QAction::triggered, a, [it] { it->user_click(); });
+        QObject::connect(a, &QAction::triggered, a, entry("menu item", [it] { it->user_click(); }));
     }
 
     QPointer<QMenuBar> bar_;
@@ -141,7 +141,7 @@ private:
 // in which the widgets were made.
 bool tab_in_model(forms::Form& form, bool next) {
     if (!form.next_in_tab_order(form.active_control(), !next)) return false;
-    form.user_tab(!next);
+    forms::run_event("tab", [&] { form.user_tab(!next); });
     return true;
 }
 
@@ -165,9 +165,11 @@ protected:
     void closeEvent(QCloseEvent* e) override {
         // The model hides or unloads the window when it agrees.
         e->ignore();
-        form_.user_close();
+        forms::run_event("window closed", [this] { form_.user_close(); });
     }
-    void reject() override { form_.user_close(); }
+    void reject() override {
+        forms::run_event("dialog escaped", [this] { form_.user_close(); });
+    }
     bool focusNextPrevChild(bool next) override { return tab_in_model(form_, next) || QDialog::focusNextPrevChild(next); }
 
 private:
@@ -181,7 +183,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override {
         e->ignore();
-        form_.user_close();
+        forms::run_event("window closed", [this] { form_.user_close(); });
     }
 
 private:
@@ -199,7 +201,9 @@ protected:
             return;
         }
         e->ignore();
-        if (form_.user_close()) forms::app().end_program();
+        forms::run_event("main window closed", [this] {
+            if (form_.user_close()) forms::app().end_program();
+        });
     }
 
 private:
@@ -227,7 +231,7 @@ public:
             w->setCentralWidget(central);
             client_ = central;
             menu_ = std::make_unique<MenuView>(w->menuBar());
-            QObject::connect(g_mdi, &QMdiArea::subWindowActivated, g_mdi, [](QMdiSubWindow* sub) {
+            QObject::connect(g_mdi, &QMdiArea::subWindowActivated, g_mdi, entry("window activated", [](QMdiSubWindow* sub) {
                 // The user clicked another child: the model's show() makes it active.
                 if (!sub) return;
                 for (auto& [form, view] : form_views())
@@ -236,7 +240,7 @@ public:
                         forms::Form* main = forms::app().main_form();
                         if (main && main->active_child() != f) f->show();
                     }
-            });
+            }));
         } else if (f.is_mdi_child() && g_mdi) {
             auto* sub = new SubWindow(f);
             sub->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -526,7 +530,7 @@ protected:
             e->accept();
             return true;
         }
-        form->user_access_key(key);
+        forms::run_event("access key", [&] { form->user_access_key(key); });
         return true;
     }
 };
@@ -548,7 +552,8 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::FocusIn) view_.focus_in(static_cast<QFocusEvent*>(e)->reason());
+        if (e->type() == QEvent::FocusIn)
+            forms::run_event("focus", [&] { view_.focus_in(static_cast<QFocusEvent*>(e)->reason()); });
         return false;
     }
 
@@ -671,7 +676,7 @@ void install() {
     qApp->installEventFilter(g_access_keys);
     g_pump = new QTimer;
     g_pump->setInterval(10);
-    QObject::connect(g_pump, &QTimer::timeout, [] { forms::app().run_due_timers(); });
+    QObject::connect(g_pump, &QTimer::timeout, entry("timer", [] { forms::app().run_due_timers(); }));
     g_pump->start();
 }
 

@@ -8,16 +8,29 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/forms/event_barrier.h"
 #include "platform/forms/forms.h"
 
 class QMainWindow;
 class QMdiArea;
 
 namespace tessaly::qtui {
+
+// A slot or handler that hands what the user did to the program: it runs
+// behind the program's one event barrier (platform/forms/event_barrier.h),
+// so no exception ever reaches Qt's event loop.
+template <class F>
+auto entry(const char* event, F f) {
+    // Takes only the signal's arguments that `f` wants, as Qt counts them.
+    return [event, f = std::move(f)](auto&&... args) mutable
+               requires std::invocable<F&, decltype(args)...>
+    { forms::run_event(event, [&] { f(args...); }); };
+}
 
 constexpr int kTwipsPerPixel = 15;
 inline int to_px(int twips) { return twips / kTwipsPerPixel; }

@@ -17,6 +17,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "platform/forms/event_barrier.h"
 #include "platform/richtext/clipboard.h"
 #include "platform/richtext/cp1252.h"
 #include "platform/runtime/encoding.h"
@@ -81,8 +82,10 @@ RichTextView::RichTextView(richtext::TextControl& control, QWidget* parent)
         if (c == richtext::TextControl::Change::Selection) show_selection();
         else rebuild();
     });
-    connect(this, &QTextEdit::cursorPositionChanged, this, [this] { take_selection(); });
-    connect(this, &QTextEdit::selectionChanged, this, [this] { take_selection(); });
+    connect(this, &QTextEdit::cursorPositionChanged, this,
+            [this] { forms::run_event("selection", [this] { take_selection(); }); });
+    connect(this, &QTextEdit::selectionChanged, this,
+            [this] { forms::run_event("selection", [this] { take_selection(); }); });
     rebuild();
 }
 
@@ -169,29 +172,37 @@ void RichTextView::take_selection() {
 }
 
 void RichTextView::keyPressEvent(QKeyEvent* e) {
-    if (e->matches(QKeySequence::Copy)) return control_.copy();
-    if (e->matches(QKeySequence::Cut)) { control_.cut(); return; }
-    if (e->matches(QKeySequence::Paste)) { control_.paste(); return; }
-    if (e->matches(QKeySequence::Undo)) { control_.undo(); return; }
-    if (e->matches(QKeySequence::SelectAll)) { control_.set_selection(0, 1000000); return; }
-    if (e->key() == Qt::Key_Backspace) { control_.delete_backward(); return; }
-    if (e->key() == Qt::Key_Delete) { control_.delete_forward(); return; }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) { control_.type_text("\n"); return; }
+    bool taken = true;
+    forms::run_event("key", [&] { taken = take_key(e); });
+    if (!taken) QTextEdit::keyPressEvent(e);  // caret movement and selection
+}
+
+bool RichTextView::take_key(QKeyEvent* e) {
+    if (e->matches(QKeySequence::Copy)) { control_.copy(); return true; }
+    if (e->matches(QKeySequence::Cut)) { control_.cut(); return true; }
+    if (e->matches(QKeySequence::Paste)) { control_.paste(); return true; }
+    if (e->matches(QKeySequence::Undo)) { control_.undo(); return true; }
+    if (e->matches(QKeySequence::SelectAll)) { control_.set_selection(0, 1000000); return true; }
+    if (e->key() == Qt::Key_Backspace) { control_.delete_backward(); return true; }
+    if (e->key() == Qt::Key_Delete) { control_.delete_forward(); return true; }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) { control_.type_text("\n"); return true; }
     QString text = e->text();
     bool printable = !text.isEmpty() && (text.at(0).isPrint() || text == "\t") &&
                      !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (printable) {
         control_.type_text(from_qt(text));
-        return;
+        return true;
     }
-    QTextEdit::keyPressEvent(e);  // caret movement and selection
+    return false;
 }
 
 void RichTextView::contextMenuEvent(QContextMenuEvent* e) {
     QMenu menu(this);
-    menu.addAction("Cut", [this] { control_.cut(); })->setEnabled(!control_.read_only());
-    menu.addAction("Copy", [this] { control_.copy(); });
-    menu.addAction("Paste", [this] { control_.paste(); })->setEnabled(!control_.read_only());
+    menu.addAction("Cut", [this] { forms::run_event("cut", [this] { control_.cut(); }); })
+        ->setEnabled(!control_.read_only());
+    menu.addAction("Copy", [this] { forms::run_event("copy", [this] { control_.copy(); }); });
+    menu.addAction("Paste", [this] { forms::run_event("paste", [this] { control_.paste(); }); })
+        ->setEnabled(!control_.read_only());
     menu.exec(e->globalPos());
 }
 
@@ -230,17 +241,20 @@ QDialog* show_find_dialog(richtext::TextControl& control, QWidget* parent, bool 
     find->setDefault(true);
     grid->addWidget(find, 0, 2);
     QObject::connect(find, &QPushButton::clicked, dlg,
-                     [=, &control] { richtext::find_next(control, from_qt(what->text()), options()); });
+                     [=, &control] {
+                         forms::run_event("find", [&] { richtext::find_next(control, from_qt(what->text()), options()); });
+                     });
     if (with_replace) {
         auto* replace = new QPushButton("&Replace", dlg);
         auto* all = new QPushButton("Replace &All", dlg);
         grid->addWidget(replace, 1, 2);
         grid->addWidget(all, 2, 2);
         QObject::connect(replace, &QPushButton::clicked, dlg, [=, &control] {
-            control.replace(from_qt(what->text()), from_qt(with->text()), options());
+            forms::run_event("replace", [&] { control.replace(from_qt(what->text()), from_qt(with->text()), options()); });
         });
         QObject::connect(all, &QPushButton::clicked, dlg, [=, &control] {
-            control.replace_all(from_qt(what->text()), from_qt(with->text()), options());
+            forms::run_event("replace all",
+                             [&] { control.replace_all(from_qt(what->text()), from_qt(with->text()), options()); });
         });
     }
     auto* close = new QPushButton("Close", dlg);

@@ -51,7 +51,7 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override {
         grid::Sheet* s = table_->sheet();
         auto* e = qobject_cast<QLineEdit*>(editor);
-        if (s && e && s->edit_mode()) s->user_end_edit(cp(e->text()));
+        if (s && e && s->edit_mode()) forms::run_event("cell edited", [&] { s->user_end_edit(cp(e->text())); });
     }
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
@@ -149,7 +149,7 @@ bool SheetModel::setData(const QModelIndex& index, const QVariant& value, int ro
     if (!sheet_ || role != Qt::EditRole || index.column() != sheet_->active_col() ||
         index.row() != sheet_->active_row())
         return false;
-    sheet_->user_end_edit(cp(value.toString()));
+    forms::run_event("cell edited", [&] { sheet_->user_end_edit(cp(value.toString())); });
     return true;
 }
 
@@ -302,24 +302,28 @@ void SheetTable::mousePressEvent(QMouseEvent* e) {
     QModelIndex i = indexAt(e->position().toPoint());
     if (!sheet_ || !i.isValid()) return;
     const int col = i.column(), row = i.row();
-    if (e->button() == Qt::LeftButton) {
-        sheet_->user_click(col, row);
-        if (sheet_ && sheet_->valid(col, row) && sheet_->active_col() == col && sheet_->active_row() == row) {
-            const grid::Cell& c = sheet_->cell(col, row);
-            if (c.type() == grid::CellType::Combo && !c.lock && row > 0 && col > 0) pick_from_list(col, row);
+    forms::run_event("cell clicked", [&] {
+        if (e->button() == Qt::LeftButton) {
+            sheet_->user_click(col, row);
+            if (sheet_ && sheet_->valid(col, row) && sheet_->active_col() == col && sheet_->active_row() == row) {
+                const grid::Cell& c = sheet_->cell(col, row);
+                if (c.type() == grid::CellType::Combo && !c.lock && row > 0 && col > 0) pick_from_list(col, row);
+            }
+        } else if (e->button() == Qt::RightButton) {
+            sheet_->user_right_click(col, row, 0);
         }
-    } else if (e->button() == Qt::RightButton) {
-        sheet_->user_right_click(col, row, 0);
-    }
+    });
 }
 
 void SheetTable::mouseDoubleClickEvent(QMouseEvent* e) {
     QModelIndex i = indexAt(e->position().toPoint());
     if (!sheet_ || !i.isValid()) return;
-    if (e->button() == Qt::LeftButton)
-        sheet_->user_double_click(i.column(), i.row());
-    else if (e->button() == Qt::RightButton)
-        sheet_->user_right_click(i.column(), i.row(), 1);
+    forms::run_event("cell double-clicked", [&] {
+        if (e->button() == Qt::LeftButton)
+            sheet_->user_double_click(i.column(), i.row());
+        else if (e->button() == Qt::RightButton)
+            sheet_->user_right_click(i.column(), i.row(), 1);
+    });
 }
 
 void SheetTable::mouseReleaseEvent(QMouseEvent*) {}
@@ -373,12 +377,12 @@ bool SheetTable::route_key(QKeyEvent* e) {
         default: break;
     }
     if (code) {
-        sheet_->user_press_key(code, shift);
+        forms::run_event("key", [&] { sheet_->user_press_key(code, shift); });
         return true;
     }
     const std::string text = cp(e->text());
     if (text.empty() || static_cast<unsigned char>(text[0]) < 32) return false;
-    sheet_->user_type(text);
+    forms::run_event("typing", [&] { sheet_->user_type(text); });
     return true;
 }
 
@@ -392,7 +396,7 @@ void SheetTable::focusOutEvent(QFocusEvent* e) {
     QWidget* now = QApplication::focusWidget();
     const bool into_editor = now && (now == editor_ || isAncestorOf(now));
     QTableView::focusOutEvent(e);
-    if (!into_editor && sheet_ && !sheet_->edit_mode()) sheet_->user_leave_grid();
+    if (!into_editor && sheet_ && !sheet_->edit_mode()) forms::run_event("focus", [this] { sheet_->user_leave_grid(); });
 }
 
 // ---- Registration -----------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "platform/qt/app_qt.h"
 #include "platform/qt/dialogs_qt.h"
 #include "platform/qt/forms_qt.h"
+#include "platform/runtime/errors.h"
 
 namespace tessaly::qtui {
 namespace {
@@ -123,6 +124,35 @@ TEST_F(QtForms, ChildFormShowsControlsAtTwipPositionsAndUserInputReachesTheModel
     EXPECT_EQ(ok_clicks, 1);
     label.set_visible(false);
     EXPECT_FALSE(qlabel->isVisible());
+}
+
+// What a handler lets escape stops at the barrier: a failed file is told in
+// a box and the window goes on taking clicks; nothing reaches Qt's loop.
+TEST_F(QtForms, AFileErrorInAClickHandlerIsToldAndTheWindowGoesOn) {
+    dialogs::ScriptedUser user;
+    user.install();
+    forms::Form main("main", forms::FormKind::MdiMain);
+    forms::Form child("Identification", forms::FormKind::MdiChild);
+    auto& save = child.add<forms::CommandButton>("Command2");
+    save.set_caption("&Save");
+    int clicks = 0;
+    save.on_click = [&] {
+        if (++clicks == 1) throw rt::RuntimeError(rt::err::permission_denied, "ident.dat");
+    };
+    main.show();
+    child.show();
+    QCoreApplication::processEvents();
+    auto* qsave = find<QPushButton>(window_of(child), "Command2");
+    ASSERT_NE(qsave, nullptr);
+
+    user.answer_when("ident.dat", dialogs::Answer::OK);
+    qsave->click();
+    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_EQ(user.boxes()[0].box.text, "This could not be done:\nPermission denied: ident.dat");
+    qsave->click();
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(user.boxes().size(), 1u);
+    dialogs::set_service(&dialogs::stand_in_user());
 }
 
 TEST_F(QtForms, FolderListLeadsUpAndDownByDoubleClick) {
