@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/runtime/state_reset.h"
+
 namespace tessaly::alm {
 
 Integer part1a_row_count = 0;
@@ -47,6 +49,10 @@ const TextList& call_type_items() {
                                    "User-Defined Step DOWN"};
     return items;
 }
+
+namespace {
+const bool tables_reset_registered = rt::register_state_reset("bond tables", reset_bond_tables);
+}  // namespace
 
 void reset_bond_tables() {
     part1a_row_count = 0;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "almgui/core/screen_module.h"
+#include "platform/runtime/state_reset.h"
+
 namespace tessaly::alm {
 
 bool bank_edition = false;
@@ -280,5 +283,13 @@ void reset_program_state() {
     toolbar_tip_left = toolbar_tip_top = 0;
     part5b1_load_tmp = part5b2_load_tmp = false;
 }
+
+namespace {
+// The shared variables and the registries the screens join, before every test.
+const bool state_reset_registered = rt::register_state_reset("program state", [] {
+    reset_program_state();
+    clear_screen_modules();
+});
+}  // namespace
 
 }  // namespace tessaly::alm

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/runtime/state_reset.h"
+
 namespace tessaly::alm {
 
 namespace {
@@ -125,5 +127,10 @@ void apply_menu_exclusions() {
     const auto disabled = disabled_menu_items(part_open, bank_edition);
     for (const auto& item : governed_menu_items(bank_edition)) enabler()(item, disabled.count(item) == 0);
 }
+
+namespace {
+const bool enabler_reset_registered =
+    rt::register_state_reset("menu enabler", [] { set_menu_enabler(nullptr); });
+}  // namespace
 
 }  // namespace tessaly::alm

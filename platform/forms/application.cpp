@@ -6,8 +6,14 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/runtime/state_reset.h"
 
 namespace tessaly::forms {
+
+namespace {
+const bool application_reset_registered =
+    rt::register_state_reset("forms application", [] { Application::instance().reset(); });
+}  // namespace
 
 int TextMeasurer::width_twips(const Font& font, const std::string& text) const {
     // Roughly the average character width of the dialog font: half the em

@@ -1,6 +1,12 @@
 #include "platform/help/help.h"
 
+#include "platform/runtime/state_reset.h"
+
 namespace tessaly::help {
+
+namespace {
+const bool calls_reset_registered = rt::register_state_reset("help calls", [] { stand_in().clear(); });
+}  // namespace
 
 bool RecordingHelp::show(const std::string& help_file, int context) {
     calls_.push_back({help_file, context});
