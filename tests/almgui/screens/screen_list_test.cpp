@@ -23,6 +23,7 @@
 #include "platform/library/library.h"
 #include "tests/almgui/bonds/bond_rig.h"
 #include "tests/almgui/bonds/statement_fixture.h"
+#include "tests/almgui/shell/analysis_rig.h"
 #include "almgui/bonds/stepup.h"
 #include "tests/support/test_support.h"
 
@@ -197,6 +198,35 @@ TEST_F(ProgramWindows, AnalyzeWithAChangedScreenThatHasNoWriterStopsNamingIt) {
     EXPECT_EQ(user.boxes().size(), 1u);
     EXPECT_TRUE(part_changed[Screen::Fixed_Rate_Bonds]);
     EXPECT_EQ(scenario_bytes("frbonds.dat"), before);
+}
+
+// The run's copy holds what the screen shows, not what was last saved; the
+// scenario's own file waits for the screen's Save.
+TEST_F(ProgramWindows, AnalyzeWithPart1AChanged_TheEngineReadsTheEditsAndTheScenarioKeepsItsFile) {
+    // A scenario the cross checks pass, on the rig's statement date, whose
+    // statement still balances once the writer has put the bonds' par on
+    // lines 48 and 50 and summed it again.
+    for (const auto& [name, bytes] : testing::valid_scenario())
+        if (name != "almdates.dat" && name != "financex.ttl") scenario_file(name, bytes);
+    scenario_file("finance.dat", testing::finance_file({{2, 1308}, {48, 1000}, {50, 100}, {80, 2408}, {98, 68},
+                                                        {99, 68}, {100, 68}, {101, 68}, {102, 68}, {103, 68},
+                                                        {104, 408}, {105, 2000}}));
+    std::string staged;
+    loader.add(engine_library, engine_entry, [&](std::string*) {
+        staged = dir.read("frbonds.dat");
+        dir.write("almexec.rpt", "report\r\n");
+    });
+    FixedRateBonds& bonds = open_part1a();
+    bonds.grid().user_enter(part1a_col::issuer, 1, "Edited Before The Run");
+    ASSERT_TRUE(bonds.changed());
+    const std::string before = scenario_bytes("frbonds.dat");
+    user.answer_when("differs by 15% or more", dialogs::Answer::OK);
+
+    ASSERT_TRUE(item("analysis").user_click());
+    ASSERT_EQ(loader.calls().size(), 1u) << "the engine did not run";
+    EXPECT_NE(staged.find("Edited Before The Run"), std::string::npos) << staged;
+    EXPECT_EQ(scenario_bytes("frbonds.dat"), before);
+    EXPECT_TRUE(bonds.changed());
 }
 
 TEST_F(ProgramWindows, SaveOfAScreenThatHasNoWriterSaysSoAndKeepsTheEdits) {
