@@ -243,7 +243,11 @@ void Stepup::set_step_row(int s) {
     });
     for (int col : {kCouponCol, kYieldCol}) {
         set_cell_to_rate(g, col, s, col == kCouponCol ? stepup_work.coupon[k] : stepup_work.yield[k]);
-        g.set_back_color(col, s, grid::kWhite);
+        // Black on white: the cell may have been a dark grey one beyond the count.
+        g.update(col, s, [](Cell& c) {
+            c.back_color = grid::kWhite;
+            c.fore_color = grid::kBlack;
+        });
     }
 }
 

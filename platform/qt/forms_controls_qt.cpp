@@ -298,6 +298,32 @@ private:
     forms::TextBox& text_;
 };
 
+// The keys of a number or date field reach its KeyDown; the widget keeps
+// the typing. Enter completes the entry before the handlers see it, so a
+// handler that moves the focus on finds the field holding what was typed.
+class FieldKeys : public QObject {
+public:
+    FieldKeys(forms::Control& c, std::function<void()> take_entry) : control_(c), take_entry_(std::move(take_entry)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        const int code = key_code(k->key());
+        if (!code) return false;
+        bool eaten = false;
+        forms::run_event("key", [&] {
+            if (code == forms::keys::Return) take_entry_();
+            eaten = control_.user_key_down(code, shift_state(k->modifiers())) == 0;
+        });
+        return eaten;
+    }
+
+private:
+    forms::Control& control_;
+    std::function<void()> take_entry_;
+};
+
 // Number and date fields: the entry is checked when the user leaves it.
 template <class Field>
 class EntryView : public ControlView {
@@ -305,15 +331,19 @@ public:
     EntryView(Field& f, QWidget* parent) : ControlView(f, new QLineEdit(parent)), field_(f) {
         auto* q = static_cast<QLineEdit*>(widget());
         q->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        QObject::connect(q, &QLineEdit::editingFinished, entry("entry", [this, q] {
-                             if (syncing()) return;
-                             if (cp(q->text()) != field_.text()) field_.user_enter(cp(q->text()));
-                             refresh();
-                         }));
+        filter(q, new FieldKeys(f, [this] { take_entry(); }));
+        QObject::connect(q, &QLineEdit::editingFinished, entry("entry", [this] { take_entry(); }));
     }
     void sync() override { static_cast<QLineEdit*>(widget())->setText(qs(field_.text())); }
 
 private:
+    void take_entry() {
+        if (syncing()) return;
+        auto* q = static_cast<QLineEdit*>(widget());
+        if (cp(q->text()) != field_.text()) field_.user_enter(cp(q->text()));
+        refresh();
+    }
+
     Field& field_;
 };
 

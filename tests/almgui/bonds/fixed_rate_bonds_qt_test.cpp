@@ -8,12 +8,15 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTableView>
 #include <QWidget>
 
 #include "platform/qt/app_qt.h"
 #include "platform/qt/forms_qt.h"
 #include "platform/qt/sheet_view.h"
+#include "almgui/bonds/stepup.h"
 #include "tests/almgui/bonds/bond_rig.h"
 
 namespace tessaly::alm {
@@ -79,6 +82,76 @@ TEST_F(BondScreenQt, Screenshot_ShowsEachCellStateInItsColour) {
         SCOPED_TRACE(k.what);
         EXPECT_EQ(pixel(k.col, k.row), k.bgr);
     }
+    EXPECT_TRUE(s.close());
+}
+
+// The step-up table as the user meets it: its header row on screen, and a
+// count typed into its field and ended with Enter opens rows whose coupon
+// and yield are black on white, not the grey of the rows beyond the count.
+// Kept as stepup.png in the test's working folder.
+TEST_F(BondScreenQt, StepupWindow_HeaderRowShownAndRaisedCountGivesBlackOnWhiteRateCells) {
+    // Inside the main window, as in the program: a child of the MDI area.
+    forms::Form main("main", forms::FormKind::MdiMain);
+    main.show();
+    FixedRateBonds& s = open(test_rig::three_bonds());  // row 3: two steps
+    s.grid().user_click(c::step_table, 3);
+    Stepup* t = stepup_window();
+    ASSERT_NE(t, nullptr);
+    QWidget* window = qtui::window_of(t->form());
+    auto* table = qobject_cast<QTableView*>(qtui::widget_of(t->grid()));
+    auto* count = qobject_cast<QLineEdit*>(qtui::widget_of(t->number_of_stepups()));
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(count, nullptr);
+    window->show();
+    QApplication::processEvents();
+
+    ASSERT_TRUE(t->number_of_stepups().set_focus());
+    count->selectAll();
+    for (auto [key, text] : {std::pair{Qt::Key_4, QString("4")}, std::pair{Qt::Key_Return, QString()}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(count, &press);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(stepup_work.count, 4);
+    EXPECT_TRUE(t->grid().has_focus()) << "Enter goes on to the grid";
+    EXPECT_TRUE(t->cmdSDF().enabled());
+
+    const QImage shot = window->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    shot.save("stepup.png");
+    auto cell_rect = [&](int col, int row) {
+        const QRect r = table->visualRect(table->model()->index(row, col));
+        return QRect(table->viewport()->mapTo(window, r.topLeft()), r.size());
+    };
+    // The darkest pixel of a cell is its text.
+    auto darkest = [&](int col, int row) {
+        const QRect r = cell_rect(col, row).adjusted(2, 2, -2, -2);
+        int low = 255;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) low = std::min(low, qGray(shot.pixel(x, y)));
+        return low;
+    };
+
+    const QRect header = cell_rect(1, 0);
+    EXPECT_TRUE(table->viewport()->rect().contains(table->visualRect(table->model()->index(0, 1))))
+        << "the header row is scrolled out of view";
+    EXPECT_GT(header.height(), cell_rect(1, 1).height());
+    EXPECT_EQ(table->model()->index(0, 2).data().toString(), "Step-Up \nCoupon\n (%)");
+    EXPECT_LT(darkest(2, 0), 0x40) << "no header text drawn";
+
+    for (int row : {3, 4})
+        for (int col : {2, 3}) {
+            SCOPED_TRACE(testing::Message() << "column " << col << ", row " << row);
+            EXPECT_EQ(table->model()->index(row, col).data().toString(), "0.000");
+            EXPECT_EQ(qtui::bgr(QColor(shot.pixel(cell_rect(col, row).bottomRight() - QPoint(3, 2)))),
+                      grid::kWhite);
+            EXPECT_LT(darkest(col, row), 0x40) << "grey text";
+        }
+    EXPECT_EQ(qtui::bgr(QColor(shot.pixel(cell_rect(2, 5).center()))), grid::kDarkGrey);
+
+    user.answer(dialogs::Answer::No);  // the table's closing prompt
+    EXPECT_TRUE(t->cmdOK().user_click());
     EXPECT_TRUE(s.close());
 }
 

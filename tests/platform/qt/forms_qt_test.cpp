@@ -155,6 +155,53 @@ TEST_F(QtForms, AFileErrorInAClickHandlerIsToldAndTheWindowGoesOn) {
     dialogs::set_service(&dialogs::stand_in_user());
 }
 
+// A number field's keys reach its KeyDown, Enter with the typed number
+// already taken, so a handler that moves on finds what the user typed.
+TEST_F(QtForms, NumberFieldTakesTheEntryOnEnterBeforeItsKeyDownMovesOn) {
+    forms::Form main("main", forms::FormKind::MdiMain);
+    forms::Form child("Stepup", forms::FormKind::MdiChild);
+    auto& count = child.add<forms::EditLong>("number_of_stepups");
+    count.set_bounds(0, 40);
+    count.move(150, 300, 500, 375);
+    auto& next = child.add<forms::TextBox>("Text1");
+    next.move(150, 900, 3000, 315);
+    std::vector<int> keys;
+    std::int32_t value_at_enter = -1;
+    int lost_focus = 0;
+    count.on_key_down = [&](int& key, int) {
+        keys.push_back(key);
+        if (key == forms::keys::Return) {
+            value_at_enter = count.value();
+            next.set_focus();
+        }
+        if (key == forms::keys::Escape) key = 0;  // swallowed
+    };
+    count.on_lost_focus = [&] { ++lost_focus; };
+    main.show();
+    child.show();
+    QCoreApplication::processEvents();
+    auto* q = find<QLineEdit>(window_of(child), "number_of_stepups");
+    ASSERT_NE(q, nullptr);
+    ASSERT_TRUE(count.set_focus());
+    q->selectAll();
+    auto press = [&](int key, const QString& text = {}) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(q, &e);
+        return e.isAccepted();
+    };
+    press(Qt::Key_4, "4");
+    press(Qt::Key_Escape);
+    EXPECT_EQ(q->text(), "4") << "the widget keeps the typing";
+    press(Qt::Key_Return);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(keys, (std::vector<int>{'4', forms::keys::Escape, forms::keys::Return}));
+    EXPECT_EQ(value_at_enter, 4);
+    EXPECT_EQ(count.value(), 4);
+    EXPECT_TRUE(next.has_focus());
+    EXPECT_EQ(lost_focus, 1);
+}
+
 TEST_F(QtForms, FolderListLeadsUpAndDownByDoubleClick) {
     test::TempDir dir;
     std::filesystem::create_directories(dir / "exports");
