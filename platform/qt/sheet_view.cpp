@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QHeaderView>
 #include <cmath>
@@ -230,24 +231,34 @@ void SheetTable::active_cell_changed() {
     QModelIndex i = model_->index(sheet_->active_row(), sheet_->active_col());
     if (!i.isValid()) return;
     selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
-    if (!show_top_with_active_cell()) scrollTo(i);
+    show_headers_with_active_cell();
 }
 
-bool SheetTable::show_top_with_active_cell() {
-    if (!sheet_) return false;
-    // The header row scrolls with the cells: keep it in view while the
-    // active cell fits under it, as a sheet opened on its first rows shows.
-    int bottom = 0;
-    for (int r = 0; r <= sheet_->active_row() && r < model_->rowCount(); ++r)
-        if (!isRowHidden(r)) bottom += rowHeight(r);
-    if (bottom > viewport()->height()) return false;
-    scrollToTop();
-    return true;
+// The header row and the title column scroll with the cells here, unlike the
+// sheet they stand for: keep them in view whenever the active cell can be
+// seen beside them, as a sheet opened on its first cells shows. A cell right
+// next to the header keeps the header in view even when the two together are
+// wider than the view: scrolling the header away would only cut the cell's
+// titles instead of its end.
+void SheetTable::show_headers_with_active_cell() {
+    if (!sheet_) return;
+    const int active_col = sheet_->active_col(), active_row = sheet_->active_row();
+    int right = 0, shown_cols = 0;
+    for (int c = 0; c <= active_col && c < model_->columnCount(); ++c)
+        if (!isColumnHidden(c)) right += columnWidth(c), ++shown_cols;
+    int bottom = 0, shown_rows = 0;
+    for (int r = 0; r <= active_row && r < model_->rowCount(); ++r)
+        if (!isRowHidden(r)) bottom += rowHeight(r), ++shown_rows;
+    const bool left = right <= viewport()->width() || shown_cols <= 2;
+    const bool top = bottom <= viewport()->height() || shown_rows <= 2;
+    if (!left || !top) scrollTo(model_->index(active_row, active_col));
+    if (left) horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+    if (top) verticalScrollBar()->setValue(verticalScrollBar()->minimum());
 }
 
 void SheetTable::resizeEvent(QResizeEvent* e) {
     QTableView::resizeEvent(e);
-    show_top_with_active_cell();
+    show_headers_with_active_cell();
 }
 
 void SheetTable::edit_mode_changed() {

@@ -76,8 +76,8 @@ private:
     // Routes a key to the sheet; false when it is none the sheet knows.
     bool route_key(QKeyEvent* e);
     void pick_from_list(int col, int row);
-    // Scrolls to the top when the active cell fits below the header row.
-    bool show_top_with_active_cell();
+    // Keeps the header row and column in view while the active cell fits.
+    void show_headers_with_active_cell();
     void sync_editor();
 
     grid::Sheet* sheet_;

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableView>
 
 #include "platform/forms/form.h"
@@ -111,6 +112,37 @@ TEST_F(QtSheet, TypingInTheViewEditsThroughTheSheetAndFiresChange) {
     EXPECT_EQ(sheet.text(1, 1), "15");
     EXPECT_EQ(role(1, 1, Qt::DisplayRole).toString(), "15");
     EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{1, 1}}));
+}
+
+// The report lists: a wide title column and a narrow "Print?" column that do
+// not both fit; the titles stay in view for the column next to them, and a
+// cell far to the right still scrolls into view.
+TEST_F(QtSheet, HeaderColumnAndRowStayInViewWhileTheActiveCellSitsBesideThem) {
+    ASSERT_NE(table, nullptr);
+    sheet.set_max_cols(6);
+    sheet.set_max_rows(60);
+    sheet.set_col_width(0, 45);
+    for (int c = 1; c <= 6; ++c) sheet.set_col_width(c, 8);
+    sheet.move(0, 0, 6450, 3000);
+    QApplication::processEvents();
+    ASSERT_GT(table->columnWidth(0) + table->columnWidth(1), table->viewport()->width());
+
+    sheet.set_active_cell(1, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(table->horizontalScrollBar()->value(), table->horizontalScrollBar()->minimum());
+    EXPECT_EQ(table->verticalScrollBar()->value(), table->verticalScrollBar()->minimum());
+
+    sheet.set_active_cell(6, 50);
+    QApplication::processEvents();
+    const QRect far = table->visualRect(table->model()->index(50, 6));
+    EXPECT_TRUE(table->viewport()->rect().intersects(far));
+    EXPECT_GT(table->horizontalScrollBar()->value(), 0);
+    EXPECT_GT(table->verticalScrollBar()->value(), 0);
+
+    sheet.set_active_cell(1, 2);
+    QApplication::processEvents();
+    EXPECT_EQ(table->horizontalScrollBar()->value(), table->horizontalScrollBar()->minimum());
+    EXPECT_EQ(table->verticalScrollBar()->value(), table->verticalScrollBar()->minimum());
 }
 
 }  // namespace
