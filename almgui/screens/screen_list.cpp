@@ -15,8 +15,10 @@
 #include "almgui/shell/main_window_commands.h"
 #include "almgui/shell/pct30day.h"
 #include "almgui/shell/scenario_screens.h"
+#include "almgui/statement/chart_of_accounts.h"
 #include "almgui/statement/finance_notes.h"
 #include "almgui/statement/financial_data.h"
+#include "almgui/statement/member_certs.h"
 
 namespace tessaly::alm {
 
@@ -44,6 +46,8 @@ std::vector<ScreenModule> screen_modules() {
         print_setting_module(Screen::PrinterFont),
         financial_data_module(),
         finance_notes_module(),
+        finance_titles_module(),
+        member_certs_module(),
     };
 }
 

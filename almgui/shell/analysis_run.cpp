@@ -5,6 +5,7 @@
 
 #include "almgui/core/messages.h"
 #include "almgui/shell/cross_checks.h"
+#include "almgui/statement/chart_of_accounts.h"
 #include "almgui/statement/finance_statement.h"
 #include "common/data_files.h"
 #include "platform/dialogs/dialogs.h"
@@ -40,7 +41,7 @@ const std::vector<SaveRow> run_rows = {
     {7, Screen::Ind_Fixed_Rate_MBLs, "Part 1G", "ifrmbls.dat", true, E::Both},
     {8, Screen::Ind_Variable_Rate_MBLs, "Part 1H", "ivrmbls.dat", true, E::Both},
     {9, Screen::Borrowed_Funds, "Part 2", "borrow.dat", true, E::Both},
-    {10, Screen::Member_certs, "Part 3", "certs.dat", false, E::Both},
+    {10, Screen::Member_certs, "Part 3", "certs.dat", true, E::Both},
     {11, Screen::Financial_data, "Part 4", "finance.dat", false, E::Both},
     {12, Screen::Interest_rate, "Part 5A", "shock.dat", false, E::Both},
     {13, Screen::Fees_and_expenses, "Part 5B", "feeexp.dat", false, E::Both},
@@ -275,8 +276,7 @@ void save_all_changed(Integer& status) {
         const ScreenWriter writer = screen_writer(row.screen);
         if (!writer) return refuse_unwritable(row, status);
         if (run_writer(row, writer, status)) {
-            dialogs::msgbox("You have changed the Chart of Accounts.  Be sure to change the corresponding parameters.",
-                            dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
+            dialogs::msgbox(chart_of_accounts_warning, dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
             part_changed[row.screen] = false;
         }
     }

@@ -436,7 +436,9 @@ void Sheet::user_type(const std::string& chars) {
     for (char ch : chars) {
         if (ignore_user()) return;
         const int code = key_code_for(ch);
-        if (user_key_down(code, 0) == 0) {
+        // A character without a key code of its own ("*", "\\", "#", "é")
+        // has nothing a KeyDown handler could swallow: it goes on to KeyPress.
+        if (user_key_down(code, 0) == 0 && code != 0) {
             user_key_up(code, 0);
             continue;
         }

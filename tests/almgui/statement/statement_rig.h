@@ -18,8 +18,10 @@
 #include "almgui/screens/screen_list.h"
 #include "almgui/shell/main_menu.h"
 #include "almgui/shell/main_window_commands.h"
+#include "almgui/statement/chart_of_accounts.h"
 #include "almgui/statement/finance_notes.h"
 #include "almgui/statement/financial_data.h"
+#include "almgui/statement/member_certs.h"
 #include "almgui/statement/screen_rules.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
@@ -118,6 +120,11 @@ protected:
         write_scenario(sample_amounts());
         dir.write("ALM01/financex.ttl", titles_file());
         dir.write("ALM01/mbllines.dat", switches_file(false));
+        // Statement dated 12/31/99, as opening the scenario reads it.
+        dir.write("ALM01/almdates.dat", " 12  31  99 \r\n 12  31  99 \r\n");
+        static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+        for (int m = 1; m <= 12; ++m) alm::month_abbrev[static_cast<size_t>(m)] = months[m - 1];
         user.install();
         user.on_unexpected([](const std::string& what) { ADD_FAILURE() << what; });
         main = std::make_unique<forms::Form>("main", forms::FormKind::MdiMain);
@@ -133,6 +140,8 @@ protected:
         rt::fail_nth_write_for_tests(0);
         alm::destroy_finance_notes();
         alm::destroy_financial_data();
+        alm::destroy_finance_titles();
+        alm::destroy_member_certs();
         main.reset();
         alm::clear_screen_modules();
         alm::set_menu_enabler(nullptr);

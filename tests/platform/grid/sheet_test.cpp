@@ -177,6 +177,15 @@ TEST_F(SheetTest, KeyPressCanRefuseOrChangeACharacter) {
     EXPECT_EQ(key_ups, 3);
 }
 
+TEST_F(SheetTest, CharactersWithoutAKeyCodeAreTypedToo) {
+    sheet.set_active_cell(1, 1);
+    sheet.on_key_down = [](int& key, int) {
+        if (key == 'Q') key = 0;
+    };
+    sheet.user_type("*#\\&(\xE9)Q!");
+    EXPECT_EQ(sheet.edit_text(), "*#\\&(\xE9)!");
+}
+
 TEST_F(SheetTest, AKeyNotSwallowedReachesACellWhoseTypeTheHandlerJustChanged) {
     // A grey static cell that becomes a number cell when a digit is typed.
     sheet.update(2, 1, [](Cell& c) {

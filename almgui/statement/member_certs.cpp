@@ -1,0 +1,593 @@
+#include "almgui/statement/member_certs.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <optional>
+
+#include "almgui/core/closing_prompt.h"
+#include "almgui/statement/finance_statement.h"
+#include "almgui/statement/line_data.h"
+#include "almgui/statement/screen_rules.h"
+#include "common/data_files.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/forms/forms.h"
+#include "platform/grid/sheet.h"
+#include "platform/runtime/encoding.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/save_unit.h"
+#include "platform/runtime/textfile.h"
+
+namespace tessaly::alm {
+
+const char* const certs_move_up_question = "Are you sure you want to move the data up one month?";
+const char* const certs_move_up_notice = "Only the data from months 1 thru 60 will be moved";
+const char* const certs_zero_out_question = "Are you sure you want to zero-out all of the data in this screen?";
+const char* const certs_total_too_large_message =
+    "A total of Part 3 is larger than the financial statement can hold (2,147,483,647 thousand).\n"
+    "Correct the amounts of the total shown in red; Part 3 was not saved.";
+
+namespace {
+
+constexpr Screen kId = Screen::Member_certs;
+constexpr const char* kFile = "certs.dat";
+constexpr int kFirstLine = 98;  // column 1; column c is line 97 + c
+constexpr int kMonths = 60;
+constexpr std::int64_t kMaxAmount = 999999999;
+namespace keys = forms::keys;
+
+using grid::Cell;
+using grid::HAlign;
+using grid::Sheet;
+
+const char* const year_titles[] = {"   Year 6",   "   Year 7 ",  "   Year 8 ", "   Year 9 ",
+                                   "   Year 10",  "   Year 11 ", "   Year 12 ", "   > 12 Yrs"};
+
+// What the statement can hold in one line.
+bool fits_statement(std::int64_t v) {
+    return v >= std::numeric_limits<Long>::min() && v <= std::numeric_limits<Long>::max();
+}
+
+using Buckets = std::array<std::array<std::int64_t, certs_line_count + 1>, certs_bucket_count + 1>;
+
+}  // namespace
+
+std::string certs_heading_of_short_title(const std::string& short_title) {
+    const std::string t = rt::fixed_width(short_title, 16);
+    for (std::size_t j = 1; j < 12; ++j) {  // characters 2 to 12
+        if (t[j] == '\\') return rt::trim(t.substr(0, j)) + "\n" + rt::trim(t.substr(j + 1));
+        if (t[j] == '#') return rt::trim(t.substr(0, j) + "/") + "\n" + rt::trim(t.substr(j + 1));
+    }
+    return rt::trim(t.substr(0, 6)) + "\n" + rt::trim(t.substr(6));
+}
+
+struct MemberCertsScreen::Impl {
+    MemberCertsScreen* self = nullptr;
+    std::unique_ptr<forms::Form> form;
+    Sheet* grid = nullptr;
+    forms::CommandButton* move_up = nullptr;
+    forms::CommandButton* zero_out = nullptr;
+    forms::CommandButton* save = nullptr;
+    forms::CommandButton* close = nullptr;
+    bool load_failed = false;
+
+    void build();
+    void load();
+    void unload(bool& cancel);
+    Buckets read_file() const;
+
+    void set_cell_to_amount(int row, int col, std::int64_t amount);
+    void set_cell_to_total(int row, int col, std::int64_t amount);
+    std::int64_t amount(int row, int col) const;
+    void pt_2_total();
+    std::optional<std::int64_t> total_out_of_range() const;
+
+    void highlight(int row);
+    void clear_highlight() { highlight(0); }
+    void go_to(int row, int col);
+    void set_changed();
+
+    void on_change(int col, int row);
+    void on_click(int col, int row);
+    void on_leave_cell(int new_col, int new_row, bool& cancel);
+    void on_key_down(int& key);
+    void move_data_up();
+    void zero_out_data();
+    void save_click();
+    bool save_reported();
+
+    bool write(const std::string& file_name, bool update_statement);
+};
+
+void MemberCertsScreen::Impl::build() {
+    form = std::make_unique<forms::Form>("Member_certs", forms::FormKind::MdiChild);
+    forms::Form& f = *form;
+    f.set_caption("PART 3:   MEMBER CERTIFICATE MATURITY DISTRIBUTION");
+    f.set_link_topic(help_key_of("Member_certs"));
+    grid = &f.add<Sheet>("grid1");
+    grid->set_tab_index(0);
+    grid->set_scroll_bars(grid::ScrollBars::Vertical);
+    grid->on_change = [this](int c, int r) { on_change(c, r); };
+    grid->on_click = [this](int c, int r) { on_click(c, r); };
+    grid->on_leave_cell = [this](int, int, int nc, int nr, bool& cancel) { on_leave_cell(nc, nr, cancel); };
+    grid->on_key_down = [this](int& key, int) { on_key_down(key); };
+    grid->on_key_press = [this](int& key) {
+        if (key != keys::Return) set_changed();
+    };
+    move_up = &f.add<forms::CommandButton>("Command4");
+    move_up->set_caption("Move Data Up 1 Mo");
+    move_up->on_click = [this] { move_data_up(); };
+    zero_out = &f.add<forms::CommandButton>("Command3");
+    zero_out->set_caption("&Zero Out Data Fields");
+    zero_out->on_click = [this] { zero_out_data(); };
+    save = &f.add<forms::CommandButton>("Command2");
+    save->set_caption("&Save");
+    save->on_click = [this] { save_click(); };
+    close = &f.add<forms::CommandButton>("Command1");
+    close->set_caption("&Close");
+    forms::Form* fp = form.get();
+    close->on_click = [fp] { fp->unload(); };
+    int tab = 1;
+    for (forms::Control* c : std::initializer_list<forms::Control*>{move_up, zero_out, save, close})
+        c->set_tab_index(tab++);
+    f.on_load = [this] { load(); };
+    f.on_unload = [this](bool& cancel) { unload(cancel); };
+}
+
+Buckets MemberCertsScreen::Impl::read_file() const {
+    Buckets b{};
+    // A scenario without a distribution yet starts from zeros.
+    if (!common::data_file_exists(kFile)) return b;
+    auto in = common::open_data_file_in(kFile);
+    for (int row = 1; row <= certs_bucket_count; ++row)
+        for (int col = 1; col <= certs_line_count; ++col) {
+            const double v = in.input_number_strict();
+            // A damaged file is refused whole rather than shown rounded or cut.
+            if (v < 0 || v > static_cast<double>(kMaxAmount) || v != std::floor(v))
+                throw rt::RuntimeError(rt::err::type_mismatch,
+                                       std::string(kFile) + ": bucket " + std::to_string(row) + " of line " +
+                                           std::to_string(kFirstLine + col - 1) +
+                                           " is not a whole number from 0 to 999,999,999");
+            b[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = static_cast<std::int64_t>(v);
+        }
+    return b;
+}
+
+void MemberCertsScreen::Impl::load() {
+    load_failed = false;
+    forms::screen().set_mouse_pointer(forms::MousePointer::Hourglass);
+    try {
+        self->A_Locate_Controls();
+        self->B_set_cell_properties();
+        self->C_set_headers();
+        self->D_set_row_titles();
+        self->E_set_data_fields();
+    } catch (const rt::RuntimeError& e) {
+        forms::screen().set_mouse_pointer(forms::MousePointer::Default);
+        load_failed = true;
+        dialogs::msgbox(std::string("Part 3 cannot be opened:\n") + e.what(), dialogs::Buttons::OK,
+                        dialogs::Icon::Exclamation, app_title);
+        return;
+    }
+    grid->set_active_cell(1, 1);
+    save->set_enabled(false);
+    highlight(1);
+    part_open[kId] = true;
+    part_changed[kId] = false;
+    apply_menu_exclusions();
+    forms::screen().set_mouse_pointer(forms::MousePointer::Default);
+}
+
+void MemberCertsScreen::Impl::unload(bool& cancel) {
+    if (!part_open[kId]) return;  // a load that failed: nothing to keep
+    const std::string part = bank_edition ? "Part 3 - CERTIFICATE MATURITY DISTRIBUTION"
+                                          : "Part 3 - MEMBER CERTIFICATE MATURITY DISTRIBUTION";
+    closing_prompt(kId, "Do you wish to save the changes in\n" + part + "\nbefore closing the screen?",
+                   [this] { return save_reported(); }, cancel, [this] { grid->set_focus(); });
+    if (cancel) return;
+    // Part 4 and Date of Run come back by the one rule of the menus, which
+    // keeps them disabled while another screen still holds them back.
+    apply_menu_exclusions();
+}
+
+// ---- Cells and totals -------------------------------------------------------------
+
+void MemberCertsScreen::Impl::set_cell_to_amount(int row, int col, std::int64_t value) {
+    grid->update(col, row, [&](Cell& c) {
+        c.make_float(0, "0", "999999999");
+        c.lock = false;
+        c.h_align = HAlign::Right;
+        c.back_color = grid::kWhite;
+        c.set_value(std::to_string(value));
+    });
+}
+
+void MemberCertsScreen::Impl::set_cell_to_total(int row, int col, std::int64_t value) {
+    // The colour is the verdict the save asks for again: red is refused.
+    grid->update(col, row, [&](Cell& c) {
+        c.make_static();
+        c.lock = true;
+        c.h_align = HAlign::Right;
+        c.back_color = fits_statement(value) ? grid::kLightGrey : grid::kRed;
+        c.set_text(std::to_string(value));
+    });
+}
+
+std::int64_t MemberCertsScreen::Impl::amount(int row, int col) const {
+    if (!grid->valid(col, row)) return 0;
+    const Cell& c = grid->cell(col, row);
+    if (c.type() == grid::CellType::Float) return std::llround(c.number());
+    // A total is a whole number the screen wrote itself.
+    std::int64_t v = 0;
+    const std::string t = c.text();
+    std::from_chars(t.data(), t.data() + t.size(), v);
+    return v;
+}
+
+void MemberCertsScreen::Impl::pt_2_total() {
+    for (int row = 1; row <= certs_bucket_count; ++row) {
+        std::int64_t sum = 0;
+        for (int col = 1; col <= certs_line_count; ++col) sum += amount(row, col);
+        set_cell_to_total(row, certs_total_col, sum);
+    }
+    for (int col = 1; col <= certs_total_col; ++col) {
+        std::int64_t sum = 0;
+        for (int row = 1; row <= certs_bucket_count; ++row) sum += amount(row, col);
+        set_cell_to_total(certs_total_row, col, sum);
+    }
+}
+
+std::optional<std::int64_t> MemberCertsScreen::Impl::total_out_of_range() const {
+    for (int row = 1; row <= certs_total_row; ++row)
+        for (int col = 1; col <= certs_total_col; ++col) {
+            const bool total = row == certs_total_row || col == certs_total_col;
+            if (total && grid->back_color(col, row) == grid::kRed) return amount(row, col);
+        }
+    return std::nullopt;
+}
+
+// ---- Moving about -------------------------------------------------------------------
+
+void MemberCertsScreen::Impl::highlight(int row) {
+    const int n = grid->max_rows();
+    grid->update(grid::Block{0, 1, certs_total_col, n}, [](Cell& c) {
+        if (c.back_color == grid::kYellow) c.back_color = grid::kWhite;
+    });
+    if (row < 1 || row > n) return;
+    grid->update(grid::Block{0, row, certs_total_col, row}, [](Cell& c) {
+        if (c.back_color == grid::kWhite) c.back_color = grid::kYellow;
+    });
+}
+
+void MemberCertsScreen::Impl::go_to(int row, int col) {
+    row = std::clamp(row, 1, certs_bucket_count);
+    col = std::clamp(col, 1, certs_line_count);
+    highlight(row);
+    grid->set_active_cell(col, row);
+}
+
+void MemberCertsScreen::Impl::set_changed() {
+    part_changed[kId] = true;
+    save->set_enabled(true);
+}
+
+void MemberCertsScreen::Impl::on_change(int col, int row) {
+    // An emptied amount is a zero: every bucket is written, none skipped.
+    if (grid->cell_type(col, row) == grid::CellType::Float && grid->cell(col, row).is_empty())
+        grid->set_value(col, row, "0");
+    // A changed amount is an edit however it came (a paste has no key press).
+    set_changed();
+    pt_2_total();
+}
+
+void MemberCertsScreen::Impl::on_click(int col, int row) {
+    clear_highlight();
+    go_to(row, col);
+}
+
+void MemberCertsScreen::Impl::on_leave_cell(int new_col, int new_row, bool& cancel) {
+    if (new_col < 0) return;  // leaving the grid
+    clear_highlight();
+    const int row = std::clamp(new_row, 1, certs_bucket_count);
+    const int col = std::clamp(new_col, 1, certs_line_count);
+    if (row != new_row || col != new_col) {
+        // A total or a heading is never the current cell: the nearest input
+        // cell is.
+        cancel = true;
+        go_to(row, col);
+        return;
+    }
+    highlight(row);
+}
+
+void MemberCertsScreen::Impl::on_key_down(int& key) {
+    if (grid->edit_mode() || common::is_grid_plain_key(key)) return;
+    clear_highlight();
+    int row = grid->active_row(), col = grid->active_col();
+    switch (key) {
+        case keys::Right:
+            if (col < certs_line_count) {
+                ++col;
+            } else {
+                col = 1;
+                row = std::min(row + 1, certs_bucket_count);
+            }
+            key = 0;
+            break;
+        case keys::Down:
+        case keys::Return:
+            row = std::min(row + 1, certs_bucket_count);
+            key = 0;
+            break;
+        case keys::Home:
+            row = 1;
+            col = 1;
+            key = 0;
+            break;
+        case keys::End:
+            row = certs_bucket_count;
+            col = 1;
+            key = 0;
+            break;
+        default: break;  // Left, Up, line feed: the grid moves as usual
+    }
+    go_to(row, col);
+}
+
+// ---- Buttons --------------------------------------------------------------------------
+
+void MemberCertsScreen::Impl::move_data_up() {
+    if (dialogs::msgbox(certs_move_up_question, dialogs::Buttons::OKCancel, dialogs::Icon::Exclamation, app_title) !=
+        dialogs::Answer::OK)
+        return;
+    dialogs::msgbox(certs_move_up_notice, dialogs::Buttons::OK, dialogs::Icon::None, app_title);
+    for (int row = 1; row < kMonths; ++row)
+        for (int col = 1; col <= certs_line_count; ++col) set_cell_to_amount(row, col, amount(row + 1, col));
+    for (int col = 1; col <= certs_line_count; ++col) set_cell_to_amount(kMonths, col, 0);
+    pt_2_total();
+    highlight(grid->active_row());
+    set_changed();
+}
+
+void MemberCertsScreen::Impl::zero_out_data() {
+    if (dialogs::msgbox(certs_zero_out_question, dialogs::Buttons::OKCancel, dialogs::Icon::Exclamation,
+                        app_title) != dialogs::Answer::OK)
+        return;
+    for (int row = 1; row <= certs_bucket_count; ++row)
+        for (int col = 1; col <= certs_line_count; ++col) set_cell_to_amount(row, col, 0);
+    pt_2_total();
+    highlight(grid->active_row());
+    set_changed();
+}
+
+bool MemberCertsScreen::Impl::save_reported() {
+    bool written = false;
+    if (!save_reporting("Part 3 certificate distribution", [&] { written = write(kFile, true); })) return false;
+    return written;
+}
+
+void MemberCertsScreen::Impl::save_click() {
+    if (part_changed[kId]) {
+        forms::screen().set_mouse_pointer(forms::MousePointer::Hourglass);
+        const bool written = save_reported();
+        forms::screen().set_mouse_pointer(forms::MousePointer::Default);
+        // A refused save keeps the edits flagged, so closing still asks.
+        if (written) {
+            save->set_enabled(false);
+            part_changed[kId] = false;
+        }
+    }
+    grid->set_focus();
+}
+
+// ---- Writing --------------------------------------------------------------------------
+
+bool MemberCertsScreen::Impl::write(const std::string& file_name, bool update_statement) {
+    pt_2_total();
+    if (total_out_of_range()) {
+        dialogs::msgbox(certs_total_too_large_message, dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
+        return false;
+    }
+    std::string bytes;
+    for (int row = 1; row <= certs_bucket_count; ++row) {
+        for (int col = 1; col <= certs_line_count; ++col) bytes += std::to_string(amount(row, col)) + " ";
+        bytes += "\r\n";
+    }
+    if (!update_statement) {
+        // The print copy: the statement keeps what was last saved.
+        auto out = common::open_data_file_out(file_name);
+        out.write_bytes(bytes);
+        out.close();
+        return true;
+    }
+    const std::array<Long, 120> saved = finance_amount;
+    read_finance_statement();
+    std::array<Long, 120> amounts = finance_amount;
+    finance_amount = saved;
+    for (int col = 1; col <= certs_total_col; ++col)
+        amounts[static_cast<std::size_t>(kFirstLine + col - 1)] = static_cast<Long>(amount(certs_total_row, col));
+    const std::optional<std::array<Long, 120>> statement = finance_with_totals(amounts);
+    if (!statement) return false;
+    // The distribution first: should a rename after it fail, it is what the
+    // certificate lines are checked against before a run.
+    rt::SaveUnit unit;
+    unit.add(common::open_data_file_out(file_name)).write_bytes(bytes);
+    write_finance_statement(unit.add(common::open_data_file_out("finance.dat")), *statement);
+    unit.commit();
+    finance_amount = *statement;
+    return true;
+}
+
+// ---- Public face ----------------------------------------------------------------------
+
+MemberCertsScreen::MemberCertsScreen() : impl_(std::make_unique<Impl>()) {
+    impl_->self = this;
+    impl_->build();
+}
+MemberCertsScreen::~MemberCertsScreen() = default;
+
+forms::Form& MemberCertsScreen::form() { return *impl_->form; }
+grid::Sheet& MemberCertsScreen::grid() { return *impl_->grid; }
+
+forms::Control& MemberCertsScreen::button(CertsButton which) {
+    switch (which) {
+        case CertsButton::MoveUp: return *impl_->move_up;
+        case CertsButton::ZeroOut: return *impl_->zero_out;
+        case CertsButton::Save: return *impl_->save;
+        case CertsButton::Close: break;
+    }
+    return *impl_->close;
+}
+
+void MemberCertsScreen::open() {
+    forms::Form& f = *impl_->form;
+    if (f.loaded()) {
+        f.show();
+        return;
+    }
+    f.show();
+    if (impl_->load_failed) f.unload();
+}
+
+bool MemberCertsScreen::is_open() const { return part_open[kId] && impl_->form->loaded(); }
+
+void MemberCertsScreen::A_Locate_Controls() {
+    forms::Form& f = *impl_->form;
+    const int screen_width = forms::screen().width();
+    const int width = screen_width < 12000 ? screen_width - 1000 : 11000;
+    const int height = forms::screen().height() - 1700;
+    f.move((screen_width - width) / 2, 0, width, height);
+    const int grid_width = width - 1000;
+    impl_->grid->move((width - grid_width) / 2, 500, grid_width, height - 2000);
+    struct Placed {
+        forms::Control* control;
+        int width;
+    };
+    const Placed row[] = {{impl_->move_up, 1800}, {impl_->zero_out, 2200}, {impl_->save, 1200},
+                          {impl_->close, 1200}};
+    int left = impl_->grid->left();
+    for (const Placed& p : row) {
+        p.control->move(left, height - 1200, p.width, 400);
+        left += p.width + 1000;
+    }
+}
+
+void MemberCertsScreen::B_set_cell_properties() {
+    Sheet& g = *impl_->grid;
+    g.set_max_cols(certs_total_col);
+    g.set_max_rows(certs_total_row);
+    g.set_col_width(-1, 10);
+    g.update(grid::Block{-1, -1, -1, -1}, [](Cell& c) {
+        c.make_static();
+        c.lock = false;
+        c.h_align = HAlign::Center;
+    });
+}
+
+void MemberCertsScreen::C_set_headers() {
+    Sheet& g = *impl_->grid;
+    if (bank_edition) impl_->form->set_caption("PART 3:  CERTIFICATE MATURITY DISTRIBUTION");
+    read_finance_titles();
+    g.set_row_height(0, 36);
+    g.update(0, 0, [](Cell& c) {
+        c.set_text(" \nMaturity\nDate");
+        c.word_wrap = true;
+    });
+    for (int col = 1; col <= certs_total_col; ++col) {
+        const int line = kFirstLine + col - 1;
+        g.update(col, 0, [&](Cell& c) {
+            c.set_text(std::to_string(line) + ".\n" +
+                       certs_heading_of_short_title(finance_short_title[static_cast<std::size_t>(line)]));
+            c.word_wrap = true;
+        });
+    }
+}
+
+void MemberCertsScreen::D_set_row_titles() {
+    Sheet& g = *impl_->grid;
+    read_alm_dates();
+    long month = statement_month, year = statement_year_2digit;
+    for (int row = 1; row <= kMonths; ++row) {
+        if (++month > 12) {
+            month = 1;
+            year = (year + 1) % 100;
+        }
+        char title[32];
+        std::snprintf(title, sizeof title, "%02d   %s-%02ld", row, month_abbrev[static_cast<std::size_t>(month)].c_str(),
+                      ((year % 100) + 100) % 100);
+        g.update(0, row, [&](Cell& c) {
+            c.set_text(title);
+            c.h_align = HAlign::Left;
+        });
+    }
+    for (int k = 0; k < 8; ++k) g.set_text(0, kMonths + 1 + k, year_titles[k]);
+    g.set_text(0, certs_total_row, "Total");
+}
+
+void MemberCertsScreen::E_set_data_fields() {
+    const Buckets b = impl_->read_file();
+    for (int row = 1; row <= certs_bucket_count; ++row)
+        for (int col = 1; col <= certs_line_count; ++col)
+            impl_->set_cell_to_amount(row, col, b[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]);
+    pt_2_total();
+}
+
+void MemberCertsScreen::pt_2_total() { impl_->pt_2_total(); }
+void MemberCertsScreen::set_cell_to_total(int row, int col, std::int64_t amount) {
+    impl_->set_cell_to_total(row, col, amount);
+}
+std::int64_t MemberCertsScreen::amount(int row, int col) const { return impl_->amount(row, col); }
+bool MemberCertsScreen::write(const std::string& file_name, bool update_statement) {
+    return impl_->write(file_name, update_statement);
+}
+
+// ---- The module -------------------------------------------------------------------------
+
+namespace {
+std::unique_ptr<MemberCertsScreen>& held() {
+    static std::unique_ptr<MemberCertsScreen> screen;
+    return screen;
+}
+}  // namespace
+
+MemberCertsScreen* member_certs_screen() { return held().get(); }
+
+void open_member_certs() {
+    if (!held()) held() = std::make_unique<MemberCertsScreen>();
+    held()->open();
+}
+
+void destroy_member_certs() {
+    if (held()) held()->form().on_unload = nullptr;
+    held().reset();
+    part_open[kId] = false;
+    part_changed[kId] = false;
+}
+
+bool save_pt_3(const std::string& file_name) {
+    if (!held() || !held()->is_open()) return true;
+    return held()->write(file_name, true);
+}
+
+ScreenModule member_certs_module() {
+    ScreenModule m;
+    m.window = "Member_certs";
+    m.open = open_member_certs;
+    m.closers = {{CloseSlot::of(kId),
+                  ScreenCloser{{}, [] { return held() ? close_form(held()->form()) : CloseResult::Closed; }}}};
+    m.writer = [](const std::string& file_name, Integer& status) {
+        if (!save_pt_3(file_name)) status = -1;
+    };
+    // The input report needs only the copy: printing never rewrites the
+    // scenario's statement.
+    m.print_writer = [](const std::string& file_name, Integer& status) {
+        if (!held() || !held()->is_open()) return;
+        if (!held()->write(file_name, false)) status = -1;
+    };
+    return m;
+}
+
+}  // namespace tessaly::alm
