@@ -257,8 +257,8 @@ void ChartOfAccountsScreen::Impl::load() {
                         dialogs::Icon::Exclamation, app_title);
         return;
     }
-    place_controls();
     fill_rows();
+    place_controls();
     grid->set_active_cell(kFullCol, kFirstLineRow);
     // Save writes the chart whether or not anything changed.
     save->set_enabled(true);

@@ -4,67 +4,18 @@
 // presses reaches financex.ttl.
 #include <gtest/gtest.h>
 
-#include "tests/support/qt_app.h"
-
-#include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QTableView>
-#include <QWidget>
-
-#include "platform/qt/app_qt.h"
-#include "platform/qt/forms_qt.h"
-#include "platform/qt/sheet_view.h"
-#include "tests/almgui/statement/statement_rig.h"
+#include "tests/almgui/statement/qt_rig.h"
 
 namespace tessaly::alm {
 namespace {
 
 using Chart = ChartOfAccountsScreen;
 
-class ChartQt : public test_rig::StatementRig {
+class ChartQt : public test_rig::QtStatementRig {
 protected:
     void SetUp() override {
-        test::ensure_qt_app();
-        qtui::install();
-        qtui::install_sheet_view();
-        StatementRig::SetUp();
-        user.install();  // the rig's scripted user, not Qt's boxes
+        QtStatementRig::SetUp();
         forms::screen().set_size(1600 * 15, 1200 * 15);
-    }
-    void TearDown() override {
-        StatementRig::TearDown();
-        QApplication::processEvents();
-        qtui::uninstall();
-    }
-    static void settle() {
-        for (int i = 0; i < 3; ++i) QApplication::processEvents();
-    }
-    static void key(QWidget* w, int qt_key, const QString& text = {}) {
-        QKeyEvent press(QEvent::KeyPress, qt_key, Qt::NoModifier, text);
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, qt_key, Qt::NoModifier, text);
-        QApplication::sendEvent(w, &release);
-        settle();
-    }
-    static void type(const QString& text) {
-        for (QChar ch : text) key(QApplication::focusWidget(), ch.unicode(), QString(ch));
-    }
-    static void click(QWidget* w, QPoint at) {
-        QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(w, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(w, &release);
-        settle();
-    }
-    static QTableView* table(const grid::Sheet& g) { return qobject_cast<QTableView*>(qtui::widget_of(g)); }
-    static void click_cell(QTableView* t, int row, int col) {
-        const QModelIndex i = t->model()->index(row, col);
-        t->scrollTo(i);
-        settle();
-        click(t->viewport(), t->visualRect(i).center());
     }
     // Options > Chart of Accounts, its window shown.
     QTableView* open_chart() {
@@ -82,6 +33,9 @@ TEST_F(ChartQt, ClicksAndKeysOnTheTable_SkipHeadingsAndStopOnLine117) {
     QTableView* t = open_chart();
     ASSERT_NE(t, nullptr);
     grid::Sheet& g = chart_of_accounts_screen()->grid();
+    // The line numbers stand in view at the left, not scrolled away.
+    EXPECT_EQ(t->columnViewportPosition(0), 0);
+    EXPECT_GT(t->columnWidth(0), 0);
 
     click_cell(t, 3, 1);  // the FIXED-RATE LOANS heading
     EXPECT_EQ(active_line(), 2);
