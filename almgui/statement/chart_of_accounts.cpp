@@ -217,7 +217,10 @@ void ChartOfAccountsScreen::Impl::fill_rows() {
     g.set_text(kShortCol, 0, "Short Title");
     g.set_col_width(0, 4);
     g.set_col_width(kFullCol, 25);
-    g.set_col_width(kShortCol, 17);
+    // One unit short of the 17 the window was laid out for: with the
+    // scroll bar the three columns then fit the grid, so the line numbers
+    // are never scrolled out of view. It still holds the 16 characters.
+    g.set_col_width(kShortCol, 16);
 
     for (int row = 1; row <= n; ++row) {
         const RowSpec& spec = rows[static_cast<std::size_t>(row - 1)];
