@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "almgui/bonds/holdings_checks.h"
 #include "almgui/bonds/part1a_import.h"
 #include "almgui/bonds/part1a_writer.h"
 #include "almgui/bonds/stepup.h"
@@ -102,6 +103,7 @@ ScreenModule part1a_module() {
     m.print_writer = save_pt_1a_for_print;
     m.part1 = Part1::A;
     m.rebuild = rebuild_totals_pt_1a;
+    m.checks = {{CheckId::pt_1a, check_pt_1a}};
     // Print Data on the step-up table prints the schedule it shows.
     m.install = [] {
         register_print_writer("Stepup",

@@ -189,6 +189,7 @@ std::array<bool, 11> index_rate_zero{};
 std::array<bool, 11> index_rate_referenced{};
 bool index_reminder_shown = false;
 bool zero_index_warning_shown = false;
+Integer part1g_row_count = 0;
 std::string other_index_name_1;
 std::string other_index_name_2;
 std::array<bool, 7> offer_switch{};
@@ -259,6 +260,7 @@ void reset_program_state() {
     clear_array(index_rate_zero);
     clear_array(index_rate_referenced);
     index_reminder_shown = zero_index_warning_shown = false;
+    part1g_row_count = 0;
     other_index_name_1.clear();
     other_index_name_2.clear();
     clear_array(offer_switch);

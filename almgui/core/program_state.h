@@ -215,6 +215,8 @@ extern std::array<bool, 11> index_rate_zero;
 extern std::array<bool, 11> index_rate_referenced;
 extern bool index_reminder_shown;
 extern bool zero_index_warning_shown;
+// The row count of the staged Part 1G file, left by its cross-Part check.
+extern Integer part1g_row_count;
 extern std::string other_index_name_1;
 extern std::string other_index_name_2;
 // Flags 1..6 (index 0 unused): fixed-rate loans, variable-rate loans, fixed-rate

@@ -1,4 +1,5 @@
 #include "almgui/shell/cross_checks.h"
+#include "almgui/shell/rate_checks.h"
 
 #include <array>
 #include <cstdint>
@@ -42,11 +43,8 @@ bool answered_no(const std::string& text, dialogs::Icon icon) {
     return dialogs::msgbox(text, dialogs::Buttons::YesNo, icon, app_title) == dialogs::Answer::No;
 }
 
-// A staged file a check needs is missing, short or damaged: an error of the
-// check's Part, so the engine never runs on a scenario it cannot read.
 void file_problem(const char* part, const char* file, const rt::RuntimeError& e, bool& passed, bool& stop) {
-    raise_error_lines({std::string("In ") + part + " the file " + file + " could not be read:", e.description()},
-                      passed, stop);
+    raise_file_problem(part, file, e, passed, stop);
 }
 
 // A whole number of a data file; a field that is not a number is refused.
@@ -110,6 +108,34 @@ void raise_error_lines(const std::vector<std::string>& lines, bool& passed, bool
         message_lines[static_cast<size_t>(++count)] = line;
     }
     raise_error(count, passed, stop);
+}
+
+void raise_file_problem(const char* part, const char* file, const rt::RuntimeError& e, bool& passed, bool& stop) {
+    raise_error_lines({std::string("In ") + part + " the file " + file + " could not be read:", e.description()},
+                      passed, stop);
+}
+
+void show_analysis_terminated() {
+    dialogs::msgbox("Analysis Terminated", dialogs::Buttons::OK, dialogs::Icon::None, program_name);
+}
+
+// ---- Dates -----------------------------------------------------------------------
+
+Long months_after_statement(Long month, Long year_2digit) {
+    return (common::expand_year(year_2digit) - statement_year) * 12 + month - statement_month;
+}
+
+Long months_before_statement(Long month, Long year_2digit) { return -months_after_statement(month, year_2digit); }
+
+Long month_key(Long month, Long year_2digit) { return common::expand_year(year_2digit) * 10000 + month * 100; }
+
+void check_maturity(const std::string& first_line, Long months, bool& passed, bool& stop) {
+    if (months <= 0)
+        raise_error_lines({first_line, "Has a maturity date before the Financial Statement Date."}, passed, stop);
+    else if (months > 720)
+        raise_error_lines({first_line, "Has a maturity date more than " + rt::format(Long{60}, "00") +
+                                           " years after Financial Statement Date."},
+                          passed, stop);
 }
 
 // ---- The checks ----------------------------------------------------------------
@@ -283,9 +309,9 @@ const std::vector<CheckRow>& cross_check_rows() {
         {CheckId::pt_6, "check_pt_6", {}},
         {CheckId::pt_7, "check_pt_7", {}},
         {CheckId::pt_10a, "check_pt_10a", check_pt_10a},
-        {CheckId::pt_5c, "check_pt_5c", {}},
-        {CheckId::index_reminder, "check_index_reminder", {}},
-        {CheckId::zero_index_rates, "check_zero_index_rates", {}},
+        {CheckId::pt_5c, "check_pt_5c", check_pt_5c},
+        {CheckId::index_reminder, "check_index_reminder", check_index_reminder},
+        {CheckId::zero_index_rates, "check_zero_index_rates", check_zero_index_rates},
     };
     return rows;
 }

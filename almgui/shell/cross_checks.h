@@ -9,14 +9,17 @@
 // a No to a warning, reminder or question of its own, and never back to true;
 // it sets stop when the checking must end now (at an error, to the user's No
 // to looking for further errors; at a No to a warning or reminder, to true).
-// The holdings checks and the rate and loan-parameter checks live with their
-// screens and come in through their modules (cross_check_registry.h).
+// The checks of the statement-wide rates (Part 5C and the index rates) read
+// only what the driver loads and are built in (rate_checks.h); the checks that
+// read a Part's own file live beside that file's reader and come in through
+// the Part's module (cross_check_registry.h).
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "almgui/core/cross_check_registry.h"
 #include "almgui/core/program_state.h"
+#include "platform/runtime/errors.h"
 
 namespace tessaly::alm {
 
@@ -48,6 +51,28 @@ void raise_reminder(int count, bool& passed, bool& stop);
 
 // Puts the lines into message_lines[1..] and raises an error with them.
 void raise_error_lines(const std::vector<std::string>& lines, bool& passed, bool& stop);
+// A staged file that a check needs is missing, short or damaged: an error of
+// the check's Part ("Part 1A", "frbonds.dat"), so the engine never runs on a
+// scenario it cannot read.
+void raise_file_problem(const char* part, const char* file, const rt::RuntimeError& e, bool& passed, bool& stop);
+
+// After a No to a warning or reminder of the rate checks: the OK box
+// "Analysis Terminated", captioned with the program's own name.
+void show_analysis_terminated();
+inline constexpr const char* program_name = "Palvera";
+
+// ---- Dates of the holdings against the statement date -------------------------
+// Months from the statement month to a (month, two-digit year) date; the day
+// is not used, so a date in the statement month counts 0.
+Long months_after_statement(Long month, Long year_2digit);
+// Months from a (month, two-digit year) date to the statement month.
+Long months_before_statement(Long month, Long year_2digit);
+// yyyymm00 of a (month, two-digit year) date, to compare with
+// statement_date_key: a date in the statement month is never after it.
+Long month_key(Long month, Long year_2digit);
+// The two maturity rules of every dated holding: 0 months or fewer, or more
+// than 720. Raises at most one error, whose first line is `first_line`.
+void check_maturity(const std::string& first_line, Long months, bool& passed, bool& stop);
 
 // ---- The checks owned here ---------------------------------------------------
 // Total assets above 0 and the balancing line 77 within 0.5% of them.

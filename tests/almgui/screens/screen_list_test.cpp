@@ -11,6 +11,7 @@
 
 #include "almgui/bonds/bond_tables.h"
 #include "almgui/bonds/fixed_rate_bonds.h"
+#include "almgui/core/part1_rebuild.h"
 #include "almgui/core/window_registry.h"
 #include "almgui/shell/analysis_run.h"
 #include "almgui/shell/main_menu.h"
@@ -227,6 +228,37 @@ TEST_F(ProgramWindows, AnalyzeWithPart1AChanged_TheEngineReadsTheEditsAndTheScen
     EXPECT_NE(staged.find("Edited Before The Run"), std::string::npos) << staged;
     EXPECT_EQ(scenario_bytes("frbonds.dat"), before);
     EXPECT_TRUE(bonds.changed());
+}
+
+TEST_F(ProgramWindows, AnalyzeOverAFailingPart1ABondStopsBeforeTheEngineAndTouchesOnlyTheCopies) {
+    loader.add(engine_library, engine_entry, [](std::string*) { ADD_FAILURE() << "the engine ran"; });
+    std::filesystem::create_directory(dir / "temp");
+    for (const auto& [name, bytes] : testing::valid_scenario()) scenario_file(name, bytes);
+    test_rig::Bond matured;  // June 2010, before the statement date of December 2024
+    matured.id = "MATURED";
+    scenario_file("frbonds.dat", test_rig::frbonds({matured}));
+    // Certificates that agree with Part 3, and the statement as the run's
+    // rebuild of the closed screen's lines leaves it.
+    scenario_file("finance.dat", testing::finance_file({{98, 68}, {99, 68}, {100, 68}, {101, 68}, {102, 68},
+                                                        {103, 68}, {104, 408}}));
+    rebuild_totals_closed_pt_1();
+    const auto folder = [&](const std::filesystem::path& p) {
+        std::map<std::string, std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(p))
+            if (e.is_regular_file()) out[e.path().filename().string()] = test::read_bytes(e.path());
+        return out;
+    };
+    const auto before = folder(dir / "ALM01");
+
+    user.answer_when("Balancing Account on Line 77", dialogs::Answer::Yes);
+    user.answer_when("In Part 1A, the Bond with ID: MATURED", dialogs::Answer::No);
+    ASSERT_TRUE(item("analysis").user_click());
+    EXPECT_TRUE(loader.calls().empty());
+    ASSERT_EQ(user.boxes().size(), 2u);
+    EXPECT_NE(user.boxes()[1].box.text.find("Has a maturity date before the Financial Statement Date."),
+              std::string::npos);
+    EXPECT_EQ(folder(dir / "ALM01"), before);
+    EXPECT_EQ(folder(dir.path()).count("frbonds.dat"), 1u) << "the check read the staged copy";
 }
 
 TEST_F(ProgramWindows, SaveOfAScreenThatHasNoWriterSaysSoAndKeepsTheEdits) {

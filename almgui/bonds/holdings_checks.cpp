@@ -1,0 +1,51 @@
+#include "almgui/bonds/holdings_checks.h"
+
+#include <string>
+
+#include "almgui/bonds/frbonds_file.h"
+#include "almgui/shell/cross_checks.h"
+#include "almgui/statement/line_data.h"
+#include "common/data_files.h"
+
+namespace tessaly::alm {
+namespace {
+
+// A line outside the line data counts as one without a market rate.
+Integer rate_mode_of_line(Integer line) { return part5c_rate_mode[static_cast<size_t>(fmvinc_record_of_line(line))]; }
+
+}  // namespace
+
+void check_pt_1a(bool& passed, bool& stop) {
+    Part1aFile file;
+    try {
+        auto in = common::open_data_file_in("frbonds.dat");
+        file = read_frbonds(in);
+    } catch (const rt::RuntimeError& e) {
+        raise_file_problem("Part 1A", "frbonds.dat", e, passed, stop);
+        return;
+    }
+    if (file.validity == 1) {
+        raise_error_lines({"Part 1A has input errors or is incomplete."}, passed, stop);
+        return;
+    }
+    for (const Part1aRecord& r : file.records) {
+        // Only a callable step-up row carries its steps in the file.
+        if (r.has_step_lines() && r.steps.count == 0) {
+            raise_error_lines({"In Part 1A, the Stepup Bond with ID: " + r.id, "Has no stepup dates defined"}, passed,
+                              stop);
+            if (stop) return;
+        }
+        check_maturity("In Part 1A, the Bond with ID: " + r.id, months_after_statement(r.maturity_month, r.maturity_year),
+                       passed, stop);
+        if (stop) return;
+        if (r.callable == 1 && rate_mode_of_line(r.line) == 0) {
+            raise_error_lines({"In Part 1A, the Callable Bond with ID: " + r.id,
+                               "Does not have a current market rate in Part 5C and it must have one.",
+                               "Callable bonds require a current market rate."},
+                              passed, stop);
+            if (stop) return;
+        }
+    }
+}
+
+}  // namespace tessaly::alm
