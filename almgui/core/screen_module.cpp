@@ -6,6 +6,13 @@
 
 namespace tessaly::alm {
 
+ScreenModule checks_module(std::string window, std::vector<std::pair<CheckId, CrossCheck>> checks) {
+    ScreenModule m;
+    m.window = std::move(window);
+    m.checks = std::move(checks);
+    return m;
+}
+
 std::optional<Screen> screen_of(const std::string& window) {
     for (const auto& info : screen_table)
         if (window == info.name) return info.id;

@@ -62,6 +62,11 @@ struct ScreenModule {
     std::function<void()> install;
 };
 
+// The row of a screen that is not built yet but whose checks the run makes
+// already (they read the Part's saved file): its window and checks alone.
+// The screen's own module takes them over when it is built.
+ScreenModule checks_module(std::string window, std::vector<std::pair<CheckId, CrossCheck>> checks);
+
 // The window's screen in the list of flags; nullopt for a flagless window.
 std::optional<Screen> screen_of(const std::string& window);
 

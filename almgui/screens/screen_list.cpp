@@ -1,7 +1,9 @@
 #include "almgui/screens/screen_list.h"
 
 #include "almgui/bonds/fixed_rate_bonds.h"
+#include "almgui/business_loans/business_loan_checks.h"
 #include "almgui/import/select_csv_file.h"
+#include "almgui/loan_params/loan_param_checks.h"
 #include "almgui/output/chart_window.h"
 #include "almgui/output/diag_reports.h"
 #include "almgui/output/input_report.h"
@@ -48,6 +50,12 @@ std::vector<ScreenModule> screen_modules() {
         finance_notes_module(),
         finance_titles_module(),
         member_certs_module(),
+        checks_module("Fixed_Rate_MBLs", {{CheckId::pt_1e, check_pt_1e}}),
+        checks_module("Variable_Rate_MBLs", {{CheckId::pt_1f, check_pt_1f}}),
+        checks_module("Ind_Fixed_Rate_MBLs", {{CheckId::pt_1g, check_pt_1g}}),
+        checks_module("Ind_Variable_Rate_MBLs", {{CheckId::pt_1h, check_pt_1h}}),
+        checks_module("Fixed_rate", {{CheckId::pt_6, check_pt_6}}),
+        checks_module("Variable_rate", {{CheckId::pt_7, check_pt_7}}),
     };
 }
 

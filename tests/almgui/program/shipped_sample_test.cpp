@@ -10,6 +10,7 @@
 #include "almgui/bonds/frbonds_file.h"
 #include "almgui/shell/analysis_run.h"
 #include "almgui/core/cross_check_registry.h"
+#include "almgui/screens/screen_list.h"
 #include "almgui/core/program_state.h"
 #include "almgui/shell/scenario_store.h"
 #include "almgui/statement/finance_statement.h"
@@ -45,6 +46,7 @@ protected:
     }
     void TearDown() override {
         library::set_loader(nullptr);
+        clear_screen_modules();
         reset_program_state();
     }
 
@@ -134,6 +136,7 @@ TEST_F(ShippedSample, AnalyzeRunsThroughAndBringsTheReportIntoTheScenario) {
         test::write_bytes(folder.path() / "almexec.rpt", "\\W80 \r\nALM Executive Summary\r\n");
     });
     library::set_loader(&loader);
+    install_screens();  // the screens' own checks, as the program plugs them in
     run_analysis();
     EXPECT_TRUE(user.boxes().empty());
     ASSERT_EQ(loader.calls().size(), 1u);

@@ -61,6 +61,8 @@ TEST(ScreenModules, EachChangeableScreenHasAWriterAndEachHelpKeyAContext) {
         const std::string key = help_key_of(m.window) ? help_key_of(m.window) : "";
         EXPECT_TRUE(help_context_of_key(key).has_value()) << "Help would give the general topic";
         const std::optional<Screen> screen = screen_of(m.window);
+        // A screen not built yet brings only its checks.
+        if (!m.open && !m.grid_screen && !m.writer && !m.checks.empty()) continue;
         if (!screen || !screen_info(*screen).has_changed_flag) {
             EXPECT_FALSE(m.writer) << "a writer for a window that keeps no changes";
             continue;
