@@ -214,6 +214,11 @@ TEST_F(ProgramWindows, AnalyzeWithPart1AChanged_TheEngineReadsTheEditsAndTheScen
     scenario_file("finance.dat", testing::finance_file({{2, 1308}, {48, 1000}, {50, 100}, {80, 2408}, {98, 68},
                                                         {99, 68}, {100, 68}, {101, 68}, {102, 68}, {103, 68},
                                                         {104, 408}, {105, 2000}}));
+    // Callable bonds need a current market rate on their line.
+    std::string fmvinc;
+    for (int r = 1; r <= 88; ++r)
+        fmvinc += r >= 44 && r <= 50 ? " 5  5  1  5  0  0  0  0  0  0  0 \r\n" : " 0  0  0  0  0  0  0  0  0  0  0 \r\n";
+    scenario_file("fmvinc.dat", fmvinc);
     std::string staged;
     loader.add(engine_library, engine_entry, [&](std::string*) {
         staged = dir.read("frbonds.dat");

@@ -96,6 +96,9 @@ inline std::string financex_file() {
 inline std::map<std::string, std::string> valid_scenario() {
     std::string fmvinc;
     for (int r = 1; r <= 88; ++r) fmvinc += " 0  0  0  0  0  0  0  0  0  0  0 \r\n";
+    std::string frate, vrate;
+    for (int r = 1; r <= 24; ++r) frate += "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n";
+    for (int r = 1; r <= 18; ++r) vrate += "0 0 0 0 1 0 0 0 0 0 0 0 0 0 A 0 0 0 0 0 0 0 0\r\n";
     std::string feeexp2;
     for (int row = 1; row <= 4; ++row) feeexp2 += "1 100 1 100 1 100 1 100 1 100 1 100\r\n";
     return {
@@ -113,6 +116,13 @@ inline std::map<std::string, std::string> valid_scenario() {
         {"armcap.dat", armcap_file()},
         {"mbllines.dat", mbllines_file()},
         {"financex.ttl", financex_file()},
+        // Business loans and loan parameters as a new scenario has them.
+        {"frmbls.dat", lines_of({"0", "0"})},
+        {"vrmbls.dat", lines_of({"0", "0"})},
+        {"ifrmbls.dat", lines_of({"0", "0"})},
+        {"ivrmbls.dat", lines_of({"0", "0"})},
+        {"frate.dat", frate},
+        {"vrate.dat", vrate},
     };
 }
 
