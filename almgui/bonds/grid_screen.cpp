@@ -315,7 +315,7 @@ void GridScreen::A_set_cell_properties() {
         g.set_col_width(c, bank_edition && gc.bank_width >= 0 ? gc.bank_width : gc.width);
     }
     g.set_row_height(-1, 11);
-    g.set_row_height(0, 30);
+    g.set_row_height(0, spec_.header_height);
     g.update(grid::Block{0, 0, cols, row_count_}, [](Cell& c) {
         c.make_static();
         c.h_align = HAlign::Center;
@@ -337,31 +337,32 @@ void GridScreen::B_Locate_Controls() {
     const long screen_w = forms::screen().width();
     const long screen_h = forms::screen().height();
 
-    const long win_w = std::min(needed_w + 1000, screen_w - 600);
-    const long win_h = std::min(needed_h + 2700, screen_h - 2700);
+    const GridLayout& lay = spec_.layout;
+    const long win_w = std::min<long>(needed_w + 1000, screen_w - lay.screen_width_margin);
+    const long win_h = std::min<long>(needed_h + lay.extra_height, screen_h - lay.screen_height_margin);
     const long win_left = rt::clng((screen_w - win_w) / 2.0);
     const long win_top = std::min<long>(rt::clng((screen_h - 1500 - win_h) / 2.0), 1000);
     const bool width_fits = win_w >= needed_w + 1000;
-    const bool height_fits = win_h >= needed_h + 2700;
+    const bool height_fits = win_h >= needed_h + lay.extra_height;
 
     long grid_w, grid_h;
     grid::ScrollBars bars;
     if (width_fits && height_fits) {
         bars = grid::ScrollBars::None;
         grid_w = win_w - 1000;
-        grid_h = win_h - 2700;
+        grid_h = win_h - lay.extra_height;
     } else if (height_fits) {
         bars = grid::ScrollBars::Horizontal;
         grid_w = win_w - 1000;
-        grid_h = win_h - 2450;
+        grid_h = win_h - lay.extra_height + 250;
     } else if (width_fits) {
         bars = grid::ScrollBars::Vertical;
         grid_w = win_w - 750;
-        grid_h = win_h - 2700;
+        grid_h = win_h - lay.extra_height;
     } else {
         bars = grid::ScrollBars::Both;
         grid_w = win_w - 750;
-        grid_h = win_h - 2450;
+        grid_h = win_h - lay.extra_height + 250;
     }
     form_->move(static_cast<int>(win_left), static_cast<int>(win_top), static_cast<int>(win_w),
                 static_cast<int>(win_h));
@@ -370,20 +371,23 @@ void GridScreen::B_Locate_Controls() {
     g.move(static_cast<int>(grid_left), 500, static_cast<int>(grid_w), static_cast<int>(grid_h));
     label1_->move(static_cast<int>(grid_left), 100, static_cast<int>(grid_w), 300);
 
-    const int button_top = static_cast<int>(win_h - 1850);
+    const int button_top = static_cast<int>(win_h - lay.buttons_above_bottom);
     int left = static_cast<int>(grid_left);
     for (forms::CommandButton* b : buttons_) {
         b->move(left, button_top);
         left += b->width() + 500;
     }
-    label2_->move(static_cast<int>(grid_left), button_top + 800, static_cast<int>(grid_w), 300);
+    const int note_left = lay.note_under ? button(*lay.note_under).left() : static_cast<int>(grid_left);
+    label2_->move(note_left, button_top + lay.note_below_buttons, static_cast<int>(grid_w), 300);
 }
 
 void GridScreen::C_set_headers() {
     for (size_t i = 0; i < spec_.columns.size(); ++i) {
         const auto& h = spec_.columns[i].header;
-        if (h[0].empty() && h[1].empty() && h[2].empty()) continue;
-        grid_->set_text(static_cast<int>(i) + 1, 0, h[0] + "\n" + h[1] + "\n" + h[2]);
+        if (h.empty()) continue;
+        std::string text = h[0];
+        for (size_t k = 1; k < h.size(); ++k) text += "\n" + h[k];
+        grid_->set_text(static_cast<int>(i) + 1, 0, text);
     }
     label1_->set_caption(bank_edition ? spec_.bank_section_label : spec_.section_label);
 }
@@ -682,7 +686,8 @@ void GridScreen::sort(int col, bool ascending) {
     set_changed();
     if (n < 1) return;
     for (int i = 1; i <= n; ++i) g.set_value(pos, i, std::to_string(i));
-    g.sort_rows(grid::Block{1, 1, g.max_cols(), n}, {{col, ascending}, {pos, true}});
+    const int key = sort_key_col(col);
+    g.sort_rows(grid::Block{1, 1, g.max_cols(), n}, {{key, ascending}, {pos, true}});
     std::vector<int> old_row_of(static_cast<size_t>(n) + 1, 0);
     for (int i = 1; i <= n; ++i) {
         const double p = g.number(pos, i);
@@ -748,7 +753,7 @@ void GridScreen::delete_row() {
 
 void GridScreen::clear_all_rows() {
     if (row_count_ < 1) return;
-    if (dialogs::msgbox("Are you sure want to delete ALL entries in this screen?", dialogs::Buttons::YesNo,
+    if (dialogs::msgbox(spec_.clear_all_question, dialogs::Buttons::YesNo,
                         dialogs::Icon::None, app_title) != dialogs::Answer::Yes)
         return;
     grid_->delete_rows(1, grid_->max_rows());

@@ -99,7 +99,7 @@ struct NewRowDefault {
 
 struct GridColumn {
     std::string key;                    // unique name of the column
-    std::array<std::string, 3> header;  // three lines, joined by a line feed
+    std::vector<std::string> header;  // its lines, joined by line feeds; none for a hidden column
     double width = 0;
     double bank_width = -1;  // the bank edition's width; -1 = the same
     // Right-click width toggle: when the width is above `toggle_above` it
@@ -133,6 +133,20 @@ struct GridButton {
     int width = 1215;     // twips
 };
 
+// Where B_Locate_Controls puts the window, the grid, the buttons and the note
+// (twips). The window is the grid's needed size plus the extra, kept inside
+// the screen less the margins; a scroll bar gives the grid 250 more in the
+// other direction.
+struct GridLayout {
+    int screen_width_margin = 600;
+    int extra_height = 2700;
+    int screen_height_margin = 2700;
+    int buttons_above_bottom = 1850;  // the button row's top, up from the window's bottom
+    int note_below_buttons = 800;
+    // The note starts at this button's left edge; none = the grid's.
+    std::optional<ButtonRole> note_under;
+};
+
 struct GridScreenSpec {
     std::string form_name;  // "Fixed_Rate_Bonds"
     Screen screen = Screen::Fixed_Rate_Bonds;
@@ -146,6 +160,9 @@ struct GridScreenSpec {
     std::string sheet_file;          // "frbonds.ss2", in the scenario folder
     int max_rows = 1000;
     std::string too_many_rows_message;
+    std::string clear_all_question = "Are you sure want to delete ALL entries in this screen?";
+    int header_height = 30;
+    GridLayout layout;
     std::vector<GridColumn> columns;  // columns 1..n in order
     int first_hidden_col = 0;         // this column and the ones after it are hidden
     int position_col = 0;             // the hidden position key of the sort
@@ -254,6 +271,9 @@ protected:
     // Rows moved by a sort: row i now holds what was row old_row_of[i]
     // (index 0 unused).
     virtual void rows_reordered(const std::vector<int>& /*old_row_of*/) {}
+    // The column whose cells a header click on `col` sorts by: the column
+    // itself, or a hidden one the screen has just filled with a computed key.
+    virtual int sort_key_col(int col) { return col; }
     // Row `row` was deleted (rows below moved up one place).
     virtual void row_deleted(int /*row*/) {}
     // Files kept beside the draft sheet: added to the draft's unit before the

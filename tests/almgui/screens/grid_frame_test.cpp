@@ -247,7 +247,7 @@ TEST_P(GridFrame, Rows_AddDeleteAndClearKeepTheCountsInStep) {
     s.delete_row();  // the last row: the new last row is current
     counts_agree(1);
     EXPECT_EQ(sheet().active_row(), 1);
-    user.answer_when("Are you sure want to delete ALL entries in this screen?", Answer::Yes);
+    user.answer_when(spec.clear_all_question, Answer::Yes);
     s.clear_all_rows();
     counts_agree(0);
     EXPECT_EQ(user.pending_answers(), 0u);
@@ -312,25 +312,29 @@ TEST_P(GridFrame, Layout_TheWindowFitsTheScreenAndTheButtonsStandInOneRow) {
     forms::screen().set_size(800 * 15, 600 * 15);
     GridScreen& s = with_rows(40);
     const forms::Form& f = s.form();
-    EXPECT_LE(f.width(), forms::screen().width() - 600);
-    EXPECT_LE(f.height(), forms::screen().height() - 2700);
+    const GridLayout& lay = spec.layout;
+    EXPECT_EQ(f.width(), forms::screen().width() - lay.screen_width_margin);
+    EXPECT_EQ(f.height(), forms::screen().height() - lay.screen_height_margin);
     EXPECT_EQ(sheet().scroll_bars(), grid::ScrollBars::Both);  // neither way fits
     EXPECT_EQ(sheet().left(), (f.width() - sheet().width()) / 2);
     const forms::CommandButton* previous = nullptr;
     for (const GridButton& b : spec.buttons) {
         const forms::CommandButton& button = s.button(b.role);
         SCOPED_TRACE(b.name);
-        EXPECT_EQ(button.top(), f.height() - 1850);
+        EXPECT_EQ(button.top(), f.height() - lay.buttons_above_bottom);
         EXPECT_EQ(button.left(), previous ? previous->left() + previous->width() + 500 : sheet().left());
         previous = &button;
     }
-    EXPECT_EQ(s.note_label().top(), f.height() - 1850 + 800);
+    EXPECT_EQ(s.note_label().top(), f.height() - lay.buttons_above_bottom + lay.note_below_buttons);
+    EXPECT_EQ(s.note_label().left(), lay.note_under ? s.button(*lay.note_under).left() : sheet().left());
+    EXPECT_EQ(sheet().height(), f.height() - lay.extra_height + 250);  // the scroll bar's room
 
     // A screen large enough for the whole grid needs no scroll bars.
     forms::screen().set_size(4000 * 15, 3000 * 15);
     s.B_Locate_Controls();
     EXPECT_EQ(sheet().scroll_bars(), grid::ScrollBars::None);
     EXPECT_EQ(f.width() - sheet().width(), 1000);
+    EXPECT_EQ(f.height() - sheet().height(), lay.extra_height);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGridScreen, GridFrame, ::testing::ValuesIn(grid_windows()),
