@@ -1,7 +1,9 @@
 #include "almgui/bonds/bond_tables.h"
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "platform/runtime/errors.h"
 #include "platform/runtime/state_reset.h"
 
 namespace tessaly::alm {
@@ -26,6 +28,37 @@ StepSchedule& schedule_of_row(int row) {
 Long step_date_key(const StepSchedule& s, int step) {
     const auto k = static_cast<size_t>(step);
     return date_key(s.month[k], s.day[k], s.year[k]);
+}
+
+void write_schedule_sheet(rt::TextWriter& out, std::span<const StepSchedule> rows) {
+    for (const StepSchedule& s : rows) {
+        out.print(s.count).end_line();
+        for (size_t k = 1; k <= stepup_max_steps; ++k) {
+            out.print(s.month[k]).zone().print(" ");
+            out.print(s.day[k]).zone().print(" ");
+            out.print(s.year[k]).zone().print(" ");
+            out.print(s.coupon[k]).zone().print(" ");
+            out.print(s.yield[k]).end_line();
+        }
+    }
+}
+
+std::vector<StepSchedule> read_schedule_sheet(rt::TextReader& in, int rows) {
+    std::vector<StepSchedule> read(static_cast<size_t>(std::max(rows, 0)));
+    for (size_t r = 0; r < read.size(); ++r) {
+        StepSchedule& s = read[r];
+        s.count = in.input_integer();
+        if (s.count < 0 || s.count > stepup_max_steps)
+            throw rt::RuntimeError(rt::err::type_mismatch, in.name() + ": count of row " + std::to_string(r + 1));
+        for (size_t k = 1; k <= stepup_max_steps; ++k) {
+            s.month[k] = in.input_integer();
+            s.day[k] = in.input_integer();
+            s.year[k] = in.input_integer();
+            s.coupon[k] = in.input_single();
+            s.yield[k] = in.input_single();
+        }
+    }
+    return read;
 }
 
 const TextList& interest_paid_items() {

@@ -7,10 +7,13 @@
 // The schedule tables are indexed by grid row 1..1000 and step 1..40 (index 0
 // unused) and move with the rows when the grid is sorted or a row deleted.
 #include <array>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "almgui/bonds/validators.h"
 #include "almgui/core/program_state.h"
+#include "platform/runtime/textfile.h"
 
 namespace tessaly::alm {
 
@@ -46,6 +49,14 @@ extern bool stepup_changed;
 
 // A step's date as yyyymmdd, the two-digit year widened (0-69 -> 20yy).
 Long step_date_key(const StepSchedule& s, int step);
+
+// The schedules kept beside a draft sheet (stepup.ss2, vrlifecap.ss2): per
+// row its count, then 40 lines, one per slot used or not, of month, day,
+// two-digit year, coupon and yield in 14-column print zones.
+void write_schedule_sheet(rt::TextWriter& out, std::span<const StepSchedule> rows);
+// Reads `rows` schedules back; throws rt::RuntimeError (13 for a count
+// outside 0..40, 62 when the file ends early).
+std::vector<StepSchedule> read_schedule_sheet(rt::TextReader& in, int rows);
 
 // The schedule of a row; a row outside 1..1000 is refused with
 // std::out_of_range rather than reaching into another row.

@@ -239,37 +239,14 @@ void FixedRateBonds::row_deleted(int row) {
 }
 
 void FixedRateBonds::write_draft_extra(rt::SaveUnit& unit) {
-    rt::TextWriter& out = unit.add(common::open_data_file_out("stepup.ss2"));
-    for (int r = 1; r <= row_count(); ++r) {
-        const StepSchedule& s = schedule_of_row(r);
-        out.print(s.count).end_line();
-        for (int k = 1; k <= stepup_max_steps; ++k) {
-            out.print(s.month[k]).zone().print(" ");
-            out.print(s.day[k]).zone().print(" ");
-            out.print(s.year[k]).zone().print(" ");
-            out.print(s.coupon[k]).zone().print(" ");
-            out.print(s.yield[k]).end_line();
-        }
-    }
+    write_schedule_sheet(unit.add(common::open_data_file_out("stepup.ss2")),
+                         std::span<const StepSchedule>(stepup_schedule).subspan(1, static_cast<size_t>(row_count())));
 }
 
 void FixedRateBonds::read_draft_extra() {
     rt::TextReader in = common::open_data_file_in("stepup.ss2");
-    std::vector<StepSchedule> read(static_cast<size_t>(row_count()) + 1);
-    for (int r = 1; r <= row_count(); ++r) {
-        StepSchedule& s = read[static_cast<size_t>(r)];
-        s.count = in.input_integer();
-        if (s.count < 0 || s.count > stepup_max_steps)
-            throw rt::RuntimeError(rt::err::type_mismatch, "stepup.ss2: step count of row " + std::to_string(r));
-        for (int k = 1; k <= stepup_max_steps; ++k) {
-            s.month[k] = in.input_integer();
-            s.day[k] = in.input_integer();
-            s.year[k] = in.input_integer();
-            s.coupon[k] = in.input_single();
-            s.yield[k] = in.input_single();
-        }
-    }
-    for (int r = 1; r <= row_count(); ++r) schedule_of_row(r) = read[static_cast<size_t>(r)];
+    const std::vector<StepSchedule> read = read_schedule_sheet(in, row_count());
+    for (int r = 1; r <= row_count(); ++r) schedule_of_row(r) = read[static_cast<size_t>(r - 1)];
 }
 
 void FixedRateBonds::reset_update_status() {

@@ -1,125 +1,20 @@
 #include "almgui/bonds/part1a_import.h"
 
-#include <vector>
-
 #include "almgui/bonds/fixed_rate_bonds.h"
-#include "almgui/core/messages.h"
-#include "almgui/import/invest_staging.h"
-#include "almgui/import/update_status.h"
-#include "common/csv_text.h"
-#include "platform/dialogs/dialogs.h"
-#include "platform/runtime/encoding.h"
+#include "almgui/bonds/investment_import.h"
 
 namespace tessaly::alm {
 
 namespace c = part1a_col;
 
-namespace {
-
-std::string match_key(const std::string& id) { return rt::ucase(common::pad_security_id(id)); }
-
-// The first row not matched yet whose identifier is the staged one; 0 for none.
-int matching_row(const std::vector<std::string>& row_keys, const std::vector<bool>& matched, const std::string& key) {
-    for (size_t r = 1; r < row_keys.size(); ++r)
-        if (!matched[r] && row_keys[r] == key) return static_cast<int>(r);
-    return 0;
-}
-
-void fill_new_row(FixedRateBonds& screen, int r, const import::StagedInvestment& h) {
-    grid::Sheet& g = screen.grid();
-    screen.put_text(c::id, r, h.id);
-    screen.put_text(c::issuer, r, h.description);
-    screen.put_number(c::par, r, h.par);
-    screen.put_number(c::book, r, h.book);
-    screen.put_date(c::maturity, r, h.maturity_month, h.maturity_day, h.maturity_year);
-    screen.put_number(c::coupon, r, h.coupon);
-    screen.put_number(c::yield, r, h.yield);
-    for (int col : {c::id, c::issuer, c::par, c::book, c::maturity, c::coupon, c::yield})
-        if (g.back_color(col, r) != grid::kRed) g.set_back_color(col, r, grid::kYellow);
-}
-
-}  // namespace
-
-void offer_part1a_update(FixedRateBonds& screen) {
-    const bool waiting = import::offer_imported_rows(import::ImportPart::P1A);
-    screen.button(ButtonRole::Update).set_enabled(waiting);
-    if (waiting)
-        show_reminder(
-            "Imported Investment updates are available, select the \"Update with Imported Data\" button in the next "
-            "screen.");
-}
+void offer_part1a_update(FixedRateBonds& screen) { offer_imported_update(screen, import::ImportPart::P1A); }
 
 void update_part1a_with_imported_data(FixedRateBonds& screen) {
-    const auto staged = import::read_invest_staging(import::InvestPart::Part1A);
-    if (!staged) {
-        tell("The imported investments cannot be read:\n" + staged.error().message);
-        return;
-    }
-    const std::vector<import::StagedInvestment>& records = staged.value();
-    if (records.size() > 1000) {
-        dialogs::msgbox("There are more than 1000 entries.", dialogs::Buttons::OK, dialogs::Icon::None, app_title);
-        return;
-    }
-    grid::Sheet& g = screen.grid();
-    const int rows = screen.row_count();
-    std::vector<std::string> row_keys(static_cast<size_t>(rows) + 1);
-    for (int r = 1; r <= rows; ++r) row_keys[static_cast<size_t>(r)] = match_key(g.text(c::id, r));
-
-    // Matched first, changed after: when the new rows would not fit, the
-    // grid is left as it was rather than half merged.
-    std::vector<bool> matched(row_keys.size(), false);
-    std::vector<int> target(records.size(), 0);
-    int new_rows = 0;
-    for (size_t i = 0; i < records.size(); ++i) {
-        const int r = matching_row(row_keys, matched, match_key(records[i].id));
-        if (r > 0) {
-            matched[static_cast<size_t>(r)] = true;
-            target[i] = r;
-        } else {
-            ++new_rows;
-        }
-    }
-    if (rows + new_rows > screen.spec().max_rows) {
-        show_reminder(screen.spec().too_many_rows_message);
-        return;
-    }
-
-    for (size_t i = 0; i < records.size(); ++i) {
-        const import::StagedInvestment& h = records[i];
-        const int r = target[i];
-        if (r == 0) {
-            screen.add_row();
-            fill_new_row(screen, screen.row_count(), h);
-            continue;
-        }
-        screen.put_number(c::par, r, h.par);
-        screen.put_number(c::book, r, h.book);
-        screen.put_date(c::maturity, r, h.maturity_month, h.maturity_day, h.maturity_year);
-        // A step bond keeps the coupon and yield its schedule starts from.
-        if (list_index(g.text(c::call_type, r), call_type_list) < 6) {
-            screen.put_number(c::coupon, r, h.coupon);
-            screen.put_number(c::yield, r, h.yield);
-        }
-    }
-
-    bool any_missing = false;
-    for (int r = 1; r <= rows; ++r) {
-        if (matched[static_cast<size_t>(r)]) continue;
-        any_missing = true;
-        g.update(grid::Block{1, r, g.max_cols(), r}, [](grid::Cell& cell) {
-            if (cell.back_color == grid::kYellow || cell.back_color == grid::kWhite) cell.back_color = grid::kMagenta;
-        });
-    }
-    if (any_missing)
-        dialogs::msgbox("Lines in Magenta were already in the ALM database, but not in the imported investment file.",
-                        dialogs::Buttons::OK, dialogs::Icon::None, app_title);
-
-    screen.clear_highlight();
-    if (screen.row_count() > 0) screen.highlight_row(1);
-    g.set_active_cell(1, 1);
-    screen.set_changed();
-    import::note_imported_rows_merged(import::ImportPart::P1A);
-    screen.button(ButtonRole::Update).set_enabled(false);
+    InvestmentImport how{import::ImportPart::P1A, import::InvestPart::Part1A, c::id, c::issuer, c::par, c::book,
+                         c::maturity, c::coupon, c::yield};
+    // A step bond keeps the coupon and yield its schedule starts from.
+    how.keeps_rates = [&screen](int r) { return list_index(screen.grid().text(c::call_type, r), call_type_list) >= 6; };
+    merge_imported_investments(screen, how);
 }
 
 }  // namespace tessaly::alm

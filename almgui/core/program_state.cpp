@@ -156,6 +156,7 @@ ScreenFlags part_changed;
 bool close_cancelled = false;
 bool stepup_open = false;
 Integer stepup_bond_kind = 0;
+bool cap_table_open = false;
 
 std::array<Long, 120> finance_amount{};
 std::array<std::string, 121> finance_title;
@@ -232,6 +233,7 @@ void reset_program_state() {
     close_cancelled = false;
     stepup_open = false;
     stepup_bond_kind = 0;
+    cap_table_open = false;
 
     clear_array(finance_amount);
     clear_array(finance_title);

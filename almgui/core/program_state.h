@@ -171,6 +171,8 @@ extern bool close_cancelled;
 extern bool stepup_open;
 // Call-type code of the Part 1A row whose step table is open (help context).
 extern Integer stepup_bond_kind;
+// The lifetime cap table of a Part 1C bond is loaded.
+extern bool cap_table_open;
 
 // ---- Statement lines and line-yield records -----------------------------
 inline constexpr int finance_line_count = 119;

@@ -26,7 +26,7 @@ std::map<int, ScreenCloser>& registry() {
 bool slot_flag(const CloseSlot& slot) {
     switch (slot.kind) {
         case CloseSlot::Kind::Stepup: return stepup_open;
-        case CloseSlot::Kind::LifeCap: return false;
+        case CloseSlot::Kind::LifeCap: return cap_table_open;
         case CloseSlot::Kind::Screen: break;
     }
     return part_open[slot.screen];

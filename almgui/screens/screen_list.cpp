@@ -1,6 +1,7 @@
 #include "almgui/screens/screen_list.h"
 
 #include "almgui/bonds/fixed_rate_bonds.h"
+#include "almgui/bonds/variable_rate_bonds.h"
 #include "almgui/business_loans/business_loan_checks.h"
 #include "almgui/import/select_csv_file.h"
 #include "almgui/loan_params/loan_param_checks.h"
@@ -34,6 +35,7 @@ std::vector<ScreenModule> screen_modules() {
         report_sets_module(),
         diag_reports_module(),
         part1a_module(),
+        part1c_module(),
         import::select_csv_file_module(),
         download_module(),
         download_web_module(),
