@@ -22,7 +22,7 @@ GridScreenSpec part1c_spec() {
     s.form_name = "Variable_Rate_Bonds";
     s.screen = Screen::Variable_Rate_Bonds;
     s.caption = "PART 1:  INVESTMENTS";
-    s.section_label = "C. VARIABLE-RATE OVERNIGHT, BONDS , CDs,  Fixed to Float  & Float to Fixed";
+    s.section_label = "C. VARIABLE-RATE OVERNIGHT, BONDS , CDs,  Fixed to Float  && Float to Fixed";
     s.bank_section_label = "C. VARIABLE-RATE OVERNIGHT, BONDS";
     s.note = "*Right-click on cell for description; right-click again on cell to condense column.";
     s.part_title = "PART 1C - VARIABLE-RATE OVERNIGHT, BONDS & CDs";

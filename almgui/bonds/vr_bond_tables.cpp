@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/runtime/state_reset.h"
+
 namespace tessaly::alm {
 
 Integer part1c_row_count = 0;
@@ -49,6 +51,10 @@ const TextList& part1c_call_type_items() {
     static const TextList items = {"Continuous", "Qtrly", "Semi-Ann", "Annual", "One-Time"};
     return items;
 }
+
+namespace {
+const bool tables_reset_registered = rt::register_state_reset("variable-rate bond tables", reset_vr_bond_tables);
+}  // namespace
 
 void reset_vr_bond_tables() {
     part1c_row_count = 0;

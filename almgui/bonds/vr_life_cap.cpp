@@ -88,14 +88,20 @@ void VRLifeCap::build() {
         txtLineItemName_->set_tab_stop(false);
         grid1_->set_focus();
     };
-    number_of_caps_->on_change = [this] {
-        if (!filling_) mark_changed(true);
-    };
-    number_of_caps_->on_lost_focus = [this] {
+    auto take_count = [this] {
         if (!form_->loaded()) return;
         cap_work.count = static_cast<Integer>(std::clamp<std::int32_t>(number_of_caps_->value(), 0, kCaps));
         E_set_data_fields();
     };
+    // A number is entered when the field's edit ends (Enter or leaving it),
+    // so the rows follow it then; the display has no lost-focus event of its
+    // own for the field.
+    number_of_caps_->on_change = [this, take_count] {
+        if (filling_) return;
+        mark_changed(true);
+        take_count();
+    };
+    number_of_caps_->on_lost_focus = take_count;
     number_of_caps_->on_key_down = [this](int& key, int) {
         if (key == forms::keys::Return) grid1_->set_focus();
     };

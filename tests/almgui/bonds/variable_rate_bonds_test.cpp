@@ -115,6 +115,8 @@ TEST_F(Part1C, Form_PlainTypesOpenShortAndTheFirstFancyTypeSwitchesToLongAtTheEn
     forms::screen().set_size(4000 * 15, 3000 * 15);
     VariableRateBonds& s = open_vr({plain("A1", 1), plain("B2", 2), plain("C3", 3)});
     EXPECT_FALSE(s.long_form());
+    EXPECT_EQ(s.section_label().caption(),
+              "C. VARIABLE-RATE OVERNIGHT, BONDS , CDs,  Fixed to Float  && Float to Fixed");  // "&" shown, no access key
     for (int col = c::first_long; col <= c::last_long; ++col) EXPECT_EQ(vg().col_width(col), 0) << col;
     EXPECT_EQ(vg().row_height(0), 40);
     EXPECT_EQ(vg().text(c::id, 0), "\nID No.\nor\nCUSIP*");
