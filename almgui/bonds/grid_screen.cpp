@@ -423,6 +423,8 @@ void GridScreen::put_number(int col, int row, std::optional<Single> value) {
         case CellKind::Hidden: set_cell_to_index(g, col, row, value.value_or(0)); break;
         default: wrong_kind(spec_, col, "a number");
     }
+    // Black text: the cell may have been one that did not apply (dark grey on dark grey).
+    g.update(col, row, [](Cell& c) { c.fore_color = grid::kBlack; });
 }
 
 void GridScreen::put_item(int col, int row, int item) {

@@ -245,6 +245,7 @@ void VRLifeCap::set_cap_row(int s) {
             c.make_float(3, "0", "100");
             c.h_align = HAlign::Center;
             c.back_color = grid::kWhite;
+            c.fore_color = grid::kBlack;  // it may have been a dark grey one beyond the count
             c.set_text("");
             c.set_value(rt::cstr(v));
         });

@@ -211,6 +211,7 @@ TEST_F(Part1C, RangeBondII_SwitchedToRangeBondIGetsRedRateCellsHoldingZeroAndKee
         EXPECT_EQ(vg().cell(col, 1).decimals(), 2);
         EXPECT_EQ(vg().value(col, 1), "0");
         EXPECT_EQ(vbg(col, 1), grid::kRed);
+        EXPECT_EQ(vg().fore_color(col, 1), grid::kBlack);  // no longer dark grey text
     }
     EXPECT_TRUE(not_applicable(c::cap_table, 1));
     EXPECT_EQ(caps_of_row(1).count, 2);  // in the arrays still
@@ -487,6 +488,7 @@ TEST_F(CapTable, LoweringTheCount_GreysAndZeroesTheCapsBeyondAndPrintCopyHoldsTh
     set_count(t, 5);
     EXPECT_EQ(t.grid().text(1, 4), "");
     EXPECT_EQ(t.grid().display_text(2, 5), "0.000");
+    for (int col = 1; col <= 3; ++col) EXPECT_EQ(t.grid().fore_color(col, 5), grid::kBlack) << col;
 
     set_count(t, 2);
     save_vrlifecap_for_print("vrlcap.tmp");
