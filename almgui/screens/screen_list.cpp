@@ -5,6 +5,7 @@
 #include "almgui/business_loans/business_loan_checks.h"
 #include "almgui/import/select_csv_file.h"
 #include "almgui/loan_params/loan_param_checks.h"
+#include "almgui/output/chart_selections.h"
 #include "almgui/output/chart_window.h"
 #include "almgui/output/diag_reports.h"
 #include "almgui/output/input_report.h"
@@ -32,6 +33,7 @@ std::vector<ScreenModule> screen_modules() {
         scenario_dialog_module(ScenarioDialog::Delete),
         report_viewer_module(),
         chart_window_module(),
+        finance_plots_module(),
         report_sets_module(),
         diag_reports_module(),
         part1a_module(),
