@@ -353,13 +353,113 @@ void destroy_finance_plots() {
     w.reset();
 }
 
-ScreenModule finance_plots_module() {
+// ---- The income line selection ---------------------------------------------
+
+namespace {
+
+const ChartSelectionKind kIncomeKind{Screen::IncomePlots,          "IncomePlots",
+                                     "Income Simulation Line Graphs", "Income Statement Line Item",
+                                     "Income Statement Graphs",      "incgraph.ctl",
+                                     income_plot_rows,               grid::ScrollBars::None};
+
+// Also the record numbers in income.grf.
+const char* const kIncomeLines[income_plot_rows] = {
+    "Loan Interest Income",        "Investment Interest Income", "Total Interest Income",
+    "Dividend & Interest Expense", "Net Interest Income (NII)",  "Net Income(NI)"};
+
+const char* const kIncomeYears[] = {"Year 1", "Year 1*", "Year 2*", "Year 3*", "Year 4*", "Year 5*"};
+
+std::unique_ptr<IncomePlots>& income_slot() {
+    static std::unique_ptr<IncomePlots> w;
+    return w;
+}
+
+template <class Window>
+ScreenModule selection_module(const ChartSelectionKind& kind, std::unique_ptr<Window>& (*held)(), Window& (*get)()) {
     ScreenModule m;
-    m.window = "FinancePlots";
-    m.open = [] { finance_plots().form().show(); };
-    m.closers = {{CloseSlot::of(Screen::FinancePlots),
-                  ScreenCloser{{}, [] { return finance_slot() ? close_form(finance_slot()->form()) : CloseResult::Closed; }}}};
+    m.window = kind.window;
+    m.open = [get] { get().form().show(); };
+    m.closers = {{CloseSlot::of(kind.screen),
+                  ScreenCloser{{}, [held] { return held() ? close_form(held()->form()) : CloseResult::Closed; }}}};
     return m;
 }
+
+}  // namespace
+
+IncomePlots::IncomePlots() : ChartSelection(kIncomeKind) {
+    Command2().set_caption("Plot &3 Yrs");
+    Command3().set_caption("Plot &5 Yrs");
+    Command2().on_click = [this] { plot_years(3); };
+    Command3().on_click = [this] { plot_years(5); };
+}
+
+void IncomePlots::A_Locate_Controls() {
+    constexpr int height = 4900;
+    form().move((forms::screen().width() - 7390) / 2, 1000, 7390, height);
+    Label1().move(1308, 400, 1200, 300);
+    Label1().set_alignment(forms::Alignment::Center);
+    Text1().move(1308 + 1200, 360, 4000, 360);
+    vaSpread1().move((7390 - 4600) / 2, 1000, 4600, height - 3000);
+    int left = 1308;
+    for (forms::CommandButton* b : {&Command1(), &Command2(), &Command3()}) {
+        b->move(left, height - 1200, 1325, 600);
+        left += 1325 + 400;
+    }
+}
+
+void IncomePlots::C_get_income_plot_titles() {
+    for (int n = 1; n <= income_plot_rows; ++n) {
+        common::graph_series_titles[static_cast<size_t>(n)] = kIncomeLines[n - 1];
+        common::graph_series_legend[static_cast<size_t>(n)] = kIncomeLines[n - 1];
+    }
+}
+
+void IncomePlots::E_set_income_plot_info() {
+    common::graph_file_name = "income.grf";
+    // Before the first analysis there is no heading: the chart window says
+    // to run one when a plot is asked for.
+    std::string heading;
+    try {
+        heading = common::open_data_file_in(common::graph_file_name).line_input();
+    } catch (const rt::RuntimeError&) {
+    }
+    for (size_t j = 0; j < std::size(kIncomeYears); ++j) common::graph_x_labels[j] = kIncomeYears[j];
+    common::graph_footnote = heading + "\n" + shocked_income_note;
+}
+
+void IncomePlots::load_income_selections() {
+    next_row_ = 1;
+    next_series_ = 1;
+    set_next_plot_rows(income_plot_rows);
+    Text1().set_text(kind_.first_title);
+    get_last_set_of_graphs(kind_.selection_file);
+}
+
+void IncomePlots::plot_years(int years) {
+    if (!request_chart(years == 3 ? common::chart_kind::income_3_years : common::chart_kind::income_5_years,
+                       "Income ($000s)"))
+        return;
+    // An analysis run since the window opened wrote a new heading.
+    E_set_income_plot_info();
+    show_chart_window();
+}
+
+IncomePlots& income_plots() {
+    auto& w = income_slot();
+    if (!w) w = std::make_unique<IncomePlots>();
+    return *w;
+}
+
+void destroy_income_plots() {
+    auto& w = income_slot();
+    if (!w) return;
+    w->form().on_unload = nullptr;
+    part_open[Screen::IncomePlots] = false;
+    w.reset();
+}
+
+ScreenModule finance_plots_module() { return selection_module(kFinanceKind, &finance_slot, &finance_plots); }
+
+ScreenModule income_plots_module() { return selection_module(kIncomeKind, &income_slot, &income_plots); }
 
 }  // namespace tessaly::alm

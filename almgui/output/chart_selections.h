@@ -2,7 +2,8 @@
 // The chart selections: a grid of tick boxes over the lines a chart can show,
 // a chart title and buttons that open the chart window on the ticked lines.
 // The statement pie selection (FinancePlots) lists the 119 statement lines
-// under their group titles. The ticks are kept per scenario in a selection
+// under their group titles; the income line selection (IncomePlots) the six
+// lines of the income simulation. The ticks are kept per scenario in a selection
 // file that closing the window writes and opening it reads back.
 #include <memory>
 #include <string>
@@ -101,10 +102,36 @@ protected:
 
 inline constexpr int finance_plot_rows = 137;
 
+// The income line selection (window IncomePlots): up to six lines of the
+// engine's income.grf over 3 or 5 years.
+class IncomePlots : public ChartSelection {
+public:
+    IncomePlots();
+    void A_Locate_Controls() override;
+    void C_get_income_plot_titles();
+    void E_set_income_plot_info();
+    void load_income_selections();
+    void plot_years(int years);
+
+protected:
+    void fill_titles() override { C_get_income_plot_titles(); }
+    void fill_rows() override {
+        E_set_income_plot_info();
+        load_income_selections();
+    }
+};
+
+inline constexpr int income_plot_rows = 6;
+inline constexpr const char* shocked_income_note = "* = Shocked Income";
+
+IncomePlots& income_plots();
+void destroy_income_plots();
+
 // The window object (built on first use), and dropping it (tests).
 FinancePlots& finance_plots();
 void destroy_finance_plots();
 
 ScreenModule finance_plots_module();
+ScreenModule income_plots_module();
 
 }  // namespace tessaly::alm

@@ -34,6 +34,7 @@ std::vector<ScreenModule> screen_modules() {
         report_viewer_module(),
         chart_window_module(),
         finance_plots_module(),
+        income_plots_module(),
         report_sets_module(),
         diag_reports_module(),
         part1a_module(),

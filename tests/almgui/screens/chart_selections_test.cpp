@@ -43,6 +43,7 @@ protected:
     }
     void TearDown() override {
         destroy_finance_plots();
+        destroy_income_plots();
         ChartRig::TearDown();
     }
     FinancePlots& pies() { return finance_plots(); }
@@ -211,6 +212,89 @@ TEST_F(ChartSelections, Pies_TitleIsCutToFortyCharactersAsItIsTyped) {
     tick_lines({80});
     ASSERT_TRUE(pies().Command2().user_click());
     EXPECT_EQ(chart().title(), typed.substr(0, 40));
+}
+
+TEST_F(ChartSelections, Income_TwoTickedLinesOverThreeYearsAndTheTicksAreKept) {
+    scenario_file("income.grf", income_grf());
+    ASSERT_TRUE(item("display_inc_sim_graph").user_click());
+    IncomePlots& w = income_plots();
+    EXPECT_EQ(main->active_child(), &w.form());
+    EXPECT_EQ(w.form().caption(), "Income Simulation Line Graphs");
+    EXPECT_TRUE(part_open[Screen::IncomePlots]);
+    EXPECT_EQ(help_context_now(), 2300);
+    EXPECT_EQ(w.Text1().text(), "Income Statement Graphs");
+    EXPECT_EQ(w.vaSpread1().max_rows(), 6);
+    EXPECT_EQ(w.vaSpread1().scroll_bars(), grid::ScrollBars::None);
+    EXPECT_EQ(w.vaSpread1().text(0, 0), "Income Statement Line Item");
+    EXPECT_EQ(w.vaSpread1().text(0, 5), "Net Interest Income (NII)");
+    EXPECT_EQ(w.Command2().caption(), "Plot &3 Yrs");
+    EXPECT_EQ(w.Command3().caption(), "Plot &5 Yrs");
+
+    w.vaSpread1().user_click(1, 2);
+    w.vaSpread1().user_click(1, 5);
+    ASSERT_TRUE(w.Command2().user_click());
+    EXPECT_EQ(common::graph_mode, 5);
+    ASSERT_TRUE(chart_window().loaded());
+    const chart::Chart& c = chart();
+    EXPECT_EQ(c.kind(), chart::Kind::Line);
+    EXPECT_EQ(c.left_title(), "Income ($000s)");
+    EXPECT_EQ(c.bottom_title(), "Rate shock of +200 basis points\n* = Shocked Income");
+    ASSERT_EQ(c.series().size(), 2u);
+    EXPECT_EQ(c.series()[0].legend, "Investment Interest Income");
+    EXPECT_EQ(c.series()[1].legend, "Net Interest Income (NII)");
+    const char* labels[] = {"Year 1", "Year 1*", "Year 2*", "Year 3*"};
+    for (size_t i = 0; i < 2; ++i) {
+        const int record = i == 0 ? 2 : 5;
+        ASSERT_EQ(c.series()[i].points.size(), 4u);
+        for (size_t j = 0; j < 4; ++j) {
+            EXPECT_EQ(c.series()[i].points[j].label, labels[j]);
+            EXPECT_EQ(c.series()[i].points[j].value, record * 100 + static_cast<int>(j) + 1);
+        }
+    }
+
+    ASSERT_TRUE(w.Command1().user_click());
+    EXPECT_FALSE(part_open[Screen::IncomePlots]);
+    EXPECT_BYTES_EQ(saved("incgraph.ctl"), " 2 \r\n 2 \r\n 5 \r\n");
+    ASSERT_TRUE(item("display_inc_sim_graph").user_click());
+    EXPECT_TRUE(w.ticked(2));
+    EXPECT_TRUE(w.ticked(5));
+    EXPECT_FALSE(w.ticked(1));
+}
+
+TEST_F(ChartSelections, Income_WithoutAnAnalysisOpensAndPlottingSaysRunOneThenChartsTheNewFile) {
+    ASSERT_TRUE(item("display_inc_sim_graph").user_click());
+    IncomePlots& w = income_plots();
+    EXPECT_TRUE(user.boxes().empty());
+    EXPECT_TRUE(w.form().loaded());
+
+    user.answer_when(no_graphs_selected_message, dialogs::Answer::OK);
+    ASSERT_TRUE(w.Command3().user_click());
+    EXPECT_EQ(user.boxes().size(), 1u);
+    EXPECT_FALSE(chart_window().loaded());
+
+    w.vaSpread1().user_click(1, 6);
+    user.clear_log();
+    user.answer_when(common::no_chart_data_message("income.grf"), dialogs::Answer::OK);
+    ASSERT_TRUE(w.Command3().user_click());
+    EXPECT_EQ(user.boxes().size(), 1u);
+    EXPECT_FALSE(chart_window().loaded());
+
+    // The analysis has run meanwhile; a change-in-NI chart came and went.
+    scenario_file("income.grf", income_grf());
+    scenario_file("nichg.grf", kSevenShocks);
+    ASSERT_TRUE(item("display_change_in_ni").user_click());
+    ASSERT_TRUE(chart_window().unload());
+    user.clear_log();
+    ASSERT_TRUE(w.Command3().user_click());
+    EXPECT_TRUE(user.boxes().empty());
+    EXPECT_EQ(common::graph_mode, 6);
+    const chart::Chart& c = chart();
+    EXPECT_EQ(c.bottom_title(), "Rate shock of +200 basis points\n* = Shocked Income");
+    ASSERT_EQ(c.series().size(), 1u);
+    EXPECT_EQ(c.series()[0].legend, "Net Income(NI)");
+    ASSERT_EQ(c.series()[0].points.size(), 6u);
+    EXPECT_EQ(c.series()[0].points[5].label, "Year 5*");
+    EXPECT_EQ(c.series()[0].points[5].value, 606);
 }
 
 }  // namespace
