@@ -7,6 +7,7 @@
 #include "almgui/loan_params/loan_param_checks.h"
 #include "almgui/output/chart_selections.h"
 #include "almgui/output/chart_window.h"
+#include "almgui/output/chart_workbooks.h"
 #include "almgui/output/diag_reports.h"
 #include "almgui/output/input_report.h"
 #include "almgui/output/print_settings.h"
@@ -35,6 +36,7 @@ std::vector<ScreenModule> screen_modules() {
         chart_window_module(),
         finance_plots_module(),
         income_plots_module(),
+        chart_workbooks_module(),
         report_sets_module(),
         diag_reports_module(),
         part1a_module(),
