@@ -61,6 +61,22 @@ std::vector<StepSchedule> read_schedule_sheet(rt::TextReader& in, int rows) {
     return read;
 }
 
+StepSchedule read_schedule_lines(rt::TextReader& in, const std::string& what, int row) {
+    StepSchedule s;
+    s.count = in.input_integer();
+    if (s.count < 0 || s.count > stepup_max_steps)
+        throw rt::RuntimeError(rt::err::type_mismatch, in.name() + ": " + what + " count " +
+                                                           std::to_string(s.count) + " of row " + std::to_string(row));
+    for (int k = 1; k <= s.count; ++k) {
+        s.month[k] = in.input_integer();
+        s.day[k] = in.input_integer();
+        s.year[k] = in.input_integer();
+        s.coupon[k] = in.input_single();
+        s.yield[k] = in.input_single();
+    }
+    return s;
+}
+
 const TextList& interest_paid_items() {
     static const TextList items = {"D     Daily",         "M     Monthly",  "Q     Quarterly",
                                    "S     Semi-Annually", "A     Annually", "Mat   At Maturity"};

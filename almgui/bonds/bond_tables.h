@@ -58,6 +58,11 @@ void write_schedule_sheet(rt::TextWriter& out, std::span<const StepSchedule> row
 // outside 0..40, 62 when the file ends early).
 std::vector<StepSchedule> read_schedule_sheet(rt::TextReader& in, int rows);
 
+// A schedule as a holdings file carries it after its record: the count, then
+// one line per entry used (month, day, two-digit year, coupon, yield). `what`
+// names the entries in the error of a count outside 0..40 ("step", "cap").
+StepSchedule read_schedule_lines(rt::TextReader& in, const std::string& what, int row);
+
 // The schedule of a row; a row outside 1..1000 is refused with
 // std::out_of_range rather than reaching into another row.
 StepSchedule& schedule_of_row(int row);

@@ -28,21 +28,7 @@ Part1aRecord read_record(rt::TextReader& in, int row) {
     r.call_day = in.input_integer();
     r.call_year = in.input_integer();
     r.risk_weight = in.input_single();
-    if (r.has_step_lines()) {
-        const Integer count = in.input_integer();
-        if (count < 0 || count > stepup_max_steps)
-            throw rt::RuntimeError(rt::err::type_mismatch,
-                                   in.name() + ": step count " + std::to_string(count) + " of row " +
-                                       std::to_string(row));
-        r.steps.count = count;
-        for (int k = 1; k <= count; ++k) {
-            r.steps.month[k] = in.input_integer();
-            r.steps.day[k] = in.input_integer();
-            r.steps.year[k] = in.input_integer();
-            r.steps.coupon[k] = in.input_single();
-            r.steps.yield[k] = in.input_single();
-        }
-    }
+    if (r.has_step_lines()) r.steps = read_schedule_lines(in, "step", row);
     return r;
 }
 

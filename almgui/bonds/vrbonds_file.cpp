@@ -40,19 +40,7 @@ Part1cRecord read_record(rt::TextReader& in, int row) {
     r.call_type = in.input_integer();
     read_date(in, r.call_month, r.call_day, r.call_year);
     r.risk_weight = in.input_single();
-    if (r.has_cap_lines()) {
-        const Integer count = in.input_integer();
-        if (count < 0 || count > cap_max_caps)
-            throw rt::RuntimeError(rt::err::type_mismatch,
-                                   in.name() + ": cap count " + std::to_string(count) + " of row " +
-                                       std::to_string(row));
-        r.caps.count = count;
-        for (int k = 1; k <= count; ++k) {
-            read_date(in, r.caps.month[k], r.caps.day[k], r.caps.year[k]);
-            r.caps.coupon[k] = in.input_single();
-            r.caps.yield[k] = in.input_single();
-        }
-    }
+    if (r.has_cap_lines()) r.caps = read_schedule_lines(in, "cap", row);
     return r;
 }
 
