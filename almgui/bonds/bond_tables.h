@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "almgui/bonds/validators.h"
+#include "almgui/holdings/validators.h"
 #include "almgui/core/program_state.h"
 #include "platform/runtime/textfile.h"
 

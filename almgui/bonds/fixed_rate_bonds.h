@@ -9,7 +9,7 @@
 
 #include "almgui/bonds/bond_tables.h"
 #include "almgui/bonds/frbonds_file.h"
-#include "almgui/bonds/grid_screen.h"
+#include "almgui/holdings/grid_screen.h"
 #include "almgui/core/screen_module.h"
 
 namespace tessaly::alm {

@@ -9,7 +9,7 @@
 // room for, leave the grid as it was.
 #include <functional>
 
-#include "almgui/bonds/grid_screen.h"
+#include "almgui/holdings/grid_screen.h"
 #include "almgui/import/import_formats.h"
 #include "almgui/import/invest_staging.h"
 

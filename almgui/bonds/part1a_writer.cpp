@@ -4,7 +4,7 @@
 
 #include "almgui/bonds/fixed_rate_bonds.h"
 #include "almgui/bonds/frbonds_file.h"
-#include "almgui/bonds/holdings_writer.h"
+#include "almgui/holdings/holdings_writer.h"
 #include "almgui/bonds/stepup.h"
 #include "almgui/core/messages.h"
 #include "almgui/statement/line_data.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "almgui/bonds/fixed_rate_bonds.h"
-#include "almgui/bonds/grid_screen.h"
+#include "almgui/holdings/grid_screen.h"
 #include "almgui/statement/line_data.h"
 #include "common/data_files.h"
 #include "platform/dialogs/dialogs.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "almgui/bonds/grid_screen.h"
+#include "almgui/holdings/grid_screen.h"
 #include "almgui/bonds/vrbonds_file.h"
 #include "almgui/core/screen_module.h"
 

@@ -6,7 +6,7 @@
 // Its row in the window tables is there already (name, help key and context,
 // open and changed flags, close order). A new screen adds:
 //   1. its descriptor (a grid screen: a GridScreenSpec, see
-//      almgui/bonds/grid_screen.h) and beside it `<screen>_module()`, which
+//      almgui/holdings/grid_screen.h) and beside it `<screen>_module()`, which
 //      fills a ScreenModule: how it opens, the places of the close-all it
 //      answers for, its writer and print writer, its cross-Part checks and,
 //      for a Part 1 screen, the rebuild of its statement lines;
@@ -30,7 +30,7 @@
 
 namespace tessaly::alm {
 
-// The holdings grid frame (almgui/bonds/grid_screen.h). Only named here: a
+// The holdings grid frame (almgui/holdings/grid_screen.h). Only named here: a
 // module carries the factory of its grid screen without this folder
 // depending on the frame's.
 class GridScreen;

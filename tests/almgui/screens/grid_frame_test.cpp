@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "almgui/bonds/grid_screen.h"
+#include "almgui/holdings/grid_screen.h"
 #include "almgui/core/screen_module.h"
 #include "almgui/screens/screen_list.h"
 #include "tests/almgui/bonds/bond_rig.h"

@@ -1,4 +1,4 @@
-#include "almgui/bonds/holdings_writer.h"
+#include "almgui/holdings/holdings_writer.h"
 
 #include "almgui/core/messages.h"
 #include "almgui/statement/finance_statement.h"

@@ -1,4 +1,4 @@
-#include "almgui/bonds/grid_screen.h"
+#include "almgui/holdings/grid_screen.h"
 
 #include <algorithm>
 #include <cmath>

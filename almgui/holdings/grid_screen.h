@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "almgui/bonds/validators.h"
+#include "almgui/holdings/validators.h"
 #include "almgui/core/program_state.h"
 #include "almgui/core/screen_module.h"
 #include "platform/forms/forms.h"

@@ -1,4 +1,4 @@
-#include "almgui/bonds/validators.h"
+#include "almgui/holdings/validators.h"
 
 #include <cmath>
 
