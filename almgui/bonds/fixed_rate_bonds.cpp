@@ -8,7 +8,6 @@
 #include "almgui/bonds/stepup.h"
 #include "almgui/core/messages.h"
 #include "almgui/core/screen_registry.h"
-#include "almgui/import/update_status.h"
 #include "almgui/statement/line_data.h"
 #include "common/data_files.h"
 #include "platform/dialogs/dialogs.h"
@@ -79,12 +78,13 @@ GridScreenSpec part1a_spec() {
         {ButtonRole::Save, "Command2", "&Save"},
         {ButtonRole::Close, "Command1", "&Close"},
     };
+    s.import_part = import::ImportPart::P1A;
     return s;
 }
 
 FixedRateBonds::FixedRateBonds() : GridScreen(part1a_spec(), part1a_row_count) {
-    // The import update is offered only when staged rows wait; its check
-    // enables the button.
+    // The import update is offered only when staged rows wait; the opening's
+    // check enables the button.
     button(ButtonRole::Update).set_enabled(false);
     button(ButtonRole::Update).on_click = [this] {
         if (is_open()) update_part1a_with_imported_data(*this);
@@ -248,16 +248,6 @@ void FixedRateBonds::read_draft_extra() {
     const std::vector<StepSchedule> read = read_schedule_sheet(in, row_count());
     for (int r = 1; r <= row_count(); ++r) schedule_of_row(r) = read[static_cast<size_t>(r - 1)];
 }
-
-void FixedRateBonds::reset_update_status() {
-    try {
-        import::reset_part1a_update_status();
-    } catch (const rt::RuntimeError& e) {
-        tell(std::string("Part1A_update_status.dat could not be written:\n") + e.what());
-    }
-}
-
-void FixedRateBonds::after_load() { offer_part1a_update(*this); }
 
 bool FixedRateBonds::close_dependents() {
     // A step-up table that stays open (Cancel, or a refused save) keeps

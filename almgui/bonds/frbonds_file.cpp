@@ -1,5 +1,6 @@
 #include "almgui/bonds/frbonds_file.h"
 
+#include "almgui/holdings/holdings_file.h"
 #include "platform/runtime/errors.h"
 
 namespace tessaly::alm {
@@ -36,10 +37,9 @@ Part1aRecord read_record(rt::TextReader& in, int row) {
 
 Part1aFile read_frbonds(rt::TextReader& in) {
     Part1aFile f;
-    f.validity = in.input_integer();
-    f.row_count = in.input_integer();
-    if (f.row_count < 0 || f.row_count > part1a_max_rows)
-        throw rt::RuntimeError(rt::err::type_mismatch, in.name() + ": row count " + std::to_string(f.row_count));
+    const HoldingsHead head = read_holdings_head(in, part1a_max_rows);
+    f.validity = head.validity;
+    f.row_count = head.row_count;
     if (f.validity != 0) return f;
     f.records.reserve(static_cast<size_t>(f.row_count));
     for (int r = 1; r <= f.row_count; ++r) f.records.push_back(read_record(in, r));

@@ -46,15 +46,6 @@ void fill_new_row(GridScreen& screen, const InvestmentImport& how, int r, const 
 
 }  // namespace
 
-void offer_imported_update(GridScreen& screen, import::ImportPart part) {
-    const bool waiting = import::offer_imported_rows(part);
-    screen.button(ButtonRole::Update).set_enabled(waiting);
-    if (waiting)
-        show_reminder(
-            "Imported Investment updates are available, select the \"Update with Imported Data\" button in the next "
-            "screen.");
-}
-
 void merge_imported_investments(GridScreen& screen, const InvestmentImport& how) {
     const auto staged = import::read_invest_staging(how.staging);
     if (!staged) {

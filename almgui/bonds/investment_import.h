@@ -26,9 +26,6 @@ struct InvestmentImport {
     std::function<void(int col, int row, Single value)> put_rate;
 };
 
-// The screen opened: when the Part's update status holds 1, the reminder is
-// shown and the update button enabled; otherwise it is disabled.
-void offer_imported_update(GridScreen& screen, import::ImportPart part);
 // The update button's Click.
 void merge_imported_investments(GridScreen& screen, const InvestmentImport& how);
 

@@ -7,8 +7,6 @@ namespace tessaly::alm {
 
 namespace c = part1a_col;
 
-void offer_part1a_update(FixedRateBonds& screen) { offer_imported_update(screen, import::ImportPart::P1A); }
-
 void update_part1a_with_imported_data(FixedRateBonds& screen) {
     InvestmentImport how{import::ImportPart::P1A, import::InvestPart::Part1A, c::id, c::issuer, c::par, c::book,
                          c::maturity, c::coupon, c::yield};

@@ -11,9 +11,6 @@ namespace tessaly::alm {
 
 class FixedRateBonds;
 
-// The screen opened: when Part1A_update_status.dat holds 1, the reminder is
-// shown and the update button enabled; otherwise it is disabled.
-void offer_part1a_update(FixedRateBonds& screen);
 // The button's Click.
 void update_part1a_with_imported_data(FixedRateBonds& screen);
 

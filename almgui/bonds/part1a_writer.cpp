@@ -4,6 +4,7 @@
 
 #include "almgui/bonds/fixed_rate_bonds.h"
 #include "almgui/bonds/frbonds_file.h"
+#include "almgui/holdings/holdings_file.h"
 #include "almgui/holdings/holdings_writer.h"
 #include "almgui/bonds/stepup.h"
 #include "almgui/core/messages.h"
@@ -96,8 +97,7 @@ void write_row(rt::TextWriter& out, const grid::Sheet& g, int row, bool whole_fl
 }
 
 void write_file(rt::TextWriter& out, const grid::Sheet& g, int rows, bool print_copy) {
-    out.write_line("0");
-    out.print(static_cast<Integer>(rows)).end_line();
+    write_holdings_head(out, false, rows);
     for (int r = 1; r <= rows; ++r) write_row(out, g, r, print_copy);
 }
 

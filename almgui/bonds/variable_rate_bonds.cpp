@@ -109,6 +109,7 @@ GridScreenSpec part1c_spec() {
         {ButtonRole::Save, "Command2", "&Save"},
         {ButtonRole::Close, "Command1", "&Close"},
     };
+    s.import_part = import::ImportPart::P1C;
     return s;
 }
 
@@ -277,7 +278,6 @@ void VariableRateBonds::fill_row(int r) {
 void VariableRateBonds::after_load() {
     records_.clear();
     choose_form();
-    offer_imported_update(*this, import::ImportPart::P1C);
 }
 
 void VariableRateBonds::new_row_added(int row) { caps_of_row(row) = CapSchedule{}; }
@@ -395,14 +395,6 @@ void VariableRateBonds::read_draft_extra() {
     rt::TextReader in = common::open_data_file_in("vrlifecap.ss2");
     const std::vector<CapSchedule> read = read_schedule_sheet(in, row_count());
     for (int r = 1; r <= row_count(); ++r) caps_of_row(r) = read[static_cast<size_t>(r - 1)];
-}
-
-void VariableRateBonds::reset_update_status() {
-    try {
-        import::reset_part1c_update_status();
-    } catch (const rt::RuntimeError& e) {
-        tell(std::string("Part1C_update_status.dat could not be written:\n") + e.what());
-    }
 }
 
 bool VariableRateBonds::close_dependents() {

@@ -59,7 +59,6 @@ protected:
     void row_deleted(int row) override;
     void write_draft_extra(rt::SaveUnit& unit) override;
     void read_draft_extra() override;
-    void reset_update_status() override;
     bool close_dependents() override;
     void after_load() override;
 

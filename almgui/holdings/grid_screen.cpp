@@ -9,6 +9,8 @@
 #include "almgui/core/messages.h"
 #include "almgui/core/screen_registry.h"
 #include "almgui/core/screen_writers.h"
+#include "almgui/holdings/holdings_file.h"
+#include "almgui/import/update_status.h"
 #include "almgui/statement/line_data.h"
 #include "almgui/statement/screen_rules.h"
 #include "common/data_files.h"
@@ -50,6 +52,14 @@ void set_cell_to_text(grid::Sheet& g, int col, int row, int max_length, const st
     g.update(col, row, [&](Cell& c) {
         c.make_edit(max_length);
         c.h_align = HAlign::Left;
+        c.set_text(text);
+    });
+}
+
+void set_cell_to_picture(grid::Sheet& g, int col, int row, const std::string& mask, const std::string& text) {
+    g.update(col, row, [&](Cell& c) {
+        c.make_picture(mask);
+        c.h_align = HAlign::Center;
         c.set_text(text);
     });
 }
@@ -184,6 +194,7 @@ void GridScreen::build_form() {
     grid_->on_right_click = [this](int type, int c, int r, int, int) { on_right_click(type, c, r); };
     grid_->on_button_clicked = [this](int c, int r, int) { on_button_clicked(c, r); };
     grid_->on_key_down = [this](int& key, int) { on_key_down(key); };
+    grid_->on_key_press = [this](int& key_ascii) { on_key_press(key_ascii); };
     form_->on_load = [this] { load(); };
     form_->on_unload = [this](bool& cancel) { unload(cancel); };
 }
@@ -249,6 +260,7 @@ void GridScreen::load() {
                     "Maturity dates must be later than the Financial Statement Date.\n"
                     "Maturity dates marked in red are before the Financial Statement Date.");
         }
+        if (spec_.class_widths) reset_form();
     } catch (const rt::RuntimeError& e) {
         load_failed_ = true;
         tell(spec_.data_file + " cannot be loaded:\n" + e.what());
@@ -258,6 +270,7 @@ void GridScreen::load() {
     grid_->set_active_cell(1, 1);
     button(ButtonRole::Save).set_enabled(false);
     after_load();
+    if (spec_.import_part) offer_imports();
     row_click_guard_ = 1;
     part_open[spec_.screen] = true;
     part_changed[spec_.screen] = false;
@@ -409,8 +422,12 @@ namespace {
 
 void GridScreen::put_text(int col, int row, const std::string& text) {
     const GridColumn& gc = column(col);
-    if (gc.kind != CellKind::Text) wrong_kind(spec_, col, "a text");
-    set_cell_to_text(*grid_, col, row, gc.max_length, text);
+    if (gc.kind == CellKind::Picture)
+        set_cell_to_picture(*grid_, col, row, gc.mask, text);
+    else if (gc.kind == CellKind::Text)
+        set_cell_to_text(*grid_, col, row, gc.max_length, text);
+    else
+        wrong_kind(spec_, col, "a text");
 }
 
 void GridScreen::put_number(int col, int row, std::optional<Single> value) {
@@ -463,6 +480,7 @@ void GridScreen::put_empty(int col, int row, int text_length) {
     const GridColumn& gc = column(col);
     switch (gc.kind) {
         case CellKind::Text: set_cell_to_text(*grid_, col, row, text_length, ""); break;
+        case CellKind::Picture: set_cell_to_picture(*grid_, col, row, gc.mask, ""); break;
         case CellKind::List: put_item(col, row, 0); break;
         case CellKind::Date: set_cell_to_date(*grid_, col, row, 0, 0, 0); break;
         case CellKind::Button: put_button(col, row); break;
@@ -490,6 +508,8 @@ void GridScreen::set_new_row_to_default() {
                 if (gc.kind == CellKind::Text)
                     set_cell_to_text(*grid_, c, r, gc.new_row_length > 0 ? gc.new_row_length : gc.max_length,
                                      d.value);
+                else if (gc.kind == CellKind::Picture)
+                    set_cell_to_picture(*grid_, c, r, gc.mask, d.value);
                 else if (gc.kind == CellKind::List)
                     put_item(c, r, static_cast<int>(rt::val(d.value)));
                 else
@@ -541,6 +561,8 @@ void GridScreen::on_change(int col, int row) {
     if (col >= 1 && col <= static_cast<int>(spec_.columns.size())) {
         column_rule(col, row);
         cross_field_rule(col, row);
+        // A changed type may show or hide columns.
+        if (spec_.class_widths) reset_form();
     }
     set_changed();
 }
@@ -549,7 +571,8 @@ void GridScreen::column_rule(int col, int row) {
     const GridColumn& gc = column(col);
     grid::Sheet& g = *grid_;
     switch (gc.kind) {
-        case CellKind::Text: {
+        case CellKind::Text:
+        case CellKind::Picture: {
             const bool blank = g.text(col, row).find_first_not_of(' ') == std::string::npos;
             if (gc.required && blank)
                 mark_red(col, row);
@@ -601,6 +624,9 @@ void GridScreen::on_click(int col, int row) {
     const int r = std::max(row, 1);
     highlight_row(r);
     grid_->set_active_cell(std::max(col, 1), r);
+    if (spec_.edit_on_click_col > 0 && col == spec_.edit_on_click_col && row >= 1 && row <= grid_->max_rows() &&
+        grid_->back_color(col, row) != grid::kDarkGrey)
+        grid_->set_edit_mode(true);
 }
 
 void GridScreen::on_leave_cell(int, int, int new_col, int new_row) {
@@ -674,10 +700,26 @@ void GridScreen::on_key_down(int& key) {
     grid_->set_active_cell(c, std::min(r, rows));
 }
 
+void GridScreen::on_key_press(int& key_ascii) {
+    const int c = grid_->active_col(), r = grid_->active_row();
+    if (key_ascii == '.' && grid_->cell_type(c, r) == CellType::Picture) {
+        key_ascii = 0;
+        forms::beep();
+    } else if (key_ascii == '0' && spec_.drop_zero_after_negative_zero &&
+               (grid_->edit_mode() ? grid_->edit_text() : grid_->text(c, r)) == "-0.00") {
+        key_ascii = 0;
+    }
+}
+
 // ---- Sorting and the width toggle ------------------------------------------------------------
 
-void GridScreen::sort_ascending(int col, int) { sort(col, true); }
-void GridScreen::sort_descending(int col, int) { sort(col, false); }
+// Only a click on the header row sorts.
+void GridScreen::sort_ascending(int col, int row) {
+    if (row == 0) sort(col, true);
+}
+void GridScreen::sort_descending(int col, int row) {
+    if (row == 0) sort(col, false);
+}
 
 void GridScreen::sort(int col, bool ascending) {
     grid::Sheet& g = *grid_;
@@ -708,11 +750,13 @@ void GridScreen::expand_col(int col, int row) {
         if (gc.toggle_above > 0) {
             const double w = grid_->col_width(col);
             grid_->set_col_width(col, w > gc.toggle_above ? gc.toggle_narrow : gc.toggle_wide);
+            width_toggled(col);
             grid_->set_active_cell(col, row);
             B_Locate_Controls();
         }
     }
     highlight_row(row);
+    if (spec_.right_click_activates) grid_->set_active_cell(col, row);
 }
 
 // ---- Row operations ----------------------------------------------------------------------------
@@ -742,7 +786,7 @@ void GridScreen::delete_row() {
         return;
     grid_->delete_rows(row);
     --row_count_;
-    B_Locate_Controls();
+    reset_form();
     const int current = std::min<int>(row, row_count_);
     grid_->set_active_cell(1, current);
     set_changed();
@@ -760,10 +804,36 @@ void GridScreen::clear_all_rows() {
         return;
     grid_->delete_rows(1, grid_->max_rows());
     row_count_ = 0;
-    B_Locate_Controls();
+    reset_form();
     grid_->set_active_cell(1, 0);
     set_changed();
     focus_grid();
+}
+
+void GridScreen::reset_form() {
+    if (spec_.class_widths)
+        for (const auto& [c, width] : spec_.class_widths(*grid_)) grid_->set_col_width(c, width);
+    B_Locate_Controls();
+}
+
+// ---- Imported rows ------------------------------------------------------------------------------
+
+void GridScreen::offer_imports() {
+    const bool waiting = import::offer_imported_rows(*spec_.import_part);
+    button(ButtonRole::Update).set_enabled(waiting);
+    if (waiting)
+        show_reminder(
+            "Imported Investment updates are available, select the \"Update with Imported Data\" button in the "
+            "next screen.");
+}
+
+void GridScreen::reset_update_status() {
+    if (!spec_.import_part) return;
+    try {
+        import::reset_update_status(*spec_.import_part);
+    } catch (const rt::RuntimeError& e) {
+        tell(import::update_status_file(*spec_.import_part) + " could not be written:\n" + e.what());
+    }
 }
 
 // ---- Save and the draft sheet -------------------------------------------------------------------
@@ -826,8 +896,7 @@ bool GridScreen::write_draft() {
         write_draft_extra(unit);
         unit.add(sheet_path(), grid_->to_ss2());
         rt::TextWriter& data = unit.add(common::open_data_file_out(spec_.data_file));
-        data.write_line("1");
-        data.print(static_cast<Integer>(row_count_)).end_line();
+        write_holdings_head(data, true, row_count_);
         unit.commit();
         return true;
     } catch (const rt::RuntimeError& e) {

@@ -21,11 +21,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "almgui/holdings/validators.h"
 #include "almgui/core/program_state.h"
 #include "almgui/core/screen_module.h"
+#include "almgui/import/import_formats.h"
 #include "platform/forms/forms.h"
 #include "platform/grid/sheet.h"
 #include "platform/runtime/save_unit.h"
@@ -37,6 +39,8 @@ namespace tessaly::alm {
 // Each gives one cell its type, settings and value; the colour is the
 // caller's unless the maker names one.
 void set_cell_to_text(grid::Sheet& g, int col, int row, int max_length, const std::string& text);
+// A masked cell, centred; `text` as it shows through the mask.
+void set_cell_to_picture(grid::Sheet& g, int col, int row, const std::string& mask, const std::string& text);
 // Float cells; an empty optional leaves the cell empty. Values are single
 // precision, as the data files hold them, so 85.1 stays 85.1 in the value text.
 void set_cell_to_amount(grid::Sheet& g, int col, int row, std::optional<Single> value);   // 0 dec, 0..999999999
@@ -65,6 +69,7 @@ void set_cell_to_date(grid::Sheet& g, int col, int row, Long month, Long day, Lo
 // what the column's own rule checks when the user changes it.
 enum class CellKind {
     Text,     // edit cell of at most `max_length` characters
+    Picture,  // masked cell of `mask` ("99-99"): terms, month-and-year dates, windows
     Amount,   // 0 decimals, 0..999999999
     Rate,     // 3 decimals, 0..100
     Percent,  // 2 decimals, 0..100
@@ -110,6 +115,7 @@ struct GridColumn {
 
     CellKind kind = CellKind::Text;
     int max_length = 0;      // Text
+    std::string mask;        // Picture
     int new_row_length = 0;  // Text: a new row's limit; 0 = max_length
     const TextList* items = nullptr;  // List: the program-wide list it shows
     int max_drop = 0;                 // List: items the drop-down shows; 0 = the grid's own
@@ -169,6 +175,22 @@ struct GridScreenSpec {
     int last_input_col = 0;
     int bank_last_input_col = 0;
     std::vector<GridButton> buttons;  // in the order they stand in the button row
+    // A click on a data cell of this column opens its editor at once, unless
+    // the cell does not apply (dark grey). 0 = none.
+    int edit_on_click_col = 0;
+    // A right click on any data cell makes it the active cell; otherwise only
+    // a width toggle does.
+    bool right_click_activates = false;
+    // A "0" typed while the cell shows exactly "-0.00" is dropped.
+    bool drop_zero_after_negative_zero = false;
+    // The widths of the columns shown only for the classes of security type
+    // the grid holds (0 = hidden), applied by reset_form; none = the screen
+    // has no such columns.
+    std::function<std::vector<std::pair<int, double>>(const grid::Sheet&)> class_widths;
+    // Staged imported rows: the opening offers them (the reminder, the Update
+    // button) and Save, the draft and the closing withdraw a merged offer.
+    // The update-status file's Part; none = the screen takes no imports.
+    std::optional<import::ImportPart> import_part;
 };
 
 inline constexpr const char* reminder_title = "Reminder:";
@@ -221,7 +243,7 @@ public:
     void expand_col(int col, int row);
     // Cells made by the column's kind (std::logic_error for a value the kind
     // cannot hold: a programming error of the screen).
-    void put_text(int col, int row, const std::string& text);            // Text
+    void put_text(int col, int row, const std::string& text);            // Text, Picture
     void put_number(int col, int row, std::optional<Single> value);     // number kinds, Hidden
     void put_item(int col, int row, int item);                          // List: 1-based, 0 none
     // Date: in a maturity column a date on or before the statement date
@@ -242,6 +264,9 @@ public:
     void add_row();
     void delete_row();
     void clear_all_rows();
+    // Shows or hides the class-dependent columns (class_widths), then fits the
+    // window to the grid.
+    void reset_form();
 
 protected:
     // Reads the open data file whole (validity and row count included) and
@@ -281,12 +306,17 @@ protected:
     // read after the sheet.
     virtual void write_draft_extra(rt::SaveUnit& /*unit*/) {}
     virtual void read_draft_extra() {}
-    virtual void reset_update_status() {}
+    // Withdraws a merged import offer (import_part); a status file that
+    // cannot be written is reported.
+    void reset_update_status();
     // Closes windows that depend on this screen before its closing prompt;
     // false keeps the screen open.
     virtual bool close_dependents() { return true; }
-    // After loading, before the screen counts as open (the import check).
+    // After loading, before the screen counts as open.
     virtual void after_load() {}
+    // The width toggle changed column `col` (a column that rebuilds its cells
+    // for its new width).
+    virtual void width_toggled(int /*col*/) {}
 
     // Rule outcomes.
     void accept(int col, int row);
@@ -307,6 +337,8 @@ private:
     void on_leave_cell(int col, int row, int new_col, int new_row);
     void on_right_click(int click_type, int col, int row);
     void on_key_down(int& key);
+    void on_key_press(int& key_ascii);
+    void offer_imports();
     void on_button_clicked(int col, int row);
     void sort(int col, bool ascending);
     bool write_draft();

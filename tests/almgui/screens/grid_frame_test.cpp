@@ -95,6 +95,7 @@ TEST_P(GridFrame, Descriptor_HoldsWhatTheFrameNeeds) {
         SCOPED_TRACE(gc.key);
         EXPECT_TRUE(keys.insert(gc.key).second) << "two columns share a key";
         if (gc.kind == CellKind::Text) EXPECT_GT(gc.max_length, 0);
+        if (gc.kind == CellKind::Picture) EXPECT_FALSE(gc.mask.empty());
         if (gc.kind == CellKind::List) EXPECT_NE(gc.items, nullptr);
         if (gc.bounds) EXPECT_TRUE(is_number(gc.kind)) << "bounds on a column that holds no number";
         if (int(i) + 1 >= spec.first_hidden_col) EXPECT_EQ(gc.width, 0) << "a hidden column shows";
@@ -111,7 +112,7 @@ TEST_P(GridFrame, Descriptor_HoldsWhatTheFrameNeeds) {
                             ButtonRole::ClearAll})
         EXPECT_NO_THROW(probe->button(role));
     for (const std::string* text : {&spec.part_title, &spec.draft_question, &spec.data_file, &spec.sheet_file,
-                                    &spec.too_many_rows_message})
+                                    &spec.too_many_rows_message, &spec.clear_all_question})
         EXPECT_FALSE(text->empty());
 }
 

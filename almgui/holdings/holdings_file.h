@@ -1,0 +1,84 @@
+#pragma once
+// The holdings data files of Parts 1A-1H and 2 (frbonds.dat, frmbs.dat,
+// vrmbs.dat, borrow.dat, ...) and their print copies share one plan:
+//
+//   line 1  validity: "0" = records follow; any other value = the grid was
+//           kept whole in the screen's sheet file and no records follow
+//   line 2  the row count in print form (" 12 ")
+//   then one record line per grid row, in grid order.
+//
+// A record is a list of fields, each followed by one blank: fixed-width texts
+// first (cut or padded on the right), then numbers in the print form or
+// value texts as the grid gives them; the line ends after the blank of the
+// last field. A reader takes the texts by position and the numbers value by
+// value. A layout below says which fields a file's record holds, so the
+// screens' loaders, the writers, the statement rebuilds and the cross-Part
+// checks read and write one description.
+#include <string>
+#include <vector>
+
+#include "almgui/core/program_state.h"
+#include "platform/runtime/textfile.h"
+
+namespace tessaly::alm {
+
+struct HoldingsField {
+    enum class Kind {
+        Chars,      // fixed text of `width` characters
+        Integer,    // 16-bit whole number
+        Long,       // 32-bit whole number
+        Single,     // single precision (at most 7 digits)
+        Double,     // double precision (at most 15 digits)
+        ValueText,  // a number cell's value text, written unchanged; read as Single
+    };
+    std::string name;
+    Kind kind = Kind::Long;
+    int width = 0;  // Chars
+};
+using HoldingsLayout = std::vector<HoldingsField>;
+
+// One record's items in layout order: the text of a Chars or ValueText item,
+// the number of the others (a ValueText item read back holds its number too).
+struct HoldingsItem {
+    std::string text;
+    double number = 0;
+};
+struct HoldingsRecord {
+    std::vector<HoldingsItem> items;
+};
+
+struct HoldingsHead {
+    Integer validity = 0;
+    Integer row_count = 0;
+};
+
+// The first two lines. Throws rt::RuntimeError: 62 when the file ends
+// early, 13 when the row count lies outside 0..max_rows.
+HoldingsHead read_holdings_head(rt::TextReader& in, int max_rows);
+// "0" (records follow) or "1" (the draft marker), then the row count.
+void write_holdings_head(rt::TextWriter& out, bool draft, int rows);
+
+// The head and, when the validity line is 0, row count records of `layout`.
+// Throws rt::RuntimeError: 62 when the file ends early, 13 for a row count
+// outside 0..max_rows, 6 when a number does not fit its field.
+struct HoldingsFile {
+    HoldingsHead head;
+    std::vector<HoldingsRecord> records;  // empty when validity is not 0
+};
+HoldingsFile read_holdings_file(rt::TextReader& in, const HoldingsLayout& layout, int max_rows);
+HoldingsRecord read_holdings_record(rt::TextReader& in, const HoldingsLayout& layout);
+// One record line. A record that does not hold one item per field of the
+// layout is a programming error (std::logic_error).
+void write_holdings_record(rt::TextWriter& out, const HoldingsLayout& layout, const HoldingsRecord& record);
+
+// The position of the field `name` in `layout` (std::out_of_range when none).
+size_t holdings_field(const HoldingsLayout& layout, const std::string& name);
+
+// The records of the MBS and borrowed-funds files. The print copy of Part 1B
+// writes its CPR and average life in double precision.
+const HoldingsLayout& frmbs_layout();
+const HoldingsLayout& frmbs_print_layout();
+const HoldingsLayout& vrmbs_layout();
+const HoldingsLayout& borrow_layout();
+
+}  // namespace tessaly::alm
