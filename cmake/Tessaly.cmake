@@ -35,8 +35,10 @@ function(tessaly_test)
     TESSALY_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     TESSALY_GOLDEN="${PROJECT_SOURCE_DIR}/tests/golden")
   # NO_PRETTY_VALUES: a parameter without a name generator shows as its
-  # index, never as "GetParam() = ...-byte object <hex>".
-  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+  # index, never as "GetParam() = ...-byte object <hex>". Listing a sanitized
+  # Qt suite on a busy machine takes longer than the default five seconds,
+  # which fails the whole run before a test starts.
+  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES DISCOVERY_TIMEOUT 300
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C")
 endfunction()
 
