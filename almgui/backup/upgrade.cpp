@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "almgui/backup/holdings_upgrades.h"
 #include "almgui/shell/run_log.h"
 #include "almgui/statement/line_data.h"
 #include "common/data_files.h"
@@ -215,6 +216,14 @@ public:
             if (!it->is_copy && rt::same_name(it->name, name)) return it->bytes;
         }
         return on_file(name, [&] { return rt::read_whole_file(rt::resolve(folder_, name)); });
+    }
+
+    // Whether the file is there as this step sees it.
+    bool has(const std::string& name) const {
+        for (auto it = writes_.rbegin(); it != writes_.rend(); ++it) {
+            if (!it->is_copy && rt::same_name(it->name, name)) return true;
+        }
+        return rt::exists_file(rt::resolve(folder_, name));
     }
 
     // Runs `read` over the file's current content; a runtime failure names the file.
@@ -451,14 +460,8 @@ struct NamedConversion {
 std::vector<NamedConversion>& holdings_table() {
     static std::vector<NamedConversion> table = [] {
         std::vector<NamedConversion> t;
-        for (const char* name :
-             {"upgrade_frbonds_920", "upgrade_frmbs_920", "upgrade_vrbonds_920", "upgrade_vrmbs_920",
-              "upgrade_frmbs_930", "upgrade_vrmbs_930", "upgrade_frmbs_932", "upgrade_vrmbs_933",
-              "upgrade_frbonds_936", "upgrade_frmbs_936", "upgrade_vrbonds_936", "upgrade_vrmbs_936",
-              "upgrade_frmbs_1010", "upgrade_vrmbs_1010", "upgrade_borrow_1011", "upgrade_borrow_1012",
-              "upgrade_frbonds_1013", "upgrade_vrbonds_1013", "upgrade_vrmbs_1017"}) {
-            t.push_back(NamedConversion{name, nullptr});
-        }
+        for (const NamedHoldingsUpgrade& u : holdings_upgrades())
+            t.push_back(NamedConversion{std::string(u.name), u.conversion});
         return t;
     }();
     return table;
@@ -563,12 +566,19 @@ void step_1021(StepFiles& f) {
     for (const char* name : {"Part1G_update_status.dat", "Part1H_update_status.dat"}) f.create(name, write_status_zero);
 }
 
+void write_pct30day_zero(UpgradeWriter& out) { out.print(Single{0}).end_line(); }
+
 void step_1022(StepFiles& f) {
-    // The program folder's copy; the scenario gets its own from now on.
-    std::string bytes = on_file("pct30day.ctl", [] {
-        return rt::read_whole_file(rt::resolve(common::program_folder, "pct30day.ctl"));
-    });
-    f.put("pct30day.dat", std::move(bytes));
+    // The program folder's copy, when it has one; the scenario keeps its own
+    // from now on.
+    const std::string ctl = rt::resolve(common::program_folder, "pct30day.ctl");
+    if (rt::exists_file(ctl)) {
+        f.put("pct30day.dat", on_file("pct30day.ctl", [&] { return rt::read_whole_file(ctl); }));
+        return;
+    }
+    // No program folder is shipped with one: a scenario that already has its
+    // adjustment keeps it, any other starts with none.
+    if (!f.has("pct30day.dat")) f.create("pct30day.dat", write_pct30day_zero);
 }
 
 void step_1023(StepFiles& f) { f.convert("stress.dat", add_stress_other_rows); }
@@ -707,29 +717,45 @@ void show_upgrade_warning(Integer count) {
     dialogs::msgbox(text, dialogs::Buttons::OK, dialogs::Icon::None, app_title);
 }
 
-void reset_red_cell_file(const std::string& name, const std::string& part_label) {
-    StepFiles files;
+namespace {
+
+constexpr std::array<std::pair<const char*, const char*>, 9> red_cell_files = {{
+    {"frbonds.dat", "Part 1A"},
+    {"frmbs.dat", "Part 1B"},
+    {"vrbonds.dat", "Part 1C"},
+    {"vrmbs.dat", "Part 1D"},
+    {"frmbls.dat", "Part 1E"},
+    {"vrmbls.dat", "Part 1F"},
+    {"ifrmbls.dat", "Part 1G"},
+    {"ivrmbls.dat", "Part 1H"},
+    {"borrow.dat", "Part 2"},
+}};
+
+// Empties, among `files`, a holdings file whose rows were kept in the grid's
+// sheet file; true when it did.
+bool empty_if_red(StepFiles& files, const std::string& name) {
     const Integer validity = files.read(name, [](rt::TextReader& in) { return in.input_integer(); });
-    if (validity != 1) return;
+    if (validity != 1) return false;
+    files.put(name, "0\r\n0\r\n");
+    return true;
+}
+
+void warn_red_cells(const std::string& part_label) {
     message_lines[1] = part_label + " was saved with red cells in a previous version.";
     show_upgrade_warning(1);
-    files.put(name, "0\r\n0\r\n");
+}
+
+}  // namespace
+
+void reset_red_cell_file(const std::string& name, const std::string& part_label) {
+    StepFiles files;
+    if (!empty_if_red(files, name)) return;
+    warn_red_cells(part_label);
     files.commit(std::nullopt);
 }
 
 void reset_red_cell_parts() {
-    static constexpr std::array<std::pair<const char*, const char*>, 9> holdings_files = {{
-        {"frbonds.dat", "Part 1A"},
-        {"frmbs.dat", "Part 1B"},
-        {"vrbonds.dat", "Part 1C"},
-        {"vrmbs.dat", "Part 1D"},
-        {"frmbls.dat", "Part 1E"},
-        {"vrmbls.dat", "Part 1F"},
-        {"ifrmbls.dat", "Part 1G"},
-        {"ivrmbls.dat", "Part 1H"},
-        {"borrow.dat", "Part 2"},
-    }};
-    for (const auto& [name, label] : holdings_files) reset_red_cell_file(name, label);
+    for (const auto& [name, label] : red_cell_files) reset_red_cell_file(name, label);
 }
 
 // ---- The driver --------------------------------------------------------------------------
@@ -747,6 +773,10 @@ std::string describe_file_failure(const UpgradeError& e) {
             return "The file " + file + " is missing.";
         case rt::err::input_past_end:
             return "The file " + file + " is incomplete: it ends before all of its data was read.";
+        case rt::err::type_mismatch:
+            return "The file " + file + " does not have the layout of its data version.";
+        case holdings_code_out_of_range:
+            return "The file " + file + " holds a list code that has no place in the new version.";
         default:
             return "The file " + file + " could not be used (" + rt::describe(e.number()) + ").";
     }
@@ -760,9 +790,10 @@ UpgradeResult failed(const UpgradeError& e, const UpgradeStep* step) {
     if (step) {
         result.message = "The data in this scenario could not be updated from data version " +
                          std::to_string(step->from) + " to " + std::to_string(step->to) + ".\n" +
-                         describe_file_failure(e) + "\nThe files of this step were left as they were.";
+                         describe_file_failure(e) + "\nNo file of the scenario was changed.";
     } else {
-        result.message = "The data in this scenario could not be updated.\n" + describe_file_failure(e);
+        result.message = "The data in this scenario could not be updated.\n" + describe_file_failure(e) +
+                         "\nNo file of the scenario was changed.";
     }
     return result;
 }
@@ -825,23 +856,24 @@ void recover_interrupted_step() {
     remove_journal(folder);
 }
 
-// Every step the scenario is due, built on one set of files and committed as
-// one unit with the version the last of them reached. A step that cannot
-// complete changes nothing of its own, and the steps before it are still
-// committed, so the scenario is left at the last version reached.
+// The red-cell reset and every step the scenario is due, built on one set of
+// files and committed as one unit with the version the last step reached.
+// A step that cannot complete leaves the whole scenario as the opening found
+// it: the steps before it, and the holdings files the reset would have
+// emptied, included; so the user can mend the file and open it again.
 // `whole` names the unit, as one step from the first version to the last,
 // should its writing fail.
-void run_steps_as_one_unit(const UpgradeStep*& running, Integer& version, UpgradeStep& whole) {
+void run_steps_as_one_unit(const UpgradeStep*& running, Integer& version, UpgradeStep& whole, bool reset_due) {
     StepFiles files;
     const Integer start = version;
-    const auto commit = [&] {
-        if (version == start) return;
-        whole = UpgradeStep{start, version, "", nullptr};
-        running = &whole;
-        files.commit(version);
-        running = nullptr;
-    };
-    try {
+    // Emptied first, so the conversions see such a file as one without rows.
+    std::vector<std::string> emptied;
+    if (reset_due) {
+        for (const auto& [name, label] : red_cell_files)
+            if (empty_if_red(files, name)) emptied.push_back(label);
+    }
+    append_run_log("Checkpoint U.2 => Check for Invalid Screens");
+    {
         OpeningSteps scope(files);
         for (const UpgradeStep& row : upgrade_steps()) {
             if (row.from > 1024) break;
@@ -851,14 +883,14 @@ void run_steps_as_one_unit(const UpgradeStep*& running, Integer& version, Upgrad
         run_row(step_from(1025), running, version);
         append_run_log("Checkpoint U.4 => 1025 to 1026");
         run_row(step_from(1026), running, version);
-    } catch (const UpgradeError&) {
-        const UpgradeStep* failed_step = running;
-        running = nullptr;
-        commit();
-        running = failed_step;
-        throw;
     }
-    commit();
+    // Every step could be built: only now is a user told of rows that go.
+    for (const std::string& label : emptied) warn_red_cells(label);
+    if (version == start) return;
+    whole = UpgradeStep{start, version, "", nullptr};
+    running = &whole;
+    files.commit(version);
+    running = nullptr;
 }
 
 bool resets_pending() {
@@ -884,10 +916,8 @@ UpgradeResult update_scenario_data() {
         // Emptying a holdings file is only worth it in a scenario the steps
         // will bring to the current version; any other is refused as it stands.
         Integer version = scenario_version();
-        if (version < first_version_of_current_holdings && upgrade_accepts(version)) reset_red_cell_parts();
-        append_run_log("Checkpoint U.2 => Check for Invalid Screens");
-
-        run_steps_as_one_unit(running, version, whole);
+        const bool reset_due = version < first_version_of_current_holdings && upgrade_accepts(version);
+        run_steps_as_one_unit(running, version, whole, reset_due);
 
         append_run_log("Checkpoint U.5 => 1026 to 1027");
         if (resets_pending()) {

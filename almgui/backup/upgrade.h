@@ -15,10 +15,11 @@
 // last step that completed, with that version's files. The caller must not
 // open a scenario whose upgrade failed.
 //
-// In an opening the steps due are built one after the other in memory and
-// committed together, as one step from the first version to the last: a file
-// that several steps convert is written once, and a step that stops leaves
-// the steps before it committed.
+// In an opening the red-cell reset and the steps due are built one after the
+// other in memory and committed together, as one step from the first version
+// to the last: a file that several steps convert is written once, and a step
+// that stops leaves every file of the scenario as the opening found it (the
+// holdings files the reset would have emptied included).
 //
 // The resets and the reminder owed to data from before 930 are a debt the
 // scenario keeps in resets.pnd from the step from 920 on, paid at the end of
@@ -152,9 +153,10 @@ void reset_frmbsyld_table();
 // ---- Holdings conversions ------------------------------------------------------
 // The steps reach the conversions of the holdings files (frbonds.dat,
 // frmbs.dat, vrbonds.dat, vrmbs.dat, borrow.dat) by name, "upgrade_frbonds_920"
-// to "upgrade_vrmbs_1017". A step whose conversion is not installed stops
-// before it reads or writes anything, with a message naming the file.
-// Installing one returns the conversion it replaces (nullptr when none).
+// to "upgrade_vrmbs_1017"; each name starts with its conversion of
+// holdings_upgrades.h. A step whose conversion was taken out stops before it
+// reads or writes anything, with a message naming the file. Installing one
+// returns the conversion it replaces (nullptr when none).
 Conversion set_holdings_conversion(std::string_view name, Conversion conversion);
 Conversion holdings_conversion(std::string_view name);
 // The names the steps use, in step order.

@@ -292,7 +292,6 @@ const MissingFileCase missing_cases[] = {
     {"AlmDates", "936", "almdates.dat", "almdates.dat"},
     {"Version", "936", "version.dat", "version.dat"},
     {"HoldingsFileDuringReset", "936", "ivrmbls.dat", "ivrmbls.dat"},
-    {"Pct30DayOfTheProgramFolder", "1021", "pct30day.ctl", "pct30day.ctl"},
     {"StatusFileAt1025", "1025", "Part1G_update_status.dat", "Part1G_update_status.dat"},
     {"ChartOfAccountsAt1012", "1012", "financex.ttl", "financex.ttl"},
 };
@@ -326,17 +325,47 @@ TEST_P(MissingFile, StopsWithAMessageNamingTheFileAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(Upgrade, MissingFile, ::testing::ValuesIn(missing_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Upgrade, StepsDoneBeforeAFailureStayDoneAndTheVersionSaysSo) {
-    // 1021 -> 1022 needs the program folder's pct30day.ctl; the steps before it
-    // completed and the scenario is left at the last version reached.
+TEST_F(Upgrade, AStepThatStops_LeavesTheStepsBeforeItUndoneAndTheVersionAsItWas) {
+    // 1022 -> 1023 reads stress.dat; the steps from 1017 to 1022 could run,
+    // yet a scenario that cannot be brought up keeps every byte.
     scenario("scenario_936", "1017");
-    fs::remove(dir / "pct30day.ctl");
+    put("stress.dat", get("stress.dat").substr(0, 10));
+    const Files before = scenario_files();
     const UpgradeResult result = update_scenario_data();
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.file, "pct30day.ctl");
-    EXPECT_EQ(get("version.dat"), "1021\r\n");
-    EXPECT_EQ(get("Part1H_update_status.dat"), "0\r\n");
-    EXPECT_FALSE(fs::exists(dir / "ALM01" / "pct30day.dat"));
+    EXPECT_EQ(result.file, "stress.dat");
+    EXPECT_NE(result.message.find("from data version 1022 to 1023"), std::string::npos) << result.message;
+    EXPECT_NE(result.message.find("No file of the scenario was changed."), std::string::npos) << result.message;
+    EXPECT_EQ(scenario_files(), before);
+}
+
+// The shipped program folder has no pct30day.ctl; the step to 1022 takes the
+// program folder's value where there is one, else keeps the scenario's own.
+TEST_F(Upgrade, StepTo1022_TakesTheMonthlyAdjustmentFromWhereItIs) {
+    const struct {
+        const char* what;
+        bool ctl;
+        const char* scenario_file;  // nullptr: the scenario has none
+        const char* expected;
+    } cases[] = {
+        {"the program folder's, over the scenario's", true, " 2.5 \r\n", " .75 \r\n"},
+        {"the program folder's, into a scenario without", true, nullptr, " .75 \r\n"},
+        {"none in the program folder: the scenario keeps its own", false, " 2.5 \r\n", " 2.5 \r\n"},
+        {"none anywhere: no adjustment", false, nullptr, " 0 \r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir / "ALM01");
+        scenario("scenario_936", "1020");
+        if (c.scenario_file) put("pct30day.dat", c.scenario_file);
+        if (!c.ctl) fs::remove(dir / "pct30day.ctl");
+        const UpgradeResult result = update_scenario_data();
+        ASSERT_TRUE(result.ok) << result.message;
+        EXPECT_EQ(get("version.dat"), "1027\r\n");
+        EXPECT_EQ(get("pct30day.dat"), c.expected);
+        EXPECT_FALSE(fs::exists(dir / "ALM01" / "pct30day.tmp"));
+        dir.write("pct30day.ctl", read_bytes(fixture("upgrade/pct30day.ctl")));
+    }
 }
 
 TEST_F(Upgrade, HoldingsConversionNotInstalled_StopsBeforeTheStepChangesAnything) {
@@ -629,14 +658,10 @@ TEST_F(KilledUpgrade, JournalThatIsNotThisDatas_RefusesTheScenarioAndChangesNoth
 // call: an upgrade that stopped after that step still pays them when it is
 // completed later, and only once.
 TEST_F(KilledUpgrade, ResetsOwedFromAnEarlierOpening_ArePaidOnceWhenTheUpgradeCompletes) {
-    scenario("scenario_910");
-    fs::rename(dir / "pct30day.ctl", dir / "pct30day.away");
-    EXPECT_FALSE(update_scenario_data().ok) << "the step to 1022 needs pct30day.ctl";
-    EXPECT_EQ(get("version.dat"), "1021\r\n");
-    EXPECT_TRUE(user.boxes().empty());
-    EXPECT_TRUE(fs::exists(dir / "ALM01" / resets_pending_name));
-
-    fs::rename(dir / "pct30day.away", dir / "pct30day.ctl");
+    // What an opening ended after the steps from 920 leaves: the scenario at a
+    // later version with the resets still owed.
+    scenario("scenario_936", "1020");
+    put(resets_pending_name, "920\r\n");
     user.answer_when(reminder_910, dialogs::Answer::OK);
     ASSERT_TRUE(update_scenario_data().ok);
     EXPECT_EQ(user.boxes().size(), 1u);
