@@ -5,6 +5,7 @@
 #include "almgui/business_loans/business_loan_checks.h"
 #include "almgui/import/select_csv_file.h"
 #include "almgui/loan_params/loan_param_checks.h"
+#include "almgui/mbs_borrowed/fixed_rate_mbs.h"
 #include "almgui/output/chart_selections.h"
 #include "almgui/output/chart_window.h"
 #include "almgui/output/chart_workbooks.h"
@@ -40,6 +41,7 @@ std::vector<ScreenModule> screen_modules() {
         report_sets_module(),
         diag_reports_module(),
         part1a_module(),
+        part1b_module(),
         part1c_module(),
         import::select_csv_file_module(),
         download_module(),
