@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "almgui/mbs_borrowed/mbs_checks.h"
 #include "almgui/mbs_borrowed/mbs_types.h"
 #include "almgui/mbs_borrowed/part1b_writer.h"
 #include "almgui/statement/line_data.h"
@@ -127,6 +128,7 @@ ScreenModule part1b_module() {
     m.print_writer = save_pt_1b_for_print;
     m.part1 = Part1::B;
     m.rebuild = rebuild_totals_pt_1b;
+    m.checks = {{CheckId::pt_1b, check_pt_1b}};
     return m;
 }
 
