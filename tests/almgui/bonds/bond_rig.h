@@ -69,47 +69,6 @@ inline std::string frbonds(const std::vector<Bond>& bonds) {
     return out;
 }
 
-// One Part 1C holding, as its record of vrbonds.dat holds it.
-struct VrBond {
-    std::string id = "VR0001";
-    std::string issuer = "Issuer";
-    int line = 59;
-    double par = 1000, book = 1000;
-    int type = 3;
-    int mm = 6, dd = 30, yy = 10;
-    double coupon = 4, yield = 4;
-    int interest_paid = 2;
-    double rsf = 1;
-    int repricing = 3, libor = 0;
-    int fm = 0, fd = 0, fy = 0;
-    double range_min = 0, range_max = 0, coupon_margin = 0, effective_margin = 0, oor_coupon = 0, oor_yield = 0;
-    int callable = 0, call_type = 0, cm = 0, cd = 0, cy = 0;
-    double risk_weight = 0;
-    // month, day, year, coupon cap, yield cap
-    std::vector<std::array<double, 5>> caps;
-};
-
-inline std::string vrbonds(const std::vector<VrBond>& bonds) {
-    std::string out = " 0 \r\n " + std::to_string(bonds.size()) + " \r\n";
-    for (const VrBond& b : bonds) {
-        out += "  " + pad(b.id, 12) + " " + pad(b.issuer, 25) + " ";
-        for (double v : {double(b.line), b.par, b.book, double(b.type), double(b.mm), double(b.dd), double(b.yy),
-                         b.coupon, b.yield, double(b.interest_paid), b.rsf, double(b.repricing), double(b.libor),
-                         double(b.fm), double(b.fd), double(b.fy), b.range_min, b.range_max, b.coupon_margin,
-                         b.effective_margin, b.oor_coupon, b.oor_yield, double(b.callable), double(b.call_type),
-                         double(b.cm), double(b.cd), double(b.cy), b.risk_weight})
-            out += num(v) + " ";
-        out += "\r\n";
-        if (type_has_caps(b.type)) {
-            out += " " + std::to_string(b.caps.size()) + " \r\n";
-            for (const auto& k : b.caps)
-                out += " " + num(k[0]) + " " + num(k[1]) + " " + num(k[2]) + " " + num(k[3]) + " " + num(k[4]) +
-                       " \r\n";
-        }
-    }
-    return out;
-}
-
 inline std::string finance_titles() {
     std::string out;
     for (int n = 1; n <= 119; ++n) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "almgui/statement/line_data.h"
-#include "tests/almgui/bonds/bond_rig.h"
+#include "tests/almgui/bonds/vr_bond_rig.h"
 #include "tests/almgui/shell/analysis_rig.h"
 
 namespace tessaly::alm {

@@ -9,7 +9,7 @@
 #include "almgui/bonds/vr_bond_tables.h"
 #include "almgui/bonds/vr_life_cap.h"
 #include "almgui/core/screen_writers.h"
-#include "tests/almgui/bonds/bond_rig.h"
+#include "tests/almgui/bonds/vr_bond_rig.h"
 
 namespace tessaly::alm {
 namespace {
@@ -19,60 +19,12 @@ using test_rig::num;
 using test_rig::pad;
 namespace c = part1c_col;
 
+using test_rig::flip_bond;
+using test_rig::plain;
 using test_rig::VrBond;
 using test_rig::vrbonds;
 
-VrBond plain(const std::string& id, int type) {
-    VrBond b;
-    b.id = id;
-    b.type = type;
-    return b;
-}
-
-VrBond flip_bond(const std::string& id, int type, int fm, int fd, int fy, int caps) {
-    VrBond b = plain(id, type);
-    b.repricing = 0;
-    b.libor = 2;
-    b.fm = fm;
-    b.fd = fd;
-    b.fy = fy;
-    b.coupon_margin = 1;
-    b.effective_margin = 1.5;
-    b.callable = 2;
-    for (int k = 1; k <= caps; ++k) b.caps.push_back({1, 1, double(10 + k), 8, 8.5});
-    return b;
-}
-
-class Part1C : public test_rig::BondRig {
-protected:
-    void SetUp() override {
-        BondRig::SetUp();
-        reset_vr_bond_tables();
-        install_screen_module(part1c_module());
-    }
-    void TearDown() override {
-        vr.reset();
-        reset_vr_bond_tables();
-        BondRig::TearDown();
-    }
-    VariableRateBonds& open_vr(const std::vector<VrBond>& bonds) {
-        scenario_file("vrbonds.dat", vrbonds(bonds));
-        vr.reset();
-        vr = std::make_unique<VariableRateBonds>();
-        vr->open();
-        EXPECT_TRUE(vr->is_open());
-        return *vr;
-    }
-    grid::Sheet& vg() { return vr->grid(); }
-    int vbg(int col, int row) { return vg().back_color(col, row); }
-    bool not_applicable(int col, int row) {
-        return vg().cell_type(col, row) == grid::CellType::StaticText && vbg(col, row) == grid::kDarkGrey;
-    }
-    // Picks investment type t (1..7) in a row.
-    void pick_type(int row, int t) { vg().user_pick(c::type, row, t - 1); }
-
-    std::unique_ptr<VariableRateBonds> vr;
-};
+class Part1C : public test_rig::Part1CRig {};
 
 TEST_F(Part1C, Form_PlainTypesOpenShortAndTheFirstFancyTypeSwitchesToLongAtTheEndOfThatChange) {
     forms::screen().set_size(4000 * 15, 3000 * 15);

@@ -11,7 +11,7 @@
 #include "almgui/shell/analysis_run.h"
 #include "almgui/shell/open_scenario.h"
 #include "almgui/holdings/holdings_file.h"
-#include "tests/almgui/bonds/bond_rig.h"
+#include "tests/almgui/bonds/vr_bond_rig.h"
 #include "tests/almgui/holdings/holdings_rows.h"
 #include "tests/almgui/shell/analysis_rig.h"
 
