@@ -14,7 +14,6 @@
 
 #include "almgui/bonds/bond_tables.h"
 #include "almgui/bonds/fixed_rate_bonds.h"
-#include "almgui/bonds/vr_bond_tables.h"
 #include "almgui/core/program_state.h"
 #include "almgui/core/screen_module.h"
 #include "almgui/statement/screen_rules.h"
