@@ -7,6 +7,7 @@
 #include "almgui/loan_params/loan_param_checks.h"
 #include "almgui/mbs_borrowed/fixed_rate_mbs.h"
 #include "almgui/mbs_borrowed/mbs_checks.h"
+#include "almgui/mbs_borrowed/variable_rate_mbs.h"
 #include "almgui/output/chart_selections.h"
 #include "almgui/output/chart_window.h"
 #include "almgui/output/chart_workbooks.h"
@@ -44,6 +45,7 @@ std::vector<ScreenModule> screen_modules() {
         part1a_module(),
         part1b_module(),
         part1c_module(),
+        part1d_module(),
         import::select_csv_file_module(),
         download_module(),
         download_web_module(),
@@ -60,7 +62,6 @@ std::vector<ScreenModule> screen_modules() {
         finance_notes_module(),
         finance_titles_module(),
         member_certs_module(),
-        checks_module("Variable_Rate_MBS", {{CheckId::pt_1d, check_pt_1d}}),
         checks_module("Borrowed_Funds", {{CheckId::pt_2, check_pt_2}}),
         checks_module("Fixed_Rate_MBLs", {{CheckId::pt_1e, check_pt_1e}}),
         checks_module("Variable_Rate_MBLs", {{CheckId::pt_1f, check_pt_1f}}),
