@@ -5,6 +5,8 @@
 #include "almgui/business_loans/business_loan_checks.h"
 #include "almgui/import/select_csv_file.h"
 #include "almgui/loan_params/loan_param_checks.h"
+#include "almgui/mbs_borrowed/borr_fund_title.h"
+#include "almgui/mbs_borrowed/borrowed_funds.h"
 #include "almgui/output/chart_selections.h"
 #include "almgui/output/chart_window.h"
 #include "almgui/output/chart_workbooks.h"
@@ -41,6 +43,8 @@ std::vector<ScreenModule> screen_modules() {
         diag_reports_module(),
         part1a_module(),
         part1c_module(),
+        part2_module(),
+        borr_fund_title_module(),
         import::select_csv_file_module(),
         download_module(),
         download_web_module(),
