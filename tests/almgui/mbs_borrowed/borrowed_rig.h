@@ -45,9 +45,10 @@ struct Borrowing {
     double prepay = 0;
 };
 
-inline std::string borrow_file(const std::vector<Borrowing>& rows) {
+// Made in `folder` (a test's own: tests run side by side).
+inline std::string borrow_file(const std::vector<Borrowing>& rows, const std::filesystem::path& folder) {
     const HoldingsLayout& layout = borrow_layout();
-    const std::filesystem::path tmp = std::filesystem::temp_directory_path() / "tessaly-borrow-rig.dat";
+    const std::filesystem::path tmp = folder / "borrow-rig.tmp";
     {
         rt::TextWriter out(tmp.string());
         write_holdings_head(out, false, int(rows.size()));
@@ -131,7 +132,7 @@ protected:
     std::string scenario_bytes(const std::string& name) { return dir.read("ALM01/" + name); }
 
     BorrowedFunds& open(const std::vector<Borrowing>& rows) {
-        scenario_file("borrow.dat", borrow_file(rows));
+        scenario_file("borrow.dat", borrow_file(rows, dir.path()));
         return open_existing();
     }
     BorrowedFunds& open_existing() {

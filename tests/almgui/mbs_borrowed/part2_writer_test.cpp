@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/almgui/mbs_borrowed/borrowed_rig.h"
 
 namespace tessaly::alm {
@@ -160,6 +162,8 @@ struct RowCase {
     const char* message;  // nullptr: the row passes
     int red_col;
 };
+
+void PrintTo(const RowCase& k, std::ostream* os) { *os << k.name; }
 
 Borrowing maturing(int mm, int dd, int yy) {
     Borrowing b;
