@@ -16,7 +16,6 @@ std::string stepup_bond_id;
 bool stepup_changed = false;
 
 TextList part1a_line_list;
-TextList interest_paid_list;
 TextList yes_no_list;
 TextList call_type_list;
 
@@ -75,12 +74,6 @@ StepSchedule read_schedule_lines(rt::TextReader& in, const std::string& what, in
         s.yield[k] = in.input_single();
     }
     return s;
-}
-
-const TextList& interest_paid_items() {
-    static const TextList items = {"D     Daily",         "M     Monthly",  "Q     Quarterly",
-                                   "S     Semi-Annually", "A     Annually", "Mat   At Maturity"};
-    return items;
 }
 
 const TextList& call_type_items() {

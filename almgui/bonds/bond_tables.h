@@ -67,14 +67,13 @@ StepSchedule read_schedule_lines(rt::TextReader& in, const std::string& what, in
 // std::out_of_range rather than reaching into another row.
 StepSchedule& schedule_of_row(int row);
 
-// Combo lists of the Part 1A screen, filled when it loads.
+// Combo lists of the Part 1A screen, filled when it loads (interest_paid_list,
+// which the borrowed-funds screen shares, is in almgui/holdings/validators.h).
 extern TextList part1a_line_list;    // lines 48..54: "48   <24-character title>"
-extern TextList interest_paid_list;  // "D     Daily" ... "Mat   At Maturity"
 extern TextList yes_no_list;         // "Y", "N"
 extern TextList call_type_list;      // "Continuous" ... "User-Defined Step DOWN"
 
 // The fixed lists (the line list needs finance_title and is built by the screen).
-const TextList& interest_paid_items();
 const TextList& call_type_items();
 
 // Everything above back to empty (tests).

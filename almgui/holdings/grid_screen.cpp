@@ -349,38 +349,33 @@ void GridScreen::B_Locate_Controls() {
     double width_units = 0, height_units = 0;
     for (int c = 0; c <= g.max_cols(); ++c) width_units += g.col_width(c);
     for (int r = 0; r <= g.max_rows(); ++r) height_units += g.row_height(r);
-    const long needed_w = std::lround(width_units * grid::kTwipsPerWidthUnit);
-    const long needed_h = std::lround(height_units * grid::kTwipsPerHeightUnit);
+    const GridLayout& lay = spec_.layout;
+    // Snapped first, so that a product meant to end in .5 is not taken for
+    // a hair below or above it.
+    auto twips = [](double v) { return static_cast<long>(rt::clng(std::round(v * 1e6) / 1e6)); };
+    const long needed_w = twips(width_units * lay.twips_per_width_unit);
+    const long needed_h = twips(height_units * grid::kTwipsPerHeightUnit);
     const long screen_w = forms::screen().width();
     const long screen_h = forms::screen().height();
 
-    const GridLayout& lay = spec_.layout;
-    const long win_w = std::min<long>(needed_w + 1000, screen_w - lay.screen_width_margin);
+    const long win_w = std::min<long>(needed_w + lay.extra_width, screen_w - lay.screen_width_margin);
     const long win_h = std::min<long>(needed_h + lay.extra_height, screen_h - lay.screen_height_margin);
     const long win_left = rt::clng((screen_w - win_w) / 2.0);
     const long win_top = std::min<long>(rt::clng((screen_h - 1500 - win_h) / 2.0), 1000);
-    const bool width_fits = win_w >= needed_w + 1000;
+    const bool width_fits = win_w >= needed_w + lay.extra_width;
     const bool height_fits = win_h >= needed_h + lay.extra_height;
 
-    long grid_w, grid_h;
+    const long grid_w = win_w - lay.extra_width + (height_fits ? 0 : lay.scroll_bar_room);
+    const long grid_h = win_h - lay.extra_height + (width_fits ? 0 : lay.scroll_bar_room);
     grid::ScrollBars bars;
-    if (width_fits && height_fits) {
+    if (width_fits && height_fits)
         bars = grid::ScrollBars::None;
-        grid_w = win_w - 1000;
-        grid_h = win_h - lay.extra_height;
-    } else if (height_fits) {
+    else if (height_fits)
         bars = grid::ScrollBars::Horizontal;
-        grid_w = win_w - 1000;
-        grid_h = win_h - lay.extra_height + 250;
-    } else if (width_fits) {
+    else if (width_fits)
         bars = grid::ScrollBars::Vertical;
-        grid_w = win_w - 750;
-        grid_h = win_h - lay.extra_height;
-    } else {
+    else
         bars = grid::ScrollBars::Both;
-        grid_w = win_w - 750;
-        grid_h = win_h - lay.extra_height + 250;
-    }
     form_->move(static_cast<int>(win_left), static_cast<int>(win_top), static_cast<int>(win_w),
                 static_cast<int>(win_h));
     g.set_scroll_bars(bars);

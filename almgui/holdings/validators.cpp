@@ -6,6 +6,15 @@
 #include "platform/runtime/numbers.h"
 
 namespace tessaly::alm {
+
+TextList interest_paid_list;
+
+const TextList& interest_paid_items() {
+    static const TextList items = {"D     Daily",         "M     Monthly",  "Q     Quarterly",
+                                   "S     Semi-Annually", "A     Annually", "Mat   At Maturity"};
+    return items;
+}
+
 namespace {
 
 // Characters start..start+length-1 (1-based); shorter or empty near the end.

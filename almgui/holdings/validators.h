@@ -19,6 +19,11 @@ namespace tessaly::alm {
 // as the data files store them, run from 1.
 using TextList = std::vector<std::string>;
 
+// The interest-paid combo of the bond and borrowed-funds grids, filled by each
+// of those screens when it opens: "D     Daily" ... "Mat   At Maturity".
+extern TextList interest_paid_list;
+const TextList& interest_paid_items();
+
 // Characters 1-2, 4-5 and 7-8.
 void split_mm_dd_yy(const std::string& text, Long& month, Long& day, Long& year);
 // Characters 4-5 and 7-8.

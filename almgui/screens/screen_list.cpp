@@ -5,6 +5,8 @@
 #include "almgui/business_loans/business_loan_checks.h"
 #include "almgui/import/select_csv_file.h"
 #include "almgui/loan_params/loan_param_checks.h"
+#include "almgui/mbs_borrowed/borr_fund_title.h"
+#include "almgui/mbs_borrowed/borrowed_funds.h"
 #include "almgui/mbs_borrowed/fixed_rate_mbs.h"
 #include "almgui/mbs_borrowed/mbs_checks.h"
 #include "almgui/mbs_borrowed/variable_rate_mbs.h"
@@ -46,6 +48,8 @@ std::vector<ScreenModule> screen_modules() {
         part1b_module(),
         part1c_module(),
         part1d_module(),
+        part2_module(),
+        borr_fund_title_module(),
         import::select_csv_file_module(),
         download_module(),
         download_web_module(),
@@ -62,7 +66,6 @@ std::vector<ScreenModule> screen_modules() {
         finance_notes_module(),
         finance_titles_module(),
         member_certs_module(),
-        checks_module("Borrowed_Funds", {{CheckId::pt_2, check_pt_2}}),
         checks_module("Fixed_Rate_MBLs", {{CheckId::pt_1e, check_pt_1e}}),
         checks_module("Variable_Rate_MBLs", {{CheckId::pt_1f, check_pt_1f}}),
         checks_module("Ind_Fixed_Rate_MBLs", {{CheckId::pt_1g, check_pt_1g}}),

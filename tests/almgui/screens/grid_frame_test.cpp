@@ -329,13 +329,14 @@ TEST_P(GridFrame, Layout_TheWindowFitsTheScreenAndTheButtonsStandInOneRow) {
     }
     EXPECT_EQ(s.note_label().top(), f.height() - lay.buttons_above_bottom + lay.note_below_buttons);
     EXPECT_EQ(s.note_label().left(), lay.note_under ? s.button(*lay.note_under).left() : sheet().left());
-    EXPECT_EQ(sheet().height(), f.height() - lay.extra_height + 250);  // the scroll bar's room
+    EXPECT_EQ(sheet().height(), f.height() - lay.extra_height + lay.scroll_bar_room);
+    EXPECT_EQ(sheet().width(), f.width() - lay.extra_width + lay.scroll_bar_room);
 
     // A screen large enough for the whole grid needs no scroll bars.
     forms::screen().set_size(4000 * 15, 3000 * 15);
     s.B_Locate_Controls();
     EXPECT_EQ(sheet().scroll_bars(), grid::ScrollBars::None);
-    EXPECT_EQ(f.width() - sheet().width(), 1000);
+    EXPECT_EQ(f.width() - sheet().width(), lay.extra_width);
     EXPECT_EQ(f.height() - sheet().height(), lay.extra_height);
 }
 
