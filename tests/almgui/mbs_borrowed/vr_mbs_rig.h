@@ -117,7 +117,7 @@ protected:
         std::filesystem::create_directory(dir / "ALM01");
         scenario_file("almdates.dat", " 12 \r\n 31 \r\n 5 \r\n");
         scenario_file("financex.ttl", statement_titles());
-        scenario_file("index.dat", "Cost of Funds\r\nHouse Index\r\n");
+        scenario_file("index.dat", "Cost of Funds\r\nHouse Index\r\n 5 \r\n 4.5 \r\n 4 \r\n 3.5 \r\n 4 \r\n 4.25 \r\n 4.5 \r\n 1 \r\n 2 \r\n");
         scenario_file("Part1D_update_status.dat", " 0 \r\n");
         user.install();
         user.on_unexpected([](const std::string& what) { ADD_FAILURE() << what; });

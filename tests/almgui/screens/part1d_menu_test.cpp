@@ -37,7 +37,7 @@ protected:
         // The other closed Part 1 screens rebuild from files without rows.
         scenario_file("frbonds.dat", "0\r\n 0 \r\n");
         scenario_file("vrbonds.dat", "0\r\n 0 \r\n");
-        scenario_file("index.dat", "Cost of Funds\r\nHouse Index\r\n");
+        scenario_file("index.dat", "Cost of Funds\r\nHouse Index\r\n 5 \r\n 4.5 \r\n 4 \r\n 3.5 \r\n 4 \r\n 4.25 \r\n 4.5 \r\n 1 \r\n 2 \r\n");
         scenario_file("Part1D_update_status.dat", " 0 \r\n");
         scenario_file("finance.dat", test_rig::finance_file());
         scenario_file("fmvinc.dat", test_rig::fmvinc_file());
