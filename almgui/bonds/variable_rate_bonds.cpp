@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "almgui/bonds/investment_import.h"
+#include "almgui/bonds/part1c_writer.h"
 #include "almgui/bonds/vr_life_cap.h"
 #include "almgui/core/messages.h"
 #include "almgui/core/screen_registry.h"
@@ -143,6 +144,10 @@ ScreenModule part1c_module() {
     // The cap table goes first: it hands its edits to the bond screen.
     m.closers.insert(m.closers.begin(),
                      {CloseSlot::life_cap(), ScreenCloser{[] { return cap_table_open; }, close_cap_table}});
+    m.writer = save_pt_1c;
+    m.print_writer = save_pt_1c_for_print;
+    m.part1 = Part1::C;
+    m.rebuild = rebuild_totals_pt_1c;
     // Print Data on the cap table prints the schedule it shows.
     m.install = [] {
         register_print_writer("VRLifeCap",

@@ -9,7 +9,7 @@
 #include "almgui/bonds/vr_bond_tables.h"
 #include "almgui/bonds/vr_life_cap.h"
 #include "almgui/core/screen_writers.h"
-#include "tests/almgui/bonds/bond_rig.h"
+#include "tests/almgui/bonds/vr_bond_rig.h"
 
 namespace tessaly::alm {
 namespace {
@@ -19,97 +19,12 @@ using test_rig::num;
 using test_rig::pad;
 namespace c = part1c_col;
 
-struct VrBond {
-    std::string id = "VR0001";
-    std::string issuer = "Issuer";
-    int line = 59;
-    double par = 1000, book = 1000;
-    int type = 3;
-    int mm = 6, dd = 30, yy = 10;
-    double coupon = 4, yield = 4;
-    int interest_paid = 2;
-    double rsf = 1;
-    int repricing = 3, libor = 0;
-    int fm = 0, fd = 0, fy = 0;
-    double range_min = 0, range_max = 0, coupon_margin = 0, effective_margin = 0, oor_coupon = 0, oor_yield = 0;
-    int callable = 0, call_type = 0, cm = 0, cd = 0, cy = 0;
-    double risk_weight = 0;
-    // month, day, year, coupon cap, yield cap
-    std::vector<std::array<double, 5>> caps;
-};
+using test_rig::flip_bond;
+using test_rig::plain;
+using test_rig::VrBond;
+using test_rig::vrbonds;
 
-std::string vrbonds(const std::vector<VrBond>& bonds) {
-    std::string out = " 0 \r\n " + std::to_string(bonds.size()) + " \r\n";
-    for (const VrBond& b : bonds) {
-        out += "  " + pad(b.id, 12) + " " + pad(b.issuer, 25) + " ";
-        for (double v : {double(b.line), b.par, b.book, double(b.type), double(b.mm), double(b.dd), double(b.yy),
-                         b.coupon, b.yield, double(b.interest_paid), b.rsf, double(b.repricing), double(b.libor),
-                         double(b.fm), double(b.fd), double(b.fy), b.range_min, b.range_max, b.coupon_margin,
-                         b.effective_margin, b.oor_coupon, b.oor_yield, double(b.callable), double(b.call_type),
-                         double(b.cm), double(b.cd), double(b.cy), b.risk_weight})
-            out += num(v) + " ";
-        out += "\r\n";
-        if (type_has_caps(b.type)) {
-            out += " " + std::to_string(b.caps.size()) + " \r\n";
-            for (const auto& k : b.caps)
-                out += " " + num(k[0]) + " " + num(k[1]) + " " + num(k[2]) + " " + num(k[3]) + " " + num(k[4]) +
-                       " \r\n";
-        }
-    }
-    return out;
-}
-
-VrBond plain(const std::string& id, int type) {
-    VrBond b;
-    b.id = id;
-    b.type = type;
-    return b;
-}
-
-VrBond flip_bond(const std::string& id, int type, int fm, int fd, int fy, int caps) {
-    VrBond b = plain(id, type);
-    b.repricing = 0;
-    b.libor = 2;
-    b.fm = fm;
-    b.fd = fd;
-    b.fy = fy;
-    b.coupon_margin = 1;
-    b.effective_margin = 1.5;
-    b.callable = 2;
-    for (int k = 1; k <= caps; ++k) b.caps.push_back({1, 1, double(10 + k), 8, 8.5});
-    return b;
-}
-
-class Part1C : public test_rig::BondRig {
-protected:
-    void SetUp() override {
-        BondRig::SetUp();
-        reset_vr_bond_tables();
-        install_screen_module(part1c_module());
-    }
-    void TearDown() override {
-        vr.reset();
-        reset_vr_bond_tables();
-        BondRig::TearDown();
-    }
-    VariableRateBonds& open_vr(const std::vector<VrBond>& bonds) {
-        scenario_file("vrbonds.dat", vrbonds(bonds));
-        vr.reset();
-        vr = std::make_unique<VariableRateBonds>();
-        vr->open();
-        EXPECT_TRUE(vr->is_open());
-        return *vr;
-    }
-    grid::Sheet& vg() { return vr->grid(); }
-    int vbg(int col, int row) { return vg().back_color(col, row); }
-    bool not_applicable(int col, int row) {
-        return vg().cell_type(col, row) == grid::CellType::StaticText && vbg(col, row) == grid::kDarkGrey;
-    }
-    // Picks investment type t (1..7) in a row.
-    void pick_type(int row, int t) { vg().user_pick(c::type, row, t - 1); }
-
-    std::unique_ptr<VariableRateBonds> vr;
-};
+class Part1C : public test_rig::Part1CRig {};
 
 TEST_F(Part1C, Form_PlainTypesOpenShortAndTheFirstFancyTypeSwitchesToLongAtTheEndOfThatChange) {
     forms::screen().set_size(4000 * 15, 3000 * 15);

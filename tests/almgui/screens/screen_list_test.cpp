@@ -33,7 +33,7 @@ namespace {
 
 // Screens whose writer is not in the program yet. Their Save, the run and the
 // save-all refuse their edits with a message; the list is to shrink, never grow.
-const std::set<std::string> writer_not_built = {"Variable_Rate_Bonds"};
+const std::set<std::string> writer_not_built = {};
 
 // Windows that no item shows by name: the View Reports items show the viewer
 // through view_report, the statement notes open from the Part 4 screen,

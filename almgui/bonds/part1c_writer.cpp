@@ -1,0 +1,328 @@
+#include "almgui/bonds/part1c_writer.h"
+
+#include <algorithm>
+
+#include "almgui/bonds/variable_rate_bonds.h"
+#include "almgui/bonds/vr_life_cap.h"
+#include "almgui/bonds/vrbonds_file.h"
+#include "almgui/core/messages.h"
+#include "almgui/holdings/holdings_file.h"
+#include "almgui/holdings/holdings_writer.h"
+#include "common/data_files.h"
+#include "platform/runtime/encoding.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/numbers.h"
+#include "platform/runtime/textfile.h"
+
+namespace tessaly::alm {
+
+namespace c = part1c_col;
+
+namespace {
+
+constexpr int kFirstLine = 59, kLastLine = 63, kColumns = c::record_flag;
+constexpr const char* kPartLine = "In PART 1C -  PARAMETERS FOR VARIABLE-RATE OVERNIGHT, BONDS & CDs ";
+
+// 58 plus the line's place in the list: 58 for a blank cell, which totals
+// on no line.
+Integer statement_line(const grid::Sheet& g, int row) {
+    return static_cast<Integer>(kFirstLine - 1 + list_index_by_prefix(g.text(c::line, row), part1c_line_list));
+}
+
+// The number a cell's text begins with, as the record holds it.
+double text_number(const grid::Sheet& g, int col, int row) { return rt::val(g.text(col, row)); }
+Single text_single(const grid::Sheet& g, int col, int row) { return rt::csng(text_number(g, col, row)); }
+Single cell_single(const grid::Sheet& g, int col, int row) { return rt::csng(g.number(col, row)); }
+
+int type_of(const grid::Sheet& g, int row) { return list_index(g.text(c::type, row), investment_type_list); }
+
+// Par, book and factor go to the file as the value the cell holds: an
+// emptied one would be no field at all and shift every later value of the
+// record, so it stops the save as a red cell does.
+bool blocks_save(const grid::Sheet& g, int col, int row) {
+    if (g.back_color(col, row) == grid::kRed) return true;
+    const bool raw_value = col == c::par || col == c::book || col == c::rsf;
+    return raw_value && g.cell_type(col, row) == grid::CellType::Float && g.value(col, row).empty();
+}
+
+bool red_cells_pass(grid::Sheet& g, int rows, const char* closing) {
+    const auto red = first_red_cell(rows, kColumns, [&](int col, int row) { return blocks_save(g, col, row); });
+    if (!red) return true;
+    g.set_back_color(red->first, red->second, grid::kRed);
+    refuse_red_cells(kPartLine, closing);
+    return false;
+}
+
+void put_date(rt::TextWriter& out, const std::string& text) {
+    Long month = 0, day = 0, year = 0;
+    split_mm_dd_yy(text, month, day, year);
+    out.print(month).print(" ").print(day).print(" ").print(year).print(" ");
+}
+
+void put_code(rt::TextWriter& out, const grid::Sheet& g, int col, int row, const TextList& list) {
+    out.print(list_index(g.text(col, row), list)).print(" ");
+}
+
+void write_row(rt::TextWriter& out, const grid::Sheet& g, int row) {
+    const std::string flag = g.text(c::record_flag, row);
+    out.print(flag.empty() ? std::string(" ") : flag.substr(0, 1)).print(" ");
+    out.print(rt::fixed_width(g.text(c::id, row), 12)).print(" ");
+    out.print(rt::fixed_width(g.text(c::issuer, row), 25)).print(" ");
+    out.print(statement_line(g, row)).print(" ");
+    out.print(g.value(c::par, row)).print(" ");
+    out.print(g.value(c::book, row)).print(" ");
+    put_code(out, g, c::type, row, investment_type_list);
+    put_date(out, g.text(c::maturity, row));
+    out.print(text_number(g, c::coupon, row)).print(" ");
+    out.print(text_number(g, c::yield, row)).print(" ");
+    put_code(out, g, c::interest_paid, row, interest_paid_list);
+    out.print(g.value(c::rsf, row)).print(" ");
+    put_code(out, g, c::repricing, row, part1c_repricing_list);
+    put_code(out, g, c::libor_type, row, libor_type_list);
+    put_date(out, g.text(c::flip, row));
+    for (int col : {c::range_min, c::range_max, c::coupon_margin, c::effective_margin, c::out_of_range_coupon,
+                    c::out_of_range_yield})
+        out.print(text_number(g, col, row)).print(" ");
+    put_code(out, g, c::callable, row, yes_no_list);
+    put_code(out, g, c::call_type, row, part1c_call_type_list);
+    put_date(out, g.text(c::first_call, row));
+    out.print(bank_edition ? cell_single(g, c::risk_weight, row) : Single(0)).print(" ");
+    out.end_line();
+    if (!type_has_caps(type_of(g, row))) return;
+    const CapSchedule& s = caps_of_row(row);
+    out.print(s.count).end_line();
+    for (int k = 1; k <= std::min<int>(s.count, cap_max_caps); ++k) {
+        const auto i = static_cast<size_t>(k);
+        out.print(s.month[i]).print(s.day[i]).print(s.year[i]).print(s.coupon[i]).print(s.yield[i]).end_line();
+    }
+}
+
+void write_file(rt::TextWriter& out, const grid::Sheet& g, int rows) {
+    write_holdings_head(out, false, rows);
+    for (int r = 1; r <= rows; ++r) write_row(out, g, r);
+}
+
+// ---- Row checks --------------------------------------------------------------------
+
+void bring_forward(VariableRateBonds& screen, int col, int row) {
+    screen.form().show();
+    screen.grid().set_active_cell(col, row);
+    screen.grid().set_focus();
+}
+
+void cap_button_red(grid::Sheet& g, int row) {
+    g.update(c::cap_table, row, [](grid::Cell& cell) {
+        if (cell.type() == grid::CellType::Button) cell.set_button_color(grid::kRed);
+    });
+}
+
+// The cap table shows the schedule of one row: its date cell of `cap` turns
+// red only while it is open.
+void mark_cap_date(int cap) {
+    if (!cap_table_open) return;
+    if (VRLifeCap* w = cap_table_window(); w && cap >= 1 && cap <= w->grid().max_rows())
+        w->grid().set_back_color(1, cap, grid::kRed);
+}
+
+bool caps_pass(VariableRateBonds& screen, int row, Long maturity_key) {
+    grid::Sheet& g = screen.grid();
+    const CapSchedule& s = caps_of_row(row);
+    const int count = std::min<int>(s.count, cap_max_caps);
+    auto after_maturity = [&] {
+        cap_button_red(g, row);
+        bring_forward(screen, c::cap_table, row);
+        forms::beep();
+        show_reminder("All Cap dates must be on or before Maturity Date.");
+        return false;
+    };
+    for (int k = 1; k < count; ++k) {
+        if (cap_date_key(s, k) >= cap_date_key(s, k + 1)) {
+            forms::beep();
+            cap_button_red(g, row);
+            mark_cap_date(k + 1);
+            show_reminder("Cap  dates must be in ascending order.");
+            return false;
+        }
+        if (cap_date_key(s, k) > maturity_key || cap_date_key(s, k + 1) > maturity_key) return after_maturity();
+    }
+    if (count == 1 && cap_date_key(s, 1) > maturity_key) return after_maturity();
+    return true;
+}
+
+bool row_passes(VariableRateBonds& screen, int row) {
+    grid::Sheet& g = screen.grid();
+    const std::string maturity = g.text(c::maturity, row);
+    auto fail_forward = [&](int col, const std::string& text) {
+        g.set_back_color(col, row, grid::kRed);
+        bring_forward(screen, col, row);
+        forms::beep();
+        show_reminder(text);
+        return false;
+    };
+    if (!is_valid_mm_dd_yy(maturity)) {
+        forms::beep();
+        g.set_back_color(c::maturity, row, grid::kRed);
+        show_reminder("The Maturity Date is not a valid date");
+        g.set_focus();
+        return false;
+    }
+    const Long maturity_key = date_key(maturity);
+    if (maturity_key <= statement_date_key)
+        return fail_forward(c::maturity, "Maturity Date must be later than Financial Statement Date.");
+    Long month = 0, day = 0, year = 0;
+    split_mm_dd_yy(maturity, month, day, year);
+    if ((common::expand_year(year) - statement_year) * 12 + month - statement_month > 720)
+        return fail_forward(c::maturity, "Maturity Date cannot be more than " + rt::format(60, "00") +
+                                             " years from financial statement date.");
+    const int type = type_of(g, row);
+    const bool callable = list_index(g.text(c::callable, row), yes_no_list) == 1;
+    // By month: a flip date in the maturity's month passes whatever its day.
+    if ((type == vr_type::fixed_to_float || type == vr_type::float_to_fixed) &&
+        month_key(g.text(c::flip, row)) > maturity_key)
+        return fail_forward(c::flip, "Flip Date cannot be later than Maturity Date.");
+    if (type >= vr_type::fixed_to_float && type <= vr_type::range_bond_2 && callable &&
+        date_key(g.text(c::first_call, row)) > maturity_key)
+        return fail_forward(c::first_call, "First Call Date cannot be later than Maturity Date.");
+    if (type_has_caps(type)) return caps_pass(screen, row, maturity_key);
+    return true;
+}
+
+class ParBookList {
+public:
+    void check(const grid::Sheet& g, int row) {
+        if (par_book_close(cell_single(g, c::par, row), cell_single(g, c::book, row))) return;
+        ++listed_;
+        if (text_.size() < 600) {
+            text_ += "\n The Maturity Date of " + g.text(c::maturity, row) + " with ID# or CUSIP# " +
+                     rt::fixed_width(g.text(c::id, row), 12);
+        } else if (!others_) {
+            text_ += "\nAnd Others";
+            others_ = true;
+        }
+    }
+    void show() const {
+        if (listed_ == 0) return;
+        show_reminder(text_ + "\n\n Please confirm that the amounts have been entered correctly. ");
+    }
+
+private:
+    std::string text_ = "The Par Value and the Book Value for the following bonds differs by 15% or more:\n";
+    int listed_ = 0;
+    bool others_ = false;
+};
+
+int rows_of(VariableRateBonds& screen) { return std::min(screen.row_count(), screen.grid().max_rows()); }
+
+VariableRateBonds* grid_to_write(const char* red_cell_closing, Integer& status) {
+    VariableRateBonds* screen = part1c_screen();
+    if (!screen || !screen->is_open() || !red_cells_pass(screen->grid(), rows_of(*screen), red_cell_closing)) {
+        status = -1;
+        return nullptr;
+    }
+    return screen;
+}
+
+Single libor_of(const LiborRates& rates, int libor_type) {
+    return libor_type >= 1 && libor_type <= 4 ? rates[static_cast<size_t>(libor_type)] : Single(0);
+}
+
+std::string not_saved(const std::string& file_name) {
+    return "Part 1C was not saved; " + file_name + ", finance.dat and fmvinc.dat are as they were.\n";
+}
+
+}  // namespace
+
+LiborRates read_libor_rates() {
+    rt::TextReader in = common::open_data_file_in("index.dat");
+    in.line_input();
+    in.line_input();
+    LiborRates rates{};
+    for (size_t k = 1; k <= 4; ++k) rates[k] = in.input_single();
+    return rates;
+}
+
+Single part1c_line_yield(int type, Single book_yield, Single libor_rate, Single range_min, Single range_max,
+                         Single effective_margin, Single out_of_range_yield) {
+    if (type != vr_type::range_bond_2) return book_yield;
+    if (libor_rate >= range_min && libor_rate <= range_max) return effective_margin + libor_rate;
+    return out_of_range_yield;
+}
+
+void save_pt_1c(const std::string& file_name, Integer& status) {
+    // The rates come first: without them no line average can be formed, and
+    // nothing is to be written.
+    LiborRates libor{};
+    try {
+        libor = read_libor_rates();
+    } catch (const rt::RuntimeError& e) {
+        tell(not_saved(file_name) + e.what());
+        status = -1;
+        return;
+    }
+    VariableRateBonds* screen = grid_to_write("all red cells must be defined before an analysis can be run.", status);
+    if (!screen) return;
+    grid::Sheet& g = screen->grid();
+    const int rows = rows_of(*screen);
+    ParBookList warnings;
+    for (int r = 1; r <= rows; ++r) {
+        if (!row_passes(*screen, r)) {
+            status = -1;
+            return;
+        }
+        warnings.check(g, r);
+    }
+    warnings.show();
+
+    LineSums sums(kFirstLine, kLastLine);
+    for (int r = 1; r <= rows; ++r) {
+        const Single yield = part1c_line_yield(
+            type_of(g, r), text_single(g, c::yield, r),
+            libor_of(libor, list_index(g.text(c::libor_type, r), libor_type_list)), text_single(g, c::range_min, r),
+            text_single(g, c::range_max, r), text_single(g, c::effective_margin, r),
+            text_single(g, c::out_of_range_yield, r));
+        sums.add(statement_line(g, r), cell_single(g, c::par, r), yield, cell_single(g, c::rsf, r));
+    }
+    try {
+        if (!save_with_statement_lines(
+                file_name, [&](rt::TextWriter& out) { write_file(out, g, rows); }, sums))
+            status = -1;
+    } catch (const rt::RuntimeError& e) {
+        tell(not_saved(file_name) + e.what());
+        status = -1;
+    }
+}
+
+void save_pt_1c_for_print(const std::string& file_name, Integer& status) {
+    VariableRateBonds* screen = grid_to_write("all red cells must be defined before printing.", status);
+    if (!screen) return;
+    rt::TextWriter out = common::open_data_file_out(file_name);
+    write_file(out, screen->grid(), rows_of(*screen));
+    out.close();
+}
+
+void rebuild_totals_pt_1c() {
+    Part1cFile file;
+    {
+        rt::TextReader in = common::open_data_file_in("vrbonds.dat");
+        file = read_vrbonds(in);
+    }
+    // A file that says the grid lives in its draft sheet has no records.
+    if (file.validity != 0) return;
+    const LiborRates libor = read_libor_rates();
+    LineSums sums(kFirstLine, kLastLine);
+    const int count = std::min<int>(file.row_count, static_cast<int>(file.records.size()));
+    for (int i = 1; i <= count; ++i) {
+        const Part1cRecord& rec = file.records[static_cast<size_t>(i - 1)];
+        caps_of_row(i) = rec.has_cap_lines() ? rec.caps : CapSchedule{};
+        const Single yield = part1c_line_yield(rec.type, rt::csng(rec.yield), libor_of(libor, rec.libor_type),
+                                               rt::csng(rec.range_min), rt::csng(rec.range_max),
+                                               rt::csng(rec.effective_margin), rt::csng(rec.out_of_range_yield));
+        // A record on a line outside 59-63 (a file this program did not
+        // write) adds to no line.
+        sums.add(rec.line, rec.par, yield, rec.rsf);
+    }
+    part1c_row_count = static_cast<Integer>(count);
+    save_with_statement_lines("", {}, sums);
+}
+
+}  // namespace tessaly::alm
