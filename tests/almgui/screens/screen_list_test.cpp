@@ -117,6 +117,10 @@ protected:
         last_scenario_index = 1;
         std::filesystem::create_directory(dir / "ALM00");
         scenario_file("frbonds.dat", test_rig::frbonds(test_rig::three_bonds()));
+        // What the run's rebuild of the closed Part 1C screen reads.
+        scenario_file("vrbonds.dat", "0\r\n 0 \r\n");
+        for (const char* name : {"index.dat", "finance.dat", "fmvinc.dat"})
+            scenario_file(name, testing::valid_scenario().at(name));
         library::set_loader(&loader);
         main = std::make_unique<forms::Form>("main", forms::FormKind::MdiMain);
         build_main_menu(main->menu(), bank_edition);
