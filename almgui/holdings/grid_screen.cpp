@@ -9,6 +9,7 @@
 #include "almgui/core/messages.h"
 #include "almgui/core/screen_registry.h"
 #include "almgui/core/screen_writers.h"
+#include "almgui/holdings/find_dialog.h"
 #include "almgui/holdings/holdings_file.h"
 #include "almgui/import/update_status.h"
 #include "almgui/statement/line_data.h"
@@ -152,8 +153,9 @@ GridScreen::GridScreen(GridScreenSpec spec, Integer& row_count) : spec_(std::mov
 }
 
 GridScreen::~GridScreen() {
-    if (const auto it = live_screens().find(spec_.form_name); it != live_screens().end() && it->second == this)
-        live_screens().erase(it);
+    const auto it = live_screens().find(spec_.form_name);
+    const bool live = it != live_screens().end() && it->second == this;
+    if (live) live_screens().erase(it);
     if (form_ && form_->loaded()) {
         // The program is going: nothing is asked any more.
         form_->on_unload = nullptr;
@@ -161,6 +163,8 @@ GridScreen::~GridScreen() {
         part_open[spec_.screen] = false;
         part_changed[spec_.screen] = false;
     }
+    // A stale object of the window leaves the live one's dialog alone.
+    if (live) close_find_dialog(spec_.form_name);
 }
 
 void GridScreen::build_form() {
@@ -183,8 +187,8 @@ void GridScreen::build_form() {
                 case ButtonRole::AddRow: add_row(); break;
                 case ButtonRole::DeleteRow: delete_row(); break;
                 case ButtonRole::ClearAll: clear_all_rows(); break;
-                case ButtonRole::Update:
-                case ButtonRole::Find: break;  // the import update and the find dialog plug in here
+                case ButtonRole::Find: open_find_dialog(spec_.form_name); break;
+                case ButtonRole::Update: break;  // the screen's own import update plugs in here
             }
         };
         buttons_.push_back(&cb);
@@ -313,6 +317,7 @@ void GridScreen::unload(bool& cancel) {
         part_changed[spec_.screen] = false;
     }
     part_open[spec_.screen] = false;
+    close_find_dialog(spec_.form_name);
     apply_menu_exclusions();
 }
 
