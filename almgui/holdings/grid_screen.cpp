@@ -85,6 +85,10 @@ void set_cell_to_index(grid::Sheet& g, int col, int row, double value) {
     make_float_cell(g, col, row, 0, "0", "999999", HAlign::Center, static_cast<Single>(value));
 }
 
+void set_cell_to_float(grid::Sheet& g, int col, int row, const FloatFormat& format, std::optional<Single> value) {
+    make_float_cell(g, col, row, format.decimals, format.min.c_str(), format.max.c_str(), HAlign::Center, value);
+}
+
 void set_cell_to_list(grid::Sheet& g, int col, int row, const TextList& items, int item) {
     g.update(col, row, [&](Cell& c) {
         c.make_combo(join_items(items));
@@ -442,6 +446,7 @@ void GridScreen::put_number(int col, int row, std::optional<Single> value) {
         case CellKind::Rate: set_cell_to_rate(g, col, row, value); break;
         case CellKind::Percent: set_cell_to_percent(g, col, row, value); break;
         case CellKind::Factor: set_cell_to_rsf(g, col, row, value); break;
+        case CellKind::Float: set_cell_to_float(g, col, row, column(col).float_format, value); break;
         case CellKind::Hidden: set_cell_to_index(g, col, row, value.value_or(0)); break;
         default: wrong_kind(spec_, col, "a number");
     }
@@ -588,7 +593,8 @@ void GridScreen::column_rule(int col, int row) {
         case CellKind::Amount:
         case CellKind::Rate:
         case CellKind::Percent:
-        case CellKind::Factor: {
+        case CellKind::Factor:
+        case CellKind::Float: {
             // An emptied number cell is a missing value, never a zero: it
             // stays red until it is entered again.
             if (g.cell(col, row).is_empty()) {

@@ -50,6 +50,14 @@ void set_cell_to_percent(grid::Sheet& g, int col, int row, std::optional<Single>
 // the cell), so the cell itself lets any number through to it.
 void set_cell_to_rsf(grid::Sheet& g, int col, int row, std::optional<Single> value);
 void set_cell_to_index(grid::Sheet& g, int col, int row, double value);  // 0 dec, 0..999999
+// A centred float cell of the given decimals whose bounds the cell itself
+// keeps (an entry outside them is refused by the grid), for the columns no
+// maker above fits.
+struct FloatFormat {
+    int decimals = 0;
+    std::string min = "0", max = "0";
+};
+void set_cell_to_float(grid::Sheet& g, int col, int row, const FloatFormat& format, std::optional<Single> value);
 // A combo of the list; item is 1-based, and 0 or a position outside the list
 // selects nothing.
 void set_cell_to_list(grid::Sheet& g, int col, int row, const TextList& items, int item);
@@ -74,6 +82,7 @@ enum class CellKind {
     Rate,     // 3 decimals, 0..100
     Percent,  // 2 decimals, 0..100
     Factor,   // 2 decimals; `bounds` are judged by the rule, which empties the cell
+    Float,    // `float_format`: decimals and the cell's own bounds
     Date,     // mm-dd-yy
     List,     // combo of `items`
     Button,
@@ -119,6 +128,7 @@ struct GridColumn {
     int new_row_length = 0;  // Text: a new row's limit; 0 = max_length
     const TextList* items = nullptr;  // List: the program-wide list it shows
     int max_drop = 0;                 // List: items the drop-down shows; 0 = the grid's own
+    FloatFormat float_format;         // Float
     // Required: a blank text or an emptied number turns red, and so does an
     // empty new cell. (A number is never taken as 0 for being emptied.)
     bool required = false;

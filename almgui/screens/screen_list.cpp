@@ -5,6 +5,7 @@
 #include "almgui/business_loans/business_loan_checks.h"
 #include "almgui/import/select_csv_file.h"
 #include "almgui/loan_params/loan_param_checks.h"
+#include "almgui/mbs_borrowed/variable_rate_mbs.h"
 #include "almgui/output/chart_selections.h"
 #include "almgui/output/chart_window.h"
 #include "almgui/output/chart_workbooks.h"
@@ -41,6 +42,7 @@ std::vector<ScreenModule> screen_modules() {
         diag_reports_module(),
         part1a_module(),
         part1c_module(),
+        part1d_module(),
         import::select_csv_file_module(),
         download_module(),
         download_web_module(),

@@ -34,7 +34,8 @@ ScreenModule module_of(const std::string& window) {
 }
 
 bool is_number(CellKind k) {
-    return k == CellKind::Amount || k == CellKind::Rate || k == CellKind::Percent || k == CellKind::Factor;
+    return k == CellKind::Amount || k == CellKind::Rate || k == CellKind::Percent || k == CellKind::Factor ||
+           k == CellKind::Float;
 }
 
 // The scenario of the bond rig (statement date 12-31-05, statement titles)

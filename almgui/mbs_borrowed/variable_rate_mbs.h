@@ -1,0 +1,85 @@
+#pragma once
+// The Part 1D screen `Variable_Rate_MBS`: variable-rate MBS and CMOs (asset-
+// backed securities too in the bank edition), one row per security, on the
+// holdings grid frame. A row's security type (column 10) puts it in a class
+// (mbs_types.h) that decides which of columns 11-21 apply; a change of type
+// fills or clears those cells, and the grid shows a class-dependent column
+// only while some row needs it.
+//
+// The column numbers are an interface: the writer reads and colours the
+// cells by number.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "almgui/core/screen_module.h"
+#include "almgui/holdings/grid_screen.h"
+#include "almgui/holdings/holdings_file.h"
+
+namespace tessaly::alm {
+
+namespace part1d_col {
+inline constexpr int id = 1, issuer = 2, line = 3, face = 4, book = 5, maturity = 6, coupon = 7, yield = 8, rsf = 9,
+                     type = 10, index = 11, margin = 12, amort_term = 13, cpr = 14, average_life = 15, window = 16,
+                     repricing = 17, reset = 18, floor = 19, annual_cap = 20, lifetime_cap = 21, risk_weight = 22,
+                     sort_key = 23, position = 24, record_flag = 25;
+inline constexpr int count = 25;
+}  // namespace part1d_col
+
+inline constexpr int part1d_max_rows = 1000;
+inline constexpr int part1d_first_line = 64, part1d_last_line = 67;
+
+// The grid's row count, and the lists its combos show, rebuilt at every
+// opening: the writer turns the combo texts back into positions with them.
+extern Integer part1d_row_count;
+extern TextList vr_mbs_line_list;
+extern TextList vr_mbs_index_list;
+// Back to empty (tests).
+void reset_part1d_tables();
+
+GridScreenSpec part1d_spec();
+
+class VariableRateMbs : public GridScreen {
+public:
+    VariableRateMbs();
+
+    // The class (0-6) of a row's type text.
+    int class_of_row(int row) const;
+    // Cells of the screen's own kinds for the current values of a row
+    // (the loader, the type change and the import use them).
+    void set_cell_to_margin(int row, std::optional<Single> value, bool sba);
+    void set_cell_to_term(int col, int row, Long first, Long second);
+    void set_cell_to_payment_window(int row, Long begin_month, Long begin_year, Long end_month, Long end_year);
+    void set_cell_to_type_list(int row, Long& type_index);
+    void set_cell_to_index_list(int row, Long index_number);
+
+protected:
+    FileHead read_data_file(rt::TextReader& in) override;
+    void D_set_list_values() override;
+    void fill_row(int row) override;
+    void cross_field_rule(int col, int row) override;
+    int sort_key_col(int col) override;
+    void after_load() override;
+
+private:
+    void type_changed(int row);
+    void rsf_rule(int row);
+    void amort_term_rule(int row);
+    void window_rule(int row);
+    void reset_date_rule(int row);
+    void cap_rule(int col, int row, const char* message);
+    // Beep, red cell and the box, without taking the focus back to the grid.
+    void refuse_keeping_focus(int col, int row, const std::string& message);
+    // The cell maker with 0, then emptied and red: to be entered.
+    void put_missing_value(int col, int row);
+    bool not_applicable(int col, int row) const;
+
+    std::vector<HoldingsRecord> records_;
+};
+
+// The module: the Enter Data items for Part 1D of either edition open it.
+ScreenModule part1d_module();
+// The 1D screen built last (nullptr when none), for its writer.
+VariableRateMbs* part1d_screen();
+
+}  // namespace tessaly::alm
