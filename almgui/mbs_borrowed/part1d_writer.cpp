@@ -310,6 +310,9 @@ void save_pt_1d_for_print(const std::string& file_name, Integer& status) {
 }
 
 void rebuild_totals_pt_1d() {
+    // A scenario that never held Part 1D rows has no file: its lines stay
+    // as the statement has them.
+    if (!common::data_file_exists("vrmbs.dat")) return;
     HoldingsFile file;
     {
         rt::TextReader in = common::open_data_file_in("vrmbs.dat");

@@ -26,8 +26,9 @@ namespace tessaly::alm {
 
 void save_pt_1d(const std::string& file_name, Integer& status);
 void save_pt_1d_for_print(const std::string& file_name, Integer& status);
-// Throws rt::RuntimeError when vrmbs.dat, finance.dat or fmvinc.dat cannot be
-// read or written; the statement is then as it was.
+// Without vrmbs.dat, or when it holds a draft marker, the statement keeps its
+// lines. Throws rt::RuntimeError when vrmbs.dat, finance.dat or fmvinc.dat
+// cannot be read or written; the statement is then as it was.
 void rebuild_totals_pt_1d();
 
 }  // namespace tessaly::alm

@@ -342,7 +342,11 @@ TEST_F(Part1dWriter, Reminders_AListPast600CharactersEndsInOneAndOthers) {
 
 // ---- Rebuild from file -------------------------------------------------------------------------
 
-TEST_F(Part1dWriter, Rebuild_SumsTheSavedRecordsAndADraftLeavesTheStatementAlone) {
+TEST_F(Part1dWriter, Rebuild_SumsTheSavedRecordsAndADraftOrNoFileLeavesTheStatementAlone) {
+    rebuild_totals_pt_1d();  // no vrmbs.dat yet
+    EXPECT_EQ(scenario_bytes("finance.dat"), test_rig::finance_file());
+    EXPECT_EQ(scenario_bytes("fmvinc.dat"), test_rig::fmvinc_file());
+
     VrMbs a = test_rig::arm("A"), b = test_rig::arm("B");
     a.line = 66, a.face = "200", a.yield = "3";
     b.line = 66, b.face = "200", b.yield = "5";
