@@ -1,12 +1,13 @@
 // The Part 1D screen as the program reaches it: its Enter Data item of each
 // edition on the real main window, with every module installed, and its
-// writer and rebuild through what the module registered.
+// writer through its Save button, and the rebuild of its lines once closed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 
 #include "almgui/core/part1_rebuild.h"
+#include "almgui/mbs_borrowed/part1d_writer.h"
 #include "almgui/mbs_borrowed/variable_rate_mbs.h"
 #include "almgui/screens/screen_list.h"
 #include "almgui/shell/main_menu.h"
@@ -34,10 +35,7 @@ protected:
         scenario_names[0] = "Default";
         std::filesystem::create_directory(dir / "ALM00");
         test_rig::write_vrmbs(dir / "ALM01" / "vrmbs.dat", {test_rig::arm()});
-        // The other closed Part 1 screens rebuild from files without rows.
-        scenario_file("frbonds.dat", "0\r\n 0 \r\n");
-        scenario_file("vrbonds.dat", "0\r\n 0 \r\n");
-        scenario_file("index.dat", "Cost of Funds\r\nHouse Index\r\n 5 \r\n 4.5 \r\n 4 \r\n 3.5 \r\n 4 \r\n 4.25 \r\n 4.5 \r\n 1 \r\n 2 \r\n");
+        scenario_file("index.dat", "Cost of Funds\r\nHouse Index\r\n");
         scenario_file("Part1D_update_status.dat", " 0 \r\n");
         scenario_file("finance.dat", test_rig::finance_file());
         scenario_file("fmvinc.dat", test_rig::fmvinc_file());
@@ -86,7 +84,7 @@ TEST_P(Part1DInProgram, EnterDataOpensTheScreenWhichSavesThroughItsWriterAndHold
     for (const char* name : held) EXPECT_TRUE(item(name).enabled()) << name;
     // Closed, its lines come from the file it saved.
     scenario_file("finance.dat", test_rig::finance_file());
-    rebuild_totals_closed_pt_1();
+    rebuild_totals_pt_1d();
     EXPECT_EQ(test_rig::line_of(scenario_bytes("finance.dat"), 65), " 300 ");
 }
 
