@@ -26,6 +26,26 @@ FindDialogConfig id_dialog(std::string dialog, std::string host) {
             .entry = {3480, 800, 2000, 405}};
 }
 
+// The borrowed-funds dialog asks only for the ID.
+FindDialogConfig borrowed_funds_dialog() {
+    FindDialogConfig config = id_dialog("FindBorrowedFunds", "Borrowed_Funds");
+    config.prompt = "Find ID";
+    return config;
+}
+
+// The loan dialogs take a 24-character loan type or ID, and a miss names a
+// loan rather than an ID.
+FindDialogConfig loan_dialog(std::string dialog, std::string host, std::string caption, std::string prompt,
+                             int width) {
+    FindDialogConfig config = id_dialog(std::move(dialog), std::move(host));
+    config.caption = std::move(caption);
+    config.prompt = std::move(prompt);
+    config.entry_length = 24;
+    config.width = width;
+    config.miss_prefix = "Loan ";
+    return config;
+}
+
 std::string trim_blanks(const std::string& s) {
     const size_t first = s.find_first_not_of(' ');
     if (first == std::string::npos) return {};
@@ -54,7 +74,13 @@ const std::vector<FindDialogConfig>& find_dialog_table() {
     static const std::vector<FindDialogConfig> table = {
         id_dialog("FindFixedRateBond", "Fixed_Rate_Bonds"),
         id_dialog("FindVarRateBonds", "Variable_Rate_Bonds"),
+        id_dialog("FindFixedRateMbs", "Fixed_Rate_MBS"),
         id_dialog("FindVarRateMbs", "Variable_Rate_MBS"),
+        borrowed_funds_dialog(),
+        loan_dialog("FindFixedRateMBLs", "Fixed_Rate_MBLs", "Find Loan Type", "Enter Loan Type:", 6500),
+        loan_dialog("FindVarRateMBLs", "Variable_Rate_MBLs", "Find Loan Type", "Enter Loan Type:", 6500),
+        loan_dialog("FindIndFixedRateMBLs", "Ind_Fixed_Rate_MBLs", "Find a Loan", "Enter Loan ID Number:", 7500),
+        loan_dialog("FindIndVarRateMBLs", "Ind_Variable_Rate_MBLs", "Find a Loan", "Enter a Loan ID Number:", 7500),
     };
     return table;
 }

@@ -222,6 +222,38 @@ TEST_P(FindDialogs, CancelledClose_KeepsTheDialogOpen) {
     EXPECT_EQ(find_dialog_of(GetParam()), &d);
 }
 
+// The loan screens are not built yet; their dialogs are rows already, and
+// every row says what its dialog shows.
+TEST(FindDialogTable, EveryRowHoldsItsCaptionPromptLengthWidthAndMissWord) {
+    struct Row {
+        const char *dialog, *host, *caption, *prompt;
+        int length, width;
+        const char* miss;
+    } rows[] = {
+        {"FindFixedRateBond", "Fixed_Rate_Bonds", "Find ID or CUSIP", "Find ID or CUSIP Number:", 12, 6500, "ID "},
+        {"FindFixedRateMbs", "Fixed_Rate_MBS", "Find ID or CUSIP", "Find ID or CUSIP Number:", 12, 6500, "ID "},
+        {"FindVarRateBonds", "Variable_Rate_Bonds", "Find ID or CUSIP", "Find ID or CUSIP Number:", 12, 6500, "ID "},
+        {"FindVarRateMbs", "Variable_Rate_MBS", "Find ID or CUSIP", "Find ID or CUSIP Number:", 12, 6500, "ID "},
+        {"FindBorrowedFunds", "Borrowed_Funds", "Find ID or CUSIP", "Find ID", 12, 6500, "ID "},
+        {"FindFixedRateMBLs", "Fixed_Rate_MBLs", "Find Loan Type", "Enter Loan Type:", 24, 6500, "Loan "},
+        {"FindVarRateMBLs", "Variable_Rate_MBLs", "Find Loan Type", "Enter Loan Type:", 24, 6500, "Loan "},
+        {"FindIndFixedRateMBLs", "Ind_Fixed_Rate_MBLs", "Find a Loan", "Enter Loan ID Number:", 24, 7500, "Loan "},
+        {"FindIndVarRateMBLs", "Ind_Variable_Rate_MBLs", "Find a Loan", "Enter a Loan ID Number:", 24, 7500, "Loan "},
+    };
+    EXPECT_EQ(find_dialog_table().size(), std::size(rows));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.dialog);
+        const FindDialogConfig* c = find_dialog_config(r.host);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->dialog, r.dialog);
+        EXPECT_EQ(c->caption, r.caption);
+        EXPECT_EQ(c->prompt, r.prompt);
+        EXPECT_EQ(c->entry_length, r.length);
+        EXPECT_EQ(c->width, r.width);
+        EXPECT_EQ(c->miss_prefix, r.miss);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryHost, FindDialogs, ::testing::ValuesIn(hosts_with_a_find_button()),
                          [](const auto& info) { return info.param; });
 
