@@ -3,6 +3,8 @@
 #include <string>
 
 #include "almgui/bonds/frbonds_file.h"
+#include "almgui/bonds/vr_bond_tables.h"
+#include "almgui/bonds/vrbonds_file.h"
 #include "almgui/shell/cross_checks.h"
 #include "almgui/statement/line_data.h"
 #include "common/data_files.h"
@@ -12,6 +14,20 @@ namespace {
 
 // A line outside the line data counts as one without a market rate.
 Integer rate_mode_of_line(Integer line) { return part5c_rate_mode[static_cast<size_t>(fmvinc_record_of_line(line))]; }
+
+// Fixed to Float, Float to Fixed and the two range bonds float on a LIBOR.
+bool is_floating(Integer type) { return type >= vr_type::fixed_to_float && type <= vr_type::range_bond_2; }
+
+// The index flag of a LIBOR-type item ("1 Month" ... "1 Year"); 0 for none.
+int libor_index_flag(Integer libor_type) {
+    switch (libor_type) {
+        case 1: return index_flag::libor_1_month;
+        case 2: return index_flag::libor_3_month;
+        case 3: return index_flag::libor_6_month;
+        case 4: return index_flag::libor_1_year;
+        default: return 0;
+    }
+}
 
 }  // namespace
 
@@ -40,6 +56,36 @@ void check_pt_1a(bool& passed, bool& stop) {
         if (stop) return;
         if (r.callable == 1 && rate_mode_of_line(r.line) == 0) {
             raise_error_lines({"In Part 1A, the Callable Bond with ID: " + r.id,
+                               "Does not have a current market rate in Part 5C and it must have one.",
+                               "Callable bonds require a current market rate."},
+                              passed, stop);
+            if (stop) return;
+        }
+    }
+}
+
+void check_pt_1c(bool& passed, bool& stop) {
+    Part1cFile file;
+    try {
+        auto in = common::open_data_file_in("vrbonds.dat");
+        file = read_vrbonds(in);
+    } catch (const rt::RuntimeError& e) {
+        raise_file_problem("Part 1C", "vrbonds.dat", e, passed, stop);
+        return;
+    }
+    if (file.validity == 1) {
+        raise_error_lines({"Part 1C has input errors or is incomplete."}, passed, stop);
+        return;
+    }
+    for (const Part1cRecord& r : file.records) {
+        // A row marks its index before its rules run; rows after a stop mark
+        // nothing. Other types mark nothing whatever their LIBOR cell holds.
+        if (is_floating(r.type)) mark_index_referenced(libor_index_flag(r.libor_type));
+        check_maturity("In Part 1C, the Bond with ID: " + r.id, months_after_statement(r.maturity_month, r.maturity_year),
+                       passed, stop);
+        if (stop) return;
+        if (is_floating(r.type) && r.callable == 1 && rate_mode_of_line(r.line) == 0) {
+            raise_error_lines({"In Part 1C, the Callable Bond with ID: " + r.id,
                                "Does not have a current market rate in Part 5C and it must have one.",
                                "Callable bonds require a current market rate."},
                               passed, stop);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "almgui/bonds/holdings_checks.h"
 #include "almgui/bonds/investment_import.h"
 #include "almgui/bonds/part1c_writer.h"
 #include "almgui/bonds/vr_life_cap.h"
@@ -141,6 +142,7 @@ VariableRateBonds* part1c_screen() { return static_cast<VariableRateBonds*>(grid
 ScreenModule part1c_module() {
     ScreenModule m =
         grid_screen_module("Variable_Rate_Bonds", [] { return std::make_unique<VariableRateBonds>(); });
+    m.checks = {{CheckId::pt_1c, check_pt_1c}};
     // The cap table goes first: it hands its edits to the bond screen.
     m.closers.insert(m.closers.begin(),
                      {CloseSlot::life_cap(), ScreenCloser{[] { return cap_table_open; }, close_cap_table}});

@@ -5,6 +5,7 @@
 #include "almgui/business_loans/business_loan_checks.h"
 #include "almgui/import/select_csv_file.h"
 #include "almgui/loan_params/loan_param_checks.h"
+#include "almgui/mbs_borrowed/mbs_checks.h"
 #include "almgui/mbs_borrowed/variable_rate_mbs.h"
 #include "almgui/output/chart_selections.h"
 #include "almgui/output/chart_window.h"
@@ -59,6 +60,8 @@ std::vector<ScreenModule> screen_modules() {
         finance_notes_module(),
         finance_titles_module(),
         member_certs_module(),
+        checks_module("Fixed_Rate_MBS", {{CheckId::pt_1b, check_pt_1b}}),
+        checks_module("Borrowed_Funds", {{CheckId::pt_2, check_pt_2}}),
         checks_module("Fixed_Rate_MBLs", {{CheckId::pt_1e, check_pt_1e}}),
         checks_module("Variable_Rate_MBLs", {{CheckId::pt_1f, check_pt_1f}}),
         checks_module("Ind_Fixed_Rate_MBLs", {{CheckId::pt_1g, check_pt_1g}}),

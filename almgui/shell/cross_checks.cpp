@@ -138,6 +138,10 @@ void check_maturity(const std::string& first_line, Long months, bool& passed, bo
                           passed, stop);
 }
 
+void mark_index_referenced(int flag) {
+    if (flag >= 1 && flag <= 10) index_rate_referenced[static_cast<size_t>(flag)] = true;
+}
+
 // ---- The checks ----------------------------------------------------------------
 
 void check_pt_4(bool& passed, bool& stop) {

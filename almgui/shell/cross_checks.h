@@ -74,6 +74,16 @@ Long month_key(Long month, Long year_2digit);
 // than 720. Raises at most one error, whose first line is `first_line`.
 void check_maturity(const std::string& first_line, Long months, bool& passed, bool& stop);
 
+// ---- Index rates the holdings refer to ------------------------------------------
+// The flags of index_rate_referenced and index_rate_zero.
+namespace index_flag {
+inline constexpr int prime = 1, libor_1_month = 2, libor_3_month = 3, libor_6_month = 4, libor_1_year = 5,
+                     treasury_1_year = 6, treasury_3_year = 7, treasury_5_year = 8, other_1 = 9, other_2 = 10;
+}
+// Marks the index of flag 1-10 as referenced (never cleared by a check); any
+// other value, such as the 0 of an unset code, marks nothing.
+void mark_index_referenced(int flag);
+
 // ---- The checks owned here ---------------------------------------------------
 // Total assets above 0 and the balancing line 77 within 0.5% of them.
 void check_pt_4(bool& passed, bool& stop);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "almgui/statement/line_data.h"
-#include "tests/almgui/bonds/bond_rig.h"
+#include "tests/almgui/bonds/vr_bond_rig.h"
 #include "tests/almgui/shell/analysis_rig.h"
 
 namespace tessaly::alm {
@@ -137,6 +137,157 @@ TEST_F(HoldingsCheck, Part1A_ShortFileIsAnErrorOfPart1ANotACrash) {
     user.answer_when("frbonds.dat could not be read", dialogs::Answer::No);
     const auto boxes = run_1a(" 0 \r\n 2 \r\n" + test_rig::frbonds({bond_with([](Bond&) {})}).substr(10));
     EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(passed);
+    EXPECT_TRUE(stop);
+}
+
+// ---- Part 1C ---------------------------------------------------------------------
+
+using test_rig::VrBond;
+
+VrBond vr_bond_with(void (*change)(VrBond&)) {
+    VrBond b;
+    b.id = "ID0001";
+    b.mm = 6, b.dd = 30, b.yy = 5;
+    change(b);
+    return b;
+}
+
+// A floating row: Fixed to Float on 3-month LIBOR, on line 59 (market rate).
+void floating(VrBond& b) {
+    b.type = 4;
+    b.libor = 2;
+}
+
+class VrHoldingsCheck : public HoldingsCheck {
+protected:
+    void SetUp() override {
+        HoldingsCheck::SetUp();
+        part5c_rate_mode[fmvinc_record_of_line(59)] = 1;
+    }
+    std::vector<std::string> run_1c(const std::string& vrbonds) {
+        program("vrbonds.dat", vrbonds);
+        check_pt_1c(passed, stop);
+        std::vector<std::string> texts;
+        for (const auto& b : user.boxes()) texts.push_back(b.box.text);
+        return texts;
+    }
+    std::vector<int> referenced() const {
+        std::vector<int> out;
+        for (int i = 1; i <= 10; ++i)
+            if (index_rate_referenced[static_cast<size_t>(i)]) out.push_back(i);
+        return out;
+    }
+};
+
+struct Part1cCase {
+    const char* name;
+    VrBond bond;
+    std::vector<std::string> lines;  // empty: passes
+};
+
+const Part1cCase part1c_cases[] = {
+    {"MaturesSixYearsLater", vr_bond_with([](VrBond&) {}), {}},
+    {"MaturesInStatementMonthAfterStatementDay", vr_bond_with([](VrBond& b) { b.mm = 12, b.dd = 31, b.yy = 99; }),
+     {"In Part 1C, the Bond with ID: " + id, "Has a maturity date before the Financial Statement Date."}},
+    {"Matures720MonthsLater", vr_bond_with([](VrBond& b) { b.mm = 12, b.yy = 59; }), {}},
+    {"Matures721MonthsLater", vr_bond_with([](VrBond& b) { b.mm = 1, b.yy = 60; }),
+     {"In Part 1C, the Bond with ID: " + id,
+      "Has a maturity date more than 60 years after Financial Statement Date."}},
+    {"FloatingCallableWithoutMarketRate", vr_bond_with([](VrBond& b) { floating(b), b.callable = 1, b.line = 60; }),
+     {"In Part 1C, the Callable Bond with ID: " + id,
+      "Does not have a current market rate in Part 5C and it must have one.",
+      "Callable bonds require a current market rate."}},
+    {"RangeBondIICallableWithoutMarketRate",
+     vr_bond_with([](VrBond& b) { b.type = 7, b.callable = 1, b.line = 60; }),
+     {"In Part 1C, the Callable Bond with ID: " + id,
+      "Does not have a current market rate in Part 5C and it must have one.",
+      "Callable bonds require a current market rate."}},
+    {"FloatingCallableWithMarketRate", vr_bond_with([](VrBond& b) { floating(b), b.callable = 1; }), {}},
+    {"FloatingNotCallableWithoutMarketRate", vr_bond_with([](VrBond& b) { floating(b), b.callable = 2, b.line = 60; }),
+     {}},
+    {"VrBondCallableWithoutMarketRateIsNotFloating",
+     vr_bond_with([](VrBond& b) { b.type = 3, b.callable = 1, b.line = 60; }), {}},
+};
+
+class Part1cRules : public VrHoldingsCheck, public ::testing::WithParamInterface<Part1cCase> {};
+
+TEST_P(Part1cRules, GiveTheirLinesAtTheirBoundaries) {
+    const Part1cCase& c = GetParam();
+    if (!c.lines.empty()) user.answer(dialogs::Answer::Yes);
+    const auto boxes = run_1c(test_rig::vrbonds({c.bond}));
+    if (c.lines.empty()) {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_TRUE(passed);
+        return;
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], error_box(c.lines));
+    EXPECT_FALSE(passed);
+    EXPECT_FALSE(stop);
+}
+
+INSTANTIATE_TEST_SUITE_P(VrBonds, Part1cRules, ::testing::ValuesIn(part1c_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VrHoldingsCheck, Part1C_FileSavedWithErrorsIsOneBoxAndMarksNothing) {
+    user.answer(dialogs::Answer::Yes);
+    const auto boxes = run_1c("1\r\n 2 \r\n");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], error_box({"Part 1C has input errors or is incomplete."}));
+    EXPECT_FALSE(passed);
+    EXPECT_TRUE(referenced().empty());
+}
+
+TEST_F(VrHoldingsCheck, Part1C_FixedToFloatOn3MonthAndVrBondOn1YearMarkOnly3MonthLibor) {
+    VrBond fixed_to_float = vr_bond_with(floating);
+    VrBond vr_bond = vr_bond_with([](VrBond& b) { b.id = "VRB", b.type = 3, b.libor = 4; });
+    EXPECT_TRUE(run_1c(test_rig::vrbonds({fixed_to_float, vr_bond})).empty());
+    EXPECT_EQ(referenced(), std::vector<int>{3});
+}
+
+TEST_F(VrHoldingsCheck, Part1C_EachLiborTypeOfAFloatingRowMarksItsOwnIndex) {
+    struct Mark {
+        int type, libor;
+        std::vector<int> flags;
+    };
+    for (const Mark& m : {Mark{4, 1, {2}}, Mark{5, 2, {3}}, Mark{6, 3, {4}}, Mark{7, 4, {5}}, Mark{4, 0, {}},
+                          Mark{1, 1, {}}, Mark{2, 3, {}}}) {
+        SCOPED_TRACE(std::to_string(m.type) + "/" + std::to_string(m.libor));
+        index_rate_referenced.fill(false);
+        VrBond b = vr_bond_with([](VrBond&) {});
+        b.type = m.type;
+        b.libor = m.libor;
+        EXPECT_TRUE(run_1c(test_rig::vrbonds({b})).empty());
+        EXPECT_EQ(referenced(), m.flags);
+    }
+}
+
+TEST_F(VrHoldingsCheck, Part1C_AFailingRowStillMarks_RowsAfterANoAreNotReadAndMarkNothing) {
+    VrBond matured = vr_bond_with([](VrBond& b) { floating(b), b.libor = 3, b.mm = 1, b.yy = 90; });
+    VrBond later = vr_bond_with([](VrBond& b) { floating(b), b.id = "LATER", b.libor = 1, b.mm = 1, b.yy = 91; });
+    user.answer(dialogs::Answer::No);
+    const auto boxes = run_1c(test_rig::vrbonds({matured, later}));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(stop);
+    EXPECT_EQ(referenced(), std::vector<int>{4});
+
+    // With Yes the later row is read, marks its index and shows its own error.
+    index_rate_referenced.fill(false);
+    user.clear_log();
+    stop = false;
+    user.answer(dialogs::Answer::Yes);
+    user.answer(dialogs::Answer::Yes);
+    const auto both = run_1c(test_rig::vrbonds({matured, later}));
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_NE(both[1].find("ID: LATER"), std::string::npos);
+    EXPECT_EQ(referenced(), (std::vector<int>{2, 4}));
+}
+
+TEST_F(VrHoldingsCheck, Part1C_MissingFileIsAnErrorOfPart1CNotACrash) {
+    user.answer_when("vrbonds.dat could not be read", dialogs::Answer::No);
+    check_pt_1c(passed, stop);
+    EXPECT_EQ(user.boxes().size(), 1u);
     EXPECT_FALSE(passed);
     EXPECT_TRUE(stop);
 }

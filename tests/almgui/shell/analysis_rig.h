@@ -116,7 +116,12 @@ inline std::map<std::string, std::string> valid_scenario() {
         {"armcap.dat", armcap_file()},
         {"mbllines.dat", mbllines_file()},
         {"financex.ttl", financex_file()},
-        // Business loans and loan parameters as a new scenario has them.
+        // Holdings, business loans and loan parameters as a new scenario has
+        // them (the Part 1A bonds are each test's own).
+        {"vrbonds.dat", lines_of({"0", "0"})},
+        {"frmbs.dat", lines_of({"0", "0"})},
+        {"vrmbs.dat", lines_of({"0", "0"})},
+        {"borrow.dat", lines_of({"0", "0"})},
         {"frmbls.dat", lines_of({"0", "0"})},
         {"vrmbls.dat", lines_of({"0", "0"})},
         {"ifrmbls.dat", lines_of({"0", "0"})},
