@@ -157,11 +157,11 @@ VariableRateMbs* part1d_screen() { return static_cast<VariableRateMbs*>(grid_scr
 
 ScreenModule part1d_module() {
     ScreenModule m = grid_screen_module("Variable_Rate_MBS", [] { return std::make_unique<VariableRateMbs>(); });
+    m.checks = {{CheckId::pt_1d, check_pt_1d}};
     m.writer = save_pt_1d;
     m.print_writer = save_pt_1d_for_print;
     m.part1 = Part1::D;
     m.rebuild = rebuild_totals_pt_1d;
-    m.checks = {{CheckId::pt_1d, check_pt_1d}};
     return m;
 }
 
