@@ -5,7 +5,7 @@
 #include "almgui/business_loans/business_loan_checks.h"
 #include "almgui/import/select_csv_file.h"
 #include "almgui/loan_params/loan_param_checks.h"
-#include "almgui/mbs_borrowed/mbs_checks.h"
+#include "almgui/mbs_borrowed/fixed_rate_mbs.h"
 #include "almgui/mbs_borrowed/variable_rate_mbs.h"
 #include "almgui/output/chart_selections.h"
 #include "almgui/output/chart_window.h"
@@ -42,6 +42,7 @@ std::vector<ScreenModule> screen_modules() {
         report_sets_module(),
         diag_reports_module(),
         part1a_module(),
+        part1b_module(),
         part1c_module(),
         part1d_module(),
         import::select_csv_file_module(),
@@ -60,7 +61,6 @@ std::vector<ScreenModule> screen_modules() {
         finance_notes_module(),
         finance_titles_module(),
         member_certs_module(),
-        checks_module("Fixed_Rate_MBS", {{CheckId::pt_1b, check_pt_1b}}),
         checks_module("Borrowed_Funds", {{CheckId::pt_2, check_pt_2}}),
         checks_module("Fixed_Rate_MBLs", {{CheckId::pt_1e, check_pt_1e}}),
         checks_module("Variable_Rate_MBLs", {{CheckId::pt_1f, check_pt_1f}}),

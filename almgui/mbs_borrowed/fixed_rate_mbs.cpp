@@ -1,0 +1,384 @@
+#include "almgui/mbs_borrowed/fixed_rate_mbs.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "almgui/mbs_borrowed/mbs_checks.h"
+#include "almgui/mbs_borrowed/mbs_types.h"
+#include "almgui/mbs_borrowed/part1b_writer.h"
+#include "almgui/statement/line_data.h"
+#include "common/data_files.h"
+#include "platform/runtime/numbers.h"
+
+namespace tessaly::alm {
+
+namespace c = part1b_col;
+
+Integer part1b_row_count = 0;
+TextList fr_mbs_line_list;
+
+namespace {
+
+constexpr const char* kEmptyTerm = "";
+constexpr const char* kEmptyMonthYear = "  -  ";
+constexpr const char* kEmptyWindow = "  -   to   -  ";
+
+}  // namespace
+
+GridScreenSpec part1b_spec() {
+    GridScreenSpec s;
+    s.form_name = "Fixed_Rate_MBS";
+    s.screen = Screen::Fixed_Rate_MBS;
+    s.caption = "PART 1:  INVESTMENTS";
+    s.section_label = "B. FIXED-RATE MBS && CMOs";
+    s.bank_section_label = "B. FIXED-RATE MBS && ABS";
+    s.note = "*Right-click on cell for description; right-click again to condense column.";
+    s.part_title = "PART 1B - FIXED-RATE MORTGAGE BACKED SECURITIES";
+    s.draft_question = "Part 1B input has errors or is incomplete.";
+    s.data_file = "frmbs.dat";
+    s.sheet_file = "frmbs.ss2";
+    s.max_rows = 1000;
+    s.too_many_rows_message = "Number of bonds must be <= 1000.";
+    s.clear_all_question = "Are you sure you want to delete ALL entries in this screen?";
+    s.header_height = 40;
+    s.layout = GridLayout{.screen_width_margin = 500,
+                          .extra_height = 2700,
+                          .screen_height_margin = 2500,
+                          .buttons_above_bottom = 1700,
+                          .note_below_buttons = 600,
+                          .note_under = ButtonRole::AddRow};
+    using K = CellKind;
+    using D = NewRowDefault;
+    const D na = D::not_applicable();
+    // Columns 11-17 apply by the row's class: a new row gets them when its
+    // type is picked. The CPR and the average life carry one decimal, which
+    // no frame kind has: the screen makes those cells itself (Rate only
+    // names them as numbers).
+    auto picture = [&](const char* key, std::vector<std::string> header, double width, const char* mask) {
+        return GridColumn{.key = key, .header = std::move(header), .width = width, .kind = K::Picture,
+                          .mask = mask, .required = true, .new_row = na};
+    };
+    s.columns = {
+        {.key = "id", .header = {" ", "ID No.", "or", "CUSIP*"}, .width = 16, .toggle_above = 10,
+         .toggle_narrow = 7, .toggle_wide = 16, .kind = K::Text, .max_length = 12, .required = true},
+        {.key = "issuer", .header = {" ", " ", " ", "Issuer*"}, .width = 22, .toggle_above = 20,
+         .toggle_narrow = 7, .toggle_wide = 24, .kind = K::Text, .max_length = 25, .new_row_length = 24,
+         .required = true},
+        {.key = "line", .header = {" ", " ", "Line", "No.*"}, .width = 24, .toggle_above = 23, .toggle_narrow = 5,
+         .toggle_wide = 24, .kind = K::List, .items = &fr_mbs_line_list, .required = true},
+        // An emptied face value is no zero: it stays red until entered.
+        {.key = "par", .header = {" ", "Face", "Value", "($000s)"}, .width = 9, .kind = K::Amount,
+         .required = true, .new_row = D::of("0")},
+        {.key = "book", .header = {" ", "Book", "Value", "($000s)"}, .width = 9, .kind = K::Amount,
+         .required = true},
+        {.key = "maturity", .header = {" ", "Maturity", "Date", "(mm-dd-yy)"}, .width = 9, .kind = K::Date,
+         .required = true, .maturity = true},
+        {.key = "coupon", .header = {" ", " ", "Coupon", "  (%)"}, .width = 7, .kind = K::Percent,
+         .required = true},
+        {.key = "yield", .header = {" ", "Book", "Yield", " (%)"}, .width = 7, .kind = K::Percent,
+         .required = true},
+        {.key = "rsf", .header = {" ", "Rate", "Sen.", "Factor"}, .width = 6, .kind = K::Factor, .required = true,
+         .bounds = Bounds{-2, 2}, .new_row = D::of("1", grid::kYellow)},
+        {.key = "type", .header = {" ", " ", "MBS & CMO", "Type"}, .width = 15, .kind = K::List,
+         .items = &fr_mbs_type_list, .max_drop = 14, .required = true},
+        picture("term", {" ", "Original", "Term", "(yy-mm)"}, 6, "99-99"),
+        {.key = "cpr", .header = {" ", " ", "CPR", "(%)"}, .width = 8, .kind = K::Rate, .required = true,
+         .new_row = na},
+        {.key = "average_life", .header = {" ", "Avg ", "Life", "Yrs"}, .width = 6, .kind = K::Rate,
+         .required = true, .new_row = na},
+        picture("window", {" ", "CMO", "Payment Window", "(mm-yy) to (mm-yy)"}, 14, "99-99 to 99-99"),
+        picture("origination", {"Bond ", "Origination", "Date", "(mm-yy)"}, 9, "99-99"),
+        picture("io_end", {"Interest", "Only", "End Date", "(mm-yy)"}, 9, "99-99"),
+        picture("protect_end", {"Prepay", "Protect", "End Date", "(mm-yy)"}, 9, "99-99"),
+        {.key = "risk_weight", .header = {" ", "Risk", "Weight", "(%)"}, .width = 0, .bank_width = 8,
+         .kind = K::Percent, .required = true, .new_row = na, .bank_new_row = D::empty()},
+        {.key = "sort_key", .kind = K::Hidden, .new_row = D::of("0")},
+        {.key = "position", .kind = K::Hidden, .new_row = D::of("0")},
+        {.key = "record_flag", .kind = K::Text, .max_length = 1, .new_row = D::of(" ")},
+    };
+    s.first_hidden_col = c::sort_key;
+    s.position_col = c::position;
+    s.last_input_col = c::protect_end;
+    s.bank_last_input_col = c::risk_weight;
+    s.edit_on_click_col = c::window;
+    s.class_widths = fr_mbs_class_widths;
+    s.import_part = import::ImportPart::P1B;
+    s.buttons = {
+        {ButtonRole::Update, "Command7", "&Update with Imported Data", 2895},
+        {ButtonRole::AddRow, "Command3", "&Add Row", 1400},
+        {ButtonRole::Find, "Command6", "&Find ID", 1200},
+        {ButtonRole::DeleteRow, "Command4", "&Delete Row", 1400},
+        {ButtonRole::ClearAll, "Command5", "&Clear All Rows", 1575},
+        {ButtonRole::Save, "Command2", "&Save", 1200},
+        {ButtonRole::Close, "Command1", "&Close", 1200},
+    };
+    return s;
+}
+
+FixedRateMbs::FixedRateMbs() : GridScreen(part1b_spec(), part1b_row_count) {
+    // Offered only while staged rows wait; the opening's check enables it.
+    button(ButtonRole::Update).set_enabled(false);
+}
+
+FixedRateMbs* part1b_screen() { return static_cast<FixedRateMbs*>(grid_screen_of("Fixed_Rate_MBS")); }
+
+ScreenModule part1b_module() {
+    ScreenModule m = grid_screen_module("Fixed_Rate_MBS", [] { return std::make_unique<FixedRateMbs>(); });
+    m.writer = save_pt_1b;
+    m.print_writer = save_pt_1b_for_print;
+    m.part1 = Part1::B;
+    m.rebuild = rebuild_totals_pt_1b;
+    m.checks = {{CheckId::pt_1b, check_pt_1b}};
+    return m;
+}
+
+// ---- Cell makers ------------------------------------------------------------------
+
+void FixedRateMbs::set_cell_to_term(int col, int row, Long first, Long second) {
+    put_text(col, row, common::format_pair_00(static_cast<Integer>(first), static_cast<Integer>(second)));
+    grid().set_back_color(col, row, grid::kWhite);
+    grid().set_fore_color(col, row, grid::kBlack);
+}
+
+void FixedRateMbs::set_cell_to_payment_window(int row, Long begin_month, Long begin_year, Long end_month,
+                                              Long end_year) {
+    put_text(c::window, row,
+             common::format_pair_00(static_cast<Integer>(begin_month), static_cast<Integer>(begin_year)) + " to " +
+                 common::format_pair_00(static_cast<Integer>(end_month), static_cast<Integer>(end_year)));
+    grid().set_back_color(c::window, row, grid::kWhite);
+    grid().set_fore_color(c::window, row, grid::kBlack);
+}
+
+namespace {
+
+void make_tenths(grid::Sheet& g, int col, int row, const char* lo, const char* hi, std::optional<Single> value) {
+    g.update(col, row, [&](grid::Cell& cell) {
+        cell.make_float(1, lo, hi);
+        cell.h_align = grid::HAlign::Center;
+        cell.set_text("");
+        if (value) cell.set_value(rt::cstr(*value));
+        cell.back_color = grid::kWhite;
+        cell.fore_color = grid::kBlack;
+    });
+}
+
+}  // namespace
+
+void FixedRateMbs::set_cell_to_cpr(int row, Single value) { make_tenths(grid(), c::cpr, row, "0", "100", value); }
+
+void FixedRateMbs::set_cell_to_average_life(int row, Single value) {
+    if (value == Single(-99)) {
+        make_tenths(grid(), c::average_life, row, ".1", "60", std::nullopt);
+        mark_red(c::average_life, row);
+        return;
+    }
+    make_tenths(grid(), c::average_life, row, ".1", "60", value);
+}
+
+void FixedRateMbs::set_cell_to_type_list(int row, Integer& position) {
+    if (position > 14) position = 14;
+    put_item(c::type, row, position);
+}
+
+int FixedRateMbs::class_of_row(int row) { return classify_fr_mbs_type(grid().text(c::type, row)); }
+
+// ---- Loading ----------------------------------------------------------------------
+
+GridScreen::FileHead FixedRateMbs::read_data_file(rt::TextReader& in) {
+    HoldingsFile f = read_holdings_file(in, frmbs_layout(), spec().max_rows);
+    records_ = std::move(f.records);
+    return {f.head.validity, f.head.row_count};
+}
+
+void FixedRateMbs::D_set_list_values() {
+    read_finance_titles();
+    fr_mbs_line_list.clear();
+    for (int n = part1b_first_line; n <= part1b_last_line; ++n)
+        fr_mbs_line_list.push_back(std::to_string(n) + "  *" + finance_title[static_cast<size_t>(n)]);
+    fr_mbs_type_list = fr_mbs_type_names();
+}
+
+void FixedRateMbs::fill_row(int r) {
+    const HoldingsRecord& rec = records_.at(static_cast<size_t>(r - 1));
+    const HoldingsLayout& layout = frmbs_layout();
+    auto item = [&](const char* name) -> const HoldingsItem& { return rec.items[holdings_field(layout, name)]; };
+    auto whole = [&](const char* name) { return static_cast<Long>(item(name).number); };
+    auto single = [&](const char* name) { return static_cast<Single>(item(name).number); };
+
+    put_number(c::sort_key, r, static_cast<Single>(r));
+    put_number(c::position, r, 0);
+    put_text(c::record_flag, r, item("flag").text);
+    put_text(c::id, r, item("id").text);
+    put_text(c::issuer, r, item("issuer").text);
+    const Long line = whole("line");
+    put_item(c::line, r, line >= part1b_first_line && line <= part1b_last_line ? line - (part1b_first_line - 1) : 0);
+    put_number(c::par, r, single("par"));
+    put_number(c::book, r, single("book"));
+    put_date(c::maturity, r, whole("maturity_month"), whole("maturity_day"), whole("maturity_year"));
+    put_number(c::coupon, r, single("coupon"));
+    put_number(c::yield, r, single("yield"));
+    put_number(c::rsf, r, single("rsf"));
+    Integer type = static_cast<Integer>(std::clamp<Long>(whole("type"), -1, 99));
+    set_cell_to_type_list(r, type);
+    const int k = class_of_fr_mbs_index(type);
+
+    if (k == 1 || k == 2 || k == 3)
+        set_cell_to_term(c::term, r, whole("term_years"), whole("term_months"));
+    else
+        put_not_applicable(c::term, r);
+    if (k == 1 || k == 2 || k == 3 || k == 5)
+        set_cell_to_cpr(r, single("cpr"));
+    else
+        put_not_applicable(c::cpr, r);
+    if (k == 4)
+        set_cell_to_average_life(r, single("average_life"));
+    else
+        put_not_applicable(c::average_life, r);
+    if (k == 4 || k == 5)
+        set_cell_to_payment_window(r, whole("window_begin_month"), whole("window_begin_year"),
+                                   whole("window_end_month"), whole("window_end_year"));
+    else
+        put_not_applicable(c::window, r);
+    if (k == 2 || k == 3)
+        set_cell_to_term(c::origination, r, whole("origination_month"), whole("origination_year"));
+    else
+        put_not_applicable(c::origination, r);
+    if (k == 3) {
+        set_cell_to_term(c::io_end, r, whole("io_end_month"), whole("io_end_year"));
+        set_cell_to_term(c::protect_end, r, whole("protect_end_month"), whole("protect_end_year"));
+    } else {
+        put_not_applicable(c::io_end, r);
+        put_not_applicable(c::protect_end, r);
+    }
+    // Both editions load the stored weight; the credit-union edition shows
+    // it in a column of width 0.
+    put_number(c::risk_weight, r, single("risk_weight"));
+}
+
+void FixedRateMbs::after_load() { records_.clear(); }
+
+int FixedRateMbs::sort_key_col(int col) { return pay_window_sort_col(grid(), row_count(), col, c::window, c::sort_key); }
+
+// ---- Cell-edit rules --------------------------------------------------------------
+
+bool FixedRateMbs::not_applicable(int col, int row) { return grid().back_color(col, row) == grid::kDarkGrey; }
+
+void FixedRateMbs::empty_red(int col, int row, const std::string& text) {
+    if (col == c::average_life)
+        set_cell_to_average_life(row, 0);
+    else if (col == c::window)
+        set_cell_to_payment_window(row, 0, 0, 0, 0);
+    else
+        set_cell_to_term(col, row, 0, 0);
+    grid().set_text(col, row, text);
+    mark_red(col, row);
+}
+
+void FixedRateMbs::type_changed(int row) {
+    int k = class_of_row(row);
+    // A type cleared to blank takes the columns of a CMO tranche.
+    if (k == 0) k = 4;
+    auto na = [&](std::initializer_list<int> cols) {
+        for (int col : cols) put_not_applicable(col, row);
+    };
+    auto cpr_if_not_applicable = [&] {
+        if (!not_applicable(c::cpr, row)) return;
+        set_cell_to_cpr(row, 10);
+        accept(c::cpr, row);
+    };
+    auto term_30_years = [&] {
+        set_cell_to_term(c::term, row, 30, 0);
+        accept(c::term, row);
+    };
+    switch (k) {
+        case 1:
+            put_number(c::rsf, row, 0.5f);
+            accept(c::rsf, row);
+            empty_red(c::term, row, kEmptyTerm);
+            cpr_if_not_applicable();
+            na({c::average_life, c::window, c::origination, c::io_end, c::protect_end});
+            break;
+        case 2:
+        case 3:
+            term_30_years();
+            cpr_if_not_applicable();
+            na({c::average_life, c::window});
+            if (not_applicable(c::origination, row)) empty_red(c::origination, row, kEmptyTerm);
+            if (k == 3) {
+                empty_red(c::io_end, row, kEmptyMonthYear);
+                empty_red(c::protect_end, row, kEmptyMonthYear);
+            } else {
+                na({c::io_end, c::protect_end});
+            }
+            break;
+        case 5:
+            na({c::term});
+            cpr_if_not_applicable();
+            na({c::average_life});
+            if (not_applicable(c::window, row)) empty_red(c::window, row, kEmptyWindow);
+            na({c::origination, c::io_end, c::protect_end});
+            break;
+        default:  // 4
+            na({c::term, c::cpr});
+            if (not_applicable(c::average_life, row)) empty_red(c::average_life, row, "");
+            if (not_applicable(c::window, row)) empty_red(c::window, row, kEmptyWindow);
+            na({c::origination, c::io_end, c::protect_end});
+            break;
+    }
+}
+
+void FixedRateMbs::cross_field_rule(int col, int row) {
+    const std::string text = grid().text(col, row);
+    switch (col) {
+        case c::par: mark_red(c::book, row); break;
+        case c::type: type_changed(row); break;
+        case c::term: {
+            Long years = 0, months = 0;
+            split_yy_mm(text, years, months);
+            if (years > 60 || (years == 60 && months > 0))
+                remind(col, row, "The Amortization Term must be <=  " + rt::format(Long(60), "00") + " years.");
+            else if (years == 0 && months == 0)
+                remind(col, row, "The Amortization Term must be > 0.");
+            else if (months >= 12)
+                remind(col, row, "The number of months must be < 12");
+            else {
+                set_cell_to_term(c::term, row, years, months);
+                accept(col, row);
+            }
+            break;
+        }
+        case c::average_life:
+            if (rt::csng(rt::val(text)) < Single(0.1)) remind(col, row, "The Average Life must be >= .1");
+            break;
+        case c::window: {
+            Long bm = 0, by = 0, em = 0, ey = 0;
+            split_pay_window(text, bm, by, em, ey);
+            if (bm < 1 || bm > 12)
+                remind(col, row, "The begin month must be between 1 and 12");
+            else if (em < 1 || em > 12)
+                remind(col, row, "The end month must be between 1 and 12");
+            else if (common::expand_year(ey) * 10000 + em * 100 < common::expand_year(by) * 10000 + bm * 100)
+                remind(col, row, "Payment end date must be after the payment begin date.");
+            break;
+        }
+        case c::origination: {
+            Long month = 0, year = 0;
+            split_yy_mm(text, month, year);
+            if (common::expand_year(year) * 10000 + month * 100 > statement_date_key)
+                remind(col, row, "The Bond Origination Date must be on or before the Financial Statement Date.");
+            else if (month < 1 || month > 12)
+                remind(col, row, "The number of months must be between 1 and 12");
+            break;
+        }
+        case c::io_end:
+        case c::protect_end: {
+            Long month = 0, year = 0;
+            split_yy_mm(text, month, year);
+            if (month < 1 || month > 12) remind(col, row, "The number of months must be between 1 and 12");
+            break;
+        }
+        default: break;
+    }
+}
+
+}  // namespace tessaly::alm

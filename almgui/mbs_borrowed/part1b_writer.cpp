@@ -1,0 +1,352 @@
+#include "almgui/mbs_borrowed/part1b_writer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "almgui/core/messages.h"
+#include "almgui/holdings/holdings_file.h"
+#include "almgui/holdings/holdings_writer.h"
+#include "almgui/mbs_borrowed/fixed_rate_mbs.h"
+#include "almgui/mbs_borrowed/mbs_types.h"
+#include "common/data_files.h"
+#include "platform/forms/forms.h"
+#include "platform/runtime/encoding.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/numbers.h"
+#include "platform/runtime/textfile.h"
+
+namespace tessaly::alm {
+
+namespace c = part1b_col;
+
+namespace {
+
+constexpr const char* kPartLine = "In PART 1B -  PARAMETERS FOR FIXED-RATE MORTGAGE BACKED SECURITIES";
+
+Integer statement_line(const grid::Sheet& g, int row) {
+    const Integer item = list_index_by_prefix(g.text(c::line, row), fr_mbs_line_list);
+    return item == 0 ? Integer(0) : static_cast<Integer>(item + part1b_first_line - 1);
+}
+
+bool is_number_col(int col) {
+    return col == c::par || col == c::book || col == c::coupon || col == c::yield || col == c::rsf ||
+           (bank_edition && col == c::risk_weight);
+}
+
+// What stops a save or a print copy: a red cell, and two cells that would
+// otherwise reach the file as no value - an emptied number (a missing field
+// shifts every later value of the record) and a blank statement line (no
+// line to total it on).
+bool blocks_save(const grid::Sheet& g, int col, int row) {
+    if (g.back_color(col, row) == grid::kRed) return true;
+    if (col == c::line) return statement_line(g, row) == 0;
+    if (is_number_col(col)) return g.value(col, row).empty();
+    return false;
+}
+
+int rows_of(FixedRateMbs& screen) { return std::min(screen.row_count(), screen.grid().max_rows()); }
+
+// The open Part 1B screen when its grid may be written; nullptr (status -1)
+// when there is none or a red cell refuses it.
+FixedRateMbs* grid_to_write(const char* red_cell_closing, Integer& status) {
+    FixedRateMbs* screen = part1b_screen();
+    if (!screen || !screen->is_open()) {
+        status = -1;
+        return nullptr;
+    }
+    grid::Sheet& g = screen->grid();
+    const auto red = first_red_cell(rows_of(*screen), std::max(g.max_cols(), c::count),
+                                    [&](int col, int row) { return blocks_save(g, col, row); });
+    if (red) {
+        g.set_back_color(red->first, red->second, grid::kRed);
+        refuse_red_cells(kPartLine, red_cell_closing);
+        status = -1;
+        return nullptr;
+    }
+    return screen;
+}
+
+Single cell_single(const grid::Sheet& g, int col, int row) { return rt::csng(g.number(col, row)); }
+// The numeric value of what a cell shows (a blank not-applicable cell is 0).
+double text_value(const grid::Sheet& g, int col, int row) { return rt::val(g.text(col, row)); }
+
+// One grid row as a record of `layout` (the data file's or the print copy's).
+HoldingsRecord record_of_row(const grid::Sheet& g, int row, const HoldingsLayout& layout) {
+    HoldingsRecord rec;
+    rec.items.resize(layout.size());
+    auto text = [&](const char* name, std::string t) { rec.items[holdings_field(layout, name)].text = std::move(t); };
+    auto number = [&](const char* name, double v) { rec.items[holdings_field(layout, name)].number = v; };
+    const std::string flag = g.text(c::record_flag, row);
+    text("flag", flag.empty() ? std::string(" ") : flag.substr(0, 1));
+    text("id", g.text(c::id, row));
+    text("issuer", g.text(c::issuer, row));
+    number("line", statement_line(g, row));
+    text("par", g.value(c::par, row));
+    text("book", g.value(c::book, row));
+    Long m = 0, d = 0, y = 0;
+    split_mm_dd_yy(g.text(c::maturity, row), m, d, y);
+    number("maturity_month", m), number("maturity_day", d), number("maturity_year", y);
+    text("coupon", g.value(c::coupon, row));
+    text("yield", g.value(c::yield, row));
+    text("rsf", g.value(c::rsf, row));
+    number("type", list_index(g.text(c::type, row), fr_mbs_type_list));
+    Long a = 0, b = 0;
+    split_yy_mm(g.text(c::term, row), a, b);
+    number("term_years", a), number("term_months", b);
+    // The data file holds them in single precision, the print copy in double.
+    number("cpr", rt::csng(text_value(g, c::cpr, row)));
+    number("average_life", rt::csng(text_value(g, c::average_life, row)));
+    Long bm = 0, by = 0, em = 0, ey = 0;
+    split_pay_window(g.text(c::window, row), bm, by, em, ey);
+    number("window_begin_month", bm), number("window_begin_year", by);
+    number("window_end_month", em), number("window_end_year", ey);
+    split_yy_mm(g.text(c::origination, row), a, b);
+    number("origination_month", a), number("origination_year", b);
+    split_yy_mm(g.text(c::io_end, row), a, b);
+    number("io_end_month", a), number("io_end_year", b);
+    split_yy_mm(g.text(c::protect_end, row), a, b);
+    number("protect_end_month", a), number("protect_end_year", b);
+    number("risk_weight", bank_edition ? cell_single(g, c::risk_weight, row) : Single(0));
+    return rec;
+}
+
+void write_file(rt::TextWriter& out, const grid::Sheet& g, int rows, const HoldingsLayout& layout) {
+    write_holdings_head(out, false, rows);
+    for (int r = 1; r <= rows; ++r) write_holdings_record(out, layout, record_of_row(g, r, layout));
+}
+
+// What the print copy writes in double precision: the value the cell text
+// gives, not its single-precision image.
+void widen_print_fields(const grid::Sheet& g, int row, HoldingsRecord& rec, const HoldingsLayout& layout) {
+    rec.items[holdings_field(layout, "cpr")].number = text_value(g, c::cpr, row);
+    rec.items[holdings_field(layout, "average_life")].number = text_value(g, c::average_life, row);
+}
+
+// ---- Row checks --------------------------------------------------------------------
+
+Long months_from_statement(Long year_2digit, Long month) {
+    return (common::expand_year(year_2digit) - statement_year) * 12 + month - statement_month;
+}
+
+Long month_year_key(Long month, Long year_2digit) { return common::expand_year(year_2digit) * 10000 + month * 100; }
+
+// The warning lists: a row is added while the text is shorter than 600
+// characters, then "And Others" once.
+class WarningList {
+public:
+    explicit WarningList(std::string heading) : text_(std::move(heading)) {}
+    void add(const grid::Sheet& g, int row) {
+        ++listed_;
+        if (text_.size() < 600) {
+            text_ += "\n The Maturity Date of " + g.text(c::maturity, row) + " with ID# or CUSIP# " +
+                     rt::fixed_width(g.text(c::id, row), 12);
+        } else if (!others_) {
+            text_ += "\nAnd Others";
+            others_ = true;
+        }
+    }
+    bool empty() const { return listed_ == 0; }
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+    int listed_ = 0;
+    bool others_ = false;
+};
+
+class RowChecks {
+public:
+    explicit RowChecks(FixedRateMbs& screen) : screen_(screen), g_(screen.grid()) {}
+
+    // Checks a to i of one row in their order; true when the row passes.
+    bool passes(int row) {
+        const std::string maturity = g_.text(c::maturity, row);
+        if (!is_valid_mm_dd_yy(maturity)) {
+            forms::beep();
+            g_.set_back_color(c::maturity, row, grid::kRed);
+            show_reminder("The Maturity Date is not a valid date");
+            g_.set_focus();
+            return false;
+        }
+        Long mm = 0, md = 0, my = 0;
+        split_mm_dd_yy(maturity, mm, md, my);
+        const Long maturity_key = common::expand_year(my) * 10000 + mm * 100 + md;
+        if (maturity_key <= statement_date_key)
+            return fail(c::maturity, row, "Maturity Date must be later than Financial Statement Date.");
+        const Long to_maturity = months_from_statement(my, mm);
+        if (to_maturity > 720)
+            return fail(c::maturity, row,
+                        "Maturity Date cannot be more than " + rt::format(Long(60), "00") +
+                            " years from financial statement date.");
+
+        if (!par_book_close(cell_single(g_, c::par, row), cell_single(g_, c::book, row))) par_book_.add(g_, row);
+        const int k = screen_.class_of_row(row);
+        if (rt::csng(text_value(g_, c::cpr, row)) < Single(4) && (k == 1 || k == 2 || k == 5)) cpr_.add(g_, row);
+
+        if (k >= 1 && k <= 3) {
+            Long years = 0, months = 0;
+            split_yy_mm(g_.text(c::term, row), years, months);
+            const Long term = years * 12 + months;
+            if (term > 720)
+                return fail(c::term, row, "The Original Term must be <= " + rt::format(Long(60), "00") + " years.");
+            if (months > 11) return fail(c::term, row, "The number of months must be < 12.");
+            if (term < to_maturity)
+                return fail(c::term, row, "The number of months to maturity is greater than the original term.");
+        }
+        if (k == 4 || k == 5) {
+            Long bm = 0, by = 0, em = 0, ey = 0;
+            split_pay_window(g_.text(c::window, row), bm, by, em, ey);
+            const Long begin_key = month_year_key(bm, by), end_key = month_year_key(em, ey);
+            if (bm < 1 || bm > 12) return fail(c::window, row, "The  Begin Pay month must be between 1 and 12.");
+            if (em < 1 || em > 12) return fail(c::window, row, "The  End Pay month must be between 1 and 12.");
+            if (end_key < begin_key)
+                return fail(c::window, row, "The end pay date must be on or after the begin pay date");
+            if (end_key > maturity_key)
+                return fail(c::window, row, "The Payment Window end date must be on or before the maturity date");
+            if (end_key < statement_date_key)
+                return fail(c::window, row, "The end pay date must be after the Financial Statement Date");
+            if (k == 4) {
+                const double life = rt::csng(rt::val(g_.value(c::average_life, row)));
+                // Rounded half to even, as the months always were: 2.5 years
+                // are 30 months, 2.75 years 34.
+                const Long life_months = rt::clng(life * 12 + 0.5);
+                if (life_months < months_from_statement(by, bm) || life_months > months_from_statement(ey, em))
+                    return fail(c::window, row,
+                                "The Average Life must be between the Payment Window Start and End Dates. ");
+            }
+        }
+        if (k == 2 || k == 3) {
+            Long month = 0, year = 0;
+            split_yy_mm(g_.text(c::origination, row), month, year);
+            if (month_year_key(month, year) > statement_date_key)
+                return fail(c::origination, row,
+                            "The Origination Date must be on or before the Financial Statement Date.");
+            if (month < 1 || month > 12)
+                return fail(c::origination, row, "The Origination Date month must be between 1 and 12.");
+        }
+        if (k == 3) {
+            struct EndDate {
+                int col;
+                const char* after_maturity;
+                const char* bad_month;
+            };
+            for (const EndDate& e :
+                 {EndDate{c::io_end, "The Interest Only End Date must be on or before the Maturity Date.",
+                          "The Interest Only End Date month must be between 1 and 12."},
+                  EndDate{c::protect_end, "The Prepay Protect End Date must be on or before the Maturity Date.",
+                          "The Prepay Protect End Date month must be between 1 and 12."}}) {
+                Long month = 0, year = 0;
+                split_yy_mm(g_.text(e.col, row), month, year);
+                if (month_year_key(month, year) > maturity_key) return fail(e.col, row, e.after_maturity);
+                if (month < 1 || month > 12) return fail(e.col, row, e.bad_month);
+            }
+        }
+        return true;
+    }
+
+    // Shown only once every row has passed: the CPR list first.
+    void show_warnings() const {
+        if (!cpr_.empty())
+            show_reminder(cpr_.text() +
+                          "\n\n A CPR of less than 4% is not recommended for Amortizing Investments "
+                          "\n even if actual recent CPRs are <4% because this can severely distort "
+                          "\n Market Values. Many amortizing investments like ARMs and SBAs have  "
+                          "\n small loan counts which will produce many individual months of 0.0%  "
+                          "\n CPRs. However in the long run CPRs will not be 0%.");
+        if (!par_book_.empty())
+            show_reminder(par_book_.text() + "\n\n Please confirm that the amounts have been entered correctly. ");
+    }
+
+private:
+    // The cell red, the screen in front with the cell active, a beep and the
+    // check's message.
+    bool fail(int col, int row, const std::string& message) {
+        g_.set_back_color(col, row, grid::kRed);
+        screen_.form().show();
+        g_.set_active_cell(col, row);
+        g_.set_focus();
+        forms::beep();
+        show_reminder(message);
+        return false;
+    }
+
+    FixedRateMbs& screen_;
+    grid::Sheet& g_;
+    WarningList par_book_{"The Par Value and the Book Value for the following bonds differs by 15% or more:\n"};
+    WarningList cpr_{"The CPR for the following bonds is less than 4%: \n"};
+};
+
+}  // namespace
+
+void save_pt_1b(const std::string& file_name, Integer& status) {
+    FixedRateMbs* screen = grid_to_write("all red cells must be defined before an analysis can be run.", status);
+    if (!screen) return;
+    grid::Sheet& g = screen->grid();
+    const int rows = rows_of(*screen);
+    RowChecks checks(*screen);
+    for (int r = 1; r <= rows; ++r) {
+        if (!checks.passes(r)) {
+            status = -1;
+            return;
+        }
+    }
+    checks.show_warnings();
+
+    LineSums sums(part1b_first_line, part1b_last_line);
+    for (int r = 1; r <= rows; ++r)
+        sums.add(statement_line(g, r), cell_single(g, c::par, r), cell_single(g, c::yield, r),
+                 cell_single(g, c::rsf, r));
+    try {
+        if (!save_with_statement_lines(
+                file_name, [&](rt::TextWriter& out) { write_file(out, g, rows, frmbs_layout()); }, sums))
+            status = -1;
+    } catch (const rt::RuntimeError& e) {
+        tell("Part 1B was not saved; " + file_name + ", finance.dat and fmvinc.dat are as they were.\n" + e.what());
+        status = -1;
+    }
+}
+
+void save_pt_1b_for_print(const std::string& file_name, Integer& status) {
+    FixedRateMbs* screen = grid_to_write("all red cells must be defined before printing.", status);
+    if (!screen) return;
+    const grid::Sheet& g = screen->grid();
+    const int rows = rows_of(*screen);
+    const HoldingsLayout& layout = frmbs_print_layout();
+    try {
+        rt::TextWriter out = common::open_data_file_out(file_name);
+        write_holdings_head(out, false, rows);
+        for (int r = 1; r <= rows; ++r) {
+            HoldingsRecord rec = record_of_row(g, r, layout);
+            widen_print_fields(g, r, rec, layout);
+            write_holdings_record(out, layout, rec);
+        }
+        out.close();
+    } catch (const rt::RuntimeError& e) {
+        tell(file_name + " could not be written:\n" + e.what());
+        status = -1;
+    }
+}
+
+void rebuild_totals_pt_1b() {
+    // A scenario without the file holds no Part 1B holdings to total: its
+    // lines stay as stored, as they do for a draft.
+    if (!common::data_file_exists("frmbs.dat")) return;
+    HoldingsFile file;
+    {
+        rt::TextReader in = common::open_data_file_in("frmbs.dat");
+        file = read_holdings_file(in, frmbs_layout(), 1000);
+    }
+    if (file.head.validity != 0) return;
+    const HoldingsLayout& layout = frmbs_layout();
+    const size_t line = holdings_field(layout, "line"), par = holdings_field(layout, "par"),
+                 yield = holdings_field(layout, "yield"), rsf = holdings_field(layout, "rsf");
+    LineSums sums(part1b_first_line, part1b_last_line);
+    // A record on a line outside 55-57 (a file this program did not write)
+    // adds to no line.
+    for (const HoldingsRecord& rec : file.records)
+        sums.add(static_cast<int>(rec.items[line].number), static_cast<Single>(rec.items[par].number),
+                 static_cast<Single>(rec.items[yield].number), static_cast<Single>(rec.items[rsf].number));
+    save_with_statement_lines("", {}, sums);
+}
+
+}  // namespace tessaly::alm
