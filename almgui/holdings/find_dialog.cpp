@@ -54,6 +54,7 @@ const std::vector<FindDialogConfig>& find_dialog_table() {
     static const std::vector<FindDialogConfig> table = {
         id_dialog("FindFixedRateBond", "Fixed_Rate_Bonds"),
         id_dialog("FindVarRateBonds", "Variable_Rate_Bonds"),
+        id_dialog("FindFixedRateMbs", "Fixed_Rate_MBS"),
         id_dialog("FindVarRateMbs", "Variable_Rate_MBS"),
     };
     return table;
