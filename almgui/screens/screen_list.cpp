@@ -6,6 +6,7 @@
 #include "almgui/import/select_csv_file.h"
 #include "almgui/loan_params/loan_param_checks.h"
 #include "almgui/mbs_borrowed/fixed_rate_mbs.h"
+#include "almgui/mbs_borrowed/mbs_checks.h"
 #include "almgui/mbs_borrowed/variable_rate_mbs.h"
 #include "almgui/output/chart_selections.h"
 #include "almgui/output/chart_window.h"
