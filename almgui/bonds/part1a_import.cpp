@@ -1,7 +1,7 @@
 #include "almgui/bonds/part1a_import.h"
 
 #include "almgui/bonds/fixed_rate_bonds.h"
-#include "almgui/bonds/investment_import.h"
+#include "almgui/holdings/investment_import.h"
 
 namespace tessaly::alm {
 

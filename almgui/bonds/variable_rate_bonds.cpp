@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "almgui/bonds/holdings_checks.h"
-#include "almgui/bonds/investment_import.h"
+#include "almgui/holdings/investment_import.h"
 #include "almgui/bonds/part1c_writer.h"
 #include "almgui/bonds/vr_life_cap.h"
 #include "almgui/core/messages.h"

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "almgui/mbs_borrowed/mbs_checks.h"
+#include "almgui/mbs_borrowed/mbs_import.h"
 #include "almgui/mbs_borrowed/mbs_types.h"
 #include "almgui/mbs_borrowed/part1b_writer.h"
 #include "almgui/statement/line_data.h"
@@ -118,6 +119,9 @@ GridScreenSpec part1b_spec() {
 FixedRateMbs::FixedRateMbs() : GridScreen(part1b_spec(), part1b_row_count) {
     // Offered only while staged rows wait; the opening's check enables it.
     button(ButtonRole::Update).set_enabled(false);
+    button(ButtonRole::Update).on_click = [this] {
+        if (is_open()) import_update(*this);
+    };
 }
 
 FixedRateMbs* part1b_screen() { return static_cast<FixedRateMbs*>(grid_screen_of("Fixed_Rate_MBS")); }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "almgui/mbs_borrowed/mbs_checks.h"
+#include "almgui/mbs_borrowed/mbs_import.h"
 #include "almgui/mbs_borrowed/mbs_types.h"
 #include "almgui/mbs_borrowed/part1d_writer.h"
 #include "almgui/statement/line_data.h"
@@ -151,6 +152,9 @@ GridScreenSpec part1d_spec() {
 
 VariableRateMbs::VariableRateMbs() : GridScreen(part1d_spec(), part1d_row_count) {
     button(ButtonRole::Update).set_enabled(false);
+    button(ButtonRole::Update).on_click = [this] {
+        if (is_open()) import_update(*this);
+    };
 }
 
 VariableRateMbs* part1d_screen() { return static_cast<VariableRateMbs*>(grid_screen_of("Variable_Rate_MBS")); }

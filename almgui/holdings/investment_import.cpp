@@ -1,4 +1,4 @@
-#include "almgui/bonds/investment_import.h"
+#include "almgui/holdings/investment_import.h"
 
 #include <vector>
 
@@ -9,7 +9,6 @@
 #include "platform/runtime/encoding.h"
 
 namespace tessaly::alm {
-
 
 namespace {
 
@@ -42,6 +41,7 @@ void fill_new_row(GridScreen& screen, const InvestmentImport& how, int r, const 
     put_rates(screen, how, r, h);
     for (int col : {how.id, how.issuer, how.par, how.book, how.maturity, how.coupon, how.yield})
         if (g.back_color(col, r) != grid::kRed) g.set_back_color(col, r, grid::kYellow);
+    if (how.fill_more) how.fill_more(r, h);
 }
 
 }  // namespace
@@ -93,6 +93,7 @@ void merge_imported_investments(GridScreen& screen, const InvestmentImport& how)
         screen.put_number(how.book, r, h.book);
         screen.put_date(how.maturity, r, h.maturity_month, h.maturity_day, h.maturity_year);
         if (!how.keeps_rates || !how.keeps_rates(r)) put_rates(screen, how, r, h);
+        if (how.merge_more) how.merge_more(r, h);
     }
 
     bool any_missing = false;
@@ -103,6 +104,9 @@ void merge_imported_investments(GridScreen& screen, const InvestmentImport& how)
             if (cell.back_color == grid::kYellow || cell.back_color == grid::kWhite) cell.back_color = grid::kMagenta;
         });
     }
+    // A new row has no security type yet: the columns its class would
+    // show stay shown while it waits for one.
+    if (screen.spec().class_widths) screen.reset_form();
     if (any_missing)
         dialogs::msgbox("Lines in Magenta were already in the ALM database, but not in the imported investment file.",
                         dialogs::Buttons::OK, dialogs::Icon::None, app_title);

@@ -1,0 +1,38 @@
+#pragma once
+// "Update with Imported Data" of the investment grids (Parts 1A to 1D): the
+// holdings a broker import staged for a Part are merged into its grid by
+// identifier (compared padded to 9 characters with leading zeros, letter
+// case ignored). A holding already on the screen takes the imported par,
+// book, maturity and - unless the screen keeps them for that row - coupon
+// and yield, and what else its screen takes of the record; any other becomes
+// a new row; a holding the import lacks turns magenta. The merge is all or
+// nothing: more than 1000 staged records, or more new rows than the grid has
+// room for, leave the grid as it was.
+#include <functional>
+
+#include "almgui/holdings/grid_screen.h"
+#include "almgui/import/import_formats.h"
+#include "almgui/import/invest_staging.h"
+
+namespace tessaly::alm {
+
+struct InvestmentImport {
+    import::ImportPart part;
+    import::InvestPart staging;
+    int id, issuer, par, book, maturity, coupon, yield;  // columns
+    // A matched row that keeps its own coupon and yield (none: every row
+    // takes the imported ones).
+    std::function<bool(int row)> keeps_rates;
+    // How the coupon and yield cells are made (none: by their column's kind).
+    std::function<void(int col, int row, Single value)> put_rate;
+    // The values beyond the rates (the mortgage Parts' prepayment and date
+    // columns): what a matched row takes of them, and what a new row starts
+    // with, after the shared columns are filled. None: nothing more.
+    std::function<void(int row, const import::StagedInvestment& holding)> merge_more;
+    std::function<void(int row, const import::StagedInvestment& holding)> fill_more;
+};
+
+// The update button's Click.
+void merge_imported_investments(GridScreen& screen, const InvestmentImport& how);
+
+}  // namespace tessaly::alm
