@@ -187,30 +187,6 @@ bool row_passes(VariableRateBonds& screen, int row) {
     return true;
 }
 
-class ParBookList {
-public:
-    void check(const grid::Sheet& g, int row) {
-        if (par_book_close(cell_single(g, c::par, row), cell_single(g, c::book, row))) return;
-        ++listed_;
-        if (text_.size() < 600) {
-            text_ += "\n The Maturity Date of " + g.text(c::maturity, row) + " with ID# or CUSIP# " +
-                     rt::fixed_width(g.text(c::id, row), 12);
-        } else if (!others_) {
-            text_ += "\nAnd Others";
-            others_ = true;
-        }
-    }
-    void show() const {
-        if (listed_ == 0) return;
-        show_reminder(text_ + "\n\n Please confirm that the amounts have been entered correctly. ");
-    }
-
-private:
-    std::string text_ = "The Par Value and the Book Value for the following bonds differs by 15% or more:\n";
-    int listed_ = 0;
-    bool others_ = false;
-};
-
 int rows_of(VariableRateBonds& screen) { return std::min(screen.row_count(), screen.grid().max_rows()); }
 
 VariableRateBonds* grid_to_write(const char* red_cell_closing, Integer& status) {
@@ -263,13 +239,13 @@ void save_pt_1c(const std::string& file_name, Integer& status) {
     if (!screen) return;
     grid::Sheet& g = screen->grid();
     const int rows = rows_of(*screen);
-    ParBookList warnings;
+    RowReminder warnings = par_book_reminder(c::id, c::maturity);
     for (int r = 1; r <= rows; ++r) {
         if (!row_passes(*screen, r)) {
             status = -1;
             return;
         }
-        warnings.check(g, r);
+        if (!par_book_close(cell_single(g, c::par, r), cell_single(g, c::book, r))) warnings.add(g, r);
     }
     warnings.show();
 

@@ -1,9 +1,11 @@
 #include "almgui/holdings/holdings_writer.h"
 
 #include "almgui/core/messages.h"
+#include "almgui/holdings/grid_screen.h"
 #include "almgui/statement/finance_statement.h"
 #include "almgui/statement/line_data.h"
 #include "common/data_files.h"
+#include "platform/runtime/encoding.h"
 #include "platform/runtime/numbers.h"
 #include "platform/runtime/save_unit.h"
 
@@ -19,6 +21,41 @@ std::optional<std::pair<int, int>> first_red_cell(int rows, int cols,
 
 void refuse_red_cells(const std::string& part_line, const std::string& closing) {
     tell(part_line + "\n" + closing);
+}
+
+// ---- Row reminders ------------------------------------------------------------------
+
+RowReminder::RowReminder(std::string heading, std::string closing, int id_col, int maturity_col)
+    : text_(std::move(heading)), closing_(std::move(closing)), id_col_(id_col), maturity_col_(maturity_col) {}
+
+void RowReminder::add(const grid::Sheet& g, int row) {
+    ++listed_;
+    if (text_.size() < 600) {
+        text_ += "\n The Maturity Date of " + g.text(maturity_col_, row) + " with ID# or CUSIP# " +
+                 rt::fixed_width(g.text(id_col_, row), 12);
+    } else if (!others_) {
+        text_ += "\nAnd Others";
+        others_ = true;
+    }
+}
+
+void RowReminder::show() const {
+    if (any()) show_reminder(text_ + closing_);
+}
+
+RowReminder par_book_reminder(int id_col, int maturity_col) {
+    return {"The Par Value and the Book Value for the following bonds differs by 15% or more:\n",
+            "\n\n Please confirm that the amounts have been entered correctly. ", id_col, maturity_col};
+}
+
+RowReminder low_cpr_reminder(int id_col, int maturity_col) {
+    return {"The CPR for the following bonds is less than 4%: \n",
+            "\n\n A CPR of less than 4% is not recommended for Amortizing Investments "
+            "\n even if actual recent CPRs are <4% because this can severely distort "
+            "\n Market Values. Many amortizing investments like ARMs and SBAs have  "
+            "\n small loan counts which will produce many individual months of 0.0%  "
+            "\n CPRs. However in the long run CPRs will not be 0%.",
+            id_col, maturity_col};
 }
 
 // ---- Line sums ------------------------------------------------------------------

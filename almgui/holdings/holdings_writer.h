@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "almgui/core/program_state.h"
+#include "platform/grid/sheet.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::alm {
@@ -29,6 +30,29 @@ std::optional<std::pair<int, int>> first_red_cell(int rows, int cols,
 // The red-cell refusal: the Part's line ("In PART 1A - ..."), a line feed and
 // `closing`, with the warning icon under the edition's title.
 void refuse_red_cells(const std::string& part_line, const std::string& closing);
+
+// A reminder of a writer that names rows: after its heading one line per row,
+// "The Maturity Date of <date> with ID# or CUSIP# <id>", while the text is
+// shorter than 600 characters, then "And Others" once; shown with its
+// closing under "Reminder:", and only when some row was named.
+class RowReminder {
+public:
+    RowReminder(std::string heading, std::string closing, int id_col, int maturity_col);
+    void add(const grid::Sheet& g, int row);
+    bool any() const { return listed_ > 0; }
+    void show() const;
+
+private:
+    std::string text_, closing_;
+    int id_col_, maturity_col_;
+    int listed_ = 0;
+    bool others_ = false;
+};
+
+// The two every investment writer may give, once all rows have passed:
+// par and book value 15% or more apart, and a CPR under 4%.
+RowReminder par_book_reminder(int id_col, int maturity_col);
+RowReminder low_cpr_reminder(int id_col, int maturity_col);
 
 // Per statement line of a Part: the par total and the sums of par x yield and
 // par x rate sensitivity factor, in single precision as the stored averages

@@ -130,30 +130,6 @@ Long months_from_statement(Long year_2digit, Long month) {
 
 Long month_year_key(Long month, Long year_2digit) { return common::expand_year(year_2digit) * 10000 + month * 100; }
 
-// The warning lists: a row is added while the text is shorter than 600
-// characters, then "And Others" once.
-class WarningList {
-public:
-    explicit WarningList(std::string heading) : text_(std::move(heading)) {}
-    void add(const grid::Sheet& g, int row) {
-        ++listed_;
-        if (text_.size() < 600) {
-            text_ += "\n The Maturity Date of " + g.text(c::maturity, row) + " with ID# or CUSIP# " +
-                     rt::fixed_width(g.text(c::id, row), 12);
-        } else if (!others_) {
-            text_ += "\nAnd Others";
-            others_ = true;
-        }
-    }
-    bool empty() const { return listed_ == 0; }
-    const std::string& text() const { return text_; }
-
-private:
-    std::string text_;
-    int listed_ = 0;
-    bool others_ = false;
-};
-
 class RowChecks {
 public:
     explicit RowChecks(FixedRateMbs& screen) : screen_(screen), g_(screen.grid()) {}
@@ -246,15 +222,8 @@ public:
 
     // Shown only once every row has passed: the CPR list first.
     void show_warnings() const {
-        if (!cpr_.empty())
-            show_reminder(cpr_.text() +
-                          "\n\n A CPR of less than 4% is not recommended for Amortizing Investments "
-                          "\n even if actual recent CPRs are <4% because this can severely distort "
-                          "\n Market Values. Many amortizing investments like ARMs and SBAs have  "
-                          "\n small loan counts which will produce many individual months of 0.0%  "
-                          "\n CPRs. However in the long run CPRs will not be 0%.");
-        if (!par_book_.empty())
-            show_reminder(par_book_.text() + "\n\n Please confirm that the amounts have been entered correctly. ");
+        cpr_.show();
+        par_book_.show();
     }
 
 private:
@@ -272,8 +241,8 @@ private:
 
     FixedRateMbs& screen_;
     grid::Sheet& g_;
-    WarningList par_book_{"The Par Value and the Book Value for the following bonds differs by 15% or more:\n"};
-    WarningList cpr_{"The CPR for the following bonds is less than 4%: \n"};
+    RowReminder par_book_ = par_book_reminder(c::id, c::maturity);
+    RowReminder cpr_ = low_cpr_reminder(c::id, c::maturity);
 };
 
 }  // namespace

@@ -132,45 +132,14 @@ void write_file(rt::TextWriter& out, const grid::Sheet& g, int rows) {
 
 // ---- Row checks ----------------------------------------------------------------------
 
-// A list of the rows a reminder names, gathered while it is shorter than 600
-// characters; then "And Others" once.
-class RowList {
-public:
-    explicit RowList(std::string heading) : text_(std::move(heading)) {}
-    void add(const grid::Sheet& g, int row) {
-        ++listed_;
-        if (text_.size() < 600) {
-            text_ += "\n The Maturity Date of " + g.text(c::maturity, row) + " with ID# or CUSIP# " +
-                     rt::fixed_width(g.text(c::id, row), 12);
-        } else if (!others_) {
-            text_ += "\nAnd Others";
-            others_ = true;
-        }
-    }
-    bool any() const { return listed_ > 0; }
-    const std::string& text() const { return text_; }
-
-private:
-    std::string text_;
-    int listed_ = 0;
-    bool others_ = false;
-};
-
 struct Reminders {
-    RowList cpr{"The CPR for the following bonds is less than 4%: \n"};
-    RowList par_book{"The Par Value and the Book Value for the following bonds differs by 15% or more:\n"};
+    RowReminder cpr = low_cpr_reminder(c::id, c::maturity);
+    RowReminder par_book = par_book_reminder(c::id, c::maturity);
     bool zero_floor = false;
 
     void show() const {
-        if (cpr.any())
-            show_reminder(cpr.text() +
-                          "\n\n A CPR of less than 4% is not recommended for Amortizing Investments \n"
-                          " even if actual recent CPRs are <4% because this can severely distort \n"
-                          " Market Values. Many amortizing investments like ARMs and SBAs have  \n"
-                          " small loan counts which will produce many individual months of 0.0%  \n"
-                          " CPRs. However in the long run CPRs will not be 0%.");
-        if (par_book.any())
-            show_reminder(par_book.text() + "\n\n Please confirm that the amounts have been entered correctly. ");
+        cpr.show();
+        par_book.show();
         if (zero_floor)
             dialogs::msgbox("Reminder Message!\n\n"
                             " Some of the investments on this screen show a Floor of 0.0%.\n"
