@@ -49,13 +49,23 @@ Long leading_long(std::string_view text) { return rt::clng(rt::val(text)); }
 
 namespace {
 
+// The year ends at the first blank after it. Spreadsheets export a date
+// with its time of day ("12/31/2025 0:00"); read by the leading-number rule,
+// which drops blanks, that would be the year 20250 and a maturity in 2050.
+std::string_view year_text(std::string_view text) {
+    const size_t start = text.find_first_not_of(" \t");
+    if (start == std::string_view::npos) return {};
+    text.remove_prefix(start);
+    return text.substr(0, text.find_first_of(" \t"));
+}
+
 Integer year_mod_100(std::string_view text) {
     // The remainder keeps the sign of the year, as the old Mod did.
-    return static_cast<Integer>(leading_long(text) % 100);
+    return static_cast<Integer>(leading_long(year_text(text)) % 100);
 }
 
 Integer four_digit_year(std::string_view text) {
-    const Integer year = leading_integer(text);
+    const Integer year = leading_integer(year_text(text));
     if (year >= 100) return year;
     // The import's turning year is 60, not the 70 of the data files.
     return static_cast<Integer>(year >= 60 ? year + 1900 : year + 2000);

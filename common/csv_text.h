@@ -48,6 +48,8 @@ struct CsvDate {
     bool operator==(const CsvDate&) const = default;
 };
 
+// The year is read up to its first blank, so a time of day after the date
+// ("12/31/2025 0:00", "12/31/2025 12:00:00 AM") is not taken into it.
 // month/day/year; year2 only. A month or day beyond 16 bits, or a year beyond
 // 32 bits, throws rt::RuntimeError 6.
 CsvDate parse_slash_date(std::string_view text);

@@ -127,8 +127,10 @@ const DateCase kSlashDates[] = {
     {"NoSlash", "0315", {}, {}},
     {"IsoDate", "2031-06-15", {}, {}},
     {"Empty", "", {}, {}},
-    {"MidnightTime", "12/31/2025 0:00", {12, 31, 50, 0}, {12, 31, 50, 20250}},
-    {"TimeOfDay", "12/31/2025 12:00:00 AM", {12, 31, 12, 0}, {}, true},
+    // A time of day after the date is no part of its year.
+    {"MidnightTime", "12/31/2025 0:00", {12, 31, 25, 0}, {12, 31, 25, 2025}},
+    {"TimeOfDay", "12/31/2025 12:00:00 AM", {12, 31, 25, 0}, {12, 31, 25, 2025}},
+    {"TabbedTime", "6/1/31\t9:30", {6, 1, 31, 0}, {6, 1, 31, 2031}},
     {"NegativeYear", "1/1/-1999", {1, 1, -99, 0}, {1, 1, -99, 1}},
     {"LettersGiveZeros", "ab/cd/ef", {0, 0, 0, 0}, {0, 0, 0, 2000}},
 };

@@ -185,10 +185,10 @@ TEST(MblFormats, AnUnreadableRowEndsTheParseNamingItsLineAndColumn) {
         int line;
         const char* failure;
     } cases[] = {
-        {"a date with a time of day", 14,
+        {"a year beyond 16 bits", 14,
          {"header", "L1,AMORTIZING,1000,01/01/2010,01/01/2015,5,100,F",
-          "L2,AMORTIZING,1000,01/01/2010,12/31/2025 12:00:00 AM,5,100,F"},
-         3, "the date \"12/31/2025 12:00:00 AM\" in column 5 is out of range"},
+          "L2,AMORTIZING,1000,01/01/2010,12/31/40000,5,100,F"},
+         3, "the date \"12/31/40000\" in column 5 is out of range"},
         {"a repricing interval beyond 16 bits", 14,
          {"header", "L1,AMORTIZING,1000,01/01/2010,01/01/2015,5,100,V,01/01/2011,99999"}, 2,
          "the whole number \"99999\" in column 10 is out of range"},

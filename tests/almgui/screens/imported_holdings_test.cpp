@@ -110,8 +110,8 @@ const Shown smith{"000012345", "SMITH JOHN", "250", "1235", "06-15-31", "4.25", 
 const Shown gnma{"1234567890AB", "GNMA II", "100", "99", "", "6", "0"};
 const Shown blank{"000000000", "", "0", "0", "", "0", "0"};  // an empty line
 const Shown fhlmc{"3137EAEN1", "FHLMC POOL 12345678901234", "500", "501", "02-01-30", "0.125", "0.25"};
-// "12/31/2025 0:00" reads as 12, 31 and the leading number of "2025 0:00".
-const Shown treasury{"912828ABC", "US TREASURY N/B", "1000", "999", "12-31-50", "5", "5.1"};
+// "12/31/2025 0:00": the time of day is no part of the year.
+const Shown treasury{"912828ABC", "US TREASURY N/B", "1000", "999", "12-31-25", "5", "5.1"};
 // "  31418CXY2  ", "3.5%".
 const Shown home_loan{"31418CXY2", "FED HOME LN BK", "75", "74", "11-15-44", "3.5", "3.75"};
 constexpr const char* no_window = "00-00 to 00-00";
@@ -333,12 +333,12 @@ TEST_F(ImportThroughTheMenus, FirstEmpireExportMergedIntoPartOneBCompletedAndSav
     EXPECT_EQ(red_cells(3), (std::vector<int>{c::line, c::type, c::window}));
 
     // The user gives the new holding its type, statement line and original
-    // term (46 years: it matures in 2050), and saves; the writer asks to
+    // term (21 years: it matures in 2025), and saves; the writer asks to
     // confirm the first holding's par and book.
     g.user_pick(c::type, 3, 0);  // Passthrough: no window
     g.user_pick(c::line, 3, 1);  // line 56
     EXPECT_EQ(red_cells(3), std::vector<int>{c::term});
-    g.user_enter(c::term, 3, "4600");
+    g.user_enter(c::term, 3, "2100");
     EXPECT_EQ(red_cells(3), std::vector<int>{});
     EXPECT_EQ(g.value(c::cpr, 3), "8.5") << "the imported CPR outlives the type's rebuild";
     user.clear_log();
