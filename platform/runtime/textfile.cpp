@@ -31,7 +31,10 @@ std::string read_all_bytes(const std::string& located, const std::string& given)
     if (S_ISDIR(st.st_mode)) throw RuntimeError(err::path_file_access, given);
     int fd = ::open(located.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw RuntimeError(detail::error_for_errno(errno, err::file_not_found), given);
+    // Room for the whole file at once: a long report grown piece by piece
+    // would be copied again at each growth.
     std::string bytes;
+    if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
