@@ -39,6 +39,7 @@
 #include "almgui/shell/analysis_run.h"
 #include "almgui/shell/open_scenario.h"
 #include "almgui/core/program_state.h"
+#include "almgui/screens/screen_list.h"
 #include "almgui/shell/scenario_store.h"
 #include "common/report_rtf.h"
 #include "common/report_viewer.h"
@@ -135,9 +136,16 @@ QuietUser& quiet_user() {
 }
 
 // The program's state for a job on the program folder `folder`, as start-up
-// leaves it before it opens the scenario.
+// leaves it before it opens the scenario: the screens' modules installed as
+// the program installs them (their statement rebuilds, writers and checks),
+// and the holdings conversions the upgrade has of its own.
 void enter_program_folder(const fs::path& folder) {
     alm::reset_program_state();
+    static const bool installed = [] {
+        alm::install_screens();
+        return true;
+    }();
+    (void)installed;
     alm::program_folder = fs::absolute(folder).string();
     alm::data_location = "alm";
     dialogs::set_service(&quiet_user());
@@ -233,11 +241,13 @@ int make_inputs(const fs::path& source, const fs::path& out) {
     // Scenario list: the default and one at 910 for the upgrade job.
     write_file(program / "scenario.ctl", " 0 \r\n 1 \r\nBase Scenario\r\nALM00\r\nOld Scenario\r\nALM01\r\n");
     // Figures the run's cross-checks accept (the shipped scenario is empty):
-    // total assets, fee income and operating expenses.
+    // a balanced statement (cash against capital, with their totals, as the
+    // rebuild of the statement lines recomputes them), fee income and
+    // operating expenses.
     const fs::path base = program / "ALM00";
     std::string finance;
     for (int line = 1; line <= 119; ++line) {
-        const long v = line == 80 ? 1000 : 0;
+        const long v = line == 1 || line == 80 || line == 115 || line == 118 || line == 119 ? 1000 : 0;
         finance += " " + std::to_string(v) + " \r\n";
     }
     write_file(base / "finance.dat", finance);
@@ -277,17 +287,12 @@ int job_open(const fs::path& program) {
     return 0;
 }
 
-void copy_holdings(rt::TextReader& in, alm::UpgradeWriter& out) { out.print(in.rest()); }
-
 int job_upgrade(const fs::path& program, const fs::path& old_scenario) {
     // Laying the old scenario is the copy the reference makes: not timed.
     fs::remove_all(program / "ALM01");
     copy_tree(old_scenario, program / "ALM01");
     enter_program_folder(program);
     alm::current_scenario = 1;
-    // The holdings conversions come with their screens; until then the
-    // holdings files pass through as they are, as in the upgrade's tests.
-    for (const std::string& name : alm::holdings_conversion_names()) alm::set_holdings_conversion(name, copy_holdings);
     Report r;
     const auto start = Clock::now();
     const alm::UpgradeResult result = alm::update_scenario_data();

@@ -133,7 +133,9 @@ void ReportRtfConverter::rtf_convert_report() {
 ReportLines ReportRtfConverter::rtf_begin() {
     reset_state();
     ReportLines report(open_data_file_in(report_file_name).rest());
-    out_.emplace(rt::join(program_folder, rtf_file_name));
+    // The viewer's working copy, made anew for each report: nothing rests on
+    // it should the machine stop, so it is put in place without a sync.
+    out_.emplace(rt::join(program_folder, rtf_file_name), rt::OpenMode::Output, rt::Durability::Staged);
 
     const std::string font_name = read_printer_font ? read_printer_font() : std::string();
     const print::Printer& printer = print::current_printer();

@@ -131,7 +131,8 @@ private:
     print::Printer& out();
 
     print::Printer* printer_ = nullptr;
-    std::optional<rt::TextReader> file_;
+    // Read a line at a time: a report of thousands of pages is never held whole.
+    std::optional<rt::LineReader> file_;
     bool default_layout_set_ = false;
     // The counts of the line being printed, for its "\C" and "\R" codes.
     MarkupLineScan* line_scan_ = nullptr;

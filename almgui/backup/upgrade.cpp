@@ -318,9 +318,11 @@ public:
         // One unit, one sync phase: the .tmp copies, then the journal that
         // says how to put every file back, then the new files and last the
         // version are renamed into place only after all of them are safely
-        // on the disk.
+        // on the disk. The copies are only the step's record of what it
+        // converted: the journal keeps the old bytes itself, so nothing
+        // rests on the copies and they are not synced.
         rt::SaveUnit unit;
-        for (const Write* w : copies) add_to(unit, *w);
+        for (const Write* w : copies) add_to(unit, *w, rt::Durability::Staged);
         add_to(unit, Write{step_journal_name, journal.to_bytes(), false});
         for (const Replacement& t : targets) add_to(unit, *t.write);
         try {
@@ -352,8 +354,8 @@ private:
         std::optional<std::string> present;
     };
 
-    void add_to(rt::SaveUnit& unit, const Write& w) const {
-        on_file(w.name, [&] { unit.add(rt::resolve(folder_, w.name), w.bytes); });
+    void add_to(rt::SaveUnit& unit, const Write& w, rt::Durability durability = rt::Durability::Synced) const {
+        on_file(w.name, [&] { unit.add(rt::resolve(folder_, w.name), w.bytes, durability); });
     }
 
     void write_file(const Write& w) const {
@@ -367,9 +369,10 @@ private:
         return on_file(name, [&] { return rt::read_whole_file(path); });
     }
 
-    // How each file the step replaces gets its present content back: from
-    // the .tmp copy just written when that holds it, else kept in the journal
-    // itself, or removed when it is not there yet.
+    // How each file the step replaces gets its present content back: kept
+    // in the journal itself, or removed when it is not there yet. (A journal
+    // of an earlier build may name a .tmp copy instead; restore() still
+    // reads those.)
     StepJournal journal_for(const std::vector<Replacement>& targets, std::optional<Integer> version) const {
         StepJournal journal;
         journal.to_version = version ? std::to_string(*version) : std::string();
@@ -378,10 +381,6 @@ private:
             entry.name = t.write->name;
             if (!t.present) {
                 entry.kind = StepJournal::Kind::Absent;
-            } else if (const Write* copy = copy_holding(t.write->name, *t.present)) {
-                entry.kind = StepJournal::Kind::Copy;
-                entry.copy_name = copy->name;
-                entry.check = content_check(*t.present);
             } else {
                 entry.kind = StepJournal::Kind::Bytes;
                 entry.bytes = *t.present;
@@ -389,14 +388,6 @@ private:
             journal.entries.push_back(std::move(entry));
         }
         return journal;
-    }
-
-    // The .tmp copy that commit() writes for `name`, when it holds `bytes`.
-    const Write* copy_holding(const std::string& name, const std::string& bytes) const {
-        for (auto it = writes_.rbegin(); it != writes_.rend(); ++it) {
-            if (it->is_copy && rt::same_name(it->name, tmp_name(name))) return it->bytes == bytes ? &*it : nullptr;
-        }
-        return nullptr;
     }
 
     std::string folder_;

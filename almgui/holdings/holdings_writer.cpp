@@ -97,6 +97,13 @@ struct StatementSnapshot {
     std::array<Integer, 89> rate_mode = part5c_rate_mode, has_floor = part5c_has_floor,
                             lag_years = part5c_lag_years, lag_months = part5c_lag_months;
 
+    bool same_line_data() const {
+        return yield == part5c_yield && offer_rate == part5c_offer_rate && market_rate == part5c_market_rate &&
+               pct_of_par == part5c_pct_of_par && floor == part5c_floor && rsf_rising == part5c_rsf_rising &&
+               rsf_falling == part5c_rsf_falling && rate_mode == part5c_rate_mode && has_floor == part5c_has_floor &&
+               lag_years == part5c_lag_years && lag_months == part5c_lag_months;
+    }
+
     void restore() const {
         finance_amount = amount;
         part5c_yield = yield;
@@ -123,6 +130,7 @@ bool save_with_statement_lines(const std::string& data_file, const std::function
         // data file must not leave a new data file beside an old statement.
         read_finance_statement();
         read_fmvinc();
+        const StatementSnapshot stored;
         std::array<Long, 120> amounts = finance_amount;
         for (int line = sums.first_line(); line <= sums.last_line(); ++line) {
             amounts[static_cast<size_t>(line)] = sums.amount(line);
@@ -137,12 +145,18 @@ bool save_with_statement_lines(const std::string& data_file, const std::function
             before.restore();
             return false;
         }
+        // A file that already holds these values is left as it is: the
+        // rebuilds of start-up, of each opening and of each run mostly find
+        // the lines as they left them, and each file rewritten is a wait on
+        // the disk.
+        const bool statement_changed = *statement != stored.amount;
+        const bool line_data_changed = !stored.same_line_data();
         // The data file first: it is what the statement lines are rebuilt
         // from, should a rename after it fail.
         rt::SaveUnit unit;
         if (!data_file.empty()) write_data(unit.add(common::open_data_file_out(data_file)));
-        write_finance_statement(unit.add(common::open_data_file_out("finance.dat")), *statement);
-        write_fmvinc(unit.add(common::open_data_file_out("fmvinc.dat")));
+        if (statement_changed) write_finance_statement(unit.add(common::open_data_file_out("finance.dat")), *statement);
+        if (line_data_changed) write_fmvinc(unit.add(common::open_data_file_out("fmvinc.dat")));
         unit.commit();
         finance_amount = *statement;
         return true;

@@ -85,7 +85,8 @@ private:
 // rates), and writes `data_file` (through write_data; none when data_file is
 // empty), finance.dat with its totals recomputed and fmvinc.dat as one unit,
 // where data_location says. finance.dat and fmvinc.dat are read first, so
-// every other line and record is written back as stored.
+// every other line and record is written back as stored; either one that
+// already holds every value it would be given is not written again.
 // Returns false, after the statement's message, when a total would not fit.
 // Throws rt::RuntimeError when a file cannot be read or written. In both
 // cases no file and neither finance_amount nor the part5c arrays change.

@@ -166,12 +166,15 @@ bool upgrade_program_data() {
         {1020, 1021, nullptr},
         {1021, 1022, [] { rt::write_whole_file(program_file("suptest.ctl"), "1\r\n"); }},
     };
+    // version.ctl is read once: from then on it holds what the steps wrote.
+    Integer version = current_version();
     for (const Step& step : chain) {
-        if (current_version() != step.from) continue;
+        if (version != step.from) continue;
         if (step.change) step.change();
         write_version(step.to);
+        version = step.to;
     }
-    return current_version() == program_data_version;
+    return version == program_data_version;
 }
 
 }  // namespace tessaly::alm

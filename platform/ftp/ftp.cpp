@@ -1,12 +1,14 @@
 #include "platform/ftp/ftp.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 
 namespace tessaly::ftp {
 
@@ -21,6 +23,46 @@ DownloadSettings download_settings(const settings::Store& store, const std::stri
 }
 
 namespace {
+
+// libcurl, and the many libraries it brings (TLS, Kerberos, LDAP, SSH...),
+// are loaded when a transfer first needs them, not with the program: the
+// download is seldom used and every library loaded at start delays the
+// main window. Null when the library cannot be loaded.
+struct CurlLibrary {
+    CURLcode (*global_init)(long);
+    CURL* (*easy_init)();
+    CURLcode (*easy_setopt)(CURL*, CURLoption, ...);
+    CURLcode (*easy_perform)(CURL*);
+    void (*easy_cleanup)(CURL*);
+    const char* (*easy_strerror)(CURLcode);
+    char* (*easy_escape)(CURL*, const char*, int);
+    void (*free)(void*);
+};
+
+template <class F>
+bool take(void* handle, const char* name, F& to) {
+    to = reinterpret_cast<F>(::dlsym(handle, name));
+    return to != nullptr;
+}
+
+const CurlLibrary* curl_library() {
+    static const std::optional<CurlLibrary> library = []() -> std::optional<CurlLibrary> {
+        void* handle = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!handle) return std::nullopt;
+        CurlLibrary l{};
+        const bool all = take(handle, "curl_global_init", l.global_init) &&
+                         take(handle, "curl_easy_init", l.easy_init) &&
+                         take(handle, "curl_easy_setopt", l.easy_setopt) &&
+                         take(handle, "curl_easy_perform", l.easy_perform) &&
+                         take(handle, "curl_easy_cleanup", l.easy_cleanup) &&
+                         take(handle, "curl_easy_strerror", l.easy_strerror) &&
+                         take(handle, "curl_easy_escape", l.easy_escape) && take(handle, "curl_free", l.free);
+        if (!all) return std::nullopt;
+        l.global_init(CURL_GLOBAL_DEFAULT);
+        return l;
+    }();
+    return library ? &*library : nullptr;
+}
 
 std::string lower(std::string s) {
     for (char& c : s)
@@ -100,7 +142,7 @@ int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 }  // namespace
 
-CurlClient::CurlClient() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+CurlClient::CurlClient() = default;
 
 CurlClient::~CurlClient() { close(); }
 
@@ -120,9 +162,9 @@ std::string CurlClient::url_of(const std::string& name) const {
     url += '/';
     CURL* curl = static_cast<CURL*>(curl_);
     auto escaped = [curl](const std::string& part) {
-        char* e = curl_easy_escape(curl, part.c_str(), static_cast<int>(part.size()));
+        char* e = curl_library()->easy_escape(curl, part.c_str(), static_cast<int>(part.size()));
         std::string out = e ? e : "";
-        curl_free(e);
+        curl_library()->free(e);
         return out;
     };
     for (const std::string& part : folder_) url += escaped(part) + '/';
@@ -132,31 +174,32 @@ std::string CurlClient::url_of(const std::string& name) const {
 
 bool CurlClient::perform(const std::string& url, bool body, int fd) {
     CURL* curl = static_cast<CURL*>(curl_);
+    const auto setopt = curl_library()->easy_setopt;
     Sink sink;
     sink.fd = fd;
     char error[CURL_ERROR_SIZE] = {0};
     last_line_.clear();
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_USERNAME, account_.user.c_str());
-    curl_easy_setopt(curl, CURLOPT_PASSWORD, account_.password.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
-    curl_easy_setopt(curl, CURLOPT_NOBODY, body ? 0L : 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write_to_fd);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);  // feeds on_debug; nothing is printed
-    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, on_debug);
-    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, this);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, connect_timeout_);
-    curl_easy_setopt(curl, CURLOPT_FTP_RESPONSE_TIMEOUT, 60L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
-    CURLcode rc = curl_easy_perform(curl);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    setopt(curl, CURLOPT_URL, url.c_str());
+    setopt(curl, CURLOPT_USERNAME, account_.user.c_str());
+    setopt(curl, CURLOPT_PASSWORD, account_.password.c_str());
+    setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
+    setopt(curl, CURLOPT_NOBODY, body ? 0L : 1L);
+    setopt(curl, CURLOPT_WRITEFUNCTION, write_to_fd);
+    setopt(curl, CURLOPT_WRITEDATA, &sink);
+    setopt(curl, CURLOPT_ERRORBUFFER, error);
+    setopt(curl, CURLOPT_VERBOSE, 1L);  // feeds on_debug; nothing is printed
+    setopt(curl, CURLOPT_DEBUGFUNCTION, on_debug);
+    setopt(curl, CURLOPT_DEBUGDATA, this);
+    setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
+    setopt(curl, CURLOPT_XFERINFODATA, this);
+    setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    setopt(curl, CURLOPT_CONNECTTIMEOUT, connect_timeout_);
+    setopt(curl, CURLOPT_FTP_RESPONSE_TIMEOUT, 60L);
+    setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+    CURLcode rc = curl_library()->easy_perform(curl);
+    setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
     if (rc == CURLE_OK && !sink.failed) {
         response_ = last_line_;
         return true;
@@ -166,7 +209,7 @@ bool CurlClient::perform(const std::string& url, bool body, int fd) {
     } else if (!last_line_.empty() && (last_line_[0] == '4' || last_line_[0] == '5')) {
         response_ = last_line_;
     } else {
-        std::string why = error[0] ? error : curl_easy_strerror(rc);
+        std::string why = error[0] ? error : curl_library()->easy_strerror(rc);
         while (!why.empty() && (why.back() == '\n' || why.back() == '.')) why.pop_back();
         response_ = why;
     }
@@ -180,7 +223,7 @@ bool CurlClient::connect(const Account& account) {
         response_ = why;
         return false;
     }
-    curl_ = curl_easy_init();
+    curl_ = curl_library() ? curl_library()->easy_init() : nullptr;
     if (!curl_) {
         response_ = "The FTP library could not be started";
         return false;
@@ -254,7 +297,7 @@ bool CurlClient::get(const std::string& remote_name, const std::filesystem::path
 }
 
 void CurlClient::close() {
-    if (curl_) curl_easy_cleanup(static_cast<CURL*>(curl_));
+    if (curl_) curl_library()->easy_cleanup(static_cast<CURL*>(curl_));
     curl_ = nullptr;
     connected_ = false;
     folder_.clear();

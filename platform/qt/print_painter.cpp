@@ -145,6 +145,13 @@ void PainterSurface::paint(const Op& op) {
         // all; what lies left of it is only measured.
         const double page_left = -px(t->x) * text_scale_;
         const double page_right = (painter_.device()->width() - px(t->x)) * text_scale_;
+        // Most texts are one piece that starts on the page: drawn without
+        // measuring first, since measuring shapes the text a second time.
+        if (t->text.size() <= kTextPiece && page_left <= 0) {
+            if (0 < page_right) painter_.drawText(QPointF(0, fm.ascent()), t->text);
+            painter_.restore();
+            return;
+        }
         double x = 0;
         for (qsizetype at = 0; at < t->text.size() && x < page_right; at += kTextPiece) {
             const QString piece = t->text.mid(at, kTextPiece);

@@ -16,7 +16,9 @@ TextWriter& SaveUnit::add(TextWriter writer) {
     return *writers_.back();
 }
 
-void SaveUnit::add(const std::string& path, std::string_view bytes) { add(TextWriter(path)).write_bytes(bytes); }
+void SaveUnit::add(const std::string& path, std::string_view bytes, Durability durability) {
+    add(TextWriter(path, OpenMode::Output, durability)).write_bytes(bytes);
+}
 
 void SaveUnit::commit() {
     if (done_) return;

@@ -42,7 +42,9 @@ public:
     // stays valid until the unit goes. Close it never yourself: commit() does.
     TextWriter& add(TextWriter writer);
     // A file whose whole content is `bytes` (opened as TextWriter opens it).
-    void add(const std::string& path, std::string_view bytes);
+    // A staged one is renamed with the others but not synced: for a file
+    // that nothing rests on should the machine stop.
+    void add(const std::string& path, std::string_view bytes, Durability durability = Durability::Synced);
 
     // Puts every file in place, or none (see above). Once only.
     void commit();

@@ -31,7 +31,10 @@ std::string read_all_bytes(const std::string& located, const std::string& given)
     if (S_ISDIR(st.st_mode)) throw RuntimeError(err::path_file_access, given);
     int fd = ::open(located.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw RuntimeError(detail::error_for_errno(errno, err::file_not_found), given);
+    // Room for the whole file at once: a long report grown piece by piece
+    // would be copied again at each growth.
     std::string bytes;
+    if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -262,6 +265,75 @@ TextReader::TextReader(const std::string& path) {
     name_ = located;
     std::size_t z = bytes_.find(ctrl_z);
     end_ = z == std::string::npos ? bytes_.size() : z;
+}
+
+LineReader::LineReader(const std::string& path) {
+    const std::string located = detail::locate(path);
+    if (detail::is_open_for_writing(located)) throw RuntimeError(err::file_already_open, path);
+    struct stat st;
+    if (::stat(located.c_str(), &st) != 0) {
+        std::string parent = detail::parent_of(located);
+        struct stat pst;
+        if (!parent.empty() && (::stat(parent.c_str(), &pst) != 0 || !S_ISDIR(pst.st_mode)))
+            throw RuntimeError(err::path_not_found, path);
+        throw RuntimeError(err::file_not_found, path);
+    }
+    if (S_ISDIR(st.st_mode)) throw RuntimeError(err::path_file_access, path);
+    fd_ = ::open(located.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) throw RuntimeError(detail::error_for_errno(errno, err::file_not_found), path);
+    name_ = located;
+}
+
+LineReader::~LineReader() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool LineReader::fill() {
+    if (ended_) return false;
+    buffer_.erase(0, pos_);
+    pos_ = 0;
+    char piece[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd_, piece, sizeof piece);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw RuntimeError(detail::error_for_errno(errno, err::device_io), name_);
+        }
+        if (n == 0) {
+            ended_ = true;
+            return false;
+        }
+        const std::string_view got(piece, static_cast<std::size_t>(n));
+        const std::size_t z = got.find(ctrl_z);
+        buffer_.append(got.substr(0, z));
+        if (z != std::string_view::npos) ended_ = true;
+        return true;
+    }
+}
+
+bool LineReader::eof() {
+    while (pos_ >= buffer_.size()) {
+        if (!fill()) return true;
+    }
+    return false;
+}
+
+std::string LineReader::line_input() {
+    if (eof()) throw RuntimeError(err::input_past_end, name_);
+    std::size_t end = buffer_.find_first_of("\r\n", pos_);
+    while (end == std::string::npos && fill()) end = buffer_.find_first_of("\r\n", pos_);
+    if (end == std::string::npos) end = buffer_.size();
+    std::string line = buffer_.substr(pos_, end - pos_);
+    pos_ = end;
+    if (pos_ < buffer_.size() && buffer_[pos_] == '\r') {
+        ++pos_;
+        // The LF of a CR LF may be the first byte of the next piece.
+        if (pos_ >= buffer_.size()) fill();
+        if (pos_ < buffer_.size() && buffer_[pos_] == '\n') ++pos_;
+    } else if (pos_ < buffer_.size() && buffer_[pos_] == '\n') {
+        ++pos_;
+    }
+    return line;
 }
 
 TextReader TextReader::from_bytes(std::string bytes, std::string name) {

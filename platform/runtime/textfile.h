@@ -196,6 +196,32 @@ private:
     std::string name_;
 };
 
+// Line Input # over a file read a piece at a time, for files read once from
+// start to end that may be long (a report of thousands of pages): only the
+// piece being read is held in memory. eof() and line_input() behave as
+// TextReader's; opening throws as TextReader does, a failed read 57.
+class LineReader {
+public:
+    explicit LineReader(const std::string& path);
+    ~LineReader();
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    bool eof();
+    std::string line_input();
+    const std::string& name() const { return name_; }
+
+private:
+    // Reads the next piece after what is left unread; false at the end.
+    bool fill();
+
+    int fd_ = -1;
+    std::string buffer_;
+    std::size_t pos_ = 0;
+    bool ended_ = false;  // nothing more to read: end of file or Ctrl-Z
+    std::string name_;
+};
+
 // The whole content of a file, bytes as they are. Errors as TextReader.
 std::string read_whole_file(const std::string& path);
 

@@ -9,6 +9,7 @@
 #include "common/report_rtf.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/textfile.h"
 #include "tests/common/viewer_rig.h"
 
 namespace tessaly::test {
@@ -280,6 +281,17 @@ TEST(ReportRtf, FailedWrite_LeavesTheOldTempRtf) {
     EXPECT_THROW(rig.converter.rtf_convert_report(), rt::RuntimeError);
     rt::fail_nth_write_for_tests(0);
     EXPECT_EQ(rig.temp_rtf(), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rig.folder.path()), {}), 2);  // temp.rtf, ALM01
+}
+
+// temp.rtf is made anew for every report viewed; nothing rests on it, so
+// the view waits for no sync of the disk (it still replaces the file whole).
+TEST(ReportRtf, TempRtf_IsReplacedWholeWithoutASync) {
+    ConversionRig rig;
+    rig.folder.write("temp.rtf", "old");
+    const long syncs = rt::syncs_so_far();
+    EXPECT_NE(rig.convert("\\A080\r\nline\r\n"), "old");
+    EXPECT_EQ(rt::syncs_so_far(), syncs);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rig.folder.path()), {}), 2);  // temp.rtf, ALM01
 }
 

@@ -467,6 +467,28 @@ TEST_F(Upgrade, FilesTheStepsLeaveAsTheyWere_AreNotRewritten) {
     EXPECT_NE(inode("shock.dat"), shock);
 }
 
+// The unit's one sync phase: each data file it replaces, the journal and the
+// folder once. The .tmp copies are made but nothing rests on them (the
+// journal holds the old bytes itself), so they cost no sync.
+TEST_F(Upgrade, TheOpeningsUnit_SyncsWhatItReplacesAndItsJournal_NotItsCopies) {
+    scenario("scenario_936");
+    const Files before = scenario_files();
+    const long syncs = rt::syncs_so_far();
+    ASSERT_TRUE(update_scenario_data().ok);
+    const long synced = rt::syncs_so_far() - syncs;
+    long replaced = 0, copies = 0;
+    for (const auto& [name, bytes] : scenario_files()) {
+        if (name.ends_with(".tmp")) {
+            ++copies;
+        } else if (!before.count(name) || before.at(name) != bytes) {
+            ++replaced;
+        }
+    }
+    ASSERT_GT(copies, 0);
+    ASSERT_GT(replaced, 1);
+    EXPECT_EQ(synced, replaced + 1 + 1);
+}
+
 // ---- Staging files of business loans (step to 1026) ---------------------------------------
 
 TEST_F(Upgrade, At1025_OnlyPendingStagingFilesAreWidened) {

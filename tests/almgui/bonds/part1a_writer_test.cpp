@@ -352,6 +352,53 @@ TEST_F(Part1aWriter, Rebuild_DraftFileChangesNothing) {
     EXPECT_EQ(scenario_bytes("fmvinc.dat"), test_rig::fmvinc_file());
 }
 
+// Start-up, every opening and every run rebuild the lines of closed screens;
+// mostly they find them as they left them. A file that would get the values
+// it holds is not written again (no wait on the disk), and one that changes
+// still is, with the others it is saved with.
+TEST_F(Part1aWriter, Rebuild_FileThatAlreadyHoldsItsValuesIsNotWrittenAgain) {
+    scenario_file("frbonds.dat", test_rig::frbonds(two_lines()));
+    rebuild_totals_pt_1a();
+    const Files rebuilt = files();
+    ASSERT_NE(rebuilt.finance, test_rig::finance_file());
+    long syncs = rt::syncs_so_far();
+    rebuild_totals_pt_1a();
+    EXPECT_EQ(rt::syncs_so_far(), syncs);
+    EXPECT_EQ(files(), rebuilt);
+
+    // A yield alone moves: the line data is written, the statement is not.
+    std::vector<Bond> bonds = two_lines();
+    bonds[0].yield = 6;
+    scenario_file("frbonds.dat", test_rig::frbonds(bonds));
+    syncs = rt::syncs_so_far();
+    rebuild_totals_pt_1a();
+    EXPECT_EQ(rt::syncs_so_far(), syncs + 2) << "fmvinc.dat and its folder";
+    EXPECT_EQ(scenario_bytes("finance.dat"), rebuilt.finance);
+    EXPECT_EQ(line_of(scenario_bytes("fmvinc.dat"), 44), " 6  1  2  3  100  0  0  1  1  1  6 ");
+
+    // A par moves: the statement follows.
+    bonds[0].par = 2000;
+    bonds[0].book = 2000;
+    scenario_file("frbonds.dat", test_rig::frbonds(bonds));
+    rebuild_totals_pt_1a();
+    EXPECT_EQ(line_of(scenario_bytes("finance.dat"), 48), " 2000 ");
+    EXPECT_EQ(finance_amount[48], 2000);
+}
+
+TEST_F(Part1aWriter, SaveThatLeavesTheLinesAsStored_WritesItsDataFileAlone) {
+    ASSERT_EQ(save(two_lines()), 0);
+    const Files saved = files();
+    screen.reset();
+    std::vector<Bond> bonds = two_lines();
+    bonds[0].issuer = "Renamed Bank";
+    const long syncs = rt::syncs_so_far();
+    ASSERT_EQ(save(bonds), 0);
+    EXPECT_EQ(rt::syncs_so_far(), syncs + 2) << "frbonds.dat and its folder";
+    EXPECT_NE(scenario_bytes("frbonds.dat").find("Renamed Bank"), std::string::npos);
+    EXPECT_EQ(scenario_bytes("finance.dat"), saved.finance);
+    EXPECT_EQ(scenario_bytes("fmvinc.dat"), saved.fmvinc);
+}
+
 TEST_F(Part1aWriter, Rebuild_RecordOnALineOutsideThePartAddsToNoLine) {
     std::vector<Bond> bonds = two_lines();
     bonds[0].line = 60;  // a file this program did not write

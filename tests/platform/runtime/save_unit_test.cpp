@@ -128,3 +128,31 @@ TEST_F(SaveUnitTest, SyncsEachFileAndEachFolderOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A staged file goes in place with the others, or not at all, but costs no
+// sync of its own.
+TEST_F(SaveUnitTest, AStagedFileIsPutInPlaceWithTheUnitWithoutASync) {
+    for (const bool fail : {true, false}) {
+        SCOPED_TRACE(fail ? "a failed write" : "committed");
+        rt::SaveUnit unit;
+        if (fail) rt::fail_nth_write_for_tests(1);  // the staged file's
+        unit.add(path("frbonds.tmp"), "old rows\r\n", rt::Durability::Staged);
+        save_draft(unit);
+        const long before = rt::syncs_so_far();
+        if (fail) {
+            EXPECT_THROW(unit.commit(), rt::RuntimeError);
+            rt::fail_nth_write_for_tests(0);
+            EXPECT_EQ(folder(dir), old_files);
+            continue;
+        }
+        unit.commit();
+        EXPECT_EQ(rt::syncs_so_far() - before, 3 + 1);
+        std::map<std::string, std::string> expected = new_files;
+        expected["frbonds.tmp"] = "old rows\r\n";
+        EXPECT_EQ(folder(dir), expected);
+    }
+}
+
+}  // namespace

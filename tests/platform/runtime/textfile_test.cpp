@@ -397,3 +397,51 @@ TEST_F(TextWriterTest, StagedWritesReplaceWholeWithoutSyncing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lines TextReader gives for the same bytes.
+std::vector<std::string> lines_read_whole(const std::string& bytes) {
+    auto in = rt::TextReader::from_bytes(bytes);
+    std::vector<std::string> lines;
+    while (!in.eof()) lines.push_back(in.line_input());
+    return lines;
+}
+
+// A line reader gives what the whole-file reader gives, also where a line,
+// a CR LF or a Ctrl-Z falls across the pieces it reads (64 KiB each).
+TEST(LineReader, GivesTheLinesOfTheWholeFileReaderAcrossItsPieces) {
+    const std::string long_line(65535, 'x');
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"line ends of every kind", "a\r\nb\nc\rd\r\n\r\ne"},
+        {"no end after the last line", "one\r\ntwo"},
+        {"Ctrl-Z ends the file", "one\r\ntw\x1ao\r\nthree\r\n"},
+        {"CR LF split across two pieces", long_line + "\r\nnext\r\n"},
+        {"a lone CR at a piece end", long_line + "\rnext"},
+        {"a line longer than a piece", std::string(200000, 'y') + "\r\nz"},
+        {"Ctrl-Z in the second piece", long_line + "\r\nab\x1a" "cd\r\n"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("report.rpt", c.bytes);
+        rt::LineReader in((dir / "report.rpt").string());
+        std::vector<std::string> lines;
+        while (!in.eof()) lines.push_back(in.line_input());
+        EXPECT_EQ(lines, lines_read_whole(c.bytes));
+        EXPECT_EQ(error_of([&] { in.line_input(); }), rt::err::input_past_end);
+    }
+}
+
+TEST(LineReader, OpenErrorsAreTheWholeFileReadersOnes) {
+    TempDir dir;
+    EXPECT_EQ(error_of([&] { rt::LineReader r((dir / "none.rpt").string()); }), rt::err::file_not_found);
+    EXPECT_EQ(error_of([&] { rt::LineReader r((dir / "nofolder/x.rpt").string()); }), rt::err::path_not_found);
+    EXPECT_EQ(error_of([&] { rt::LineReader r(dir.path().string()); }), rt::err::path_file_access);
+}
+
+}  // namespace
