@@ -1,5 +1,7 @@
 #include "almgui/core/closing_prompt.h"
 
+#include "almgui/core/held_screen.h"
+
 #include "almgui/core/messages.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/runtime/errors.h"
@@ -24,6 +26,12 @@ void closing_prompt(Screen screen, const std::string& question, const std::funct
     }
     part_changed[screen] = false;
     part_open[screen] = false;
+}
+
+void save_changed_screen(Screen screen, forms::CommandButton& save_button, const std::function<bool()>& write) {
+    if (!part_changed[screen] || !write()) return;
+    save_button.set_enabled(false);
+    part_changed[screen] = false;
 }
 
 bool save_reporting(const std::string& what, const std::function<void()>& writer) {

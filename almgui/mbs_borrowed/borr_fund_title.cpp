@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "almgui/core/closing_prompt.h"
+#include "almgui/core/held_screen.h"
 #include "almgui/core/program_state.h"
 #include "almgui/statement/line_data.h"
 #include "common/data_files.h"
@@ -36,10 +37,7 @@ private:
     std::unique_ptr<forms::Form> form_;
 };
 
-std::unique_ptr<BorrFundTitleDialog>& held() {
-    static std::unique_ptr<BorrFundTitleDialog> dialog;
-    return dialog;
-}
+using Held = HeldScreen<BorrFundTitleDialog, kId>;
 
 BorrFundTitleDialog::BorrFundTitleDialog()
     : form_(std::make_unique<forms::Form>("BorrFundTitle", forms::FormKind::MdiChild)) {
@@ -122,9 +120,7 @@ bool BorrFundTitleDialog::write() {
 }
 
 void BorrFundTitleDialog::save_click() {
-    if (!part_changed[kId] || !write()) return;
-    save_button().set_enabled(false);
-    part_changed[kId] = false;
+    save_changed_screen(kId, save_button(), [this] { return write(); });
 }
 
 void BorrFundTitleDialog::unload(bool& cancel) {
@@ -134,33 +130,14 @@ void BorrFundTitleDialog::unload(bool& cancel) {
 
 }  // namespace
 
-forms::Form& borr_fund_title_form() {
-    if (!held()) held() = std::make_unique<BorrFundTitleDialog>();
-    return held()->form();
-}
+forms::Form& borr_fund_title_form() { return Held::form(); }
 
-void open_borr_fund_title() { borr_fund_title_form().show(); }
+void open_borr_fund_title() { Held::open(); }
 
-void destroy_borr_fund_title() {
-    if (held()) held()->form().on_unload = nullptr;
-    held().reset();
-    part_open[kId] = false;
-    part_changed[kId] = false;
-}
+void destroy_borr_fund_title() { Held::destroy(); }
 
-ScreenModule borr_fund_title_module() {
-    ScreenModule m;
-    m.window = "BorrFundTitle";
-    m.open = open_borr_fund_title;
-    m.closers = {{CloseSlot::of(kId),
-                  ScreenCloser{{}, [] { return held() ? close_form(held()->form()) : CloseResult::Closed; }}}};
-    m.writer = [](const std::string& file_name, Integer&) { save_borr_fund_title(file_name); };
-    return m;
-}
+ScreenModule borr_fund_title_module() { return Held::module("BorrFundTitle"); }
 
-void save_borr_fund_title(const std::string& file_name) {
-    if (!held() || !part_open[kId]) return;
-    held()->save_to(file_name);
-}
+void save_borr_fund_title(const std::string& file_name) { Held::save_to(file_name); }
 
 }  // namespace tessaly::alm

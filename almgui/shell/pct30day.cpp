@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "almgui/core/closing_prompt.h"
+#include "almgui/core/held_screen.h"
 #include "almgui/core/program_state.h"
 #include "common/data_files.h"
 #include "platform/dialogs/dialogs.h"
@@ -40,10 +41,7 @@ private:
     std::unique_ptr<forms::Form> form_;
 };
 
-std::unique_ptr<Pct30DayScreen>& held() {
-    static std::unique_ptr<Pct30DayScreen> screen;
-    return screen;
-}
+using Held = HeldScreen<Pct30DayScreen, kId>;
 
 Pct30DayScreen::Pct30DayScreen() : form_(std::make_unique<forms::Form>("Pct30Day", forms::FormKind::MdiChild)) {
     build();
@@ -127,9 +125,7 @@ bool Pct30DayScreen::write() {
 }
 
 void Pct30DayScreen::save_click() {
-    if (!part_changed[kId] || !write()) return;
-    save_button().set_enabled(false);
-    part_changed[kId] = false;
+    save_changed_screen(kId, save_button(), [this] { return write(); });
 }
 
 void Pct30DayScreen::unload(bool& cancel) {
@@ -139,33 +135,14 @@ void Pct30DayScreen::unload(bool& cancel) {
 
 }  // namespace
 
-forms::Form& pct30day_form() {
-    if (!held()) held() = std::make_unique<Pct30DayScreen>();
-    return held()->form();
-}
+forms::Form& pct30day_form() { return Held::form(); }
 
-void open_pct30day() { pct30day_form().show(); }
+void open_pct30day() { Held::open(); }
 
-void destroy_pct30day() {
-    if (held()) held()->form().on_unload = nullptr;
-    held().reset();
-    part_open[kId] = false;
-    part_changed[kId] = false;
-}
+void destroy_pct30day() { Held::destroy(); }
 
-ScreenModule pct30day_module() {
-    ScreenModule m;
-    m.window = "Pct30Day";
-    m.open = open_pct30day;
-    m.closers = {{CloseSlot::of(kId),
-                  ScreenCloser{{}, [] { return held() ? close_form(held()->form()) : CloseResult::Closed; }}}};
-    m.writer = [](const std::string& file_name, Integer&) { save_pct30day(file_name); };
-    return m;
-}
+ScreenModule pct30day_module() { return Held::module("Pct30Day"); }
 
-void save_pct30day(const std::string& file_name) {
-    if (!held() || !part_open[kId]) return;
-    held()->save_to(file_name);
-}
+void save_pct30day(const std::string& file_name) { Held::save_to(file_name); }
 
 }  // namespace tessaly::alm

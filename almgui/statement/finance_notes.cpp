@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "almgui/core/closing_prompt.h"
+#include "almgui/core/held_screen.h"
 #include "almgui/core/program_state.h"
 #include "almgui/statement/line_data.h"
 #include "common/data_files.h"
@@ -38,10 +39,7 @@ private:
     bool loading_ = false;
 };
 
-std::unique_ptr<FinanceNotesScreen>& held() {
-    static std::unique_ptr<FinanceNotesScreen> screen;
-    return screen;
-}
+using Held = HeldScreen<FinanceNotesScreen, kId>;
 
 FinanceNotesScreen::FinanceNotesScreen()
     : form_(std::make_unique<forms::Form>("FinanceNotes", forms::FormKind::MdiChild)) {
@@ -127,9 +125,7 @@ bool FinanceNotesScreen::write() {
 }
 
 void FinanceNotesScreen::save_click() {
-    if (!part_changed[kId] || !write()) return;
-    save_button().set_enabled(false);
-    part_changed[kId] = false;
+    save_changed_screen(kId, save_button(), [this] { return write(); });
 }
 
 void FinanceNotesScreen::unload(bool& cancel) {
@@ -139,33 +135,14 @@ void FinanceNotesScreen::unload(bool& cancel) {
 
 }  // namespace
 
-forms::Form& finance_notes_form() {
-    if (!held()) held() = std::make_unique<FinanceNotesScreen>();
-    return held()->form();
-}
+forms::Form& finance_notes_form() { return Held::form(); }
 
-void open_finance_notes() { finance_notes_form().show(); }
+void open_finance_notes() { Held::open(); }
 
-void destroy_finance_notes() {
-    if (held()) held()->form().on_unload = nullptr;
-    held().reset();
-    part_open[kId] = false;
-    part_changed[kId] = false;
-}
+void destroy_finance_notes() { Held::destroy(); }
 
-ScreenModule finance_notes_module() {
-    ScreenModule m;
-    m.window = "FinanceNotes";
-    m.open = open_finance_notes;
-    m.closers = {{CloseSlot::of(kId),
-                  ScreenCloser{{}, [] { return held() ? close_form(held()->form()) : CloseResult::Closed; }}}};
-    m.writer = [](const std::string& file_name, Integer&) { save_finance_notes(file_name); };
-    return m;
-}
+ScreenModule finance_notes_module() { return Held::module("FinanceNotes"); }
 
-void save_finance_notes(const std::string& file_name) {
-    if (!held() || !part_open[kId]) return;
-    held()->save_to(file_name);
-}
+void save_finance_notes(const std::string& file_name) { Held::save_to(file_name); }
 
 }  // namespace tessaly::alm
