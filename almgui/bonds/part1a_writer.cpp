@@ -172,29 +172,11 @@ bool schedule_passes(FixedRateBonds& screen, int row, int type, Long maturity_ke
 // The checks of one row in their order; true when the row passes.
 bool row_passes(FixedRateBonds& screen, int row) {
     grid::Sheet& g = screen.grid();
-    const std::string maturity = g.text(c::maturity, row);
-    auto fail_forward = [&](int col, const std::string& text) {
-        g.set_back_color(col, row, grid::kRed);
-        bring_forward(screen, col, row);
-        forms::beep();
-        show_reminder(text);
-        return false;
-    };
-    if (!is_valid_mm_dd_yy(maturity)) {
-        forms::beep();
-        g.set_back_color(c::maturity, row, grid::kRed);
-        show_reminder("The Maturity Date is not a valid date");
-        g.set_focus();
-        return false;
-    }
-    const Long maturity_key = date_key(maturity);
-    if (maturity_key <= statement_date_key)
-        return fail_forward(c::maturity, "Maturity Date must be later than Financial Statement Date.");
-    Long month = 0, day = 0, year = 0;
-    split_mm_dd_yy(maturity, month, day, year);
-    if ((common::expand_year(year) - statement_year) * 12 + month - statement_month > 720)
-        return fail_forward(c::maturity, "Maturity Date cannot be more than " + rt::format(60, "00") +
-                                             " years from financial statement date.");
+    auto fail_forward = [&](int col, const std::string& text) { return refuse_cell(screen, col, row, text); };
+    if (!maturity_is_date(screen, c::maturity, row)) return false;
+    const std::optional<Maturity> maturity = maturity_in_range(screen, c::maturity, row);
+    if (!maturity) return false;
+    const Long maturity_key = maturity->key;
     if (g.text(c::callable, row) != "Y") return true;
     const int type = list_index(g.text(c::call_type, row), call_type_list);
     if (type < 6) {

@@ -2,6 +2,7 @@
 
 #include "almgui/core/messages.h"
 #include "almgui/holdings/grid_screen.h"
+#include "almgui/holdings/validators.h"
 #include "almgui/statement/finance_statement.h"
 #include "almgui/statement/line_data.h"
 #include "common/data_files.h"
@@ -21,6 +22,52 @@ std::optional<std::pair<int, int>> first_red_cell(int rows, int cols,
 
 void refuse_red_cells(const std::string& part_line, const std::string& closing) {
     tell(part_line + "\n" + closing);
+}
+
+// ---- Row checks ---------------------------------------------------------------------
+
+bool refuse_cell(GridScreen& screen, int col, int row, const std::string& message) {
+    grid::Sheet& g = screen.grid();
+    g.set_back_color(col, row, grid::kRed);
+    screen.form().show();
+    g.set_active_cell(col, row);
+    g.set_focus();
+    forms::beep();
+    show_reminder(message);
+    return false;
+}
+
+Long months_from_statement(Long month, Long year_2digit) {
+    return (common::expand_year(year_2digit) - statement_year) * 12 + month - statement_month;
+}
+
+bool maturity_is_date(GridScreen& screen, int col, int row) {
+    grid::Sheet& g = screen.grid();
+    if (is_valid_mm_dd_yy(g.text(col, row))) return true;
+    forms::beep();
+    g.set_back_color(col, row, grid::kRed);
+    show_reminder("The Maturity Date is not a valid date");
+    g.set_focus();
+    return false;
+}
+
+std::optional<Maturity> maturity_in_range(GridScreen& screen, int col, int row) {
+    const std::string maturity = screen.grid().text(col, row);
+    const Long key = date_key(maturity);
+    if (key <= statement_date_key) {
+        refuse_cell(screen, col, row, "Maturity Date must be later than Financial Statement Date.");
+        return std::nullopt;
+    }
+    Long month = 0, day = 0, year = 0;
+    split_mm_dd_yy(maturity, month, day, year);
+    const Long months = months_from_statement(month, year);
+    if (months > 720) {
+        refuse_cell(screen, col, row,
+                    "Maturity Date cannot be more than " + rt::format(Long(60), "00") +
+                        " years from financial statement date.");
+        return std::nullopt;
+    }
+    return Maturity{key, months};
 }
 
 // ---- Row reminders ------------------------------------------------------------------

@@ -31,6 +31,30 @@ std::optional<std::pair<int, int>> first_red_cell(int rows, int cols,
 // `closing`, with the warning icon under the edition's title.
 void refuse_red_cells(const std::string& part_line, const std::string& closing);
 
+class GridScreen;
+
+// A row check refuses a cell: the cell red, its screen in front with the
+// cell active, a beep and `message` under "Reminder:". Always false, so that
+// a check can return it.
+bool refuse_cell(GridScreen& screen, int col, int row, const std::string& message);
+
+// Months from the statement month to a month and two-digit year; days do
+// not count.
+Long months_from_statement(Long month, Long year_2digit);
+
+// The maturity checks that open a row's checks, in their order. A text that
+// is no mm-dd-yy date: a beep, the cell red, "The Maturity Date is not a
+// valid date" and the focus to the grid (the screen is not brought forward).
+bool maturity_is_date(GridScreen& screen, int col, int row);
+// A date on or before the statement date, or more than 60 years after it,
+// is refused (refuse_cell); one that passes comes back as its key
+// (yyyymmdd) and its months from the statement month.
+struct Maturity {
+    Long key = 0;
+    Long months = 0;
+};
+std::optional<Maturity> maturity_in_range(GridScreen& screen, int col, int row);
+
 // A reminder of a writer that names rows: after its heading one line per row,
 // "The Maturity Date of <date> with ID# or CUSIP# <id>", while the text is
 // shorter than 600 characters, then "And Others" once; shown with its

@@ -124,10 +124,6 @@ void widen_print_fields(const grid::Sheet& g, int row, HoldingsRecord& rec, cons
 
 // ---- Row checks --------------------------------------------------------------------
 
-Long months_from_statement(Long year_2digit, Long month) {
-    return (common::expand_year(year_2digit) - statement_year) * 12 + month - statement_month;
-}
-
 Long month_year_key(Long month, Long year_2digit) { return common::expand_year(year_2digit) * 10000 + month * 100; }
 
 class RowChecks {
@@ -136,24 +132,11 @@ public:
 
     // Checks a to i of one row in their order; true when the row passes.
     bool passes(int row) {
-        const std::string maturity = g_.text(c::maturity, row);
-        if (!is_valid_mm_dd_yy(maturity)) {
-            forms::beep();
-            g_.set_back_color(c::maturity, row, grid::kRed);
-            show_reminder("The Maturity Date is not a valid date");
-            g_.set_focus();
-            return false;
-        }
-        Long mm = 0, md = 0, my = 0;
-        split_mm_dd_yy(maturity, mm, md, my);
-        const Long maturity_key = common::expand_year(my) * 10000 + mm * 100 + md;
-        if (maturity_key <= statement_date_key)
-            return fail(c::maturity, row, "Maturity Date must be later than Financial Statement Date.");
-        const Long to_maturity = months_from_statement(my, mm);
-        if (to_maturity > 720)
-            return fail(c::maturity, row,
-                        "Maturity Date cannot be more than " + rt::format(Long(60), "00") +
-                            " years from financial statement date.");
+        if (!maturity_is_date(screen_, c::maturity, row)) return false;
+        const std::optional<Maturity> maturity = maturity_in_range(screen_, c::maturity, row);
+        if (!maturity) return false;
+        const Long maturity_key = maturity->key;
+        const Long to_maturity = maturity->months;
 
         if (!par_book_close(cell_single(g_, c::par, row), cell_single(g_, c::book, row))) par_book_.add(g_, row);
         const int k = screen_.class_of_row(row);
@@ -186,7 +169,7 @@ public:
                 // Rounded half to even, as the months always were: 2.5 years
                 // are 30 months, 2.75 years 34.
                 const Long life_months = rt::clng(life * 12 + 0.5);
-                if (life_months < months_from_statement(by, bm) || life_months > months_from_statement(ey, em))
+                if (life_months < months_from_statement(bm, by) || life_months > months_from_statement(em, ey))
                     return fail(c::window, row,
                                 "The Average Life must be between the Payment Window Start and End Dates. ");
             }
@@ -227,17 +210,7 @@ public:
     }
 
 private:
-    // The cell red, the screen in front with the cell active, a beep and the
-    // check's message.
-    bool fail(int col, int row, const std::string& message) {
-        g_.set_back_color(col, row, grid::kRed);
-        screen_.form().show();
-        g_.set_active_cell(col, row);
-        g_.set_focus();
-        forms::beep();
-        show_reminder(message);
-        return false;
-    }
+    bool fail(int col, int row, const std::string& message) { return refuse_cell(screen_, col, row, message); }
 
     FixedRateMbs& screen_;
     grid::Sheet& g_;

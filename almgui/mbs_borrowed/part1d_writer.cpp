@@ -158,40 +158,15 @@ bool in(int k, std::initializer_list<int> classes) {
     return std::find(classes.begin(), classes.end(), k) != classes.end();
 }
 
-// Months from the statement month to a month and two-digit year; days do not count.
-Long months_from_statement(Long month, Long year_2digit) {
-    return (common::expand_year(year_2digit) - statement_year) * 12 + month - statement_month;
-}
-
 // The checks of one row in their order; true when the row passes.
 bool row_passes(VariableRateMbs& screen, int row, Reminders& reminders) {
     grid::Sheet& g = screen.grid();
-    auto fail = [&](int col, const std::string& text) {
-        g.set_back_color(col, row, grid::kRed);
-        screen.form().show();
-        g.set_active_cell(col, row);
-        g.set_focus();
-        forms::beep();
-        show_reminder(text);
-        return false;
-    };
-    const std::string maturity = g.text(c::maturity, row);
-    if (!is_valid_mm_dd_yy(maturity)) {
-        forms::beep();
-        g.set_back_color(c::maturity, row, grid::kRed);
-        show_reminder("The Maturity Date is not a valid date");
-        g.set_focus();
-        return false;
-    }
-    const Long maturity_key = date_key(maturity);
-    if (maturity_key <= statement_date_key)
-        return fail(c::maturity, "Maturity Date must be later than Financial Statement Date.");
-    Long mm = 0, dd = 0, yy = 0;
-    split_mm_dd_yy(maturity, mm, dd, yy);
-    const Long months_to_maturity = months_from_statement(mm, yy);
-    if (months_to_maturity > 720)
-        return fail(c::maturity, "Maturity Date cannot be more than " + rt::format(Long(60), "00") +
-                                     " years from financial statement date.");
+    auto fail = [&](int col, const std::string& text) { return refuse_cell(screen, col, row, text); };
+    if (!maturity_is_date(screen, c::maturity, row)) return false;
+    const std::optional<Maturity> maturity = maturity_in_range(screen, c::maturity, row);
+    if (!maturity) return false;
+    const Long maturity_key = maturity->key;
+    const Long months_to_maturity = maturity->months;
 
     if (!par_book_close(cell_single(g, c::face, row), cell_single(g, c::book, row))) reminders.par_book.add(g, row);
     const int k = screen.class_of_row(row);

@@ -118,16 +118,6 @@ void write_file(rt::TextWriter& out, BorrowedFunds& screen, int rows) {
 // The checks of one row in their order; true when the row passes.
 bool row_passes(BorrowedFunds& screen, int row) {
     grid::Sheet& g = screen.grid();
-    // The Part 2 screen in front with the marked cell active.
-    auto fail_forward = [&](int col, const std::string& text) {
-        g.set_back_color(col, row, grid::kRed);
-        screen.form().show();
-        g.set_active_cell(col, row);
-        g.set_focus();
-        forms::beep();
-        show_reminder(text);
-        return false;
-    };
     auto fail = [&](int col, const std::string& text) {
         forms::beep();
         g.set_back_color(col, row, grid::kRed);
@@ -135,15 +125,9 @@ bool row_passes(BorrowedFunds& screen, int row) {
         g.set_focus();
         return false;
     };
-    const std::string maturity = g.text(c::maturity, row);
-    const Long maturity_key = date_key(maturity);
-    if (maturity_key <= statement_date_key)
-        return fail_forward(c::maturity, "Maturity Date must be later than Financial Statement Date.");
-    Long month = 0, day = 0, year = 0;
-    split_mm_dd_yy(maturity, month, day, year);
-    if ((common::expand_year(year) - statement_year) * 12 + month - statement_month > 720)
-        return fail_forward(c::maturity, "Maturity Date cannot be more than " + rt::format(Long(60), "00") +
-                                             " years from financial statement date.");
+    const std::optional<Maturity> maturity = maturity_in_range(screen, c::maturity, row);
+    if (!maturity) return false;
+    const Long maturity_key = maturity->key;
     const int type = screen.type_of_row(row);
     if (type >= loan_type::libor && type <= loan_type::callable) {
         const std::string conversion = g.text(c::conversion, row);
