@@ -27,7 +27,10 @@ bool name_matches(const std::string& a, const std::string& b, Match match) {
 Printers::Printers() = default;
 Printers::~Printers() = default;
 
-int Printers::count() const { return static_cast<int>(printers_.size()); }
+int Printers::count() const {
+    settle();
+    return static_cast<int>(printers_.size());
+}
 
 Printer& Printers::at(int index) const {
     if (index < 0 || index >= count()) throw std::out_of_range("printer index out of range");
@@ -37,6 +40,7 @@ Printer& Printers::at(int index) const {
 std::string Printers::device_name(int index) const { return at(index).device_name(); }
 
 std::vector<std::string> Printers::device_names() const {
+    settle();
     std::vector<std::string> names;
     names.reserve(printers_.size());
     for (const auto& p : printers_) names.push_back(p->device_name());
@@ -44,13 +48,20 @@ std::vector<std::string> Printers::device_names() const {
 }
 
 int Printers::find(const std::string& name, Match match) const {
+    settle();
     for (size_t i = 0; i < printers_.size(); ++i) {
         if (name_matches(printers_[i]->device_name(), name, match)) return static_cast<int>(i);
     }
     return -1;
 }
 
-bool Printers::contains(const std::string& name, Match match) const { return find(name, match) >= 0; }
+bool Printers::contains(const std::string& name, Match match) const {
+    // The system's printers only add names: one already here is an answer.
+    for (const auto& p : printers_) {
+        if (name_matches(p->device_name(), name, match)) return true;
+    }
+    return find(name, match) >= 0;
+}
 
 Printer& Printers::require(const std::string& name, Match match) const {
     int i = find(name, match);
@@ -59,6 +70,7 @@ Printer& Printers::require(const std::string& name, Match match) const {
 }
 
 Printer& Printers::current() const {
+    settle();
     if (current_) return *current_;
     if (!stand_in_) stand_in_ = std::make_shared<RecordingPrinter>("");
     return *stand_in_;
@@ -81,7 +93,10 @@ bool Printers::restore(const PrinterChoice& choice) {
     return true;
 }
 
-std::string Printers::default_name() const { return default_name_; }
+std::string Printers::default_name() const {
+    settle();
+    return default_name_;
+}
 
 bool Printers::set_default(const std::string& name) {
     int i = find(name, Match::IgnoreCase);
@@ -91,6 +106,7 @@ bool Printers::set_default(const std::string& name) {
 }
 
 bool Printers::add(std::shared_ptr<Printer> printer) {
+    settle();
     if (!printer || contains(printer->device_name(), Match::IgnoreCase)) return false;
     printers_.push_back(printer);
     if (!current_) {
@@ -113,6 +129,7 @@ bool Printers::remove(const std::string& name) {
 }
 
 void Printers::clear() {
+    pending_ = nullptr;
     printers_.clear();
     current_.reset();
     default_name_.clear();
@@ -121,6 +138,37 @@ void Printers::clear() {
 void Printers::reset(const std::vector<std::shared_ptr<Printer>>& printers) {
     clear();
     for (const auto& p : printers) add(p);
+}
+
+void Printers::defer_system_printers(std::function<SystemPrinters()> lookup) {
+    settle();
+    pending_ = std::move(lookup);
+}
+
+void Printers::settle() const {
+    if (!pending_) return;
+    // The collection is the program's one object and never const itself; the
+    // lookup only completes what a reading member is about to read.
+    auto& self = const_cast<Printers&>(*this);
+    auto lookup = std::move(self.pending_);
+    self.pending_ = nullptr;
+    self.take_system_printers(lookup());
+}
+
+void Printers::take_system_printers(SystemPrinters system) {
+    std::vector<std::shared_ptr<Printer>> own = std::move(printers_);
+    auto own_current = current_;
+    const std::string own_default = default_name_;
+    clear();
+    for (auto& p : system.printers) add(std::move(p));
+    const bool system_has_any = !printers_.empty();
+    for (auto& p : own) add(std::move(p));
+    if (!system_has_any) {
+        // As before the lookup: nothing went in front of the program's own.
+        if (own_current && contains(own_current->device_name(), Match::Exact)) current_ = own_current;
+        if (!own_default.empty()) set_default(own_default);
+    }
+    if (!system.default_name.empty() && set_current(system.default_name, Match::Exact)) set_default(system.default_name);
 }
 
 Printers& printers() {

@@ -4,6 +4,7 @@
 // support, tests from recording printers), one of which is current. Callers
 // switch the current printer by device name for the time of one print and
 // switch back by the remembered name afterwards.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,13 @@
 #include "platform/print/printer.h"
 
 namespace tessaly::print {
+
+// What the system's print support lists: its printers in its order, and the
+// name of its default printer (empty when it has none).
+struct SystemPrinters {
+    std::vector<std::shared_ptr<Printer>> printers;
+    std::string default_name;
+};
 
 // How a device name is compared.
 enum class Match { IgnoreCase, Exact };
@@ -67,8 +75,25 @@ public:
     void clear();
     // clear() and add() each printer; the first becomes current and default.
     void reset(const std::vector<std::shared_ptr<Printer>>& printers);
+    // Asking the system for its printers is slow (the print service is
+    // contacted), and start-up only needs to know that a printer the program
+    // added itself is there. The lookup is therefore run at the first use of
+    // the collection that needs the system's printers; its printers then stand
+    // in front of those already present, and the collection ends as if they had
+    // been added first: the first of them current and default, then the
+    // system's default current and default when it is one of them. A present
+    // printer of a name the system also has gives way to the system's.
+    // contains() of a name already present answers without the lookup; clear()
+    // and reset() drop a lookup not yet run.
+    void defer_system_printers(std::function<SystemPrinters()> lookup);
 
 private:
+    // Runs a deferred lookup once; every member that reads or changes the
+    // collection calls it first.
+    void settle() const;
+    void take_system_printers(SystemPrinters system);
+
+    std::function<SystemPrinters()> pending_;
     std::vector<std::shared_ptr<Printer>> printers_;
     std::shared_ptr<Printer> current_;
     std::string default_name_;

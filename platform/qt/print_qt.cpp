@@ -134,12 +134,18 @@ void install_qt_printers() {
     install_qt_pdf_writer();
     auto& all = print::printers();
     all.clear();
-    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
-        all.add(std::make_shared<print::Printer>(std::make_shared<SystemPrinterDevice>(info, qt_font_metrics())));
-    }
     all.add(pdf::make_pdf_printer(pdf::kPrinterName));
-    std::string default_name = to_cp1252(QPrinterInfo::defaultPrinterName());
-    if (!default_name.empty() && all.set_current(default_name, print::Match::Exact)) all.set_default(default_name);
+    // The print service is asked when a printer is first needed, not while
+    // the main window is waited for.
+    all.defer_system_printers([] {
+        print::SystemPrinters system;
+        for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
+            system.printers.push_back(
+                std::make_shared<print::Printer>(std::make_shared<SystemPrinterDevice>(info, qt_font_metrics())));
+        }
+        system.default_name = to_cp1252(QPrinterInfo::defaultPrinterName());
+        return system;
+    });
 }
 
 }  // namespace tessaly::qtui

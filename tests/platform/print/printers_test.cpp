@@ -111,6 +111,82 @@ TEST(PrintersEmpty, CurrentPrinterIsAStandInThatPrintsNowhere) {
     EXPECT_EQ(printers().find("anything"), -1);
 }
 
+// The program adds its own PDF printer and defers asking the system for the
+// rest; every use but a hit of contains() must see what an eager fill gives.
+class DeferredSystemPrinters : public ::testing::Test {
+protected:
+    void SetUp() override {
+        printers().clear();
+        printers().add(pdf);
+    }
+    void TearDown() override { printers().clear(); }
+
+    void defer(std::vector<std::shared_ptr<Printer>> system, std::string default_name) {
+        printers().defer_system_printers([this, system, default_name] {
+            ++lookups;
+            return SystemPrinters{system, default_name};
+        });
+    }
+
+    std::shared_ptr<RecordingPrinter> laser = std::make_shared<RecordingPrinter>("Office Laser");
+    std::shared_ptr<RecordingPrinter> inkjet = std::make_shared<RecordingPrinter>("HP InkJet");
+    std::shared_ptr<RecordingPrinter> pdf = std::make_shared<RecordingPrinter>("ZOMETPDF450");
+    int lookups = 0;
+};
+
+TEST_F(DeferredSystemPrinters, AskingForAPrinterAlreadyThere_DoesNotLookUp) {
+    defer({laser, inkjet}, "HP InkJet");
+    EXPECT_TRUE(printers().contains("ZOMETPDF450", Match::Exact));
+    EXPECT_EQ(lookups, 0);
+    EXPECT_TRUE(printers().contains("office laser"));
+    EXPECT_EQ(lookups, 1);
+}
+
+TEST_F(DeferredSystemPrinters, FirstUse_GivesWhatAFillInSystemOrderGives) {
+    defer({laser, inkjet}, "HP InkJet");
+    EXPECT_EQ(printers().current_name(), "HP InkJet");
+    EXPECT_EQ(printers().device_names(), (std::vector<std::string>{"Office Laser", "HP InkJet", "ZOMETPDF450"}));
+    EXPECT_EQ(printers().default_name(), "HP InkJet");
+    EXPECT_EQ(printers().find("ZOMETPDF450"), 2);
+    printers().count();
+    EXPECT_EQ(lookups, 1);
+}
+
+TEST_F(DeferredSystemPrinters, WithoutADefault_TheFirstSystemPrinterIsCurrent) {
+    defer({laser, inkjet}, "");
+    EXPECT_EQ(&current_printer(), laser.get());
+    EXPECT_EQ(printers().default_name(), "Office Laser");
+}
+
+TEST_F(DeferredSystemPrinters, WithoutSystemPrinters_TheProgramsOwnStaysCurrent) {
+    defer({}, "");
+    EXPECT_EQ(&current_printer(), pdf.get());
+    EXPECT_EQ(printers().default_name(), "ZOMETPDF450");
+    EXPECT_EQ(printers().count(), 1);
+}
+
+TEST_F(DeferredSystemPrinters, ASystemPrinterOfTheSameName_TakesItsPlace) {
+    auto system_pdf = std::make_shared<RecordingPrinter>("ZOMETPDF450");
+    defer({laser, system_pdf}, "");
+    EXPECT_EQ(printers().device_names(), (std::vector<std::string>{"Office Laser", "ZOMETPDF450"}));
+    EXPECT_EQ(&printers().require("ZOMETPDF450"), system_pdf.get());
+}
+
+TEST_F(DeferredSystemPrinters, AddingAndSwitching_ComeAfterTheLookup) {
+    defer({laser}, "");
+    auto later = std::make_shared<RecordingPrinter>("Later");
+    EXPECT_TRUE(printers().add(later));
+    EXPECT_EQ(printers().device_names(), (std::vector<std::string>{"Office Laser", "ZOMETPDF450", "Later"}));
+    EXPECT_EQ(lookups, 1);
+}
+
+TEST_F(DeferredSystemPrinters, ClearDropsALookupNotYetRun) {
+    defer({laser}, "");
+    printers().clear();
+    EXPECT_EQ(printers().count(), 0);
+    EXPECT_EQ(lookups, 0);
+}
+
 TEST(DeviceNames, CompareWithoutRegardToAsciiCaseOnly) {
     EXPECT_TRUE(same_device_name("ZometPDF450", "ZOMETPDF450"));
     EXPECT_FALSE(same_device_name("ZOMETPDF45", "ZOMETPDF450"));
