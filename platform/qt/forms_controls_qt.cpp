@@ -135,7 +135,11 @@ private:
 class ButtonView : public ControlView {
 public:
     ButtonView(forms::CommandButton& b, QWidget* parent) : ControlView(b, new QPushButton(parent)), button_(b) {
-        QObject::connect(static_cast<QPushButton*>(widget()), &QPushButton::clicked, entry("click", [&b] { b.user_click(); }));
+        // An access key clicks without taking the focus from a field.
+        QObject::connect(static_cast<QPushButton*>(widget()), &QPushButton::clicked, entry("click", [&b] {
+                             commit_typed_entry();
+                             b.user_click();
+                         }));
     }
     void sync() override {
         auto* q = static_cast<QPushButton*>(widget());
@@ -331,6 +335,7 @@ public:
     EntryView(Field& f, QWidget* parent) : ControlView(f, new QLineEdit(parent)), field_(f) {
         auto* q = static_cast<QLineEdit*>(widget());
         q->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        mark_typed_entry(q);
         filter(q, new FieldKeys(f, [this] { take_entry(); }));
         QObject::connect(q, &QLineEdit::editingFinished, entry("entry", [this] { take_entry(); }));
     }
@@ -462,7 +467,10 @@ public:
         q->setMouseTracking(true);
         q->setAutoRaise(false);
         filter(q, new MouseFilter(b, nullptr, nullptr));
-        QObject::connect(q, &QToolButton::clicked, entry("click", [&b] { b.user_click(); }));
+        QObject::connect(q, &QToolButton::clicked, entry("click", [&b] {
+                             commit_typed_entry();
+                             b.user_click();
+                         }));
     }
     void sync() override {
         auto* q = static_cast<QToolButton*>(widget());

@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -118,7 +119,10 @@ private:
             sub->setEnabled(item.enabled());
             sub->setObjectName(qs(item.name()));
             // Opening a menu runs its Click first, as the old menus did.
-            QObject::connect(sub, &QMenu::aboutToShow, sub, entry("menu opened", [it] { it->user_open(); }));
+            QObject::connect(sub, &QMenu::aboutToShow, sub, entry("menu opened", [it] {
+                                 commit_typed_entry();
+                                 it->user_open();
+                             }));
             for (const auto& child : item.items()) add(sub, *child);
             return;
         }
@@ -127,7 +131,10 @@ private:
         a->setEnabled(item.enabled());
         a->setCheckable(item.checked());
         a->setChecked(item.checked());
-        QObject::connect(a, &QAction::triggered, a, entry("menu item", [it] { it->user_click(); }));
+        QObject::connect(a, &QAction::triggered, a, entry("menu item", [it] {
+                             commit_typed_entry();
+                             it->user_click();
+                         }));
     }
 
     QPointer<QMenuBar> bar_;
@@ -165,10 +172,16 @@ protected:
     void closeEvent(QCloseEvent* e) override {
         // The model hides or unloads the window when it agrees.
         e->ignore();
-        forms::run_event("window closed", [this] { form_.user_close(); });
+        forms::run_event("window closed", [this] {
+            commit_typed_entry();
+            form_.user_close();
+        });
     }
     void reject() override {
-        forms::run_event("dialog escaped", [this] { form_.user_close(); });
+        forms::run_event("dialog escaped", [this] {
+            commit_typed_entry();
+            form_.user_close();
+        });
     }
     bool focusNextPrevChild(bool next) override { return tab_in_model(form_, next) || QDialog::focusNextPrevChild(next); }
 
@@ -183,7 +196,10 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override {
         e->ignore();
-        forms::run_event("window closed", [this] { form_.user_close(); });
+        forms::run_event("window closed", [this] {
+            commit_typed_entry();
+            form_.user_close();
+        });
     }
 
 private:
@@ -202,6 +218,7 @@ protected:
         }
         e->ignore();
         forms::run_event("main window closed", [this] {
+            commit_typed_entry();
             if (form_.user_close()) forms::app().end_program();
         });
     }
@@ -631,6 +648,17 @@ void ControlView::refresh() {
 
 void ControlView::focus() {
     if (widget_) widget_->setFocus();
+}
+
+namespace {
+constexpr const char* kTypedEntry = "tessaly_typed_entry";
+}  // namespace
+
+void mark_typed_entry(QLineEdit* line) { line->setProperty(kTypedEntry, true); }
+
+void commit_typed_entry() {
+    auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (line && line->isModified() && line->property(kTypedEntry).toBool()) emit line->editingFinished();
 }
 
 void register_view(const std::string& kind, ViewFactory factory) { factories()[kind] = std::move(factory); }

@@ -18,6 +18,7 @@
 
 class QMainWindow;
 class QMdiArea;
+class QLineEdit;
 
 namespace tessaly::qtui {
 
@@ -84,6 +85,16 @@ QWidget* window_of(const forms::Form& f);
 forms::Form* form_of(const QWidget* w);
 QMainWindow* main_window();
 QMdiArea* mdi_area();
+
+// A number or date field takes what the user typed when the focus leaves it.
+// Closing a window, opening a menu or choosing its item, a toolbar button and
+// a button's access key all leave the focus where it is: each calls this
+// first, so that the typing is taken, with its Change, before it acts, as a
+// click elsewhere would have taken it. Without it a figure typed and closed
+// with the window's close box was dropped without a word.
+void commit_typed_entry();
+// Marks a line edit as such a field.
+void mark_typed_entry(QLineEdit* line);
 
 // Registers the views of the standard controls (install() does it).
 void register_standard_views();

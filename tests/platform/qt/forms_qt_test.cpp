@@ -7,6 +7,8 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QElapsedTimer>
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
@@ -276,6 +278,72 @@ TEST_F(QtForms, UnloadingAFormRemovesItsWindowAndShowingAgainRebuildsIt) {
     QCoreApplication::processEvents();
     EXPECT_NE(widget_of(t), nullptr);
     EXPECT_EQ(mdi_area()->subWindowList().size(), 1);
+}
+
+// A figure typed into a number field and not yet entered (no Tab, no Enter)
+// must reach the program before anything that takes no focus acts on it:
+// the close box, a menu, a toolbar button or a button's access key.
+TEST_F(QtForms, TypingNotYetEnteredIsTakenBeforeACommandThatTakesNoFocus) {
+    enum class How { CloseBox, MenuItem, ToolbarButton, AccessKey };
+    for (How how : {How::CloseBox, How::MenuItem, How::ToolbarButton, How::AccessKey}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        forms::app().reset();
+        forms::Form main("main", forms::FormKind::MdiMain);
+        auto& file = main.menu().add("filemenu", "&File");
+        auto& save_all = file.add("saveall", "Save All");
+        auto& tool = main.add<forms::ThreeDButton>("SSCommand1");
+        forms::Form child("Pct30Day", forms::FormKind::MdiChild);
+        auto& field = child.add<forms::EditDouble>("fppct30day");
+        field.set_bounds(0, 100);
+        field.set_decimal_places(4);
+        field.move(150, 300, 1200, 360);
+        auto& close = child.add<forms::CommandButton>("Command1");
+        close.set_caption("&Close");
+        close.move(150, 900, 1200, 400);
+        bool changed = false;
+        double seen = -1;
+        field.on_change = [&] { changed = true; };
+        auto look = [&] { seen = changed ? field.value() : -1; };
+        child.on_unload = [&](bool&) { look(); };
+        save_all.on_click = look;
+        tool.on_click = look;
+        close.on_click = [&] { child.unload(); };
+        main.show();
+        child.show();
+        QCoreApplication::processEvents();
+        auto* q = find<QLineEdit>(window_of(child), "fppct30day");
+        ASSERT_NE(q, nullptr);
+        ASSERT_TRUE(field.set_focus());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), q);
+        q->selectAll();
+        for (const char* key : {"2", ".", "5"}) {
+            QKeyEvent e(QEvent::KeyPress, key[0] == '.' ? Qt::Key_Period : Qt::Key_0 + (key[0] - '0'), Qt::NoModifier,
+                        key);
+            QApplication::sendEvent(q, &e);
+        }
+        ASSERT_EQ(q->text(), "2.5");
+        ASSERT_FALSE(changed) << "typing alone is not an entry";
+        switch (how) {
+        case How::CloseBox: window_of(child)->close(); break;
+        case How::MenuItem: {
+            QMenu* menu = main_window()->menuBar()->actions()[0]->menu();
+            emit menu->aboutToShow();
+            menu->actions()[0]->trigger();
+            break;
+        }
+        case How::ToolbarButton: find<QAbstractButton>(window_of(main), "SSCommand1")->click(); break;
+        case How::AccessKey: find<QAbstractButton>(window_of(child), "Command1")->animateClick(); break;
+        }
+        // An access key's click lands when its button comes up again.
+        QElapsedTimer waited;
+        waited.start();
+        while (seen < 0 && waited.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(seen, 2.5);
+        child.unload();
+        main.unload();
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST(QtFilter, OldFilterTurnsIntoQtFilter) {
