@@ -352,6 +352,10 @@ public:
             // The control the program gave the focus before the window was
             // drawn keeps it, rather than the first widget Qt would pick.
             forms::Control* wanted = form_.active_control();
+            // Otherwise a window coming up takes the typing in its first
+            // control by tab order, as the old forms did, not in the first
+            // widget Qt would pick (a locked note above the field, say).
+            if (!wanted && !window_->isVisible()) wanted = form_.next_in_tab_order(nullptr, false);
             QWidget* wanted_widget = wanted ? widget_of(*wanted) : nullptr;
             auto expect_focus = [&] {
                 if (wanted_widget) pending_focus()[&form_] = wanted;
@@ -647,7 +651,11 @@ void ControlView::refresh() {
 }
 
 void ControlView::focus() {
-    if (widget_) widget_->setFocus();
+    if (!widget_) return;
+    widget_->setFocus();
+    // A window not yet active hands its focus, once it is, to a first widget
+    // of Qt's choosing: that gives way to the control the program chose.
+    if (!widget_->hasFocus()) pending_focus()[&control_.form()] = &control_;
 }
 
 namespace {

@@ -346,6 +346,25 @@ TEST_F(QtForms, TypingNotYetEnteredIsTakenBeforeACommandThatTakesNoFocus) {
     }
 }
 
+TEST_F(QtForms, AWindowThatComesUpTakesTheTypingInItsFirstControl) {
+    forms::Form main("main", forms::FormKind::MdiMain);
+    forms::Form child("Pct30Day", forms::FormKind::MdiChild);
+    auto& note = child.add<forms::TextBox>("Text1");
+    note.set_tab_stop(false);
+    auto& field = child.add<forms::EditDouble>("fppct30day");
+    field.move(150, 300, 1200, 360);
+    auto& save = child.add<forms::CommandButton>("Command2");
+    save.move(150, 900, 1200, 400);
+    field.set_tab_index(0);
+    save.set_tab_index(1);
+    main.show();
+    QCoreApplication::processEvents();
+    child.show();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(field.has_focus());
+    EXPECT_EQ(QApplication::focusWidget(), widget_of(field));
+}
+
 TEST(QtFilter, OldFilterTurnsIntoQtFilter) {
     EXPECT_EQ(qt_filter("Rich Text (*.rtf)|*.rtf|All (*.*)|*.*"), "Rich Text (*.rtf);;All (*.*)");
     EXPECT_EQ(qt_filter("Reports|*.rpt;*.out"), "Reports (*.rpt *.out)");
