@@ -235,6 +235,13 @@ std::string FontFace::subset(const std::array<bool, 256>& used) const {
         if (tag == "CFF ") continue;
         out_tables[tag] = bytes;
     }
+    // The glyph names of the post table are for printers of PostScript; a
+    // reader of the PDF finds glyphs through the encoding and cmap.
+    auto post = out_tables.find("post");
+    if (post != out_tables.end() && post->second.size() >= 32) {
+        post->second.resize(32);
+        put32(post->second, 0, 0x00030000);
+    }
     out_tables["glyf"] = std::move(new_glyf);
     out_tables["loca"] = std::move(new_loca);
     std::string& head = out_tables["head"];

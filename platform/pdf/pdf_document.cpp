@@ -15,6 +15,11 @@ namespace tessaly::pdf {
 namespace {
 
 constexpr int kCatalog = 1, kPages = 2, kResources = 3, kInfo = 4, kFirstFree = 5;
+// Dictionaries go into object streams this many at a time: a page's
+// dictionary then costs the file a few compressed bytes, not a line of its
+// own plus one of the cross-reference table.
+constexpr size_t kPackSize = 100;
+constexpr double kPortraitWidth = 12240, kPortraitHeight = 15840;  // twips
 
 void append_color(std::string& out, print::Color c) {
     for (int shift : {0, 8, 16}) {
@@ -82,9 +87,9 @@ Document::Document(const Job& job, std::shared_ptr<const FaceSource> faces) : jo
     } catch (const rt::RuntimeError&) {
         fail();
     }
-    offsets_.assign(kFirstFree, 0);
+    entries_.assign(kFirstFree, Entry{});
     next_id_ = kFirstFree;
-    buffer_ = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    buffer_ = "%PDF-1.5\n%\xE2\xE3\xCF\xD3\n";
 }
 
 Document::~Document() = default;  // an unclosed writer drops its temporary
@@ -92,21 +97,45 @@ Document::~Document() = default;  // an unclosed writer drops its temporary
 void Document::fail() const { throw rt::RuntimeError(print::err::printer_error, job_.path); }
 
 bool Document::blank() const {
-    return page_ids_.empty() && mask_.empty() && main_.empty() && images_.empty();
+    return page_ids_.empty() && !run_.open && mask_.empty() && main_.empty() && images_.empty();
 }
 
 int Document::new_id() {
-    offsets_.push_back(0);
+    entries_.emplace_back();
     return next_id_++;
 }
 
 void Document::begin_object(int id) {
-    offsets_[static_cast<size_t>(id)] = written_ + buffer_.size();
+    entries_[static_cast<size_t>(id)].where = written_ + buffer_.size();
     buffer_ += std::to_string(id);
     buffer_ += " 0 obj\n";
 }
 
 void Document::end_object() { buffer_ += "\nendobj\n"; }
+
+void Document::packed_object(int id, std::string body) {
+    pack_.emplace_back(id, std::move(body));
+    if (pack_.size() >= kPackSize) write_pack();
+}
+
+void Document::write_pack() {
+    if (pack_.empty()) return;
+    const int id = new_id();
+    std::string index, bodies;
+    for (size_t i = 0; i < pack_.size(); ++i) {
+        Entry& e = entries_[static_cast<size_t>(pack_[i].first)];
+        e.packed = true;
+        e.where = static_cast<std::uint64_t>(id);
+        e.index = static_cast<std::uint32_t>(i);
+        index += std::to_string(pack_[i].first) + " " + std::to_string(bodies.size()) + " ";
+        bodies += pack_[i].second;
+        bodies += '\n';
+    }
+    const std::string entries =
+        "/Type /ObjStm /N " + std::to_string(pack_.size()) + " /First " + std::to_string(index.size());
+    pack_.clear();
+    write_stream(id, entries, index + bodies, true);
+}
 
 void Document::write_stream(int id, std::string_view entries, std::string_view bytes, bool compress) {
     std::string packed;
@@ -192,9 +221,12 @@ void Document::set_stroke(std::string& out, GraphicsState& state, const print::P
 void Document::draw_text(double x, double y, std::string_view text, const print::Font& font, print::Color color) {
     if (!page_open_ || !(font.size > 0) || text.empty()) return;
     // Blanks without an underline leave no mark; the typesetter prints many
-    // of them one by one to reach a column.
-    if (!font.underline && text.find_first_not_of(' ') == std::string_view::npos) return;
-    FontUse& use = fonts_[font_index(font)];
+    // of them one by one to reach a column. Only a text they continue keeps
+    // them.
+    const bool blank = !font.underline && text.find_first_not_of(' ') == std::string_view::npos;
+    if (blank && !run_.open) return;
+    const size_t index = font_index(font);
+    FontUse& use = fonts_[index];
     const FontFace& face = *use.face;
     const double size = font.size;
     const double page_width = page_.width / 20.0;
@@ -202,8 +234,7 @@ void Document::draw_text(double x, double y, std::string_view text, const print:
     // What lies off the page's sides is not drawn: a line of megabytes
     // costs the file only what the page shows.
     size_t from = 0, to = text.size();
-    if (left < 0 || left + face.text_width(text.substr(0, std::min<size_t>(text.size(), 4096)), size) > page_width ||
-        text.size() > 4096) {
+    if (left < 0 || text.size() > 4096 || left + face.text_width(text, size) > page_width) {
         while (from < text.size()) {
             const double w = face.width(static_cast<unsigned char>(text[from])) * size / 1000.0;
             if (left + w > 0) break;
@@ -219,38 +250,93 @@ void Document::draw_text(double x, double y, std::string_view text, const print:
     }
     if (from >= to) return;
     const std::string_view shown = text.substr(from, to - from);
+    const double baseline = top(y) - face.ascent() * size / 1000.0;
+    const double width = face.text_width(shown, size);
+
+    // A text that goes on where the last one ended, in the same font and
+    // colour, joins its text object: the typesetter prints a rule or a
+    // column one character at a time, each exactly one advance on.
+    const bool continues = run_.open && run_.font == index && run_.size == size && run_.color == color &&
+                           std::fabs(run_.baseline - baseline) < 1e-6 && std::fabs(run_.end - left) < 0.005;
+    if (!continues) {
+        if (blank) return;
+        flush_run();
+        run_.open = true;
+        run_.font = index;
+        run_.size = size;
+        run_.color = color;
+        run_.left = left;
+        run_.baseline = baseline;
+        run_.end = left;
+    }
+    run_.bytes += shown;
+    run_.end += width;
     for (unsigned char c : shown) use.used[c] = true;
 
-    const double baseline = top(y) - face.ascent() * size / 1000.0;
-    set_fill(main_, main_state_, color);
-    main_ += "BT /F";
-    main_ += std::to_string(&use - fonts_.data() + 1);
-    main_ += ' ';
-    append_number(main_, size, 4);
-    main_ += " Tf ";
-    append_number(main_, left);
-    main_ += ' ';
-    append_number(main_, baseline);
-    main_ += " Td ";
-    append_literal(main_, shown);
-    main_ += " Tj ET\n";
     if (font.underline) {
         const double thickness = face.underline_thickness() * size / 1000.0;
         const double under = baseline + face.underline_position() * size / 1000.0 - thickness / 2;
+        end_text(main_, main_state_);
+        set_fill(main_, main_state_, color);
         append_number(main_, left);
         main_ += ' ';
         append_number(main_, under);
         main_ += ' ';
-        append_number(main_, face.text_width(shown, size));
+        append_number(main_, width);
         main_ += ' ';
         append_number(main_, thickness);
         main_ += " re f\n";
     }
 }
 
+void Document::end_text(std::string& out, GraphicsState& state) {
+    if (!state.in_text) return;
+    out += "ET\n";
+    state.in_text = false;
+}
+
+void Document::flush_run() {
+    if (!run_.open) return;
+    run_.open = false;
+    GraphicsState& state = main_state_;
+    set_fill(main_, state, run_.color);
+    // Texts that follow each other share one text object, each placed from
+    // the last: the lines of a page then cost the file little beyond
+    // their characters.
+    if (!state.in_text) {
+        main_ += "BT\n";
+        state.in_text = true;
+        state.text_x = state.text_y = 0;
+    }
+    if (state.font != run_.font || state.font_size != run_.size) {
+        state.font = run_.font;
+        state.font_size = run_.size;
+        main_ += "/F";
+        main_ += std::to_string(run_.font + 1);
+        main_ += ' ';
+        append_number(main_, run_.size, 4);
+        main_ += " Tf ";
+    }
+    const double x = std::round(run_.left * 100) / 100, y = std::round(run_.baseline * 100) / 100;
+    append_number(main_, x - state.text_x, 2);
+    main_ += ' ';
+    append_number(main_, y - state.text_y, 2);
+    main_ += " Td ";
+    state.text_x = x;
+    state.text_y = y;
+    append_literal(main_, run_.bytes);
+    main_ += " Tj\n";
+    run_.bytes.clear();
+}
+
 void Document::draw_line(double x1, double y1, double x2, double y2, const print::Pen& pen) {
     if (!page_open_ || pen.style == 5) return;
     const bool mask = pen.mode == print::draw_mode::mask_pen;
+    // What is drawn over the page keeps its order with the texts.
+    if (!mask) {
+        flush_run();
+        end_text(main_, main_state_);
+    }
     std::string& out = mask ? mask_ : main_;
     GraphicsState& state = mask ? mask_state_ : main_state_;
     set_stroke(out, state, pen);
@@ -267,6 +353,11 @@ void Document::draw_line(double x1, double y1, double x2, double y2, const print
 void Document::draw_box(double x1, double y1, double x2, double y2, const print::Pen& pen, const print::Fill& fill) {
     if (!page_open_) return;
     const bool mask = pen.mode == print::draw_mode::mask_pen;
+    // What is drawn over the page keeps its order with the texts.
+    if (!mask) {
+        flush_run();
+        end_text(main_, main_state_);
+    }
     std::string& out = mask ? mask_ : main_;
     GraphicsState& state = mask ? mask_state_ : main_state_;
     const double left = std::min(x1, x2) / 20.0, width = std::fabs(x2 - x1) / 20.0;
@@ -294,6 +385,8 @@ void Document::draw_box(double x1, double y1, double x2, double y2, const print:
 }
 
 void Document::flush_ops() {
+    flush_run();
+    end_text(main_, main_state_);
     content_ += mask_;
     content_ += main_;
     mask_.clear();
@@ -381,13 +474,18 @@ void Document::end_page() {
     }
     content_.clear();
     content_.shrink_to_fit();
-    begin_object(page);
-    buffer_ += "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
-    append_number(buffer_, page_.width / 20.0);
-    buffer_ += ' ';
-    append_number(buffer_, page_.height / 20.0);
-    buffer_ += "] /Resources 3 0 R /Contents " + std::to_string(contents) + " 0 R >>";
-    end_object();
+    // The page tree gives every page a portrait letter sheet and the
+    // resources; a page says only what differs.
+    std::string body = "<< /Type /Page /Parent 2 0 R";
+    if (page_.width != kPortraitWidth || page_.height != kPortraitHeight) {
+        body += " /MediaBox [0 0 ";
+        append_number(body, page_.width / 20.0);
+        body += ' ';
+        append_number(body, page_.height / 20.0);
+        body += ']';
+    }
+    body += " /Contents " + std::to_string(contents) + " 0 R >>";
+    packed_object(page, std::move(body));
     page_ids_.push_back(page);
     flush_file();
 }
@@ -401,68 +499,69 @@ void Document::finish() {
             const std::string name = face.base_name(use.used);
             int descriptor = 0;
             if (face.kind() != FontFace::Kind::Standard) descriptor = new_id();
-            begin_object(use.id);
-            buffer_ += face.font_dictionary(name, descriptor);
-            end_object();
+            packed_object(use.id, face.font_dictionary(name, descriptor));
             if (!descriptor) continue;
             const int program = new_id();
-            begin_object(descriptor);
-            buffer_ += face.descriptor(name, program);
-            end_object();
+            packed_object(descriptor, face.descriptor(name, program));
             const FontFace::Program p = face.program(use.used);
             write_stream(program, p.entries, p.bytes, true);
             flush_file();
         }
+
+        std::string resources = "<< /ProcSet [/PDF /Text /ImageB /ImageC] /Font <<";
+        for (size_t i = 0; i < fonts_.size(); ++i)
+            resources += " /F" + std::to_string(i + 1) + " " + std::to_string(fonts_[i].id) + " 0 R";
+        resources += " >>";
+        if (!images_.empty()) {
+            resources += " /XObject <<";
+            for (size_t i = 0; i < images_.size(); ++i)
+                resources += " /Im" + std::to_string(i + 1) + " " + std::to_string(images_[i]) + " 0 R";
+            resources += " >>";
+        }
+        resources += " >>";
+        packed_object(kResources, std::move(resources));
+
+        std::string pages = "<< /Type /Pages /Count " + std::to_string(page_ids_.size()) + " /MediaBox [0 0 ";
+        append_number(pages, kPortraitWidth / 20.0);
+        pages += ' ';
+        append_number(pages, kPortraitHeight / 20.0);
+        pages += "] /Resources 3 0 R /Kids [";
+        for (size_t i = 0; i < page_ids_.size(); ++i) {
+            if (i) pages += i % 10 ? " " : "\n";
+            pages += std::to_string(page_ids_[i]) + " 0 R";
+        }
+        pages += "] >>";
+        packed_object(kPages, std::move(pages));
+        packed_object(kCatalog, "<< /Type /Catalog /Pages 2 0 R >>");
+        packed_object(kInfo, "<< /Title " + text_string(job_.job_name) + " /Creator (Tessaly) /Producer (Tessaly) >>");
+        write_pack();
+
+        // The cross-reference stream: for each object its type (0 free, 1 at
+        // an offset, 2 in an object stream), offset or stream, and index.
+        const int xref = new_id();
+        const std::uint64_t xref_at = written_ + buffer_.size();
+        entries_[static_cast<size_t>(xref)].where = xref_at;
+        std::string rows;
+        rows.reserve(entries_.size() * 7);
+        for (size_t id = 0; id < entries_.size(); ++id) {
+            const Entry& e = entries_[id];
+            const int type = e.packed ? 2 : (e.where != 0 ? 1 : 0);
+            rows += static_cast<char>(type);
+            for (int shift = 24; shift >= 0; shift -= 8) rows += static_cast<char>((e.where >> shift) & 0xFF);
+            const unsigned third = type == 0 && id == 0 ? 0xFFFFu : e.index;
+            rows += static_cast<char>((third >> 8) & 0xFF);
+            rows += static_cast<char>(third & 0xFF);
+        }
+        write_stream(xref,
+                     "/Type /XRef /Size " + std::to_string(entries_.size()) +
+                         " /W [1 4 2] /Root 1 0 R /Info 4 0 R",
+                     rows, true);
+        buffer_ += "startxref\n" + std::to_string(xref_at) + "\n%%EOF\n";
     } catch (const std::runtime_error&) {
         fail();
     } catch (const std::out_of_range&) {
         fail();
     }
-
-    begin_object(kResources);
-    buffer_ += "<< /ProcSet [/PDF /Text /ImageB /ImageC] /Font <<";
-    for (size_t i = 0; i < fonts_.size(); ++i)
-        buffer_ += " /F" + std::to_string(i + 1) + " " + std::to_string(fonts_[i].id) + " 0 R";
-    buffer_ += " >>";
-    if (!images_.empty()) {
-        buffer_ += " /XObject <<";
-        for (size_t i = 0; i < images_.size(); ++i)
-            buffer_ += " /Im" + std::to_string(i + 1) + " " + std::to_string(images_[i]) + " 0 R";
-        buffer_ += " >>";
-    }
-    buffer_ += " >>";
-    end_object();
-
-    begin_object(kPages);
-    buffer_ += "<< /Type /Pages /Count " + std::to_string(page_ids_.size()) + " /Kids [";
-    for (size_t i = 0; i < page_ids_.size(); ++i) {
-        if (i) buffer_ += i % 10 ? " " : "\n";
-        buffer_ += std::to_string(page_ids_[i]) + " 0 R";
-    }
-    buffer_ += "] >>";
-    end_object();
-
-    begin_object(kCatalog);
-    buffer_ += "<< /Type /Catalog /Pages 2 0 R >>";
-    end_object();
-
-    begin_object(kInfo);
-    buffer_ += "<< /Title " + text_string(job_.job_name) + " /Creator (Tessaly) /Producer (Tessaly) >>";
-    end_object();
-
-    const std::uint64_t xref = written_ + buffer_.size();
-    buffer_ += "xref\n0 " + std::to_string(offsets_.size()) + "\n0000000000 65535 f \n";
-    char entry[32];
-    for (size_t id = 1; id < offsets_.size(); ++id) {
-        if (offsets_[id] == 0)
-            std::snprintf(entry, sizeof entry, "0000000000 00001 f \n");
-        else
-            std::snprintf(entry, sizeof entry, "%010llu 00000 n \n", static_cast<unsigned long long>(offsets_[id]));
-        buffer_ += entry;
-        if (buffer_.size() > 65536) flush_file();
-    }
-    buffer_ += "trailer\n<< /Size " + std::to_string(offsets_.size()) +
-               " /Root 1 0 R /Info 4 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     flush_file();
     finished_ = true;
     try {

@@ -5,12 +5,14 @@
 // target and replaces it only when the job finishes well; a job that fails or
 // is dropped leaves the old file as it was.
 //
-// Text is one text object per draw_text: the run's Windows-1252 bytes in one
-// string, in a simple font with WinAnsiEncoding whose /Widths are the face's
-// own advances, so what FaceMetrics measures is where the reader places the
-// glyphs. Each face is embedded once per job, at the end, cut down to the
+// Text is one string per draw_text (texts that go on exactly where the last
+// one ended join it), its Windows-1252 bytes shown in one piece in a simple
+// font with WinAnsiEncoding whose /Widths are the face's own advances, so
+// what FaceMetrics measures is where the reader places the glyphs. Texts
+// that follow each other share a text object. Each face is embedded once per job, at the end, cut down to the
 // glyphs the job used.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -74,6 +76,26 @@ private:
         std::optional<print::Color> fill, stroke;
         double line_width = -1;
         int dash = -1;
+        // Text state: inside a text object, where its last text went (points),
+        // and the font, which lasts beyond the text object.
+        bool in_text = false;
+        double text_x = 0, text_y = 0;
+        size_t font = SIZE_MAX;
+        double font_size = -1;
+    };
+    struct Entry {
+        std::uint64_t where = 0;  // the offset, or the object stream holding it
+        std::uint32_t index = 0;  // in its object stream
+        bool packed = false;
+    };
+    // The text object being gathered.
+    struct Run {
+        bool open = false;
+        size_t font = 0;
+        double size = 0;
+        print::Color color = 0;
+        double left = 0, baseline = 0, end = 0;  // points
+        std::string bytes;
     };
     struct FontUse {
         std::shared_ptr<const FontFace> face;
@@ -89,9 +111,14 @@ private:
     // PDF cannot AND a box into the page, and a light box under black text
     // gives what the AND gives.
     void flush_ops();
+    void flush_run();
+    void end_text(std::string& out, GraphicsState& state);
     int new_id();
     void begin_object(int id);
     void end_object();
+    // A dictionary for the next object stream, written when it is full.
+    void packed_object(int id, std::string body);
+    void write_pack();
     void write_stream(int id, std::string_view dictionary_entries, std::string_view bytes, bool compress);
     int write_image(const print::Picture& picture);
     // Hands what is buffered to the file; throws 482 when writing failed.
@@ -103,7 +130,8 @@ private:
     std::optional<rt::TextWriter> out_;
     std::string buffer_;
     std::uint64_t written_ = 0;
-    std::vector<std::uint64_t> offsets_;
+    std::vector<Entry> entries_;
+    std::vector<std::pair<int, std::string>> pack_;
     int next_id_ = 0;
     std::vector<int> page_ids_;
     std::vector<FontUse> fonts_;
@@ -114,6 +142,7 @@ private:
     print::PageSetup page_;
     std::string content_, mask_, main_;
     GraphicsState mask_state_, main_state_;
+    Run run_;
     bool finished_ = false;
 };
 

@@ -18,7 +18,8 @@ void append_literal(std::string& out, std::string_view bytes);
 // UTF-16BE with its byte-order mark, from the program's Windows-1252 bytes.
 std::string text_string(std::string_view cp1252);
 
-// zlib (Flate) compression of a whole buffer.
+// zlib (Flate) compression of a whole buffer, at the smallest size: a
+// page's few kilobytes take no time to pack either way.
 std::string deflate(std::string_view bytes);
 
 }  // namespace tessaly::pdf

@@ -91,9 +91,9 @@ protected:
     test::TempDir dir;
 };
 
-// Every printed text is one text object, placed once; the page streams and
-// the font are compressed, and the font is a fraction of the whole face.
-TEST_F(PdfFile, EachTextIsOneTextObjectAndTheStreamsAreCompressed) {
+// Every printed text is shown in one piece, placed once; every stream is
+// compressed, and the font is a fraction of the whole face.
+TEST_F(PdfFile, EachTextIsShownInOnePieceAndTheStreamsAreCompressed) {
     const fs::path path = dir / "pages.pdf";
     print::Printer& printer = printer_to(path);
     print_pages(printer, 3);
@@ -102,13 +102,14 @@ TEST_F(PdfFile, EachTextIsOneTextObjectAndTheStreamsAreCompressed) {
 
     const std::string raw = test::read_bytes(path);
     EXPECT_EQ(raw.find("net interest income"), std::string::npos) << "a page stream is not compressed";
-    EXPECT_EQ(count_of(raw, "/FlateDecode"), 3u + 1u) << "three pages and one font program";
+    EXPECT_EQ(count_of(raw, "/FlateDecode"), count_of(raw, "\nstream\n")) << "a stream is not compressed";
+    EXPECT_GE(count_of(raw, "/FlateDecode"), 3u + 1u) << "three pages and one font program at least";
 
     const fs::path plain = dir / "plain.pdf";
     test::run_command("qpdf --qdf --object-streams=disable " + quoted(path) + " " + quoted(plain));
     const std::string expanded = test::read_bytes(plain);
-    EXPECT_EQ(count_of(expanded, " Tj"), 150u);
-    EXPECT_EQ(count_of(expanded, "BT "), 150u);
+    EXPECT_EQ(count_of(expanded, "Tj"), 150u);
+    EXPECT_EQ(count_of(expanded, "TJ"), 0u);
     EXPECT_NE(expanded.find("(Page 3 line 50 net interest income 1,234,567.89) Tj"), std::string::npos);
 
     const std::string font_file = test::run_command("fc-match -f '%{file}' 'Liberation Mono'");

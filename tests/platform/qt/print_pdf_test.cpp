@@ -190,7 +190,8 @@ TEST_F(QtPrinting, LongJob_GrowsBesideTheTargetWhichChangesOnlyWhenTheJobEnds) {
     test::write_bytes(path, "old packet");
     pdf::SetDefaultFileName(handle, path.string());
     auto& printer = print::printers().require(pdf::kPrinterName);
-    print_pages(printer, 1, 150);
+    // Compressed, these pages are well beyond what a writer buffers.
+    print_pages(printer, 1, 600);
     std::uintmax_t growing = 0;
     for (const auto& name : entries_of(dir.path()))
         if (name != "packet.pdf") growing = std::filesystem::file_size(dir / name);
