@@ -132,7 +132,9 @@ protected:
 
 // A run of 30 characters printed as one piece: the PDF's own glyph advances
 // decide where its last character ends, so its width shows the real pitch.
-TEST_F(TypesetterOnPdf, EveryLayoutAndPitchMeetsThePitchTableWithinHalfAPercent) {
+// The printer measures with the same advances, so the typesetter's sizing
+// meets the pitch to the rounding of the file's numbers.
+TEST_F(TypesetterOnPdf, EveryLayoutAndPitchMeetsThePitchTableWithinATwentiethOfAPercent) {
     for (const char* font : {"Liberation Mono", "Courier New"}) {
         SCOPED_TRACE(font);
         const std::vector<Pitch> pitches = every_pitch(font, true);
@@ -147,7 +149,7 @@ TEST_F(TypesetterOnPdf, EveryLayoutAndPitchMeetsThePitchTableWithinHalfAPercent)
             SCOPED_TRACE(std::string(1, p.layout) + std::to_string(p.pitch));
             ASSERT_EQ(words[i].text, run);
             const double cpi = 30 * 72.0 / (words[i].x_max - words[i].x_min);
-            EXPECT_NEAR(cpi / p.cpi, 1.0, 0.005) << "printed " << cpi << " per inch for " << p.cpi;
+            EXPECT_NEAR(cpi / p.cpi, 1.0, 0.0005) << "printed " << cpi << " per inch for " << p.cpi;
         }
     }
 }
