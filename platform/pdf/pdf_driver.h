@@ -9,9 +9,10 @@
 // whatever they give back.
 //
 // The PDF itself is drawn by a writer that the Qt layer installs
-// (platform/qt install_qt_pdf_writer). Without one, as in headless tests, a
-// job is written as the recording printer's log text, so callers can still
-// see that a file appeared and what went into it.
+// (platform/qt install_qt_pdf_writer: pdf_document.h with the faces Qt
+// finds). Without one, as in headless tests, a job is written as the
+// recording printer's log text, so callers can still see that a file
+// appeared and what went into it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,7 +35,8 @@ Handle PDFDriverInit(const std::string& printer_name);
 void SetResolution(Handle handle, int dots_per_inch);
 // Back to the defaults: 300 dpi, fonts embedded, no file name options.
 void SetDefaultConfig(Handle handle);
-// -1 (true) embeds the fonts, 0 does not (Qt's writer embeds them either way).
+// -1 (true) embeds the fonts, 0 does not (the writer embeds them either way:
+// a font left out would make the file look different on another machine).
 void SetFontEmbedding(Handle handle, int embed);
 // The file the next job goes to (a full path, single-byte text).
 void SetDefaultFileName(Handle handle, const std::string& path);

@@ -3,8 +3,10 @@
 // of the written PDF, not from what the typesetter believes it printed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,6 +41,31 @@ std::vector<Word> words_of(const std::string& html) {
         size_t open = html.find('>', at) + 1;
         w.text = html.substr(open, html.find('<', open) - open);
         out.push_back(w);
+    }
+    return out;
+}
+
+std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+std::string squeezed(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+        out += c;
+    }
+    return out;
+}
+
+// The rows of pdffonts as their whitespace-separated columns.
+std::vector<std::vector<std::string>> font_rows(const std::filesystem::path& file) {
+    std::istringstream rows(run_command("pdffonts " + quoted(file)));
+    std::vector<std::vector<std::string>> out;
+    for (std::string row; std::getline(rows, row);) {
+        if (row.empty() || row.rfind("name", 0) == 0 || row.rfind("---", 0) == 0) continue;
+        std::istringstream cols(row);
+        std::vector<std::string> tokens;
+        for (std::string t; cols >> t;) tokens.push_back(t);
+        out.push_back(tokens);
     }
     return out;
 }
@@ -82,7 +109,7 @@ protected:
 
     // Prints the markup as one job on the PDF printer and gives back the
     // words that pdftotext finds on its pages.
-    std::vector<Word> print_to_pdf(const std::string& markup, const std::string& font) {
+    std::vector<Word> print_to_pdf(const std::string& markup, const std::string& font, bool bold_codes = false) {
         const auto pdf_path = folder / "job.pdf";
         folder.write("job.rpt", markup);
         pdf::SetDefaultFileName(handle, pdf_path.string());
@@ -90,7 +117,8 @@ protected:
         common::Typesetter t;
         t.program_folder = folder.path().string();
         t.report_font_name = font;
-        t.printing_to_pdf = true;
+        // The bold codes are honoured only off the PDF packet road.
+        t.printing_to_pdf = !bold_codes;
         t.typeset_file_name = "job.rpt";
         t.init_velbris(print::printers().require(pdf::kPrinterName));
         t.perf_velbris();
@@ -104,7 +132,9 @@ protected:
 
 // A run of 30 characters printed as one piece: the PDF's own glyph advances
 // decide where its last character ends, so its width shows the real pitch.
-TEST_F(TypesetterOnPdf, EveryLayoutAndPitchMeetsThePitchTableWithinHalfAPercent) {
+// The printer measures with the same advances, so the typesetter's sizing
+// meets the pitch to the rounding of the file's numbers.
+TEST_F(TypesetterOnPdf, EveryLayoutAndPitchMeetsThePitchTableWithinATwentiethOfAPercent) {
     for (const char* font : {"Liberation Mono", "Courier New"}) {
         SCOPED_TRACE(font);
         const std::vector<Pitch> pitches = every_pitch(font, true);
@@ -119,7 +149,7 @@ TEST_F(TypesetterOnPdf, EveryLayoutAndPitchMeetsThePitchTableWithinHalfAPercent)
             SCOPED_TRACE(std::string(1, p.layout) + std::to_string(p.pitch));
             ASSERT_EQ(words[i].text, run);
             const double cpi = 30 * 72.0 / (words[i].x_max - words[i].x_min);
-            EXPECT_NEAR(cpi / p.cpi, 1.0, 0.005) << "printed " << cpi << " per inch for " << p.cpi;
+            EXPECT_NEAR(cpi / p.cpi, 1.0, 0.0005) << "printed " << cpi << " per inch for " << p.cpi;
         }
     }
 }
@@ -136,6 +166,60 @@ TEST_F(TypesetterOnPdf, ALineOfMegabytesPrintsWhatThePageShows) {
     EXPECT_EQ(words[1].text, "Line1");
     EXPECT_EQ(words.back().text, "line");
     EXPECT_LT(std::filesystem::file_size(folder / "job.pdf"), 200'000u);
+}
+
+// A typeset report on pages of both orientations, with Windows-1252
+// characters, bold, underline and a shaded block.
+TEST_F(TypesetterOnPdf, TypesetReport_OpensWithItsPagesOrientationsTextAndOneSubsetPerFace) {
+    folder.write("shading.ctl", " 1 \r\n");
+    const std::string markup(
+              "\\W080 \r\n"
+              "\\1Caf\xE9 au lait \xA3" "12 \x96 net income (gross)\r\n"
+              "\\BBold total\\b\r\n"
+              "\\S\\H                    \r\n"
+              "Shaded figure 42\\s\r\n"
+              "\\UUnderlined heading\\u\r\n"
+              "\\F\r\n"
+              "\\J080 \r\n"
+              "Landscape na\xEFve page\r\n"
+              "\\F\r\n"
+              "\\W080 \r\n"
+              "Third page\r\n");
+    print_to_pdf(markup, "Liberation Mono", true);
+    const auto path = folder / "job.pdf";
+    ASSERT_TRUE(std::filesystem::exists(path));
+    const std::string check = run_command("qpdf --check " + quoted(path) + " 2>&1");
+    EXPECT_NE(check.find("No syntax or stream encoding errors found"), std::string::npos) << check;
+    EXPECT_EQ(check.find("WARNING"), std::string::npos) << check;
+
+    const std::string info = squeezed(run_command("pdfinfo -f 1 -l 3 " + quoted(path)));
+    EXPECT_NE(info.find("Pages: 3\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page 1 size: 612 x 792"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page 2 size: 792 x 612"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page 3 size: 612 x 792"), std::string::npos) << info;
+    EXPECT_NE(info.find("Creator: Tessaly"), std::string::npos) << info;
+
+    const std::string text = squeezed(run_command("pdftotext -q -layout " + quoted(path) + " -"));
+    for (const char* piece : {"Caf\u00e9 au lait \u00a312 \u2013 net income (gross)", "Bold total",
+                              "Shaded figure 42", "Underlined heading", "Landscape na\u00efve page", "Third page"})
+        EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+    EXPECT_LT(text.find("Underlined heading"), text.find('\f'));
+    EXPECT_GT(text.find("Landscape"), text.find('\f'));
+
+    // Regular and bold, each once, each a tagged subset, embedded.
+    const auto fonts = font_rows(path);
+    ASSERT_EQ(fonts.size(), 2u) << run_command("pdffonts " + quoted(path));
+    std::vector<std::string> names;
+    for (const auto& row : fonts) {
+        ASSERT_GE(row.size(), 7u);
+        EXPECT_TRUE(std::regex_match(row[0], std::regex("[A-Z]{6}\\+LiberationMono(-Bold)?"))) << row[0];
+        EXPECT_EQ(row[1], "TrueType");
+        EXPECT_EQ(row[row.size() - 5], "yes") << "not embedded: " << row[0];
+        EXPECT_EQ(row[row.size() - 4], "yes") << "not a subset: " << row[0];
+        names.push_back(row[0].substr(7));
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"LiberationMono", "LiberationMono-Bold"}));
 }
 
 }  // namespace

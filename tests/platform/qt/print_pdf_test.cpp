@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <QApplication>
 
@@ -189,7 +190,8 @@ TEST_F(QtPrinting, LongJob_GrowsBesideTheTargetWhichChangesOnlyWhenTheJobEnds) {
     test::write_bytes(path, "old packet");
     pdf::SetDefaultFileName(handle, path.string());
     auto& printer = print::printers().require(pdf::kPrinterName);
-    print_pages(printer, 1, 150);
+    // Compressed, these pages are well beyond what a writer buffers.
+    print_pages(printer, 1, 600);
     std::uintmax_t growing = 0;
     for (const auto& name : entries_of(dir.path()))
         if (name != "packet.pdf") growing = std::filesystem::file_size(dir / name);
@@ -233,8 +235,7 @@ TEST_F(QtPrinting, FontsEmbeddedOnceAsSubsetsAndPagesCompressed) {
     EXPECT_EQ(unique.size(), names.size()) << fonts;
     EXPECT_LE(names.size(), 2u) << fonts;  // regular and bold
     const std::string raw = test::read_bytes(path);
-    // Qt names a subset without the tag pdffonts looks for; its size tells:
-    // both faces together are smaller than one whole font file.
+    // Both faces together are smaller than one whole font file.
     const std::string font_file = run("fc-match -f '%{file}' 'Liberation Mono'");
     ASSERT_TRUE(std::filesystem::exists(font_file)) << font_file;
     EXPECT_LT(raw.size(), std::filesystem::file_size(font_file));
@@ -279,14 +280,21 @@ TEST_F(QtPrinting, QtMetrics_MeasureLiberationMonoAtThePrinterResolution) {
     EXPECT_NEAR(printer.text_width("0123456789"), expected, 1440.0 / 300);
 }
 
-TEST_F(QtPrinting, RecordingPrinterWithQtMetricsAtThePdfTextResolution_GivesTheSameWidths) {
-    print::RecordingPrinter::Options options;
-    options.dpi = kPdfTextDpi;
-    print::RecordingPrinter recorder("Pinned", options, qt_font_metrics());
-    recorder.set_font(print::Font{"Liberation Mono", 9.5, true, false});
-    auto& pdf_printer = print::printers().require(pdf::kPrinterName);
-    pdf_printer.set_font(recorder.font());
-    EXPECT_DOUBLE_EQ(recorder.text_width("Total assets"), pdf_printer.text_width("Total assets"));
+// The PDF printer measures with the face's own advances, which its /Widths
+// give the reader: the same at every resolution. Qt sizes the font in whole
+// pixels even at 2400 dpi, so its widths are near these but not the same.
+TEST_F(QtPrinting, PdfMetrics_AreTheFaceAdvancesAtEveryResolution) {
+    const print::Font font{"Liberation Mono", 9.5, true, false};
+    const double advance = std::round(1229.0 / 2048.0 * 1000 * 1000) / 1000;  // the /Widths entry
+    const double expected = 12 * advance / 1000 * 9.5 * 20;
+    for (int dpi : {72, 300, 2400}) {
+        SCOPED_TRACE(dpi);
+        pdf::SetResolution(handle, dpi);
+        auto& pdf_printer = print::printers().require(pdf::kPrinterName);
+        pdf_printer.set_font(font);
+        EXPECT_NEAR(pdf_printer.text_width("Total assets"), expected, 1e-9);
+    }
+    EXPECT_NEAR(qt_font_metrics()->text_width(font, "Total assets", 2400), expected, expected * 0.002);
 }
 
 }  // namespace
