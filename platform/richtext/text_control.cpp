@@ -25,9 +25,9 @@ bool is_word_char(unsigned char c) {
 // The format of the character at `position` (the one after the caret).
 CharFormat format_after(const Document& doc, std::size_t position) {
     Document one = slice(doc, position, 1);
-    if (!one.paragraphs.empty() && !one.paragraphs[0].runs.empty()) return one.paragraphs[0].runs[0].format;
+    if (!one.empty() && one.run_count(0) > 0) return one.run(0, 0).format;
     Place at = place_of(doc, position);
-    if (at.paragraph < doc.paragraphs.size()) return doc.paragraphs[at.paragraph].mark;
+    if (at.paragraph < doc.paragraph_count()) return doc.mark(at.paragraph);
     return doc.default_format();
 }
 
@@ -59,7 +59,8 @@ void TextControl::load_rtf(std::string_view bytes) { set_document(parse_rtf(byte
 
 std::string TextControl::rtf() const { return write_rtf(doc_); }
 
-void TextControl::load_file(const std::string& path) { load_rtf(rt::read_whole_file(path)); }
+// Read in pieces: a long report is never held whole beside its document.
+void TextControl::load_file(const std::string& path) { set_document(parse_rtf_file(path)); }
 
 void TextControl::save_file(const std::string& path) const { rt::write_whole_file(path, rtf()); }
 
