@@ -138,12 +138,16 @@ void TextControl::form_load() {
             const richtext::PageGeometry page = tc.page();
             tc.load_file(rt::join(program_folder, converter_.rtf_file_name));
             if (converter_.page_set()) {
-                tc.set_page_width(page.paper_width);
-                tc.set_page_height(page.paper_height);
-                tc.set_page_margin_left(page.margin_left);
-                tc.set_page_margin_top(page.margin_top);
-                tc.set_page_margin_right(page.margin_right);
-                tc.set_page_margin_bottom(page.margin_bottom);
+                // In one change: each change has the view rebuild the whole
+                // document (the file's landscape flag stays).
+                richtext::PageGeometry kept = tc.page();
+                kept.paper_width = page.paper_width;
+                kept.paper_height = page.paper_height;
+                kept.margin_left = page.margin_left;
+                kept.margin_top = page.margin_top;
+                kept.margin_right = page.margin_right;
+                kept.margin_bottom = page.margin_bottom;
+                tc.set_page(kept);
             }
         } catch (const rt::RuntimeError& e) {
             if (e.number() == 53)

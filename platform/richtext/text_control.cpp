@@ -106,7 +106,7 @@ void TextControl::set_selection(std::size_t start, std::size_t len) {
     changed(Change::Selection);
 }
 
-std::string TextControl::selected_text() const { return text().substr(sel_start_, sel_length_); }
+std::string TextControl::selected_text() const { return doc_.text().substr(sel_start_, sel_length_); }
 
 void TextControl::remember() {
     // Every edit keeps an undo step first: that is where an edit is noticed.
@@ -238,7 +238,7 @@ std::size_t TextControl::match_at(const std::string& text, std::size_t from, con
 }
 
 bool TextControl::find(const std::string& what, FindOptions options) {
-    std::string all = text();
+    const std::string& all = doc_.text();
     std::size_t at = match_at(all, sel_start_ + sel_length_, what, options);
     if (at == std::string::npos) return false;
     set_selection(at, what.size());
@@ -247,7 +247,7 @@ bool TextControl::find(const std::string& what, FindOptions options) {
 
 bool TextControl::replace(const std::string& what, const std::string& with, FindOptions options) {
     bool replaced = false;
-    if (!read_only_ && sel_length_ == what.size() && is_match(text(), sel_start_, what, options)) {
+    if (!read_only_ && sel_length_ == what.size() && is_match(doc_.text(), sel_start_, what, options)) {
         remember();
         replace_selection(with, nullptr);
         replaced = true;
@@ -258,6 +258,7 @@ bool TextControl::replace(const std::string& what, const std::string& with, Find
 
 int TextControl::replace_all(const std::string& what, const std::string& with, FindOptions options) {
     if (read_only_ || what.empty()) return 0;
+    // A copy: the replacements below change the document's own text.
     std::string all = text();
     std::vector<std::size_t> hits;
     for (std::size_t at = match_at(all, 0, what, options); at != std::string::npos;
