@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -492,6 +493,9 @@ private:
         std::sort(style.tabs.begin(), style.tabs.end());
         style.tabs.erase(std::unique(style.tabs.begin(), style.tabs.end()), style.tabs.end());
         const std::uint32_t mark = format_of(s);
+        // The document counts its positions in 32 bits.
+        if (doc_.length() + para_text_.size() + 1 > UINT32_MAX)
+            throw RtfError("The rich-text (RTF) document is too long for the text control.", offset());
         doc_.append_paragraph(para_text_, para_runs_, doc_.intern_style(style), mark, break_pending_);
         break_pending_ = false;
         para_text_.clear();
