@@ -62,6 +62,22 @@ TEST(ReportViewer, Load_ShowsTheConvertedReportAtTheZoomOfItsName) {
     }
 }
 
+// A shown control rebuilds its whole view at each change: the load hands it
+// the report once, with its page and zoom already set.
+TEST(ReportViewer, Load_ChangesTheShownDocumentOnce) {
+    ViewerTest t;
+    int changes_with_text = 0;
+    t.control().set_listener([&](richtext::TextControl::Change c) {
+        if (c != richtext::TextControl::Change::Selection && t.control().length() > 0) ++changes_with_text;
+    });
+    t.viewer.show();
+    ASSERT_TRUE(t.viewer.loaded());
+    EXPECT_EQ(changes_with_text, 1);
+    EXPECT_EQ(t.control().zoom(), 125);
+    EXPECT_EQ(t.control().page().margin_left, 2920);
+    t.control().set_listener(nullptr);
+}
+
 TEST(ReportViewer, Load_KeepsThePageTheLayoutCodesSetAndSizesTheWindow) {
     ViewerTest t;
     t.viewer.show();
