@@ -98,6 +98,8 @@ rt::TextReader open_data_file_in(const std::string& name) {
     return rt::TextReader(entry_in(data_folder(), name));
 }
 
+std::string data_file_path(const std::string& name) { return entry_in(data_folder(), name); }
+
 rt::TextWriter open_data_file_out(const std::string& name) {
     return rt::TextWriter(entry_in(data_folder(), name));
 }

@@ -86,6 +86,9 @@ std::string folder_path(const std::string& folder);
 // RuntimeError 75. Errors of the file layer (53 file not found, ...) are not
 // caught here: each caller's rules decide.
 rt::TextReader open_data_file_in(const std::string& name);
+// Where open_data_file_in() reads `name` (same refusal), for a reader that
+// takes the file a piece at a time.
+std::string data_file_path(const std::string& name);
 // The file is replaced whole when the writer is closed.
 rt::TextWriter open_data_file_out(const std::string& name);
 bool data_file_exists(const std::string& name);

@@ -81,6 +81,19 @@ void append_escaped(std::string& out, char ch) {
 
 }  // namespace
 
+ReportLines ReportLines::from_file(const std::string& path) {
+    ReportLines lines;
+    lines.file_ = std::make_unique<rt::LineReader>(path);
+    return lines;
+}
+
+std::string_view ReportLines::read_line() {
+    if (!file_) return next_report_line(bytes_, pos_);
+    if (file_->eof()) return {};
+    line_ = file_->line_input();
+    return line_;
+}
+
 std::string rtf_escape(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -132,7 +145,7 @@ void ReportRtfConverter::rtf_convert_report() {
 
 ReportLines ReportRtfConverter::rtf_begin() {
     reset_state();
-    ReportLines report(open_data_file_in(report_file_name).rest());
+    ReportLines report = ReportLines::from_file(data_file_path(report_file_name));
     // The viewer's working copy, made anew for each report: nothing rests on
     // it should the machine stop, so it is put in place without a sync.
     out_.emplace(rt::join(program_folder, rtf_file_name), rt::OpenMode::Output, rt::Durability::Staged);
@@ -304,15 +317,27 @@ void ReportRtfConverter::rtf_start_run() {
 
 void ReportRtfConverter::rtf_append_text(std::string_view text) {
     if (!run_open) rtf_start_run();
-    for (char c : text) {
-        if (c == '\n') {
+    // Text that needs no escape goes over in one piece.
+    auto plain = [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return c <= 127 && c != '\\' && c != '{' && c != '}' && c != '\n';
+    };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t j = i;
+        while (j < text.size() && plain(text[j])) ++j;
+        line_buffer.append(text.substr(i, j - i));
+        line_column += static_cast<int>(j - i);
+        if (j == text.size()) return;
+        if (text[j] == '\n') {
             // The blank ends the control word, so text appended later
             // cannot run into it.
             line_buffer += "\\par ";
             return;
         }
-        append_escaped(line_buffer, c);
+        append_escaped(line_buffer, text[j]);
         ++line_column;
+        i = j + 1;
     }
 }
 

@@ -15,6 +15,7 @@
 // fill or a dash line unbounded. Each line is converted in one pass, however
 // many codes it holds.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,18 +28,25 @@
 namespace tessaly::common {
 
 // The report file as the conversion reads it: a line ends at CR LF, CR or LF,
-// as the typesetter reads it.
+// as the typesetter reads it, and the file at a Ctrl-Z as a text file does.
+// From a file it is read a piece at a time, so a report of thousands of
+// pages is never held whole.
 class ReportLines {
 public:
     explicit ReportLines(std::string bytes) : bytes_(std::move(bytes)) {}
-    bool at_end() const { return pos_ >= bytes_.size(); }
-    // The next line without its end; empty at the end. Valid while this
-    // object lives.
-    std::string_view read_line() { return next_report_line(bytes_, pos_); }
+    // Opens the file (rt::RuntimeError as rt::TextReader throws).
+    static ReportLines from_file(const std::string& path);
+    bool at_end() const { return file_ ? file_->eof() : pos_ >= bytes_.size(); }
+    // The next line without its end; empty at the end. Valid until the next
+    // read_line().
+    std::string_view read_line();
 
 private:
+    ReportLines() = default;
     std::string bytes_;
     std::size_t pos_ = 0;
+    std::unique_ptr<rt::LineReader> file_;
+    std::string line_;
 };
 
 // One markup line split around its first backslash.

@@ -136,15 +136,21 @@ void TextControl::form_load() {
             // The file brings its own page record; the page the report's
             // layout codes set is the one that counts.
             const richtext::PageGeometry page = tc.page();
-            tc.load_file(rt::join(program_folder, converter_.rtf_file_name));
+            richtext::Document doc = richtext::parse_rtf_file(rt::join(program_folder, converter_.rtf_file_name));
             if (converter_.page_set()) {
-                tc.set_page_width(page.paper_width);
-                tc.set_page_height(page.paper_height);
-                tc.set_page_margin_left(page.margin_left);
-                tc.set_page_margin_top(page.margin_top);
-                tc.set_page_margin_right(page.margin_right);
-                tc.set_page_margin_bottom(page.margin_bottom);
+                // The file's landscape flag stays.
+                doc.page.paper_width = page.paper_width;
+                doc.page.paper_height = page.paper_height;
+                doc.page.margin_left = page.margin_left;
+                doc.page.margin_top = page.margin_top;
+                doc.page.margin_right = page.margin_right;
+                doc.page.margin_bottom = page.margin_bottom;
             }
+            // The zoom first, then the document with its page in one change:
+            // each change of a shown control rebuilds the whole view, so a
+            // long report is built into it once rather than three times.
+            zoom_to(opens_at_150_percent(name) ? 150 : 125);
+            tc.set_document(std::move(doc));
         } catch (const rt::RuntimeError& e) {
             if (e.number() == 53)
                 dialogs::msgbox("Report " + name + " is Missing. Run an Analysis before Viewing Reports.",
@@ -160,8 +166,6 @@ void TextControl::form_load() {
             unload();
             return;
         }
-        zoom_to(125);
-        if (opens_at_150_percent(name)) zoom_to(150);
     }
     form_resize();
 }

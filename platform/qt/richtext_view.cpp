@@ -26,7 +26,7 @@ namespace tessaly::qtui {
 
 namespace {
 
-QString to_qt(const std::string& bytes) {
+QString to_qt(std::string_view bytes) {
     QString out;
     out.reserve(static_cast<qsizetype>(bytes.size()));
     for (char c : bytes) {
@@ -114,27 +114,26 @@ void RichTextView::rebuild() {
         if (f.shade) cf.setBackground(qcolor(*f.shade));
         return cf;
     };
-    for (std::size_t i = 0; i < doc.paragraphs.size(); ++i) {
-        const richtext::Paragraph& p = doc.paragraphs[i];
+    for (std::size_t i = 0; i < doc.paragraph_count(); ++i) {
         QTextBlockFormat bf;
-        switch (p.align) {
+        switch (doc.align(i)) {
             case richtext::Align::Center: bf.setAlignment(Qt::AlignHCenter); break;
             case richtext::Align::Right: bf.setAlignment(Qt::AlignRight); break;
             case richtext::Align::Justify: bf.setAlignment(Qt::AlignJustify); break;
             case richtext::Align::Left: bf.setAlignment(Qt::AlignLeft); break;
         }
         QList<QTextOption::Tab> tabs;
-        for (int t : p.tabs) tabs.append(QTextOption::Tab(t * px_per_twip, QTextOption::LeftTab));
+        for (int t : doc.tabs(i)) tabs.append(QTextOption::Tab(t * px_per_twip, QTextOption::LeftTab));
         bf.setTabPositions(tabs);
-        if (p.page_break_before) bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        if (p.shade) bf.setBackground(qcolor(*p.shade));
+        if (doc.page_break_before(i)) bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        if (doc.shade(i)) bf.setBackground(qcolor(*doc.shade(i)));
         if (i == 0) {
             cur.setBlockFormat(bf);
-            cur.setBlockCharFormat(char_format(p.mark));
+            cur.setBlockCharFormat(char_format(doc.mark(i)));
         } else {
-            cur.insertBlock(bf, char_format(p.mark));
+            cur.insertBlock(bf, char_format(doc.mark(i)));
         }
-        for (const richtext::Run& r : p.runs) cur.insertText(to_qt(r.text), char_format(r.format));
+        doc.for_each_run(i, [&](const richtext::RunView& r) { cur.insertText(to_qt(r.text), char_format(r.format)); });
     }
     qdoc->setDefaultTextOption([&] {
         QTextOption o = qdoc->defaultTextOption();

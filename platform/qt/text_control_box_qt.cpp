@@ -29,9 +29,9 @@ void character_dialog(richtext::TextControl& control, QWidget* parent) {
     richtext::Document doc = control.document();
     richtext::Document part = richtext::slice(doc, start, length);
     richtext::CharFormat first = doc.default_format();
-    for (const auto& p : part.paragraphs)
-        if (!p.runs.empty()) {
-            first = p.runs.front().format;
+    for (std::size_t i = 0; i < part.paragraph_count(); ++i)
+        if (part.run_count(i) > 0) {
+            first = part.run(i, 0).format;
             break;
         }
 
@@ -54,12 +54,14 @@ void character_dialog(richtext::TextControl& control, QWidget* parent) {
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     if (dlg.exec() != QDialog::Accepted) return;
 
-    for (auto& p : part.paragraphs)
+    std::vector<richtext::Paragraph> paragraphs = part.paragraphs();
+    for (auto& p : paragraphs)
         for (auto& r : p.runs) {
             r.format.bold = bold->isChecked();
             r.format.underline = underline->isChecked();
             r.format.half_points = size->value() * 2;
         }
+    part.set_paragraphs(paragraphs);
     richtext::erase(doc, start, length);
     richtext::insert_fragment(doc, start, part);
     control.set_document(std::move(doc));
@@ -71,7 +73,7 @@ void paragraph_dialog(richtext::TextControl& control, QWidget* parent) {
     const std::size_t start = control.selection_start();
     const std::size_t length = control.selection_length();
     richtext::Document doc = control.document();
-    if (doc.paragraphs.empty()) return;
+    if (doc.empty()) return;
     const richtext::Place from = richtext::place_of(doc, start);
     const richtext::Place to = richtext::place_of(doc, start + length);
 
@@ -80,7 +82,7 @@ void paragraph_dialog(richtext::TextControl& control, QWidget* parent) {
     auto* form = new QFormLayout(&dlg);
     auto* align = new QComboBox(&dlg);
     align->addItems({"Left", "Centre", "Right", "Justify"});
-    align->setCurrentIndex(static_cast<int>(doc.paragraphs[from.paragraph].align));
+    align->setCurrentIndex(static_cast<int>(doc.align(from.paragraph)));
     form->addRow("&Alignment", align);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
     form->addRow(buttons);
@@ -88,8 +90,8 @@ void paragraph_dialog(richtext::TextControl& control, QWidget* parent) {
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     if (dlg.exec() != QDialog::Accepted) return;
 
-    for (std::size_t i = from.paragraph; i <= to.paragraph && i < doc.paragraphs.size(); ++i)
-        doc.paragraphs[i].align = static_cast<richtext::Align>(align->currentIndex());
+    for (std::size_t i = from.paragraph; i <= to.paragraph && i < doc.paragraph_count(); ++i)
+        doc.set_align(i, static_cast<richtext::Align>(align->currentIndex()));
     control.set_document(std::move(doc));
     control.set_selection(start, length);
 }

@@ -3,14 +3,24 @@
 // font and page settings that came with the file, all lengths in twips.
 //
 // Text is kept in the program's single-byte Windows-1252 form. Inside a run a
-// tab is '\t' and a line break within the paragraph is '\v'; paragraphs are
-// separate objects. A position in the document counts every character of the
-// paragraphs plus one for each break between two paragraphs, so a document
-// reads as its paragraphs joined by '\n' (see plain_text()).
+// tab is '\t' and a line break within the paragraph is '\v'. A position in the
+// document counts every character of the paragraphs plus one for each break
+// between two paragraphs, so a document reads as its paragraphs joined by
+// '\n' (see plain_text()).
+//
+// A report of hundreds of pages is tens of thousands of paragraphs, nearly
+// all in the same few formats: the document keeps the text of all of them in
+// one string (joined as plain_text() reads), each paragraph as a small record
+// and each run as its length and an entry of a table of the formats in use;
+// paragraphs of the same alignment, tab stops and shade share one entry of a
+// table of paragraph styles. Paragraph and Run are the loose form a caller
+// reads one paragraph in, or builds a document from.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessaly::richtext {
@@ -74,12 +84,33 @@ struct PageGeometry {
     bool operator==(const PageGeometry&) const = default;
 };
 
-struct Document {
+// What paragraphs of the same look share: alignment, tab stops and shade.
+struct ParagraphStyle {
+    Align align = Align::Left;
+    std::vector<int> tabs;
+    std::optional<Color> shade;
+    bool operator==(const ParagraphStyle&) const = default;
+};
+
+// A run as the document holds it: so many characters in an entry of its
+// format table.
+struct RunSpan {
+    std::uint32_t length = 0;
+    std::uint32_t format = 0;
+};
+
+// A run of a paragraph, read in place: valid until the document changes.
+struct RunView {
+    const CharFormat& format;
+    std::string_view text;
+};
+
+class Document {
+public:
     std::vector<Font> fonts;
     int default_font = 0;
     int default_tab = 720;
     PageGeometry page;
-    std::vector<Paragraph> paragraphs;
 
     // The entry with that number, else the default font's, else nullptr.
     const Font* font(int number) const;
@@ -87,9 +118,99 @@ struct Document {
     CharFormat default_format() const;
 
     // Paragraphs joined by '\n'; positions index into this text.
-    std::string plain_text() const;
-    std::size_t length() const;
-    bool operator==(const Document&) const = default;
+    std::string plain_text() const { return text_; }
+    const std::string& text() const { return text_; }
+    std::size_t length() const { return text_.size(); }
+
+    // ---- paragraphs, read in place -------------------------------------------------
+    std::size_t paragraph_count() const { return paras_.size(); }
+    bool empty() const { return paras_.empty(); }
+    // Position of the paragraph's first character, and its length.
+    std::size_t paragraph_start(std::size_t i) const { return paras_[i].start; }
+    std::size_t paragraph_length(std::size_t i) const { return paragraph_end(i) - paras_[i].start; }
+    std::string_view paragraph_text(std::size_t i) const;
+    const ParagraphStyle& style(std::size_t i) const { return styles_[paras_[i].style]; }
+    Align align(std::size_t i) const { return style(i).align; }
+    const std::vector<int>& tabs(std::size_t i) const { return style(i).tabs; }
+    const std::optional<Color>& shade(std::size_t i) const { return style(i).shade; }
+    bool page_break_before(std::size_t i) const { return paras_[i].page_break_before; }
+    const CharFormat& mark(std::size_t i) const { return formats_[paras_[i].mark]; }
+    std::size_t run_count(std::size_t i) const { return run_end(i) - paras_[i].first_run; }
+    RunView run(std::size_t i, std::size_t k) const;
+    // Calls f(RunView) for each run of paragraph i.
+    template <class F>
+    void for_each_run(std::size_t i, F&& f) const {
+        std::size_t at = paras_[i].start;
+        for (std::size_t k = paras_[i].first_run, end = run_end(i); k < end; ++k) {
+            const RunSpan& r = runs_[k];
+            f(RunView{formats_[r.format], std::string_view(text_).substr(at, r.length)});
+            at += r.length;
+        }
+    }
+
+    // ---- paragraphs in loose form ------------------------------------------------------
+    Paragraph paragraph(std::size_t i) const;
+    std::vector<Paragraph> paragraphs() const;
+    void set_paragraphs(const std::vector<Paragraph>& paragraphs);
+    void append_paragraph(const Paragraph& paragraph);
+    // Replaces `count` paragraphs from `first` (at least one, all within the
+    // document) by `with` (at least one).
+    void replace_paragraphs(std::size_t first, std::size_t count, const std::vector<Paragraph>& with);
+    void set_align(std::size_t i, Align align);
+
+    // ---- building (the reader) -------------------------------------------------------------
+    // The entry of the format table for f (added when new).
+    std::uint32_t intern_format(const CharFormat& f);
+    std::uint32_t intern_style(const ParagraphStyle& s);
+    const CharFormat& format_entry(std::uint32_t index) const { return formats_[index]; }
+    // Adds a paragraph: its text, its runs (lengths summing to the text's,
+    // formats from intern_format) and its entries.
+    void append_paragraph(std::string_view text, std::span<const RunSpan> runs, std::uint32_t style,
+                          std::uint32_t mark, bool page_break_before);
+    // Room for what a document of about this many paragraphs and characters needs.
+    void reserve(std::size_t paragraphs, std::size_t characters);
+    // Sets the font of every format through `map`; runs of a paragraph that
+    // become equal are joined.
+    template <class F>
+    void map_fonts(F&& map) {
+        bool changed = false;
+        for (CharFormat& f : formats_) {
+            const int to = map(f.font);
+            changed = changed || to != f.font;
+            f.font = to;
+        }
+        // Entries of the table are unequal and runs normal until a font changes.
+        if (changed) rejoin_formats();
+    }
+
+    // Same fonts, settings and paragraphs, whatever the tables hold.
+    bool operator==(const Document& other) const;
+
+private:
+    struct ParaRec {
+        std::uint32_t start = 0;      // position of the first character
+        std::uint32_t first_run = 0;  // index into runs_
+        std::uint32_t style = 0;      // index into styles_
+        std::uint32_t mark = 0;       // index into formats_
+        bool page_break_before = false;
+    };
+    std::size_t paragraph_end(std::size_t i) const {
+        return i + 1 < paras_.size() ? paras_[i + 1].start - 1 : text_.size();
+    }
+    std::size_t run_end(std::size_t i) const {
+        return i + 1 < paras_.size() ? paras_[i + 1].first_run : runs_.size();
+    }
+    void rejoin_formats();
+    void clear_paragraphs();
+
+    std::string text_;
+    std::vector<ParaRec> paras_;
+    std::vector<RunSpan> runs_;
+    std::vector<CharFormat> formats_;
+    std::vector<ParagraphStyle> styles_;
+    // The last entries interned: a reader asks for the same ones again and again.
+    std::uint32_t last_format_ = 0;
+    std::uint32_t last_style_ = 0;
 };
 
 // Where a document position falls: paragraph index and offset inside it.

@@ -66,8 +66,8 @@ public:
 
     Layout run() {
         std::size_t para_start = 0;
-        for (std::size_t i = 0; i < doc_.paragraphs.size(); ++i) {
-            const Paragraph& p = doc_.paragraphs[i];
+        for (std::size_t i = 0; i < doc_.paragraph_count(); ++i) {
+            const Paragraph p = doc_.paragraph(i);
             if (p.page_break_before) {
                 // A break on a page that an overflow has just begun adds no empty page.
                 if (!layout_.pages.back().lines.empty() || !page_from_overflow_) new_page(false);

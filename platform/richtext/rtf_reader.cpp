@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "platform/richtext/cp1252.h"
+#include "platform/runtime/textfile.h"
 
 namespace tessaly::richtext {
 
@@ -45,18 +47,23 @@ const std::array<std::string_view, 28> kSkippedDestinations = {
 
 class Reader {
 public:
-    explicit Reader(std::string_view in) : in_(in) {}
+    explicit Reader(std::string_view in) : in_(in), size_hint_(in.size()) {}
+    Reader(const ByteSource& source, std::size_t size_hint, std::size_t piece)
+        : source_(&source), size_hint_(size_hint), piece_(std::max<std::size_t>(1, piece)) {}
 
     Document run() {
-        std::size_t start = 0;
-        while (start < in_.size() && is_blank(in_[start])) ++start;
-        if (in_.substr(start, 5) != "{\\rtf")
+        while (has() && is_blank(in_[pos_])) ++pos_;
+        const std::size_t start = offset();
+        if (!fill(5) || in_.substr(pos_, 5) != "{\\rtf")
             throw RtfError("The file is not a rich-text (RTF) document: it does not begin with {\\rtf.",
                            start);
-        pos_ = start;
         doc_.fonts.clear();
-        doc_.paragraphs.reserve(count_paragraph_marks());
-        while (pos_ < in_.size()) {
+        // A long report has tens of thousands of paragraphs: room for them at
+        // once rather than moving them all each time the lists grow. Room
+        // that is never written costs no memory.
+        doc_.reserve(std::min<std::size_t>(size_hint_ / 32 + 1, 1u << 20),
+                     std::min<std::size_t>(size_hint_, std::size_t{1} << 30));
+        while (has()) {
             char c = in_[pos_];
             if (plain_text_here()) {
                 text_span();
@@ -80,13 +87,15 @@ public:
             throw RtfError(
                 "The rich-text (RTF) document is incomplete: it ends before all of its groups are "
                 "closed (the file is cut short or a closing brace is missing).",
-                in_.size());
-        for (std::size_t i = pos_; i < in_.size(); ++i) {
-            if (!is_blank(in_[i]) && in_[i] != '\0')
+                offset());
+        while (has()) {
+            const char c = in_[pos_];
+            if (!is_blank(c) && c != '\0')
                 throw RtfError("The rich-text (RTF) document has unbalanced braces: text follows "
                                "the brace that closes the document at byte " +
-                                   std::to_string(i) + ".",
-                               i);
+                                   std::to_string(offset()) + ".",
+                               offset());
+            ++pos_;
         }
         finish();
         return std::move(doc_);
@@ -99,17 +108,28 @@ private:
 
     State& st() { return stack_.back(); }
 
-    // A document that is one long report has tens of thousands of paragraphs:
-    // room for them at once, rather than moving them all each time the list
-    // grows. Counts "\par" not followed by a letter (\pard is no mark).
-    std::size_t count_paragraph_marks() const {
-        std::size_t n = 0;
-        for (std::size_t at = in_.find("\\par"); at != std::string_view::npos; at = in_.find("\\par", at + 4)) {
-            if (at + 4 >= in_.size() || !is_letter(in_[at + 4])) ++n;
+    // ---- input ----------------------------------------------------------------
+    // The input is a window: the whole of it for bytes in memory, the unread
+    // rest of the last pieces for a source. Nothing keeps a view into the
+    // window across a call that may fill it.
+    std::size_t offset() const { return base_ + pos_; }
+    bool has() { return pos_ < in_.size() || fill(1); }
+    // At least `need` unread bytes in the window, unless the input ends first.
+    bool fill(std::size_t need) {
+        if (in_.size() - pos_ >= need) return true;
+        if (!source_ || ended_) return false;
+        buf_.erase(0, pos_);
+        base_ += pos_;
+        pos_ = 0;
+        while (buf_.size() < need && !ended_) {
+            const std::size_t old = buf_.size();
+            buf_.resize(old + piece_);
+            const std::size_t n = (*source_)(buf_.data() + old, piece_);
+            buf_.resize(old + std::min(n, piece_));
+            if (n == 0) ended_ = true;
         }
-        // Marks inside skipped groups make no paragraph: never more room than
-        // a sane document needs.
-        return std::min<std::size_t>(n + 1, 1u << 20);
+        in_ = buf_;
+        return in_.size() >= need;
     }
 
     // Body text with nothing pending that takes characters one by one.
@@ -121,30 +141,30 @@ private:
     // A brace, a backslash or a line end: the reader's own business, not text.
     static bool ends_text_span(char c) { return c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n'; }
 
-    // The characters up to the next brace, backslash or line end, taken as
-    // text_char takes them, in one go.
+    // The characters up to the next brace, backslash or line end (or the end
+    // of the window), taken as text_char takes them, in one go.
     void text_span() {
         fresh_group_ = false;
         std::size_t end = pos_;
         while (end < in_.size() && !ends_text_span(in_[end])) ++end;
         const std::string_view span = in_.substr(pos_, end - pos_);
         pos_ = end;
-        std::string& text = text_run(st());
+        const std::uint32_t format = format_of(st());
         std::size_t from = 0;
         for (std::size_t i = 0; i < span.size(); ++i) {
             if (dropped_from_text(static_cast<unsigned char>(span[i]))) {
-                text.append(span.substr(from, i - from));
+                append_text(format, span.substr(from, i - from));
                 from = i + 1;
             }
         }
-        text.append(span.substr(from));
+        append_text(format, span.substr(from));
     }
 
     void open_group() {
         if (static_cast<int>(stack_.size()) >= kMaxGroupDepth)
             throw RtfError("The rich-text (RTF) document nests its groups more than " +
                                std::to_string(kMaxGroupDepth) + " levels deep.",
-                           pos_ - 1);
+                           offset() - 1);
         State s = stack_.empty() ? State{} : stack_.back();
         stack_.push_back(s);
         skip_fallback_ = 0;
@@ -156,7 +176,7 @@ private:
         fresh_group_ = false;
         Dest d = st().dest;
         // Text after the last \par still makes a paragraph, in the settings in force.
-        if (stack_.size() == 1 && (para_.length() > 0 || break_pending_)) paragraph_end();
+        if (stack_.size() == 1 && (!para_text_.empty() || break_pending_)) paragraph_end();
         stack_.pop_back();
         skip_fallback_ = 0;
         // An entry closed without its ';' still counts.
@@ -166,9 +186,9 @@ private:
     // --- control words ---------------------------------------------------
 
     void control() {
-        std::size_t at = pos_;
+        std::size_t at = offset();
         ++pos_;  // the backslash
-        if (pos_ >= in_.size()) return;  // the missing closing brace is reported by run()
+        if (!has()) return;  // the missing closing brace is reported by run()
         char c = in_[pos_];
         bool fresh = fresh_group_;
         fresh_group_ = false;
@@ -182,28 +202,30 @@ private:
             symbol(c, at);
             return;
         }
-        std::size_t word_start = pos_;
-        while (pos_ < in_.size() && is_letter(in_[pos_]) && pos_ - word_start < kMaxWordLength) ++pos_;
-        std::string_view word = in_.substr(word_start, pos_ - word_start);
+        // The word is copied: the window may move while its parameter is read.
+        char letters[kMaxWordLength];
+        std::size_t length = 0;
+        while (has() && is_letter(in_[pos_]) && length < kMaxWordLength) letters[length++] = in_[pos_++];
+        const std::string_view word(letters, length);
         // A word longer than any RTF word: pass over the rest of its letters.
-        while (pos_ < in_.size() && is_letter(in_[pos_])) ++pos_;
+        while (has() && is_letter(in_[pos_])) ++pos_;
         bool negative = false;
         std::optional<long long> param;
-        if (pos_ < in_.size() && in_[pos_] == '-' && pos_ + 1 < in_.size() && is_digit(in_[pos_ + 1])) {
+        if (has() && in_[pos_] == '-' && fill(2) && is_digit(in_[pos_ + 1])) {
             negative = true;
             ++pos_;
         }
-        if (pos_ < in_.size() && is_digit(in_[pos_])) {
+        if (has() && is_digit(in_[pos_])) {
             long long v = 0;
             int digits = 0;
-            while (pos_ < in_.size() && is_digit(in_[pos_])) {
+            while (has() && is_digit(in_[pos_])) {
                 if (digits < kMaxDigits) v = v * 10 + (in_[pos_] - '0');
                 ++digits;
                 ++pos_;
             }
             param = negative ? -v : v;
         }
-        if (pos_ < in_.size() && in_[pos_] == ' ') ++pos_;
+        if (has() && in_[pos_] == ' ') ++pos_;
         word_control(word, param, fresh);
     }
 
@@ -217,7 +239,7 @@ private:
             case '\'': {
                 int value = 0;
                 for (int i = 0; i < 2; ++i) {
-                    if (pos_ >= in_.size()) return;
+                    if (!has()) return;
                     int h = hex(in_[pos_]);
                     if (h < 0) return;  // a broken escape is dropped
                     value = value * 16 + h;
@@ -246,7 +268,11 @@ private:
         if (w == "bin") {
             // Binary data: pass over it, never further than the input goes.
             std::size_t n = static_cast<std::size_t>(std::max<long long>(0, param.value_or(0)));
-            pos_ += std::min(n, in_.size() - pos_);
+            while (n > 0 && has()) {
+                const std::size_t k = std::min(n, in_.size() - pos_);
+                pos_ += k;
+                n -= k;
+            }
             return;
         }
         if (s.dest == Dest::Skip) return;
@@ -426,18 +452,26 @@ private:
             return;
         }
         if (dropped_from_text(c)) return;
-        text_run(s) += static_cast<char>(c);
+        const char ch = static_cast<char>(c);
+        append_text(format_of(s), std::string_view(&ch, 1));
     }
 
     // Control bytes other than a tab and a line break are no part of the text.
     static bool dropped_from_text(unsigned char c) { return c < 0x20 && c != '\t' && c != '\v'; }
 
-    // The text of the paragraph's last run, a new one when the format of `s`
-    // differs from it.
-    std::string& text_run(const State& s) {
-        const CharFormat f = resolved(s);
-        if (para_.runs.empty() || !(para_.runs.back().format == f)) para_.runs.push_back({f, {}});
-        return para_.runs.back().text;
+    // The entry of the format table for the characters of `s`.
+    std::uint32_t format_of(const State& s) { return doc_.intern_format(resolved(s)); }
+
+    // Text of the open paragraph: it joins the last run when that has the
+    // same format (so the runs come out normal: no empty run, no two equal
+    // ones side by side).
+    void append_text(std::uint32_t format, std::string_view text) {
+        if (text.empty()) return;
+        if (!para_runs_.empty() && para_runs_.back().format == format)
+            para_runs_.back().length += static_cast<std::uint32_t>(text.size());
+        else
+            para_runs_.push_back({static_cast<std::uint32_t>(text.size()), format});
+        para_text_.append(text);
     }
 
     std::optional<Color> color_at(std::optional<int> index) const {
@@ -455,23 +489,23 @@ private:
         if (stack_.empty() || st().dest != Dest::Text) return;
         skip_fallback_ = 0;
         const State& s = st();
-        para_.align = s.para.align;
-        para_.tabs = s.para.tabs;
-        std::sort(para_.tabs.begin(), para_.tabs.end());
-        para_.tabs.erase(std::unique(para_.tabs.begin(), para_.tabs.end()), para_.tabs.end());
-        para_.shade = color_at(s.para.shade_index);
-        para_.mark = resolved(s);
-        para_.page_break_before = break_pending_;
+        ParagraphStyle style{s.para.align, s.para.tabs, color_at(s.para.shade_index)};
+        std::sort(style.tabs.begin(), style.tabs.end());
+        style.tabs.erase(std::unique(style.tabs.begin(), style.tabs.end()), style.tabs.end());
+        const std::uint32_t mark = format_of(s);
+        // The document counts its positions in 32 bits.
+        if (doc_.length() + para_text_.size() + 1 > UINT32_MAX)
+            throw RtfError("The rich-text (RTF) document is too long for the text control.", offset());
+        doc_.append_paragraph(para_text_, para_runs_, doc_.intern_style(style), mark, break_pending_);
         break_pending_ = false;
-        normalize(para_);
-        doc_.paragraphs.push_back(std::move(para_));
-        para_ = Paragraph{};
+        para_text_.clear();
+        para_runs_.clear();
     }
 
     void page_break() {
         if (stack_.empty() || st().dest != Dest::Text) return;
         // A break inside a paragraph ends it: the text after it starts the next page.
-        if (para_.length() > 0) paragraph_end();
+        if (!para_text_.empty()) paragraph_end();
         if (break_pending_) {
             // Two breaks in a row leave an empty page between them.
             paragraph_end();
@@ -480,13 +514,9 @@ private:
     }
 
     void finish() {
-        for (Paragraph& p : doc_.paragraphs) {
-            for (Run& r : p.runs) r.format.font = known_font(r.format.font);
-            p.mark.font = known_font(p.mark.font);
-            // Runs that differed only by a font the table lacks are one run
-            // now; left apart, writing and reading again would join them.
-            normalize(p);
-        }
+        // Runs that differed only by a font the table lacks become one run;
+        // left apart, writing and reading again would join them.
+        doc_.map_fonts([this](int number) { return known_font(number); });
     }
 
     int known_font(int number) const {
@@ -502,9 +532,16 @@ private:
 
     std::string_view in_;
     std::size_t pos_ = 0;
+    std::size_t base_ = 0;  // offset of the window's first byte in the input
+    const ByteSource* source_ = nullptr;
+    std::size_t size_hint_ = 0;
+    std::size_t piece_ = 65536;
+    std::string buf_;
+    bool ended_ = false;
     std::vector<State> stack_;
     Document doc_;
-    Paragraph para_;
+    std::string para_text_;
+    std::vector<RunSpan> para_runs_;
     bool break_pending_ = false;
     int skip_fallback_ = 0;
     Font font_;
@@ -517,5 +554,15 @@ private:
 }  // namespace
 
 Document parse_rtf(std::string_view bytes) { return Reader(bytes).run(); }
+
+Document parse_rtf(const ByteSource& source, std::size_t size_hint, std::size_t piece) {
+    return Reader(source, size_hint, piece).run();
+}
+
+Document parse_rtf_file(const std::string& path) {
+    rt::ByteReader file(path);
+    const ByteSource source = [&file](char* into, std::size_t room) { return file.read(into, room); };
+    return parse_rtf(source, file.size());
+}
 
 }  // namespace tessaly::richtext

@@ -20,7 +20,7 @@ const char* family_word(FontFamily f) {
     return "\\fnil";
 }
 
-void append_escaped(std::string& out, const std::string& text) {
+void append_escaped(std::string& out, std::string_view text) {
     static const char* kHex = "0123456789abcdef";
     for (char ch : text) {
         unsigned char c = static_cast<unsigned char>(ch);
@@ -46,11 +46,12 @@ void append_escaped(std::string& out, const std::string& text) {
 class Writer {
 public:
     explicit Writer(const Document& doc) : doc_(doc) {
-        for (const Paragraph& p : doc.paragraphs) {
-            if (p.shade) color_index(*p.shade);
-            if (p.mark.shade) color_index(*p.mark.shade);
-            for (const Run& r : p.runs)
+        for (std::size_t i = 0; i < doc.paragraph_count(); ++i) {
+            if (doc.shade(i)) color_index(*doc.shade(i));
+            if (doc.mark(i).shade) color_index(*doc.mark(i).shade);
+            doc.for_each_run(i, [this](const RunView& r) {
                 if (r.format.shade) color_index(*r.format.shade);
+            });
         }
     }
 
@@ -78,7 +79,8 @@ public:
                "\\margb" + std::to_string(g.margin_bottom);
         if (g.landscape) out += "\\landscape";
         out += "\r\n";
-        for (const Paragraph& p : doc_.paragraphs) paragraph(out, p);
+        out.reserve(out.size() + doc_.length() + doc_.length() / 8 + 64 * doc_.paragraph_count());
+        for (std::size_t i = 0; i < doc_.paragraph_count(); ++i) paragraph(out, i);
         out += "}\r\n";
         return out;
     }
@@ -99,24 +101,24 @@ private:
         out += ' ';
     }
 
-    void paragraph(std::string& out, const Paragraph& p) {
-        if (p.page_break_before) out += "\\page\r\n";
+    void paragraph(std::string& out, std::size_t i) {
+        if (doc_.page_break_before(i)) out += "\\page\r\n";
         out += "\\pard";
-        switch (p.align) {
+        switch (doc_.align(i)) {
             case Align::Center: out += "\\qc"; break;
             case Align::Right: out += "\\qr"; break;
             case Align::Justify: out += "\\qj"; break;
             case Align::Left: break;
         }
-        for (int t : p.tabs) out += "\\tx" + std::to_string(t);
-        if (p.shade) out += "\\cbpat" + std::to_string(color_index(*p.shade));
+        for (int t : doc_.tabs(i)) out += "\\tx" + std::to_string(t);
+        if (doc_.shade(i)) out += "\\cbpat" + std::to_string(color_index(*doc_.shade(i)));
         const CharFormat* last = nullptr;
-        for (const Run& r : p.runs) {
+        doc_.for_each_run(i, [&](const RunView& r) {
             format(out, r.format);
             append_escaped(out, r.text);
             last = &r.format;
-        }
-        if (!last || !(*last == p.mark)) format(out, p.mark);
+        });
+        if (!last || !(*last == doc_.mark(i))) format(out, doc_.mark(i));
         out += "\\par\r\n";
     }
 

@@ -25,9 +25,9 @@ bool is_word_char(unsigned char c) {
 // The format of the character at `position` (the one after the caret).
 CharFormat format_after(const Document& doc, std::size_t position) {
     Document one = slice(doc, position, 1);
-    if (!one.paragraphs.empty() && !one.paragraphs[0].runs.empty()) return one.paragraphs[0].runs[0].format;
+    if (!one.empty() && one.run_count(0) > 0) return one.run(0, 0).format;
     Place at = place_of(doc, position);
-    if (at.paragraph < doc.paragraphs.size()) return doc.paragraphs[at.paragraph].mark;
+    if (at.paragraph < doc.paragraph_count()) return doc.mark(at.paragraph);
     return doc.default_format();
 }
 
@@ -59,7 +59,8 @@ void TextControl::load_rtf(std::string_view bytes) { set_document(parse_rtf(byte
 
 std::string TextControl::rtf() const { return write_rtf(doc_); }
 
-void TextControl::load_file(const std::string& path) { load_rtf(rt::read_whole_file(path)); }
+// Read in pieces: a long report is never held whole beside its document.
+void TextControl::load_file(const std::string& path) { set_document(parse_rtf_file(path)); }
 
 void TextControl::save_file(const std::string& path) const { rt::write_whole_file(path, rtf()); }
 
@@ -105,7 +106,7 @@ void TextControl::set_selection(std::size_t start, std::size_t len) {
     changed(Change::Selection);
 }
 
-std::string TextControl::selected_text() const { return text().substr(sel_start_, sel_length_); }
+std::string TextControl::selected_text() const { return doc_.text().substr(sel_start_, sel_length_); }
 
 void TextControl::remember() {
     // Every edit keeps an undo step first: that is where an edit is noticed.
@@ -237,7 +238,7 @@ std::size_t TextControl::match_at(const std::string& text, std::size_t from, con
 }
 
 bool TextControl::find(const std::string& what, FindOptions options) {
-    std::string all = text();
+    const std::string& all = doc_.text();
     std::size_t at = match_at(all, sel_start_ + sel_length_, what, options);
     if (at == std::string::npos) return false;
     set_selection(at, what.size());
@@ -246,7 +247,7 @@ bool TextControl::find(const std::string& what, FindOptions options) {
 
 bool TextControl::replace(const std::string& what, const std::string& with, FindOptions options) {
     bool replaced = false;
-    if (!read_only_ && sel_length_ == what.size() && is_match(text(), sel_start_, what, options)) {
+    if (!read_only_ && sel_length_ == what.size() && is_match(doc_.text(), sel_start_, what, options)) {
         remember();
         replace_selection(with, nullptr);
         replaced = true;
@@ -257,6 +258,7 @@ bool TextControl::replace(const std::string& what, const std::string& with, Find
 
 int TextControl::replace_all(const std::string& what, const std::string& with, FindOptions options) {
     if (read_only_ || what.empty()) return 0;
+    // A copy: the replacements below change the document's own text.
     std::string all = text();
     std::vector<std::size_t> hits;
     for (std::size_t at = match_at(all, 0, what, options); at != std::string::npos;

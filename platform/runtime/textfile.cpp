@@ -284,6 +284,37 @@ LineReader::LineReader(const std::string& path) {
     name_ = located;
 }
 
+ByteReader::ByteReader(const std::string& path) {
+    const std::string located = detail::locate(path);
+    if (detail::is_open_for_writing(located)) throw RuntimeError(err::file_already_open, path);
+    struct stat st;
+    if (::stat(located.c_str(), &st) != 0) {
+        std::string parent = detail::parent_of(located);
+        struct stat pst;
+        if (!parent.empty() && (::stat(parent.c_str(), &pst) != 0 || !S_ISDIR(pst.st_mode)))
+            throw RuntimeError(err::path_not_found, path);
+        throw RuntimeError(err::file_not_found, path);
+    }
+    if (S_ISDIR(st.st_mode)) throw RuntimeError(err::path_file_access, path);
+    fd_ = ::open(located.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) throw RuntimeError(detail::error_for_errno(errno, err::file_not_found), path);
+    size_ = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    name_ = located;
+}
+
+ByteReader::~ByteReader() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::size_t ByteReader::read(char* into, std::size_t room) {
+    for (;;) {
+        const ssize_t n = ::read(fd_, into, room);
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno == EINTR) continue;
+        throw RuntimeError(detail::error_for_errno(errno, err::device_io), name_);
+    }
+}
+
 LineReader::~LineReader() {
     if (fd_ >= 0) ::close(fd_);
 }
@@ -318,10 +349,22 @@ bool LineReader::eof() {
     return false;
 }
 
+namespace {
+
+// The first CR or LF from `from`: a plain scan (find_first_of looks each
+// byte up in the set, which costs a long report dearly).
+std::size_t line_end_in(const std::string& s, std::size_t from) {
+    for (std::size_t i = from; i < s.size(); ++i)
+        if (s[i] == '\r' || s[i] == '\n') return i;
+    return std::string::npos;
+}
+
+}  // namespace
+
 std::string LineReader::line_input() {
     if (eof()) throw RuntimeError(err::input_past_end, name_);
-    std::size_t end = buffer_.find_first_of("\r\n", pos_);
-    while (end == std::string::npos && fill()) end = buffer_.find_first_of("\r\n", pos_);
+    std::size_t end = line_end_in(buffer_, pos_);
+    while (end == std::string::npos && fill()) end = line_end_in(buffer_, pos_);
     if (end == std::string::npos) end = buffer_.size();
     std::string line = buffer_.substr(pos_, end - pos_);
     pos_ = end;

@@ -222,6 +222,28 @@ private:
     std::string name_;
 };
 
+// The bytes of a file a piece at a time, as they are (no Ctrl-Z end), for a
+// long file read once from start to end: a reader that takes it in pieces
+// never holds it whole. Opening throws as TextReader does, a failed read 57.
+class ByteReader {
+public:
+    explicit ByteReader(const std::string& path);
+    ~ByteReader();
+    ByteReader(const ByteReader&) = delete;
+    ByteReader& operator=(const ByteReader&) = delete;
+
+    // Up to `room` bytes into `into`; 0 at the end of the file.
+    std::size_t read(char* into, std::size_t room);
+    // The file's size when it was opened.
+    std::size_t size() const { return size_; }
+    const std::string& name() const { return name_; }
+
+private:
+    int fd_ = -1;
+    std::size_t size_ = 0;
+    std::string name_;
+};
+
 // The whole content of a file, bytes as they are. Errors as TextReader.
 std::string read_whole_file(const std::string& path);
 

@@ -295,5 +295,27 @@ TEST(ReportRtf, TempRtf_IsReplacedWholeWithoutASync) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rig.folder.path()), {}), 2);  // temp.rtf, ALM01
 }
 
+// The conversion reads its report a piece at a time: the lines are those of
+// the whole bytes, a CR LF cut by a piece border and a Ctrl-Z end included.
+TEST(ReportRtf, ReportLinesFromAFile_AreTheLinesOfItsBytes) {
+    TempDir dir;
+    std::string bytes;
+    while (bytes.size() < 65536 - 30) bytes += "line of a long report\r\n";
+    bytes += std::string(65535 - bytes.size(), 'x') + "\r\nafter the border\rcr only\nlf only\r\n\r\nend";
+    for (const std::string& content : {bytes, bytes + "\r\n", bytes + "\x1a" + "not read\r\n", std::string()}) {
+        dir.write("r.rpt", content);
+        common::ReportLines whole(content.substr(0, content.find('\x1a')));
+        common::ReportLines file = common::ReportLines::from_file((dir / "r.rpt").string());
+        std::size_t lines = 0;
+        while (!whole.at_end()) {
+            ASSERT_FALSE(file.at_end()) << lines;
+            const std::string expected(whole.read_line());
+            ASSERT_EQ(file.read_line(), expected) << lines;
+            ++lines;
+        }
+        EXPECT_TRUE(file.at_end());
+    }
+}
+
 }  // namespace
 }  // namespace tessaly::test

@@ -62,6 +62,22 @@ TEST(ReportViewer, Load_ShowsTheConvertedReportAtTheZoomOfItsName) {
     }
 }
 
+// A shown control rebuilds its whole view at each change: the load hands it
+// the report once, with its page and zoom already set.
+TEST(ReportViewer, Load_ChangesTheShownDocumentOnce) {
+    ViewerTest t;
+    int changes_with_text = 0;
+    t.control().set_listener([&](richtext::TextControl::Change c) {
+        if (c != richtext::TextControl::Change::Selection && t.control().length() > 0) ++changes_with_text;
+    });
+    t.viewer.show();
+    ASSERT_TRUE(t.viewer.loaded());
+    EXPECT_EQ(changes_with_text, 1);
+    EXPECT_EQ(t.control().zoom(), 125);
+    EXPECT_EQ(t.control().page().margin_left, 2920);
+    t.control().set_listener(nullptr);
+}
+
 TEST(ReportViewer, Load_KeepsThePageTheLayoutCodesSetAndSizesTheWindow) {
     ViewerTest t;
     t.viewer.show();
@@ -222,6 +238,53 @@ TEST(ReportViewer, EditFormatAndZoomMenus_ReachTheControl) {
     EXPECT_TRUE(t.viewer.loaded());
     ASSERT_TRUE(bar.user_choose({"File", "Close"}));
     EXPECT_FALSE(t.viewer.loaded());
+}
+
+// A long report in every format the viewer shows: bold, underline, a shaded
+// block, tabs, page breaks, braces and Windows-1252 letters, long enough that
+// the report and temp.rtf are both read in several pieces. Saved as rich text
+// and opened again it is the same document, character for character and
+// format for format; so is the document after edits across runs and lines.
+TEST(ReportViewer, EveryFormatSurvivesSaveAsAndOpenAgain) {
+    ViewerTest t;
+    std::string report = "\\K120\r\n";
+    for (int page = 0; page < 130; ++page) {
+        report += "\\3\\B\\CPage " + std::to_string(page) + " \x80 na\xefve caf\xe9 \x93quoted\x94\\c\\b\r\n";
+        report += "\\S\\H      \r\n      \\s\r\n";
+        for (int line = 0; line < 20; ++line)
+            report += "\\1\\UAcct\\u\t" + std::to_string(line) + "\t{braces}\t\\Bbold\\b \xff\xa0\x97\\R12.5\r\n";
+        report += "\\d\r\n\\F\n";
+    }
+    report += "Last line\r";
+    ASSERT_GT(report.size(), 100000u);
+    t.report("almexec.rpt", report);
+    t.viewer.show();
+    ASSERT_TRUE(t.viewer.loaded());
+    const richtext::Document& loaded = t.control().document();
+    ASSERT_GT(loaded.paragraph_count(), 2600u);
+    ASSERT_NE(loaded.plain_text().find("\x80 na\xefve caf\xe9 \x93quoted\x94"), std::string::npos);
+    ASSERT_NE(loaded.plain_text().find("\t{braces}\t"), std::string::npos);
+    std::size_t breaks = 0;
+    for (std::size_t i = 0; i < loaded.paragraph_count(); ++i) breaks += loaded.page_break_before(i);
+    EXPECT_EQ(breaks, 130u);
+
+    auto save_and_open = [&](const std::string& name) {
+        t.user.choose((t.folder / name).string());
+        EXPECT_TRUE(t.viewer.menu().user_choose({"File", "Save As"}));
+        richtext::TextControl again;
+        again.load_file((t.folder / name).string());
+        return again.document();
+    };
+    EXPECT_EQ(save_and_open("saved.rtf"), loaded);
+
+    // Edits across run and paragraph borders, then the same again.
+    t.control().set_selection(3, 40);
+    ASSERT_TRUE(t.control().type_text("typed\nline"));
+    t.control().set_selection(t.control().length() / 2, 500);
+    ASSERT_TRUE(t.control().delete_forward());
+    t.control().set_selection(10, 0);
+    ASSERT_TRUE(t.control().type_text("\xe9\t{x}"));
+    EXPECT_EQ(save_and_open("edited.rtf"), t.control().document());
 }
 
 }  // namespace

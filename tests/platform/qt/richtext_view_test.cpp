@@ -100,7 +100,7 @@ TEST(RichTextView, CopyGoesToTheSystemClipboardAsTextAndRichText) {
     control.set_selection(0, 0);
     ASSERT_TRUE(control.paste());
     EXPECT_EQ(control.text(), "caf\xe9Title\ncaf\xe9\tx");
-    EXPECT_TRUE(control.document().paragraphs[0].runs[0].format.underline);
+    EXPECT_TRUE(control.document().paragraph(0).runs[0].format.underline);
     richtext::set_clipboard(nullptr);
 }
 

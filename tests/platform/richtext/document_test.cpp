@@ -26,7 +26,7 @@ Paragraph para(std::vector<Run> runs, Align align = Align::Left) {
 Document doc_of(std::vector<Paragraph> paragraphs) {
     Document d;
     d.fonts = {Font{0, FontFamily::Modern, 0, 1, "Courier New"}};
-    d.paragraphs = std::move(paragraphs);
+    d.set_paragraphs(paragraphs);
     return d;
 }
 
@@ -49,7 +49,7 @@ TEST(RtfWriter, EveryPartOfTheModelSurvivesARoundTrip) {
     broken.page_break_before = true;
     broken.mark = CharFormat{3, 30, true, true, Color{1, 2, 3}};
     Paragraph justified = para({{CharFormat{0, 24, false, false, {}}, " leading blank"}}, Align::Justify);
-    d.paragraphs = {a, empty, broken, justified};
+    d.set_paragraphs({a, empty, broken, justified});
 
     std::string rtf = write_rtf(d);
     EXPECT_EQ(parse_rtf(rtf), d) << rtf;
@@ -69,12 +69,12 @@ TEST(DocumentEditing, EraseAcrossParagraphsJoinsThem) {
     ASSERT_EQ(d.plain_text(), "Hello\nbig\nWorld");
     erase(d, 3, 9);  // "lo\nbig\nWo"
     EXPECT_EQ(d.plain_text(), "Helrld");
-    ASSERT_EQ(d.paragraphs.size(), 1u);
-    ASSERT_EQ(d.paragraphs[0].runs.size(), 2u);
-    EXPECT_TRUE(d.paragraphs[0].runs[0].format.bold);
-    EXPECT_EQ(d.paragraphs[0].runs[1].format.half_points, 20);
+    ASSERT_EQ(d.paragraph_count(), 1u);
+    ASSERT_EQ(d.paragraph(0).runs.size(), 2u);
+    EXPECT_TRUE(d.paragraph(0).runs[0].format.bold);
+    EXPECT_EQ(d.paragraph(0).runs[1].format.half_points, 20);
     // The joined paragraph ends with the mark of the last one.
-    EXPECT_EQ(d.paragraphs[0].mark.half_points, 20);
+    EXPECT_EQ(d.paragraph(0).mark.half_points, 20);
 }
 
 TEST(DocumentEditing, InsertTextSplitsParagraphsAndTakesFormatBefore) {
@@ -82,11 +82,11 @@ TEST(DocumentEditing, InsertTextSplitsParagraphsAndTakesFormatBefore) {
     std::size_t end = insert_text(d, 2, "x\r\ny");
     EXPECT_EQ(d.plain_text(), "ABx\nyCD");
     EXPECT_EQ(end, 5u);
-    ASSERT_EQ(d.paragraphs.size(), 2u);
-    EXPECT_EQ(d.paragraphs[0].runs.back().text, "ABx");
-    EXPECT_TRUE(d.paragraphs[0].runs.back().format.bold);
-    EXPECT_TRUE(d.paragraphs[1].runs[0].format.bold);  // "y"
-    EXPECT_FALSE(d.paragraphs[1].runs[1].format.bold);  // "CD"
+    ASSERT_EQ(d.paragraph_count(), 2u);
+    EXPECT_EQ(d.paragraph(0).runs.back().text, "ABx");
+    EXPECT_TRUE(d.paragraph(0).runs.back().format.bold);
+    EXPECT_TRUE(d.paragraph(1).runs[0].format.bold);  // "y"
+    EXPECT_FALSE(d.paragraph(1).runs[1].format.bold);  // "CD"
 }
 
 TEST(DocumentEditing, SliceThenInsertFragmentKeepsFormats) {
@@ -97,9 +97,9 @@ TEST(DocumentEditing, SliceThenInsertFragmentKeepsFormats) {
     std::size_t end = insert_fragment(target, 1, part);
     EXPECT_EQ(target.plain_text(), "[two\nt]");
     EXPECT_EQ(end, 6u);
-    ASSERT_EQ(target.paragraphs.size(), 2u);
-    EXPECT_TRUE(target.paragraphs[0].runs[1].format.bold);
-    EXPECT_EQ(target.paragraphs[1].runs[0].format.half_points, 30);
+    ASSERT_EQ(target.paragraph_count(), 2u);
+    EXPECT_TRUE(target.paragraph(0).runs[1].format.bold);
+    EXPECT_EQ(target.paragraph(1).runs[0].format.half_points, 30);
 }
 
 TEST(DocumentEditing, PositionsPastTheEndAreClamped) {
@@ -114,6 +114,312 @@ TEST(DocumentEditing, PositionsPastTheEndAreClamped) {
     Document empty;
     insert_text(empty, 0, "x");
     EXPECT_EQ(empty.plain_text(), "x");
+}
+
+// ---- the lean model against the paragraph-object model ------------------------------
+// The document used to hold each paragraph as an object with its runs'
+// strings. That model's editing, kept here as it was, is the reference the
+// lean model must match edit for edit: every character, run and mark.
+namespace reference {
+
+struct Doc {
+    std::vector<Font> fonts;
+    int default_font = 0;
+    std::vector<Paragraph> paragraphs;
+
+    const Font* font(int number) const {
+        for (const Font& f : fonts)
+            if (f.number == number) return &f;
+        for (const Font& f : fonts)
+            if (f.number == default_font) return &f;
+        return nullptr;
+    }
+    std::size_t length() const {
+        if (paragraphs.empty()) return 0;
+        std::size_t n = paragraphs.size() - 1;
+        for (const Paragraph& p : paragraphs) n += p.length();
+        return n;
+    }
+};
+
+Doc of(const Document& d) { return Doc{d.fonts, d.default_font, d.paragraphs()}; }
+
+Place place_of(const Doc& doc, std::size_t position) {
+    if (doc.paragraphs.empty()) return {};
+    for (std::size_t i = 0; i < doc.paragraphs.size(); ++i) {
+        std::size_t len = doc.paragraphs[i].length();
+        if (position <= len) return {i, position};
+        position -= len + 1;
+    }
+    std::size_t last = doc.paragraphs.size() - 1;
+    return {last, doc.paragraphs[last].length()};
+}
+
+void split_runs(const Paragraph& p, std::size_t offset, std::vector<Run>& before, std::vector<Run>& after) {
+    std::size_t at = 0;
+    for (const Run& r : p.runs) {
+        std::size_t end = at + r.text.size();
+        if (end <= offset) before.push_back(r);
+        else if (at >= offset) after.push_back(r);
+        else {
+            before.push_back({r.format, r.text.substr(0, offset - at)});
+            after.push_back({r.format, r.text.substr(offset - at)});
+        }
+        at = end;
+    }
+}
+
+CharFormat format_at(const Paragraph& p, std::size_t offset) {
+    std::size_t at = 0;
+    for (const Run& r : p.runs) {
+        if (!r.text.empty() && offset > at && offset <= at + r.text.size()) return r.format;
+        at += r.text.size();
+    }
+    if (!p.runs.empty()) return p.runs.front().format;
+    return p.mark;
+}
+
+Paragraph properties_of(const Paragraph& p) {
+    Paragraph q = p;
+    q.runs.clear();
+    q.page_break_before = false;
+    return q;
+}
+
+void ensure_paragraph(Doc& doc) {
+    if (doc.paragraphs.empty()) {
+        Paragraph p;
+        p.mark = CharFormat{};
+        p.mark.font = doc.default_font;
+        doc.paragraphs.push_back(p);
+    }
+}
+
+std::vector<Paragraph> slice(const Doc& doc, std::size_t start, std::size_t length) {
+    std::vector<Paragraph> out;
+    std::size_t total = doc.length();
+    if (start > total) start = total;
+    length = std::min(length, total - start);
+    if (doc.paragraphs.empty()) return out;
+    Place a = place_of(doc, start), b = place_of(doc, start + length);
+    for (std::size_t i = a.paragraph; i <= b.paragraph; ++i) {
+        const Paragraph& p = doc.paragraphs[i];
+        std::size_t from = i == a.paragraph ? a.offset : 0;
+        std::size_t to = i == b.paragraph ? b.offset : p.length();
+        std::vector<Run> before, mid, tail;
+        split_runs(p, from, before, mid);
+        Paragraph piece = properties_of(p);
+        if (i != a.paragraph) piece.page_break_before = p.page_break_before;
+        Paragraph rest;
+        rest.runs = mid;
+        split_runs(rest, to - from, piece.runs, tail);
+        normalize(piece);
+        out.push_back(piece);
+    }
+    return out;
+}
+
+void erase(Doc& doc, std::size_t start, std::size_t length) {
+    std::size_t total = doc.length();
+    if (start >= total || length == 0 || doc.paragraphs.empty()) return;
+    length = std::min(length, total - start);
+    Place a = place_of(doc, start), b = place_of(doc, start + length);
+    Paragraph& first = doc.paragraphs[a.paragraph];
+    const Paragraph& last = doc.paragraphs[b.paragraph];
+    std::vector<Run> keep, dropped, drop2, tail;
+    split_runs(first, a.offset, keep, dropped);
+    split_runs(last, b.offset, drop2, tail);
+    CharFormat mark = last.mark;
+    keep.insert(keep.end(), tail.begin(), tail.end());
+    first.runs = std::move(keep);
+    if (b.paragraph != a.paragraph) first.mark = mark;
+    normalize(first);
+    doc.paragraphs.erase(doc.paragraphs.begin() + static_cast<std::ptrdiff_t>(a.paragraph) + 1,
+                         doc.paragraphs.begin() + static_cast<std::ptrdiff_t>(b.paragraph) + 1);
+}
+
+std::size_t insert_fragment(Doc& doc, std::size_t position, const Doc& fragment) {
+    ensure_paragraph(doc);
+    if (fragment.paragraphs.empty()) return std::min(position, doc.length());
+    position = std::min(position, doc.length());
+    auto map_font = [&](int number) {
+        const Font* f = fragment.font(number);
+        if (!f) return doc.default_font;
+        for (const Font& g : doc.fonts)
+            if (g.name == f->name) return g.number;
+        Font added = *f;
+        int next = 0;
+        for (const Font& g : doc.fonts) next = std::max(next, g.number + 1);
+        added.number = next;
+        doc.fonts.push_back(added);
+        return added.number;
+    };
+    std::vector<Paragraph> pieces = fragment.paragraphs;
+    for (Paragraph& p : pieces) {
+        for (Run& r : p.runs) r.format.font = map_font(r.format.font);
+        p.mark.font = map_font(p.mark.font);
+    }
+    Place at = place_of(doc, position);
+    Paragraph& host = doc.paragraphs[at.paragraph];
+    std::vector<Run> before, after;
+    split_runs(host, at.offset, before, after);
+    Paragraph tail_props = host;
+    tail_props.runs.clear();
+    tail_props.page_break_before = false;
+    std::size_t inserted = pieces.size() - 1;
+    for (const Paragraph& p : pieces) inserted += p.length();
+    if (pieces.size() == 1) {
+        host.runs = before;
+        host.runs.insert(host.runs.end(), pieces[0].runs.begin(), pieces[0].runs.end());
+        host.runs.insert(host.runs.end(), after.begin(), after.end());
+        normalize(host);
+        return position + inserted;
+    }
+    std::vector<Paragraph> result;
+    Paragraph first = host;
+    first.runs = before;
+    first.runs.insert(first.runs.end(), pieces[0].runs.begin(), pieces[0].runs.end());
+    first.mark = pieces[0].mark;
+    normalize(first);
+    result.push_back(first);
+    for (std::size_t i = 1; i + 1 < pieces.size(); ++i) {
+        Paragraph p = pieces[i];
+        normalize(p);
+        result.push_back(p);
+    }
+    Paragraph last = pieces.back();
+    last.mark = tail_props.mark;
+    last.runs.insert(last.runs.end(), after.begin(), after.end());
+    normalize(last);
+    result.push_back(last);
+    doc.paragraphs.erase(doc.paragraphs.begin() + static_cast<std::ptrdiff_t>(at.paragraph));
+    doc.paragraphs.insert(doc.paragraphs.begin() + static_cast<std::ptrdiff_t>(at.paragraph), result.begin(),
+                          result.end());
+    return position + inserted;
+}
+
+std::size_t insert_text(Doc& doc, std::size_t position, const std::string& text, const CharFormat* format) {
+    ensure_paragraph(doc);
+    position = std::min(position, doc.length());
+    Place at = place_of(doc, position);
+    CharFormat fmt = format ? *format : format_at(doc.paragraphs[at.paragraph], at.offset);
+    Doc frag{doc.fonts, doc.default_font, {}};
+    Paragraph props = properties_of(doc.paragraphs[at.paragraph]);
+    frag.paragraphs.push_back(props);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        if (c == '\n' || c == '\r') {
+            frag.paragraphs.back().mark = fmt;
+            frag.paragraphs.push_back(props);
+            continue;
+        }
+        Paragraph& p = frag.paragraphs.back();
+        if (p.runs.empty()) p.runs.push_back({fmt, {}});
+        p.runs.back().text += c;
+    }
+    frag.paragraphs.back().mark = fmt;
+    return insert_fragment(doc, position, frag);
+}
+
+}  // namespace reference
+
+// Runs of three formats, an empty paragraph, a shaded one with tab stops, a
+// page break and marks unlike their runs: every border an edit can cross.
+Document edit_fixture() {
+    Paragraph a = para({{fmt(24, true), "Bold"}, {fmt(24), " plain "}, {fmt(20, false, true), "ul"}});
+    a.mark = fmt(30);
+    Paragraph empty;
+    empty.mark = fmt(20, true);
+    Paragraph shaded = para({{fmt(24), "a\tb"}, {CharFormat{1, 24, false, false, Color{9, 8, 7}}, "\xe9\x80"}},
+                            Align::Right);
+    shaded.tabs = {720, 1440};
+    shaded.shade = Color{192, 192, 192};
+    Paragraph broken = para({{fmt(24), "next\vpage"}});
+    broken.page_break_before = true;
+    Document d = doc_of({a, empty, shaded, broken});
+    d.fonts.push_back(Font{1, FontFamily::Roman, 0, 2, "Times New Roman"});
+    return d;
+}
+
+void expect_same(const Document& lean, const reference::Doc& ref, const std::string& what) {
+    ASSERT_EQ(lean.paragraphs(), ref.paragraphs) << what;
+    ASSERT_EQ(lean.fonts, ref.fonts) << what;
+    ASSERT_EQ(lean.length(), ref.length()) << what;
+}
+
+TEST(LeanModel, EveryEraseMatchesTheParagraphObjectModel) {
+    const Document base = edit_fixture();
+    const std::size_t n = base.length();
+    for (std::size_t start = 0; start <= n + 1; ++start)
+        for (std::size_t length = 0; start + length <= n + 2; ++length) {
+            Document lean = base;
+            reference::Doc ref = reference::of(base);
+            erase(lean, start, length);
+            reference::erase(ref, start, length);
+            expect_same(lean, ref, "erase " + std::to_string(start) + "," + std::to_string(length));
+            ASSERT_EQ(slice(base, start, length).paragraphs(), reference::slice(reference::of(base), start, length))
+                << "slice " << start << "," << length;
+        }
+}
+
+TEST(LeanModel, EveryInsertMatchesTheParagraphObjectModel) {
+    const Document base = edit_fixture();
+    const CharFormat shaded{1, 30, true, true, Color{1, 2, 3}};
+    struct Case {
+        std::string text;
+        const CharFormat* format;
+    };
+    const std::vector<Case> cases = {
+        {"x", nullptr}, {"x", &shaded}, {"a\nb", nullptr}, {"\r\n", nullptr}, {"p\r\nq\rr\n", &shaded}, {"", nullptr},
+    };
+    for (const Case& c : cases)
+        for (std::size_t at = 0; at <= base.length() + 1; ++at) {
+            Document lean = base;
+            reference::Doc ref = reference::of(base);
+            const std::size_t lean_end = insert_text(lean, at, c.text, c.format);
+            const std::size_t ref_end = reference::insert_text(ref, at, c.text, c.format);
+            EXPECT_EQ(lean_end, ref_end);
+            expect_same(lean, ref, "insert \"" + c.text + "\" at " + std::to_string(at));
+        }
+    // A fragment with a font table of its own: its fonts are matched by name
+    // or added.
+    Document other = doc_of({para({{CharFormat{0, 24, true, false, {}}, "one"}}),
+                             para({{CharFormat{5, 20, false, true, {}}, "two"}, {CharFormat{0, 24, false, false, {}}, "!"}})});
+    other.fonts = {Font{0, FontFamily::Roman, 0, 2, "Times New Roman"}, Font{5, FontFamily::Swiss, 0, 2, "Arial"}};
+    for (std::size_t from = 0; from < other.length(); ++from) {
+        const Document part = slice(other, from, 5);
+        for (std::size_t at = 0; at <= base.length(); ++at) {
+            Document lean = base;
+            reference::Doc ref = reference::of(base);
+            EXPECT_EQ(insert_fragment(lean, at, part), reference::insert_fragment(ref, at, reference::of(part)));
+            expect_same(lean, ref, "fragment from " + std::to_string(from) + " at " + std::to_string(at));
+        }
+    }
+}
+
+TEST(LeanModel, EqualDocumentsCompareEqualWhateverTheirTables) {
+    // The same paragraphs reached by different edits hold their format tables
+    // in different orders; the documents are still equal, and a change of
+    // one format or one mark is seen.
+    Document a = edit_fixture();
+    Document b = edit_fixture();
+    insert_text(b, 0, "zz", nullptr);
+    erase(b, 0, 2);
+    EXPECT_EQ(a, b);
+    Document c = a;
+    c.set_align(1, Align::Center);
+    EXPECT_NE(a, c);
+    std::vector<Paragraph> ps = a.paragraphs();
+    ps[2].mark.bold = !ps[2].mark.bold;
+    Document d = a;
+    d.set_paragraphs(ps);
+    EXPECT_NE(a, d);
+    EXPECT_EQ(a.plain_text(), "Bold plain ul\n\na\tb\xe9\x80\nnext\vpage");
+    EXPECT_EQ(place_of(a, 13).paragraph, 0u);
+    EXPECT_EQ(place_of(a, 14).paragraph, 1u);
+    EXPECT_EQ(place_of(a, 15).paragraph, 2u);
+    EXPECT_EQ(position_of(a, Place{3, 2}), 23u);
 }
 
 // ---- layout ----------------------------------------------------------------------

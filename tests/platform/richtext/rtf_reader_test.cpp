@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rtf_writer.h"
+#include "platform/runtime/errors.h"
 #include "tests/support/test_support.h"
 
 namespace tessaly::richtext {
@@ -39,15 +42,15 @@ TEST(RtfReader, ConvertedReport_KeepsFontsPageAndRunFormats) {
     EXPECT_EQ(doc.default_tab, 1134);
     EXPECT_EQ(doc.page, (PageGeometry{15840, 12240, 630, 630, 360, 360, false}));
 
-    ASSERT_EQ(doc.paragraphs.size(), 3u);
-    EXPECT_TRUE(doc.paragraphs[0].runs.empty());
-    EXPECT_EQ(doc.paragraphs[0].mark.half_points, 20);
-    ASSERT_EQ(doc.paragraphs[1].runs.size(), 1u);
-    EXPECT_EQ(doc.paragraphs[1].runs[0].text, "Title");
-    EXPECT_EQ(doc.paragraphs[1].runs[0].format, (CharFormat{1, 12, false, false, {}}));
+    ASSERT_EQ(doc.paragraph_count(), 3u);
+    EXPECT_TRUE(doc.paragraph(0).runs.empty());
+    EXPECT_EQ(doc.paragraph(0).mark.half_points, 20);
+    ASSERT_EQ(doc.paragraph(1).runs.size(), 1u);
+    EXPECT_EQ(doc.paragraph(1).runs[0].text, "Title");
+    EXPECT_EQ(doc.paragraph(1).runs[0].format, (CharFormat{1, 12, false, false, {}}));
     // Braces of report text are written unescaped; balanced ones read as groups.
-    EXPECT_EQ(doc.paragraphs[2].text(), "Total x \xe9");
-    for (const richtext::Run& r : doc.paragraphs[2].runs) {
+    EXPECT_EQ(doc.paragraph(2).text(), "Total x \xe9");
+    for (const richtext::Run& r : doc.paragraph(2).runs) {
         EXPECT_TRUE(r.format.bold);
         EXPECT_TRUE(r.format.underline);
     }
@@ -105,8 +108,8 @@ TEST(RtfReader, FormattingFollowsGroupsAndResets) {
         "{\\fonttbl{\\f0 Arial;}{\\f2 Courier New;}}"
         "{\\b bold {\\ul both} bold}plain\\par "
         "\\b\\ul x\\b0 y\\ulnone z\\plain\\f2\\fs30 w\\f9 v\\par "));
-    ASSERT_EQ(doc.paragraphs.size(), 2u);
-    const auto& a = doc.paragraphs[0].runs;
+    ASSERT_EQ(doc.paragraph_count(), 2u);
+    const auto a = doc.paragraph(0).runs;
     ASSERT_EQ(a.size(), 4u);
     EXPECT_EQ(a[0].text, "bold ");
     EXPECT_TRUE(a[0].format.bold);
@@ -117,7 +120,7 @@ TEST(RtfReader, FormattingFollowsGroupsAndResets) {
     EXPECT_EQ(a[3].text, "plain");
     EXPECT_FALSE(a[3].format.bold);
 
-    const auto& b = doc.paragraphs[1].runs;
+    const auto b = doc.paragraph(1).runs;
     ASSERT_EQ(b.size(), 5u);
     EXPECT_EQ(b[0].format, (CharFormat{0, 24, true, true, {}}));
     EXPECT_EQ(b[1].format, (CharFormat{0, 24, false, true, {}}));
@@ -135,18 +138,18 @@ TEST(RtfReader, ParagraphAlignmentTabsAndShading) {
         "\\pard\\tx2000\\tx720\\tx2000 a\\tab b\\par "
         "\\pard\\cbpat2 {\\highlight1 hot} cool\\par "
         "\\pard plain\\par "));
-    ASSERT_EQ(doc.paragraphs.size(), 5u);
-    EXPECT_EQ(doc.paragraphs[0].align, Align::Center);
+    ASSERT_EQ(doc.paragraph_count(), 5u);
+    EXPECT_EQ(doc.paragraph(0).align, Align::Center);
     // Paragraph settings hold until \pard.
-    EXPECT_EQ(doc.paragraphs[1].align, Align::Right);
-    EXPECT_EQ(doc.paragraphs[2].align, Align::Left);
-    EXPECT_EQ(doc.paragraphs[2].tabs, (std::vector<int>{720, 2000}));
-    EXPECT_EQ(doc.paragraphs[3].shade, (Color{192, 192, 192}));
-    ASSERT_EQ(doc.paragraphs[3].runs.size(), 2u);
-    EXPECT_EQ(doc.paragraphs[3].runs[0].format.shade, (Color{255, 0, 0}));
-    EXPECT_FALSE(doc.paragraphs[3].runs[1].format.shade.has_value());
-    EXPECT_FALSE(doc.paragraphs[4].shade.has_value());
-    EXPECT_TRUE(doc.paragraphs[4].tabs.empty());
+    EXPECT_EQ(doc.paragraph(1).align, Align::Right);
+    EXPECT_EQ(doc.paragraph(2).align, Align::Left);
+    EXPECT_EQ(doc.paragraph(2).tabs, (std::vector<int>{720, 2000}));
+    EXPECT_EQ(doc.paragraph(3).shade, (Color{192, 192, 192}));
+    ASSERT_EQ(doc.paragraph(3).runs.size(), 2u);
+    EXPECT_EQ(doc.paragraph(3).runs[0].format.shade, (Color{255, 0, 0}));
+    EXPECT_FALSE(doc.paragraph(3).runs[1].format.shade.has_value());
+    EXPECT_FALSE(doc.paragraph(4).shade.has_value());
+    EXPECT_TRUE(doc.paragraph(4).tabs.empty());
 }
 
 TEST(RtfReader, PageBreaksMarkTheParagraphThatFollows) {
@@ -170,10 +173,10 @@ TEST(RtfReader, PageBreaksMarkTheParagraphThatFollows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
         Document doc = parse_rtf(wrap(c.body));
-        ASSERT_EQ(doc.paragraphs.size(), c.breaks.size());
+        ASSERT_EQ(doc.paragraph_count(), c.breaks.size());
         for (std::size_t i = 0; i < c.breaks.size(); ++i) {
-            EXPECT_EQ(doc.paragraphs[i].page_break_before, c.breaks[i]) << i;
-            EXPECT_EQ(doc.paragraphs[i].text(), c.texts[i]) << i;
+            EXPECT_EQ(doc.paragraph(i).page_break_before, c.breaks[i]) << i;
+            EXPECT_EQ(doc.paragraph(i).text(), c.texts[i]) << i;
         }
     }
 }
@@ -286,6 +289,90 @@ TEST(RtfReader, MalformedInputsNeverCrash) {
             EXPECT_GT(std::string(e.what()).size(), 20u);
             EXPECT_LE(e.offset(), in.size());
         }
+    }
+}
+
+// ---- reading in pieces ---------------------------------------------------------------
+
+// The reader in pieces of `piece` bytes; a stingy source hands out one byte a
+// call whatever room it is given, as a pipe or a slow disk may.
+Document parse_in_pieces(const std::string& bytes, std::size_t piece, bool stingy = false) {
+    std::size_t at = 0;
+    const ByteSource source = [&](char* into, std::size_t room) {
+        const std::size_t n = std::min({room, bytes.size() - at, stingy ? std::size_t{1} : room});
+        std::memcpy(into, bytes.data() + at, n);
+        at += n;
+        return n;
+    };
+    return parse_rtf(source, bytes.size(), piece);
+}
+
+// Every kind of token the reader looks ahead over: control words with and
+// without parameters, negative and overlong ones, \'hh, \u with fallbacks,
+// \bin data, skipped and optional destinations, symbols and line ends.
+const std::string kEveryToken =
+    kPrologue + kLandscapeRecord +
+    "\r\n\\plain\\b\\f1\\fs20 Caf\\'e9 \\'80 \\u8364? \\uc2\\u8212 xy done\\uc1\r\n\\par "
+    "{\\*\\generator skipped;}{\\info {\\title t}}\\pard\\qc\\tx720\\tx-30\\tb1440 a\\tab b\\line c\\par "
+    "\\page \\plain\\ul\\fs-5 under\\ulnone  \\fs99999999999999 x\\bin4 {}\\\\ after\\par "
+    "\\verylongcontrolwordthatrunswellpastanyword12 y\\~z\\_\\-\\{\\}\\\\\\par "
+    "{\\colortbl;\\red192\\green192\\blue192;}\\cbpat1\\chcbpat1 shaded\\par }\r\n";
+
+TEST(RtfReaderPieces, EveryCutOfTheInputReadsAsTheWhole) {
+    const std::vector<std::string> inputs = {kEveryToken, read_bytes_fixture()};
+    for (const std::string& in : inputs) {
+        const Document whole = parse_rtf(in);
+        ASSERT_GT(whole.paragraph_count(), 3u);
+        // Pieces of 1 to 13 bytes cut every control word, parameter and \'hh
+        // escape somewhere; 4096 and the default cut long runs of text.
+        for (std::size_t piece : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 4096, 65536}) {
+            EXPECT_EQ(parse_in_pieces(in, piece), whole) << "piece " << piece;
+            EXPECT_EQ(write_rtf(parse_in_pieces(in, piece)), write_rtf(whole)) << "piece " << piece;
+        }
+        EXPECT_EQ(parse_in_pieces(in, 65536, true), whole);
+    }
+}
+
+TEST(RtfReaderPieces, RefusalsSayTheSameAndPointAtTheSameByte) {
+    const std::vector<std::string> bad = {
+        "   not rtf at all",
+        "{\\rt",
+        kPrologue + "\\par text that never closes",
+        kPrologue + "\\par }\r\n  trailing {text}",
+        "{\\rtf1 " + std::string(kMaxGroupDepth + 5, '{'),
+    };
+    for (const std::string& in : bad) {
+        std::string message;
+        std::size_t offset = 0;
+        try {
+            parse_rtf(in);
+            ADD_FAILURE() << "accepted: " << in.substr(0, 40);
+            continue;
+        } catch (const RtfError& e) {
+            message = e.what();
+            offset = e.offset();
+        }
+        for (std::size_t piece : {1, 3, 7, 64}) {
+            try {
+                parse_in_pieces(in, piece);
+                ADD_FAILURE() << "accepted in pieces of " << piece;
+            } catch (const RtfError& e) {
+                EXPECT_EQ(std::string(e.what()), message) << piece;
+                EXPECT_EQ(e.offset(), offset) << piece;
+            }
+        }
+    }
+}
+
+TEST(RtfReaderPieces, FileReadsAsItsBytesAndAMissingOneIsError53) {
+    test::TempDir dir;
+    dir.write("a.rtf", kEveryToken);
+    EXPECT_EQ(parse_rtf_file((dir / "a.rtf").string()), parse_rtf(kEveryToken));
+    try {
+        parse_rtf_file((dir / "missing.rtf").string());
+        ADD_FAILURE() << "a missing file was read";
+    } catch (const rt::RuntimeError& e) {
+        EXPECT_EQ(e.number(), 53);
     }
 }
 

@@ -171,7 +171,7 @@ TEST_F(TextControlTest, TypingReplacesTheSelectionAndUndoRestoresIt) {
     ASSERT_TRUE(tc.type_text("Sum"));
     EXPECT_EQ(tc.text(), "Sum 12");
     // The new text takes the format of what it replaced.
-    EXPECT_TRUE(tc.document().paragraphs[0].runs[0].format.bold);
+    EXPECT_TRUE(tc.document().paragraph(0).runs[0].format.bold);
     EXPECT_EQ(tc.selection_start(), 3u);
     EXPECT_NE(std::find(seen.begin(), seen.end(), TextControl::Change::Document), seen.end());
     ASSERT_TRUE(tc.delete_backward());
@@ -209,7 +209,7 @@ TEST_F(TextControlTest, CutAndPaste_CarryTheFormattingAndParagraphs) {
     tc.set_selection(0, 0);
     ASSERT_TRUE(tc.paste());
     EXPECT_EQ(tc.text(), "bold\nsecplain ond");
-    EXPECT_TRUE(tc.document().paragraphs[0].runs[0].format.bold);
+    EXPECT_TRUE(tc.document().paragraph(0).runs[0].format.bold);
     EXPECT_EQ(tc.selection_start(), 8u);
 }
 
@@ -277,8 +277,8 @@ TEST_F(TextControlTest, ReplaceAll_CountsKeepsFormatAndUndoesInOneStep) {
     tc.load_rtf(rtf("\\b Rate\\b0  and rate\\par rates"));
     EXPECT_EQ(tc.replace_all("rate", "Yield", {false, true}), 2);
     EXPECT_EQ(tc.text(), "Yield and Yield\nrates");
-    EXPECT_TRUE(tc.document().paragraphs[0].runs[0].format.bold);
-    EXPECT_EQ(tc.document().paragraphs[0].runs[0].text, "Yield");
+    EXPECT_TRUE(tc.document().paragraph(0).runs[0].format.bold);
+    EXPECT_EQ(tc.document().paragraph(0).runs[0].text, "Yield");
     EXPECT_EQ(tc.replace_all("zzz", "y"), 0);
     ASSERT_TRUE(tc.undo());
     EXPECT_EQ(tc.text(), "Rate and rate\nrates");
