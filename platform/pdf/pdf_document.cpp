@@ -278,14 +278,8 @@ void Document::draw_text(double x, double y, std::string_view text, const print:
         const double under = baseline + face.underline_position() * size / 1000.0 - thickness / 2;
         end_text(main_, main_state_);
         set_fill(main_, main_state_, color);
-        append_number(main_, left);
-        main_ += ' ';
-        append_number(main_, under);
-        main_ += ' ';
-        append_number(main_, width);
-        main_ += ' ';
-        append_number(main_, thickness);
-        main_ += " re f\n";
+        append_operation(main_, {left, under, width, thickness}, "re");
+        main_ += "f\n";
     }
 }
 
@@ -340,14 +334,9 @@ void Document::draw_line(double x1, double y1, double x2, double y2, const print
     std::string& out = mask ? mask_ : main_;
     GraphicsState& state = mask ? mask_state_ : main_state_;
     set_stroke(out, state, pen);
-    append_number(out, x1 / 20.0);
-    out += ' ';
-    append_number(out, top(y1));
-    out += " m ";
-    append_number(out, x2 / 20.0);
-    out += ' ';
-    append_number(out, top(y2));
-    out += " l S\n";
+    append_operation(out, {x1 / 20.0, top(y1)}, "m");
+    append_operation(out, {x2 / 20.0, top(y2)}, "l");
+    out += "S\n";
 }
 
 void Document::draw_box(double x1, double y1, double x2, double y2, const print::Pen& pen, const print::Fill& fill) {
@@ -362,16 +351,7 @@ void Document::draw_box(double x1, double y1, double x2, double y2, const print:
     GraphicsState& state = mask ? mask_state_ : main_state_;
     const double left = std::min(x1, x2) / 20.0, width = std::fabs(x2 - x1) / 20.0;
     const double bottom = top(std::max(y1, y2)), height = std::fabs(y2 - y1) / 20.0;
-    auto rect = [&] {
-        append_number(out, left);
-        out += ' ';
-        append_number(out, bottom);
-        out += ' ';
-        append_number(out, width);
-        out += ' ';
-        append_number(out, height);
-        out += " re ";
-    };
+    auto rect = [&] { append_operation(out, {left, bottom, width, height}, "re"); };
     if (fill.filled) {
         set_fill(out, state, fill.color);
         rect();

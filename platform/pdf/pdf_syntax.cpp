@@ -11,6 +11,15 @@
 
 namespace tessaly::pdf {
 
+void append_operation(std::string& out, std::initializer_list<double> operands, std::string_view op) {
+    for (double operand : operands) {
+        append_number(out, operand);
+        out += ' ';
+    }
+    out += op;
+    out += ' ';
+}
+
 void append_number(std::string& out, double value, int decimals) {
     if (!std::isfinite(value)) value = 0;
     char buffer[64];

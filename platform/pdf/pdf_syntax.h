@@ -1,5 +1,6 @@
 #pragma once
 // The small pieces of PDF syntax the writer's parts share.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,8 @@ namespace tessaly::pdf {
 // never an exponent ("12", "-0.5", "612.25").
 void append_number(std::string& out, double value, int decimals = 3);
 std::string number(double value, int decimals = 3);
+// An operator with its operands: "72 700 m ", "0 0 612 792 re ".
+void append_operation(std::string& out, std::initializer_list<double> operands, std::string_view op);
 
 // A literal string's bytes with ( ) \ escaped, and CR too: a reader takes a
 // bare CR inside a string as a line end and would change the text.

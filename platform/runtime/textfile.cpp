@@ -267,10 +267,15 @@ TextReader::TextReader(const std::string& path) {
     end_ = z == std::string::npos ? bytes_.size() : z;
 }
 
-LineReader::LineReader(const std::string& path) {
-    const std::string located = detail::locate(path);
+namespace {
+
+// Opens a file to be read a piece at a time, with the runtime's errors of an
+// Open ... For Input: 55 while this program writes it, 76 when its folder is
+// missing, 53 when the file is, 75 for a folder. Gives the descriptor; the
+// located name and the file's status go to the caller.
+int open_to_read(const std::string& path, std::string& located, struct stat& st) {
+    located = detail::locate(path);
     if (detail::is_open_for_writing(located)) throw RuntimeError(err::file_already_open, path);
-    struct stat st;
     if (::stat(located.c_str(), &st) != 0) {
         std::string parent = detail::parent_of(located);
         struct stat pst;
@@ -279,27 +284,22 @@ LineReader::LineReader(const std::string& path) {
         throw RuntimeError(err::file_not_found, path);
     }
     if (S_ISDIR(st.st_mode)) throw RuntimeError(err::path_file_access, path);
-    fd_ = ::open(located.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) throw RuntimeError(detail::error_for_errno(errno, err::file_not_found), path);
-    name_ = located;
+    const int fd = ::open(located.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw RuntimeError(detail::error_for_errno(errno, err::file_not_found), path);
+    return fd;
+}
+
+}  // namespace
+
+LineReader::LineReader(const std::string& path) {
+    struct stat st;
+    fd_ = open_to_read(path, name_, st);
 }
 
 ByteReader::ByteReader(const std::string& path) {
-    const std::string located = detail::locate(path);
-    if (detail::is_open_for_writing(located)) throw RuntimeError(err::file_already_open, path);
     struct stat st;
-    if (::stat(located.c_str(), &st) != 0) {
-        std::string parent = detail::parent_of(located);
-        struct stat pst;
-        if (!parent.empty() && (::stat(parent.c_str(), &pst) != 0 || !S_ISDIR(pst.st_mode)))
-            throw RuntimeError(err::path_not_found, path);
-        throw RuntimeError(err::file_not_found, path);
-    }
-    if (S_ISDIR(st.st_mode)) throw RuntimeError(err::path_file_access, path);
-    fd_ = ::open(located.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) throw RuntimeError(detail::error_for_errno(errno, err::file_not_found), path);
+    fd_ = open_to_read(path, name_, st);
     size_ = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
-    name_ = located;
 }
 
 ByteReader::~ByteReader() {

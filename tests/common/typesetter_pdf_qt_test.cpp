@@ -45,20 +45,9 @@ std::vector<Word> words_of(const std::string& html) {
     return out;
 }
 
-std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
-
-std::string squeezed(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == ' ' && !out.empty() && out.back() == ' ') continue;
-        out += c;
-    }
-    return out;
-}
-
 // The rows of pdffonts as their whitespace-separated columns.
 std::vector<std::vector<std::string>> font_rows(const std::filesystem::path& file) {
-    std::istringstream rows(run_command("pdffonts " + quoted(file)));
+    std::istringstream rows(run_command("pdffonts " + test::shell_quoted(file)));
     std::vector<std::vector<std::string>> out;
     for (std::string row; std::getline(rows, row);) {
         if (row.empty() || row.rfind("name", 0) == 0 || row.rfind("---", 0) == 0) continue;
@@ -188,18 +177,18 @@ TEST_F(TypesetterOnPdf, TypesetReport_OpensWithItsPagesOrientationsTextAndOneSub
     print_to_pdf(markup, "Liberation Mono", true);
     const auto path = folder / "job.pdf";
     ASSERT_TRUE(std::filesystem::exists(path));
-    const std::string check = run_command("qpdf --check " + quoted(path) + " 2>&1");
+    const std::string check = run_command("qpdf --check " + test::shell_quoted(path) + " 2>&1");
     EXPECT_NE(check.find("No syntax or stream encoding errors found"), std::string::npos) << check;
     EXPECT_EQ(check.find("WARNING"), std::string::npos) << check;
 
-    const std::string info = squeezed(run_command("pdfinfo -f 1 -l 3 " + quoted(path)));
+    const std::string info = test::squeezed(run_command("pdfinfo -f 1 -l 3 " + test::shell_quoted(path)));
     EXPECT_NE(info.find("Pages: 3\n"), std::string::npos) << info;
     EXPECT_NE(info.find("Page 1 size: 612 x 792"), std::string::npos) << info;
     EXPECT_NE(info.find("Page 2 size: 792 x 612"), std::string::npos) << info;
     EXPECT_NE(info.find("Page 3 size: 612 x 792"), std::string::npos) << info;
     EXPECT_NE(info.find("Creator: Tessaly"), std::string::npos) << info;
 
-    const std::string text = squeezed(run_command("pdftotext -q -layout " + quoted(path) + " -"));
+    const std::string text = test::squeezed(run_command("pdftotext -q -layout " + test::shell_quoted(path) + " -"));
     for (const char* piece : {"Caf\u00e9 au lait \u00a312 \u2013 net income (gross)", "Bold total",
                               "Shaded figure 42", "Underlined heading", "Landscape na\u00efve page", "Third page"})
         EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
@@ -208,7 +197,7 @@ TEST_F(TypesetterOnPdf, TypesetReport_OpensWithItsPagesOrientationsTextAndOneSub
 
     // Regular and bold, each once, each a tagged subset, embedded.
     const auto fonts = font_rows(path);
-    ASSERT_EQ(fonts.size(), 2u) << run_command("pdffonts " + quoted(path));
+    ASSERT_EQ(fonts.size(), 2u) << run_command("pdffonts " + test::shell_quoted(path));
     std::vector<std::string> names;
     for (const auto& row : fonts) {
         ASSERT_GE(row.size(), 7u);

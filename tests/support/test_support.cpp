@@ -132,4 +132,22 @@ void expect_golden(const std::string& relative, const std::string& actual) {
     EXPECT_BYTES_EQ(read_bytes(path), actual) << "golden " << path;
 }
 
+std::string shell_quoted(const std::filesystem::path& p) {
+    std::string out = "'";
+    for (char c : p.string()) {
+        if (c == '\'') out += "'\\''";
+        else out += c;
+    }
+    return out + "'";
+}
+
+std::string squeezed(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+        out += c;
+    }
+    return out;
+}
+
 }  // namespace tessaly::test

@@ -38,6 +38,10 @@ std::string describe_difference(const std::string& expected, const std::string& 
 // Standard output of a command run through the shell (the poppler tools the
 // PDF tests read their output back with); empty when it cannot start.
 std::string run_command(const std::string& command);
+// A path as one shell word, for those commands.
+std::string shell_quoted(const std::filesystem::path& p);
+// Runs of blanks as one blank, so a tool's column alignment does not matter.
+std::string squeezed(const std::string& text);
 
 // Path of a file under tests/fixtures or tests/golden.
 std::filesystem::path fixture(const std::string& relative);

@@ -20,8 +20,6 @@ void ensure_app() { test::ensure_qt_app(); }
 
 std::string run(const std::string& command) { return test::run_command(command); }
 
-std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
-
 std::string report(const std::string& name, int pages) {
     std::string s;
     for (int i = 1; i <= pages; ++i) s += "\\W80 \r\n\\C" + name + " page " + std::to_string(i) + "\\c\r\n\\F\r\n";
@@ -63,13 +61,13 @@ TEST(PacketToPdf, PagesAndTextReadBackInOrder) {
 
     ASSERT_TRUE(std::filesystem::exists(target));
     EXPECT_EQ(rig.read("pdffile.log"), "Checkpoint 9 => term_vlbris done\r\n");
-    const std::string info = run("pdfinfo " + quoted(target));
+    const std::string info = run("pdfinfo " + test::shell_quoted(target));
     // Cover, contents, 3 + 2 report pages and the missing report's notice.
     const size_t pages_at = info.find("Pages:");
     ASSERT_NE(pages_at, std::string::npos) << info;
     EXPECT_EQ(std::stoi(info.substr(pages_at + 6)), 8) << info;
 
-    const std::string text = run("pdftotext -q -layout " + quoted(target) + " -");
+    const std::string text = run("pdftotext -q -layout " + test::shell_quoted(target) + " -");
     const std::vector<std::string> expected{
         "Board Packet Cover", "\f",           "Contents Heading",  "Page Number",      "Executive Summary",
         "3",                  "Net Economic Value", "6",           "Liquidity",        "8",

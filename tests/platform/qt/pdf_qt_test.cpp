@@ -24,17 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
-
-std::string squeezed(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == ' ' && !out.empty() && out.back() == ' ') continue;
-        out += c;
-    }
-    return out;
-}
-
 size_t count_of(const std::string& text, const std::string& piece) {
     size_t n = 0;
     for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++n;
@@ -82,7 +71,7 @@ protected:
     // qpdf's structural check: the xref's offsets, the streams' lengths and
     // their compression.
     static void expect_valid(const fs::path& file) {
-        const std::string check = test::run_command("qpdf --check " + quoted(file) + " 2>&1");
+        const std::string check = test::run_command("qpdf --check " + test::shell_quoted(file) + " 2>&1");
         EXPECT_NE(check.find("No syntax or stream encoding errors found"), std::string::npos) << check;
         EXPECT_EQ(check.find("WARNING"), std::string::npos) << check;
     }
@@ -106,7 +95,7 @@ TEST_F(PdfFile, EachTextIsShownInOnePieceAndTheStreamsAreCompressed) {
     EXPECT_GE(count_of(raw, "/FlateDecode"), 3u + 1u) << "three pages and one font program at least";
 
     const fs::path plain = dir / "plain.pdf";
-    test::run_command("qpdf --qdf --object-streams=disable " + quoted(path) + " " + quoted(plain));
+    test::run_command("qpdf --qdf --object-streams=disable " + test::shell_quoted(path) + " " + test::shell_quoted(plain));
     const std::string expanded = test::read_bytes(plain);
     EXPECT_EQ(count_of(expanded, "Tj"), 150u);
     EXPECT_EQ(count_of(expanded, "TJ"), 0u);
@@ -157,12 +146,12 @@ TEST_F(PdfFile, ToolkitDrawingInsideAJob_IsAPictureWithItsTransparency) {
     EXPECT_TRUE(drawn);
     printer.end_doc();
     expect_valid(path);
-    EXPECT_NE(test::run_command("pdftotext -q " + quoted(path) + " -").find("Text before the drawing"),
+    EXPECT_NE(test::run_command("pdftotext -q " + test::shell_quoted(path) + " -").find("Text before the drawing"),
               std::string::npos);
-    const std::string images = test::run_command("pdfimages -list " + quoted(path));
+    const std::string images = test::run_command("pdfimages -list " + test::shell_quoted(path));
     // 2 x 1 inches at 300 dpi, with a soft mask for the unpainted half.
-    EXPECT_NE(squeezed(images).find(" image 600 300 rgb 3 8 "), std::string::npos) << images;
-    EXPECT_NE(squeezed(images).find(" smask 600 300 gray 1 8 "), std::string::npos) << images;
+    EXPECT_NE(test::squeezed(images).find(" image 600 300 rgb 3 8 "), std::string::npos) << images;
+    EXPECT_NE(test::squeezed(images).find(" smask 600 300 gray 1 8 "), std::string::npos) << images;
 }
 
 }  // namespace

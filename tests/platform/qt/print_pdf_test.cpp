@@ -26,18 +26,6 @@ void ensure_app() { test::ensure_qt_app(); }
 
 std::string run(const std::string& command) { return test::run_command(command); }
 
-std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
-
-// Runs of blanks as one blank, so a tool's column alignment does not matter.
-std::string squeezed(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == ' ' && !out.empty() && out.back() == ' ') continue;
-        out += c;
-    }
-    return out;
-}
-
 struct Gray {
     int width = 0, height = 0;
     std::vector<unsigned char> pixels;
@@ -105,7 +93,7 @@ TEST_F(QtPrinting, SampleJobToPdf_ReadsBackInOrderOnTwoPagesWithEmbeddedFonts) {
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(test::read_bytes(path).substr(0, 5), "%PDF-");
 
-    std::string text = run("pdftotext -q " + quoted(path) + " -");
+    std::string text = run("pdftotext -q " + test::shell_quoted(path) + " -");
     std::vector<std::string> expected{"Quarterly Report", "Net interest income 1,234", "Total assets",
                                       "Page two begins", "Second line in red"};
     size_t at = 0;
@@ -119,12 +107,12 @@ TEST_F(QtPrinting, SampleJobToPdf_ReadsBackInOrderOnTwoPagesWithEmbeddedFonts) {
     EXPECT_GT(form_feed, text.find("Total assets"));
     EXPECT_LT(form_feed, text.find("Page two begins"));
 
-    std::string info = squeezed(run("pdfinfo -f 1 -l 2 " + quoted(path)));
+    std::string info = test::squeezed(run("pdfinfo -f 1 -l 2 " + test::shell_quoted(path)));
     EXPECT_NE(info.find("Pages: 2\n"), std::string::npos) << info;
     EXPECT_NE(info.find("Page 1 size: 612 x 792"), std::string::npos) << info;
     EXPECT_NE(info.find("Page 2 size: 792 x 612"), std::string::npos) << info;
 
-    std::string fonts = run("pdffonts " + quoted(path));
+    std::string fonts = run("pdffonts " + test::shell_quoted(path));
     EXPECT_NE(fonts.find("LiberationMono"), std::string::npos) << fonts;
     // Columns from the right: object id, generation... emb is fifth from the end.
     std::istringstream rows(fonts);
@@ -145,7 +133,7 @@ TEST_F(QtPrinting, SampleJobToPdf_ReadsBackInOrderOnTwoPagesWithEmbeddedFonts) {
 TEST_F(QtPrinting, MaskPenBoxDrawnAfterText_LeavesTheTextVisible) {
     auto path = dir / "mask.pdf";
     print_sample_to(path);
-    run("pdftoppm -q -gray -r 72 -f 1 -l 1 " + quoted(path) + " " + quoted(dir / "page"));
+    run("pdftoppm -q -gray -r 72 -f 1 -l 1 " + test::shell_quoted(path) + " " + test::shell_quoted(dir / "page"));
     Gray page = read_pgm(dir / "page-1.pgm");
     ASSERT_GT(page.width, 0) << "pdftoppm gave no page";
     // At 72 dpi a pixel is 20 twips. "Total assets" sits at (1440, 2100) in
@@ -216,7 +204,7 @@ TEST_F(QtPrinting, FontsEmbeddedOnceAsSubsetsAndPagesCompressed) {
     auto& printer = print::printers().require(pdf::kPrinterName);
     print_pages(printer, 1, 12);
     printer.end_doc();
-    const std::string fonts = run("pdffonts " + quoted(path));
+    const std::string fonts = run("pdffonts " + test::shell_quoted(path));
     std::istringstream rows(fonts);
     std::vector<std::string> names;
     for (std::string row; std::getline(rows, row);) {
@@ -241,7 +229,7 @@ TEST_F(QtPrinting, FontsEmbeddedOnceAsSubsetsAndPagesCompressed) {
     EXPECT_LT(raw.size(), std::filesystem::file_size(font_file));
     EXPECT_EQ(raw.find("net interest income"), std::string::npos);
     EXPECT_NE(raw.find("/FlateDecode"), std::string::npos);
-    EXPECT_NE(run("pdftotext -q " + quoted(path) + " -").find("Page 12 line 50 net interest income"),
+    EXPECT_NE(run("pdftotext -q " + test::shell_quoted(path) + " -").find("Page 12 line 50 net interest income"),
               std::string::npos);
 }
 
