@@ -323,16 +323,17 @@ void Document::flush_run() {
     run_.bytes.clear();
 }
 
+Document::Layer Document::layer_for(int draw_mode) {
+    if (draw_mode == print::draw_mode::mask_pen) return {mask_, mask_state_};
+    // What is drawn over the page keeps its order with the texts.
+    flush_run();
+    end_text(main_, main_state_);
+    return {main_, main_state_};
+}
+
 void Document::draw_line(double x1, double y1, double x2, double y2, const print::Pen& pen) {
     if (!page_open_ || pen.style == 5) return;
-    const bool mask = pen.mode == print::draw_mode::mask_pen;
-    // What is drawn over the page keeps its order with the texts.
-    if (!mask) {
-        flush_run();
-        end_text(main_, main_state_);
-    }
-    std::string& out = mask ? mask_ : main_;
-    GraphicsState& state = mask ? mask_state_ : main_state_;
+    auto [out, state] = layer_for(pen.mode);
     set_stroke(out, state, pen);
     append_operation(out, {x1 / 20.0, top(y1)}, "m");
     append_operation(out, {x2 / 20.0, top(y2)}, "l");
@@ -341,14 +342,7 @@ void Document::draw_line(double x1, double y1, double x2, double y2, const print
 
 void Document::draw_box(double x1, double y1, double x2, double y2, const print::Pen& pen, const print::Fill& fill) {
     if (!page_open_) return;
-    const bool mask = pen.mode == print::draw_mode::mask_pen;
-    // What is drawn over the page keeps its order with the texts.
-    if (!mask) {
-        flush_run();
-        end_text(main_, main_state_);
-    }
-    std::string& out = mask ? mask_ : main_;
-    GraphicsState& state = mask ? mask_state_ : main_state_;
+    auto [out, state] = layer_for(pen.mode);
     const double left = std::min(x1, x2) / 20.0, width = std::fabs(x2 - x1) / 20.0;
     const double bottom = top(std::max(y1, y2)), height = std::fabs(y2 - y1) / 20.0;
     auto rect = [&] { append_operation(out, {left, bottom, width, height}, "re"); };

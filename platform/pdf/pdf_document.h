@@ -113,6 +113,13 @@ private:
     void flush_ops();
     void flush_run();
     void end_text(std::string& out, GraphicsState& state);
+    // Where a line or box of that draw mode goes: mask-pen ones before the
+    // page's text, the others over what came before, in order with the texts.
+    struct Layer {
+        std::string& out;
+        GraphicsState& state;
+    };
+    Layer layer_for(int draw_mode);
     int new_id();
     void begin_object(int id);
     void end_object();
