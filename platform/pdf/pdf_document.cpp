@@ -333,7 +333,9 @@ Document::Layer Document::layer_for(int draw_mode) {
 
 void Document::draw_line(double x1, double y1, double x2, double y2, const print::Pen& pen) {
     if (!page_open_ || pen.style == 5) return;
-    auto [out, state] = layer_for(pen.mode);
+    Layer layer = layer_for(pen.mode);
+    std::string& out = layer.out;
+    GraphicsState& state = layer.state;
     set_stroke(out, state, pen);
     append_operation(out, {x1 / 20.0, top(y1)}, "m");
     append_operation(out, {x2 / 20.0, top(y2)}, "l");
@@ -342,7 +344,9 @@ void Document::draw_line(double x1, double y1, double x2, double y2, const print
 
 void Document::draw_box(double x1, double y1, double x2, double y2, const print::Pen& pen, const print::Fill& fill) {
     if (!page_open_) return;
-    auto [out, state] = layer_for(pen.mode);
+    Layer layer = layer_for(pen.mode);
+    std::string& out = layer.out;
+    GraphicsState& state = layer.state;
     const double left = std::min(x1, x2) / 20.0, width = std::fabs(x2 - x1) / 20.0;
     const double bottom = top(std::max(y1, y2)), height = std::fabs(y2 - y1) / 20.0;
     auto rect = [&] { append_operation(out, {left, bottom, width, height}, "re"); };
