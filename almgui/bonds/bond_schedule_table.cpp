@@ -217,7 +217,9 @@ void BondScheduleTable::set_entry_row(int s) {
     const StepSchedule& w = spec_.work;
     const auto k = static_cast<size_t>(s);
     g.update(kDateCol, s, [&](Cell& c) {
-        c.make_date(spec_.first_date, spec_.last_date);
+        // The window a two-digit year can stand for: a date typed outside it
+        // would come back from the file moved by a hundred years.
+        c.make_date("01011970", "12312069");
         c.set_date_format('-', false);
         c.h_align = HAlign::Center;
         c.back_color = grid::kWhite;

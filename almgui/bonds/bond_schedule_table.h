@@ -41,9 +41,6 @@ struct ScheduleTableSpec {
     bool& open;
     bool& changed;
     int button_col;  // the row's table button in the bond grid
-    // The dates a cell accepts (mmddyyyy).
-    const char* first_date;
-    const char* last_date;
 
     // Captions that never change, set when the window is built (nullptr:
     // set_headers sets it on every load instead).

@@ -36,8 +36,6 @@ const ScheduleTableSpec& stepup_spec() {
         .open = stepup_open,
         .changed = stepup_changed,
         .button_col = part1a_col::step_table,
-        .first_date = "01011951",
-        .last_date = "12312050",
         .set_headers = set_stepup_headers,
         // The Part 1A Save writes every row's schedule: it waits until the
         // table is closed and its edits are settled.

@@ -25,10 +25,6 @@ const ScheduleTableSpec& cap_spec() {
         .open = cap_table_open,
         .changed = cap_table_changed,
         .button_col = part1c_col::cap_table,
-        // The window a two-digit year can stand for: a date typed outside it
-        // would come back from the file moved by a hundred years.
-        .first_date = "01011970",
-        .last_date = "12312069",
         .caption = "Enter Data for a Cap Table",
         .name_caption = "Cap Table for  ID No. or CUSIP:",
         .note_caption = "*Note: Start Cap Dates must be in ascending order.",
