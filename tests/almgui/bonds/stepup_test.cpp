@@ -139,11 +139,24 @@ TEST_F(StepupTable, TypedDates_AcrossThePivotAscendAndAnEqualDateTurnsRedWithABe
     EXPECT_EQ(bg_step(t, 1, 3), grid::kRed);  // equal
     EXPECT_EQ(bg_step(t, 1, 4), grid::kYellow);
     EXPECT_EQ(forms::app().beeps() - before_row4, 2);
-    // The date cells take 1951 to 2050 only.
-    t.grid().user_enter(1, 1, "01-01-69");
+    // A date a two-digit year cannot store is refused.
+    t.grid().user_enter(1, 1, "12-31-1969");
     EXPECT_EQ(t.grid().text(1, 1), "06-01-06");
     EXPECT_TRUE(t.cmdSDF().enabled());
     EXPECT_TRUE(stepup_changed);
+}
+
+// The file keeps two-digit years, read back with the turning year 70: a step
+// dated 1951-1969 would come back as 2051-2069.
+TEST_F(StepupTable, DateCells_TakeOnlyTheYearsATwoDigitYearCanStore) {
+    Stepup& t = open_table(three_bonds());
+    const grid::Cell& cell = t.grid().cell(1, 1);
+    std::string shown;
+    for (const auto& [entry, takes] : {std::pair{"12-31-1969", false}, {"01-01-1970", true}, {"12-31-2069", true},
+                                       {"01-01-2070", false}, {"06-15-1960", false}}) {
+        SCOPED_TRACE(entry);
+        EXPECT_EQ(cell.accepts_entry(entry, shown), takes);
+    }
 }
 
 TEST_F(StepupTable, Save_DatesOutOfOrderAsksToSaveAnywayAndTheButtonThenReadsNoInRed) {

@@ -345,6 +345,29 @@ TEST_F(CapTable, SaveInOrder_CommitsAndCloseLabelsTheButtonYes) {
     EXPECT_TRUE(vr->button(ButtonRole::Save).enabled());
 }
 
+// Clearing is an edit of the table alone: unlike a typed count or cell it
+// leaves Part 1C unchanged until the cleared table is committed.
+TEST_F(CapTable, ClearAll_GreysEveryCapWithoutMarkingPart1CAndHeadersAreFlat) {
+    open_vr({flip_bond("F1", 4, 3, 1, 9, 1)});
+    VRLifeCap& t = table();
+    for (int col = 0; col <= 3; ++col) EXPECT_FALSE(t.grid().cell(col, 0).shadow) << col;
+    ASSERT_FALSE(vr->changed());
+    EXPECT_TRUE(t.cmdClear().user_click());
+    EXPECT_TRUE(user.boxes().empty());
+    EXPECT_EQ(t.number_of_caps().value(), 0);
+    EXPECT_EQ(cbg(t, 1, 1), grid::kDarkGrey);
+    EXPECT_TRUE(cap_table_changed);
+    EXPECT_TRUE(t.cmdSDF().enabled());
+    EXPECT_FALSE(vr->changed());
+    EXPECT_EQ(caps_of_row(1).count, 1);
+
+    user.answer(Answer::No);
+    EXPECT_TRUE(t.cmdOK().user_click());
+    EXPECT_EQ(user.texts().at(0), "Do you wish to save the changes in\nthe LifeTime Cap Table?");
+    EXPECT_EQ(caps_of_row(1).count, 1);
+    EXPECT_FALSE(vr->changed());
+}
+
 TEST_F(CapTable, DateCells_TakeOnlyTheYearsATwoDigitYearCanStore) {
     open_vr({flip_bond("F1", 4, 3, 1, 9, 1)});
     VRLifeCap& t = table();
