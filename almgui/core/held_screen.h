@@ -1,12 +1,14 @@
 #pragma once
-// A small screen of one form - a few fields, Save and Close - that the
-// program builds at its first opening and keeps until it is destroyed. What
-// such screens share: the holder, the module that joins them to the program
-// (the window, the close-all's closer, the writer of the save-all and the
-// run) and the Save button's click.
+// A screen that the program builds at its first opening and keeps until it is
+// destroyed. What such screens share: the holder, the opening, the destroy of
+// the tests and the program end, the module that joins them to the program
+// (the window, the close-all's closer and, for a screen that writes as the
+// small one-form screens do, the writer of the save-all and the run) and the
+// Save button's click.
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "almgui/core/program_state.h"
 #include "almgui/core/screen_module.h"
@@ -19,19 +21,47 @@ namespace tessaly::alm {
 // greys the button only once `write` has written.
 void save_changed_screen(Screen screen, forms::CommandButton& save_button, const std::function<bool()>& write);
 
-// T: default-constructible, with `forms::Form& form()` and
-// `void save_to(const std::string& file_name)`.
+// The opening of a screen whose load gives up when its files cannot be read
+// (it says why and sets `load_failed`): the form unloads again at once, so
+// the screen never stands open on data it did not read. A form that is
+// loaded already only comes to the front. `load_failed` is read after the
+// load has run.
+inline void show_unless_load_failed(forms::Form& form, const bool& load_failed) {
+    const bool loaded_before = form.loaded();
+    form.show();
+    if (!loaded_before && load_failed) form.unload();
+}
+
+// T: default-constructible, with `forms::Form& form()`. Optional:
+// - `void open()`: a screen whose opening does more than show its form (one
+//   that unloads again when its files could not be read) opens through it;
+// - `void save_to(const std::string& file_name, ...)`: the writer of save_to
+//   and module();
+// - `bool is_open() const`: for open_screen().
 template <class T, Screen Id>
 struct HeldScreen {
     static std::unique_ptr<T>& held() {
-        static std::unique_ptr<T> screen;
-        return screen;
+        static std::unique_ptr<T> holder;
+        return holder;
     }
-    static forms::Form& form() {
+    // The screen, built at the first call.
+    static T& screen() {
         if (!held()) held() = std::make_unique<T>();
-        return held()->form();
+        return *held();
     }
-    static void open() { form().show(); }
+    // The screen if it was built; nullptr otherwise. Asking never builds it.
+    static T* built() { return held().get(); }
+    // The screen while its own `bool is_open() const` says it is open (a
+    // screen that counts as open only while its form is loaded, too);
+    // nullptr otherwise. Asking never builds it.
+    static T* open_screen() { return held() && held()->is_open() ? held().get() : nullptr; }
+    static forms::Form& form() { return screen().form(); }
+    static void open() {
+        if constexpr (requires(T& t) { t.open(); })
+            screen().open();
+        else
+            form().show();
+    }
     // Drops the screen without its closing prompt (tests, program end).
     static void destroy() {
         if (held()) held()->form().on_unload = nullptr;
@@ -40,17 +70,25 @@ struct HeldScreen {
         part_changed[Id] = false;
     }
     // The writer of the save-all, the run and the print copies: only an open
-    // screen has anything to write.
-    static void save_to(const std::string& file_name) {
+    // screen has anything to write. Further arguments (a status to report a
+    // refused write in) go to the screen's save_to.
+    template <class... Rest>
+    static void save_to(const std::string& file_name, Rest&&... rest) {
         if (!held() || !part_open[Id]) return;
-        held()->save_to(file_name);
+        held()->save_to(file_name, std::forward<Rest>(rest)...);
     }
-    static ScreenModule module(const std::string& window) {
+    // The window, its opening and its place in the close-all; a screen whose
+    // writing differs from save_to adds its own writers to this.
+    static ScreenModule module_without_writer(const std::string& window) {
         ScreenModule m;
         m.window = window;
         m.open = open;
         m.closers = {{CloseSlot::of(Id),
                       ScreenCloser{{}, [] { return held() ? close_form(held()->form()) : CloseResult::Closed; }}}};
+        return m;
+    }
+    static ScreenModule module(const std::string& window) {
+        ScreenModule m = module_without_writer(window);
         m.writer = [](const std::string& file_name, Integer&) { save_to(file_name); };
         return m;
     }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "almgui/core/held_screen.h"
 #include "almgui/core/program_state.h"
 #include "almgui/output/chart_window.h"
 #include "almgui/statement/line_data.h"
@@ -273,10 +274,7 @@ const FinanceRow kFinanceRows[] = {
     {nullptr, 5},
 };
 
-std::unique_ptr<FinancePlots>& finance_slot() {
-    static std::unique_ptr<FinancePlots> w;
-    return w;
-}
+using FinanceHeld = HeldScreen<FinancePlots, Screen::FinancePlots>;
 
 }  // namespace
 
@@ -339,19 +337,9 @@ void FinancePlots::clear_selections() {
     vaSpread1().set_active_cell(1, 2);
 }
 
-FinancePlots& finance_plots() {
-    auto& w = finance_slot();
-    if (!w) w = std::make_unique<FinancePlots>();
-    return *w;
-}
+FinancePlots& finance_plots() { return FinanceHeld::screen(); }
 
-void destroy_finance_plots() {
-    auto& w = finance_slot();
-    if (!w) return;
-    w->form().on_unload = nullptr;
-    part_open[Screen::FinancePlots] = false;
-    w.reset();
-}
+void destroy_finance_plots() { FinanceHeld::destroy(); }
 
 // ---- The income line selection ---------------------------------------------
 
@@ -369,20 +357,7 @@ const char* const kIncomeLines[income_plot_rows] = {
 
 const char* const kIncomeYears[] = {"Year 1", "Year 1*", "Year 2*", "Year 3*", "Year 4*", "Year 5*"};
 
-std::unique_ptr<IncomePlots>& income_slot() {
-    static std::unique_ptr<IncomePlots> w;
-    return w;
-}
-
-template <class Window>
-ScreenModule selection_module(const ChartSelectionKind& kind, std::unique_ptr<Window>& (*held)(), Window& (*get)()) {
-    ScreenModule m;
-    m.window = kind.window;
-    m.open = [get] { get().form().show(); };
-    m.closers = {{CloseSlot::of(kind.screen),
-                  ScreenCloser{{}, [held] { return held() ? close_form(held()->form()) : CloseResult::Closed; }}}};
-    return m;
-}
+using IncomeHeld = HeldScreen<IncomePlots, Screen::IncomePlots>;
 
 }  // namespace
 
@@ -444,22 +419,13 @@ void IncomePlots::plot_years(int years) {
     show_chart_window();
 }
 
-IncomePlots& income_plots() {
-    auto& w = income_slot();
-    if (!w) w = std::make_unique<IncomePlots>();
-    return *w;
-}
+IncomePlots& income_plots() { return IncomeHeld::screen(); }
 
-void destroy_income_plots() {
-    auto& w = income_slot();
-    if (!w) return;
-    w->form().on_unload = nullptr;
-    part_open[Screen::IncomePlots] = false;
-    w.reset();
-}
+void destroy_income_plots() { IncomeHeld::destroy(); }
 
-ScreenModule finance_plots_module() { return selection_module(kFinanceKind, &finance_slot, &finance_plots); }
+// No writer: the ticks go to their selection file as the window closes.
+ScreenModule finance_plots_module() { return FinanceHeld::module_without_writer(kFinanceKind.window); }
 
-ScreenModule income_plots_module() { return selection_module(kIncomeKind, &income_slot, &income_plots); }
+ScreenModule income_plots_module() { return IncomeHeld::module_without_writer(kIncomeKind.window); }
 
 }  // namespace tessaly::alm

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "almgui/core/closing_prompt.h"
+#include "almgui/core/held_screen.h"
 #include "almgui/core/messages.h"
 #include "almgui/core/window_registry.h"
 #include "almgui/output/packet_pdf.h"
@@ -159,10 +160,7 @@ std::string selection_path(int set_number) {
     return rt::resolve_path(program_folder, report_selection_file(set_number));
 }
 
-std::unique_ptr<ReportSetsScreen>& screen_slot() {
-    static std::unique_ptr<ReportSetsScreen> screen;
-    return screen;
-}
+using Held = HeldScreen<ReportSetsScreen, Screen::Reports>;
 
 }  // namespace
 
@@ -618,32 +616,24 @@ void ReportSetsScreen::unload(bool& cancel) {
     close_report_sets_pdf();
 }
 
-ReportSetsScreen& report_sets_screen() {
-    auto& slot = screen_slot();
-    if (!slot) slot = std::make_unique<ReportSetsScreen>();
-    return *slot;
-}
+ReportSetsScreen& report_sets_screen() { return Held::screen(); }
 
-bool report_sets_screen_loaded() { return screen_slot() && screen_slot()->form().loaded(); }
+bool report_sets_screen_loaded() { return Held::built() && Held::built()->form().loaded(); }
 
 ReportSet report_set_to_print() {
-    if (report_sets_screen_loaded()) return screen_slot()->report_set();
+    if (report_sets_screen_loaded()) return Held::built()->report_set();
     fill_report_tables(bank_edition);
     read_report_set_list();
     return saved_report_set(current_report_set, bank_edition);
 }
 
 ScreenModule report_sets_module() {
-    ScreenModule m;
-    m.window = "Reports";
-    m.open = [] { report_sets_screen().form().show(); };
-    m.closers = {{CloseSlot::of(Screen::Reports),
-                  ScreenCloser{{}, [] {
-                                   return report_sets_screen_loaded() ? close_form(screen_slot()->form())
-                                                                      : CloseResult::Closed;
-                               }}}};
+    // The ticks are the program's, not the scenario's: the save-all writes the
+    // current set's selection into the program folder while the screen is
+    // loaded, whatever file it was asked for.
+    ScreenModule m = Held::module_without_writer("Reports");
     m.writer = [](const std::string&, Integer&) {
-        if (report_sets_screen_loaded()) save_report_selection(screen_slot()->report_set(), current_report_set);
+        if (report_sets_screen_loaded()) save_report_selection(Held::built()->report_set(), current_report_set);
     };
     return m;
 }

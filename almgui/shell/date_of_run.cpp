@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "almgui/core/closing_prompt.h"
+#include "almgui/core/held_screen.h"
 #include "almgui/statement/line_data.h"
 #include "common/data_files.h"
 #include "platform/dialogs/dialogs.h"
@@ -76,10 +77,7 @@ private:
     bool load_failed_ = false;
 };
 
-std::unique_ptr<DateOfRun>& held() {
-    static std::unique_ptr<DateOfRun> screen;
-    return screen;
-}
+using Held = HeldScreen<DateOfRun, kId>;
 
 // read_alm_dates after a save or a close; a file that cannot be read leaves
 // the values as they were (the open screens then measure against those).
@@ -190,17 +188,10 @@ void DateOfRun::build() {
     f.on_unload = [this](bool& cancel) { unload(cancel); };
 }
 
-void DateOfRun::open() {
-    if (form_->loaded()) {
-        form_->show();
-        return;
-    }
-    load_failed_ = false;
-    form_->show();
-    if (load_failed_) form_->unload();
-}
+void DateOfRun::open() { show_unless_load_failed(*form_, load_failed_); }
 
 void DateOfRun::load() {
+    load_failed_ = false;
     const int width = 7410, height = 4120;
     form_->move((forms::screen().width() - width) / 2, forms::screen().width() > 12100 ? 850 : 830, width, height);
     part_open[kId] = false;
@@ -343,36 +334,19 @@ int month_end(int year, int month) {
     }
 }
 
-forms::Form& alm_dates_form() {
-    if (!held()) held() = std::make_unique<DateOfRun>();
-    return held()->form();
-}
+forms::Form& alm_dates_form() { return Held::form(); }
 
-void open_alm_dates() {
-    alm_dates_form();
-    held()->open();
-}
+void open_alm_dates() { Held::open(); }
 
-void destroy_alm_dates() {
-    if (held()) held()->form().on_unload = nullptr;
-    held().reset();
-    part_open[kId] = false;
-    part_changed[kId] = false;
-}
+void destroy_alm_dates() { Held::destroy(); }
 
 ScreenModule alm_dates_module() {
-    ScreenModule m;
-    m.window = "ALM_dates";
-    m.open = open_alm_dates;
-    m.closers = {{CloseSlot::of(kId),
-                  ScreenCloser{{}, [] { return held() ? close_form(held()->form()) : CloseResult::Closed; }}}};
+    // Its writer takes the status: a refused date sets it.
+    ScreenModule m = Held::module_without_writer("ALM_dates");
     m.writer = save_alm_dates;
     return m;
 }
 
-void save_alm_dates(const std::string& file_name, Integer& status) {
-    if (!held() || !part_open[kId]) return;
-    held()->save_to(file_name, status);
-}
+void save_alm_dates(const std::string& file_name, Integer& status) { Held::save_to(file_name, status); }
 
 }  // namespace tessaly::alm

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "almgui/core/closing_prompt.h"
+#include "almgui/core/held_screen.h"
 #include "almgui/core/program_state.h"
 #include "almgui/shell/startup.h"
 #include "common/data_files.h"
@@ -44,10 +45,7 @@ private:
     bool just_saved_ = false;
 };
 
-std::unique_ptr<IdentificationScreen>& held() {
-    static std::unique_ptr<IdentificationScreen> screen;
-    return screen;
-}
+using Held = HeldScreen<IdentificationScreen, kId>;
 
 IdentificationScreen::IdentificationScreen()
     : form_(std::make_unique<forms::Form>("Identification", forms::FormKind::MdiChild)) {
@@ -167,19 +165,11 @@ const std::array<IdentificationField, 8>& identification_fields() {
     return fields;
 }
 
-forms::Form& identification_form() {
-    if (!held()) held() = std::make_unique<IdentificationScreen>();
-    return held()->form();
-}
+forms::Form& identification_form() { return Held::form(); }
 
-void open_identification() { identification_form().show(); }
+void open_identification() { Held::open(); }
 
-void destroy_identification() {
-    if (held()) held()->form().on_unload = nullptr;
-    held().reset();
-    part_open[kId] = false;
-    part_changed[kId] = false;
-}
+void destroy_identification() { Held::destroy(); }
 
 void refresh_identification_labels() {
     if (forms::Form* main = forms::app().main_form(); main && main->find("Label1"))
@@ -187,11 +177,9 @@ void refresh_identification_labels() {
 }
 
 ScreenModule identification_module() {
-    ScreenModule m;
-    m.window = "Identification";
-    m.open = open_identification;
-    m.closers = {{CloseSlot::of(kId),
-                  ScreenCloser{{}, [] { return held() ? close_form(held()->form()) : CloseResult::Closed; }}}};
+    // The main window shows these texts: a save-all or a run that writes them
+    // refreshes it, as Save does.
+    ScreenModule m = Held::module_without_writer("Identification");
     m.writer = [](const std::string& file_name, Integer&) {
         save_identification(file_name);
         refresh_identification_labels();
@@ -199,9 +187,6 @@ ScreenModule identification_module() {
     return m;
 }
 
-void save_identification(const std::string& path) {
-    if (!held() || !part_open[kId]) return;
-    held()->save_to(path);
-}
+void save_identification(const std::string& path) { Held::save_to(path); }
 
 }  // namespace tessaly::alm

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "almgui/core/closing_prompt.h"
+#include "almgui/core/held_screen.h"
 #include "almgui/statement/finance_statement.h"
 #include "almgui/statement/line_data.h"
 #include "almgui/statement/screen_rules.h"
@@ -383,15 +384,7 @@ grid::Sheet& ChartOfAccountsScreen::grid() { return *impl_->grid; }
 forms::Control& ChartOfAccountsScreen::save_button() { return *impl_->save; }
 forms::Control& ChartOfAccountsScreen::close_button() { return *impl_->close; }
 
-void ChartOfAccountsScreen::open() {
-    forms::Form& f = *impl_->form;
-    if (f.loaded()) {
-        f.show();
-        return;
-    }
-    f.show();
-    if (impl_->load_failed) f.unload();
-}
+void ChartOfAccountsScreen::open() { show_unless_load_failed(*impl_->form, impl_->load_failed); }
 
 bool ChartOfAccountsScreen::is_open() const { return part_open[kId] && impl_->form->loaded(); }
 
@@ -418,37 +411,21 @@ void ChartOfAccountsScreen::write() { impl_->write(); }
 // ---- The module ----------------------------------------------------------------------
 
 namespace {
-std::unique_ptr<ChartOfAccountsScreen>& held() {
-    static std::unique_ptr<ChartOfAccountsScreen> screen;
-    return screen;
-}
+using Held = HeldScreen<ChartOfAccountsScreen, kId>;
 }  // namespace
 
-ChartOfAccountsScreen* chart_of_accounts_screen() { return held().get(); }
+ChartOfAccountsScreen* chart_of_accounts_screen() { return Held::built(); }
 
-void open_finance_titles() {
-    if (!held()) held() = std::make_unique<ChartOfAccountsScreen>();
-    held()->open();
-}
+void open_finance_titles() { Held::open(); }
 
-void destroy_finance_titles() {
-    if (held()) held()->form().on_unload = nullptr;
-    held().reset();
-    part_open[kId] = false;
-    part_changed[kId] = false;
-}
+void destroy_finance_titles() { Held::destroy(); }
 
 void save_finance_titles() {
-    if (!held() || !held()->is_open()) return;
-    held()->write();
+    if (ChartOfAccountsScreen* screen = Held::open_screen()) screen->write();
 }
 
 ScreenModule finance_titles_module() {
-    ScreenModule m;
-    m.window = "Finance_titles";
-    m.open = open_finance_titles;
-    m.closers = {{CloseSlot::of(kId),
-                  ScreenCloser{{}, [] { return held() ? close_form(held()->form()) : CloseResult::Closed; }}}};
+    ScreenModule m = Held::module_without_writer("Finance_titles");
     // The chart lives in the scenario whatever the caller's data location:
     // the save-all writes it there and shows the warning itself.
     m.writer = [](const std::string&, Integer&) { save_finance_titles(); };

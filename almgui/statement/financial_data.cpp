@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "almgui/core/closing_prompt.h"
+#include "almgui/core/held_screen.h"
 #include "almgui/core/screen_registry.h"
 #include "almgui/statement/finance_notes.h"
 #include "almgui/statement/finance_statement.h"
@@ -630,15 +631,7 @@ forms::Control& FinancialStatementScreen::button(StatementButton which) {
     return *impl_->close;
 }
 
-void FinancialStatementScreen::open() {
-    forms::Form& f = *impl_->form;
-    if (f.loaded()) {
-        f.show();
-        return;
-    }
-    f.show();
-    if (impl_->load_failed) f.unload();
-}
+void FinancialStatementScreen::open() { show_unless_load_failed(*impl_->form, impl_->load_failed); }
 
 bool FinancialStatementScreen::close() { return !impl_->form->loaded() || impl_->form->unload(); }
 bool FinancialStatementScreen::is_open() const { return part_open[kId] && impl_->form->loaded(); }
@@ -687,41 +680,25 @@ void FinancialStatementScreen::write(const std::string& file_name) { impl_->writ
 // ---- The module ----------------------------------------------------------------------
 
 namespace {
-std::unique_ptr<FinancialStatementScreen>& held() {
-    static std::unique_ptr<FinancialStatementScreen> screen;
-    return screen;
-}
+using Held = HeldScreen<FinancialStatementScreen, kId>;
 }  // namespace
 
-FinancialStatementScreen* financial_data_screen() { return held().get(); }
+FinancialStatementScreen* financial_data_screen() { return Held::built(); }
 
-void open_financial_data() {
-    if (!held()) held() = std::make_unique<FinancialStatementScreen>();
-    held()->open();
-}
+void open_financial_data() { Held::open(); }
 
-void destroy_financial_data() {
-    if (held()) held()->form().on_unload = nullptr;
-    held().reset();
-    part_open[kId] = false;
-    part_changed[kId] = false;
-}
+void destroy_financial_data() { Held::destroy(); }
 
 void save_pt_4(const std::string& file_name) {
-    if (!held() || !held()->is_open()) return;
-    held()->write(file_name);
+    if (FinancialStatementScreen* screen = Held::open_screen()) screen->write(file_name);
 }
 
 void recompute_statement_screen() {
-    if (held() && held()->is_open()) held()->recompute();
+    if (FinancialStatementScreen* screen = Held::open_screen()) screen->recompute();
 }
 
 ScreenModule financial_data_module() {
-    ScreenModule m;
-    m.window = "Financial_data";
-    m.open = open_financial_data;
-    m.closers = {{CloseSlot::of(kId),
-                  ScreenCloser{{}, [] { return held() ? close_form(held()->form()) : CloseResult::Closed; }}}};
+    ScreenModule m = Held::module_without_writer("Financial_data");
     // Save never refuses for a check: a write that fails throws, and the run
     // and the save-all stop on it with their own message.
     m.writer = [](const std::string& file_name, Integer&) { save_pt_4(file_name); };

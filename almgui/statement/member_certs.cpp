@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "almgui/core/closing_prompt.h"
+#include "almgui/core/held_screen.h"
 #include "almgui/statement/finance_statement.h"
 #include "almgui/statement/line_data.h"
 #include "almgui/statement/screen_rules.h"
@@ -442,15 +443,7 @@ forms::Control& MemberCertsScreen::button(CertsButton which) {
     return *impl_->close;
 }
 
-void MemberCertsScreen::open() {
-    forms::Form& f = *impl_->form;
-    if (f.loaded()) {
-        f.show();
-        return;
-    }
-    f.show();
-    if (impl_->load_failed) f.unload();
-}
+void MemberCertsScreen::open() { show_unless_load_failed(*impl_->form, impl_->load_failed); }
 
 bool MemberCertsScreen::is_open() const { return part_open[kId] && impl_->form->loaded(); }
 
@@ -547,45 +540,30 @@ bool MemberCertsScreen::write(const std::string& file_name, bool update_statemen
 // ---- The module -------------------------------------------------------------------------
 
 namespace {
-std::unique_ptr<MemberCertsScreen>& held() {
-    static std::unique_ptr<MemberCertsScreen> screen;
-    return screen;
-}
+using Held = HeldScreen<MemberCertsScreen, kId>;
 }  // namespace
 
-MemberCertsScreen* member_certs_screen() { return held().get(); }
+MemberCertsScreen* member_certs_screen() { return Held::built(); }
 
-void open_member_certs() {
-    if (!held()) held() = std::make_unique<MemberCertsScreen>();
-    held()->open();
-}
+void open_member_certs() { Held::open(); }
 
-void destroy_member_certs() {
-    if (held()) held()->form().on_unload = nullptr;
-    held().reset();
-    part_open[kId] = false;
-    part_changed[kId] = false;
-}
+void destroy_member_certs() { Held::destroy(); }
 
 bool save_pt_3(const std::string& file_name) {
-    if (!held() || !held()->is_open()) return true;
-    return held()->write(file_name, true);
+    MemberCertsScreen* screen = Held::open_screen();
+    return !screen || screen->write(file_name, true);
 }
 
 ScreenModule member_certs_module() {
-    ScreenModule m;
-    m.window = "Member_certs";
-    m.open = open_member_certs;
-    m.closers = {{CloseSlot::of(kId),
-                  ScreenCloser{{}, [] { return held() ? close_form(held()->form()) : CloseResult::Closed; }}}};
+    ScreenModule m = Held::module_without_writer("Member_certs");
     m.writer = [](const std::string& file_name, Integer& status) {
         if (!save_pt_3(file_name)) status = -1;
     };
     // The input report needs only the copy: printing never rewrites the
     // scenario's statement.
     m.print_writer = [](const std::string& file_name, Integer& status) {
-        if (!held() || !held()->is_open()) return;
-        if (!held()->write(file_name, false)) status = -1;
+        MemberCertsScreen* screen = Held::open_screen();
+        if (screen && !screen->write(file_name, false)) status = -1;
     };
     return m;
 }
