@@ -18,9 +18,9 @@ namespace {
 constexpr int zone_width = 14;
 constexpr char ctrl_z = 26;
 
-// Every byte of a file, for the reader and for Append. Errors as the runtime's.
-std::string read_all_bytes(const std::string& located, const std::string& given) {
-    struct stat st;
+// Opens an existing file to read, with the runtime's errors: 76 when its
+// folder is missing, 53 when the file is, 75 for a folder.
+int open_existing(const std::string& located, const std::string& given, struct stat& st) {
     if (::stat(located.c_str(), &st) != 0) {
         std::string parent = detail::parent_of(located);
         struct stat pst;
@@ -29,25 +29,34 @@ std::string read_all_bytes(const std::string& located, const std::string& given)
         throw RuntimeError(err::file_not_found, given);
     }
     if (S_ISDIR(st.st_mode)) throw RuntimeError(err::path_file_access, given);
-    int fd = ::open(located.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(located.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw RuntimeError(detail::error_for_errno(errno, err::file_not_found), given);
+    return fd;
+}
+
+// Up to `room` bytes, read again after a signal; 0 at the end. A failed read
+// is the runtime's 57 on `name`.
+std::size_t read_some(int fd, char* into, std::size_t room, const std::string& name) {
+    for (;;) {
+        const ssize_t n = ::read(fd, into, room);
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR) throw RuntimeError(detail::error_for_errno(errno, err::device_io), name);
+    }
+}
+
+// Every byte of a file, for the reader and for Append. Errors as the runtime's.
+std::string read_all_bytes(const std::string& located, const std::string& given) {
+    struct stat st;
+    struct Descriptor {
+        int fd;
+        ~Descriptor() { ::close(fd); }
+    } file{open_existing(located, given, st)};
     // Room for the whole file at once: a long report grown piece by piece
     // would be copied again at each growth.
     std::string bytes;
     if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int e = errno;
-            ::close(fd);
-            throw RuntimeError(detail::error_for_errno(e, err::device_io), given);
-        }
-        if (n == 0) break;
-        bytes.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
+    while (const std::size_t n = read_some(file.fd, buf, sizeof buf, given)) bytes.append(buf, n);
     return bytes;
 }
 
@@ -269,24 +278,14 @@ TextReader::TextReader(const std::string& path) {
 
 namespace {
 
-// Opens a file to be read a piece at a time, with the runtime's errors of an
-// Open ... For Input: 55 while this program writes it, 76 when its folder is
-// missing, 53 when the file is, 75 for a folder. Gives the descriptor; the
-// located name and the file's status go to the caller.
+// Opens a file to be read a piece at a time, with the errors of an
+// Open ... For Input: 55 while this program writes it, then as
+// open_existing. Gives the descriptor; the located name and the file's
+// status go to the caller.
 int open_to_read(const std::string& path, std::string& located, struct stat& st) {
     located = detail::locate(path);
     if (detail::is_open_for_writing(located)) throw RuntimeError(err::file_already_open, path);
-    if (::stat(located.c_str(), &st) != 0) {
-        std::string parent = detail::parent_of(located);
-        struct stat pst;
-        if (!parent.empty() && (::stat(parent.c_str(), &pst) != 0 || !S_ISDIR(pst.st_mode)))
-            throw RuntimeError(err::path_not_found, path);
-        throw RuntimeError(err::file_not_found, path);
-    }
-    if (S_ISDIR(st.st_mode)) throw RuntimeError(err::path_file_access, path);
-    const int fd = ::open(located.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw RuntimeError(detail::error_for_errno(errno, err::file_not_found), path);
-    return fd;
+    return open_existing(located, path, st);
 }
 
 }  // namespace
@@ -306,14 +305,7 @@ ByteReader::~ByteReader() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::size_t ByteReader::read(char* into, std::size_t room) {
-    for (;;) {
-        const ssize_t n = ::read(fd_, into, room);
-        if (n >= 0) return static_cast<std::size_t>(n);
-        if (errno == EINTR) continue;
-        throw RuntimeError(detail::error_for_errno(errno, err::device_io), name_);
-    }
-}
+std::size_t ByteReader::read(char* into, std::size_t room) { return read_some(fd_, into, room, name_); }
 
 LineReader::~LineReader() {
     if (fd_ >= 0) ::close(fd_);
@@ -324,22 +316,16 @@ bool LineReader::fill() {
     buffer_.erase(0, pos_);
     pos_ = 0;
     char piece[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd_, piece, sizeof piece);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw RuntimeError(detail::error_for_errno(errno, err::device_io), name_);
-        }
-        if (n == 0) {
-            ended_ = true;
-            return false;
-        }
-        const std::string_view got(piece, static_cast<std::size_t>(n));
-        const std::size_t z = got.find(ctrl_z);
-        buffer_.append(got.substr(0, z));
-        if (z != std::string_view::npos) ended_ = true;
-        return true;
+    const std::size_t n = read_some(fd_, piece, sizeof piece, name_);
+    if (n == 0) {
+        ended_ = true;
+        return false;
     }
+    const std::string_view got(piece, n);
+    const std::size_t z = got.find(ctrl_z);
+    buffer_.append(got.substr(0, z));
+    if (z != std::string_view::npos) ended_ = true;
+    return true;
 }
 
 bool LineReader::eof() {
