@@ -47,20 +47,21 @@ std::vector<std::string> Printers::device_names() const {
     return names;
 }
 
-int Printers::find(const std::string& name, Match match) const {
-    settle();
+int Printers::find_present(const std::string& name, Match match) const {
     for (size_t i = 0; i < printers_.size(); ++i) {
         if (name_matches(printers_[i]->device_name(), name, match)) return static_cast<int>(i);
     }
     return -1;
 }
 
+int Printers::find(const std::string& name, Match match) const {
+    settle();
+    return find_present(name, match);
+}
+
 bool Printers::contains(const std::string& name, Match match) const {
     // The system's printers only add names: one already here is an answer.
-    for (const auto& p : printers_) {
-        if (name_matches(p->device_name(), name, match)) return true;
-    }
-    return find(name, match) >= 0;
+    return find_present(name, match) >= 0 || find(name, match) >= 0;
 }
 
 Printer& Printers::require(const std::string& name, Match match) const {
@@ -156,17 +157,14 @@ void Printers::settle() const {
 }
 
 void Printers::take_system_printers(SystemPrinters system) {
-    std::vector<std::shared_ptr<Printer>> own = std::move(printers_);
-    auto own_current = current_;
-    const std::string own_default = default_name_;
-    clear();
-    for (auto& p : system.printers) add(std::move(p));
-    const bool system_has_any = !printers_.empty();
-    for (auto& p : own) add(std::move(p));
-    if (!system_has_any) {
-        // As before the lookup: nothing went in front of the program's own.
-        if (own_current && contains(own_current->device_name(), Match::Exact)) current_ = own_current;
-        if (!own_default.empty()) set_default(own_default);
+    if (!system.printers.empty()) {
+        // In front of those present, as if added first: the first of them
+        // becomes current and default, and a present printer of a name the
+        // system also has is not added again.
+        std::vector<std::shared_ptr<Printer>> own = std::move(printers_);
+        clear();
+        for (auto& p : system.printers) add(std::move(p));
+        for (auto& p : own) add(std::move(p));
     }
     if (!system.default_name.empty() && set_current(system.default_name, Match::Exact)) set_default(system.default_name);
 }

@@ -91,6 +91,8 @@ private:
     // Runs a deferred lookup once; every member that reads or changes the
     // collection calls it first.
     void settle() const;
+    // find() among the printers already present, without the lookup.
+    int find_present(const std::string& name, Match match) const;
     void take_system_printers(SystemPrinters system);
 
     std::function<SystemPrinters()> pending_;
