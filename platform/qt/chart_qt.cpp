@@ -20,6 +20,7 @@
 
 #include "platform/chart/chart_box.h"
 #include "platform/qt/forms_qt.h"
+#include "platform/qt/print_painter.h"
 #include "platform/runtime/encoding.h"
 
 namespace tessaly::qtui {
@@ -234,13 +235,7 @@ public:
         return true;
     }
     std::vector<std::uint32_t> render(const chart::Chart& model, int w, int h) override {
-        QImage img = chart_image(model, w, h);
-        std::vector<std::uint32_t> out(static_cast<size_t>(img.width()) * static_cast<size_t>(img.height()));
-        for (int row = 0; row < img.height(); ++row) {
-            const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(row));
-            std::copy(line, line + img.width(), out.begin() + static_cast<std::ptrdiff_t>(row) * img.width());
-        }
-        return out;
+        return argb_pixels(chart_image(model, w, h));
     }
 };
 

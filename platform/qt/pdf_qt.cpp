@@ -227,15 +227,10 @@ private:
             QPainter painter(&image);
             paint(&painter, 0, 0, width, height);
         }
-        const QImage plain = image.convertToFormat(QImage::Format_ARGB32);
         print::Picture picture;
         picture.width = width;
         picture.height = height;
-        picture.argb.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-        for (int row = 0; row < height; ++row) {
-            const auto* line = reinterpret_cast<const QRgb*>(plain.constScanLine(row));
-            std::copy(line, line + width, picture.argb.begin() + static_cast<std::ptrdiff_t>(row) * width);
-        }
+        picture.argb = argb_pixels(image);
         return picture;
     }
 

@@ -66,6 +66,16 @@ void PainterSurface::draw_box(double x1, double y1, double x2, double y2, const 
     ops_.push_back(BoxOp{x1, y1, x2, y2, pen, fill});
 }
 
+std::vector<std::uint32_t> argb_pixels(const QImage& image) {
+    const QImage plain = image.format() == QImage::Format_ARGB32 ? image : image.convertToFormat(QImage::Format_ARGB32);
+    std::vector<std::uint32_t> out(static_cast<size_t>(plain.width()) * static_cast<size_t>(plain.height()));
+    for (int row = 0; row < plain.height(); ++row) {
+        const auto* line = reinterpret_cast<const QRgb*>(plain.constScanLine(row));
+        std::copy(line, line + plain.width(), out.begin() + static_cast<std::ptrdiff_t>(row) * plain.width());
+    }
+    return out;
+}
+
 void PainterSurface::draw_picture(const print::Rect& where, const print::Picture& picture) {
     if (picture.width <= 0 || picture.height <= 0 ||
         picture.argb.size() < static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height))

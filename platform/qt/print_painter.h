@@ -5,9 +5,11 @@
 // mask-pen boxes first: a painter on a printer or PDF cannot AND a box into
 // the page, and a light box under black text gives what the AND gives.
 #include <QFont>
+#include <QImage>
 #include <QPainter>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <variant>
@@ -23,6 +25,9 @@ QColor to_qcolor(print::Color color);
 // The font as the printers draw and measure it (no hinting, so that widths
 // scale with the resolution).
 QFont to_qfont(const print::Font& font);
+// An image's pixels as a print picture holds them: rows top to bottom, each
+// pixel 0xAARRGGBB, not premultiplied.
+std::vector<std::uint32_t> argb_pixels(const QImage& image);
 
 // Texts are measured and drawn in pieces of at most this many characters: a
 // line of megabytes then never makes one text layout of megabytes. The
