@@ -70,24 +70,9 @@ std::string text_string(std::string_view cp1252) {
         for (int shift = 12; shift >= 0; shift -= 4) out += hex[(value >> shift) & 0xF];
     };
     out += "<FEFF";
-    const std::string utf8 = rt::cp1252_to_utf8(cp1252);
     // Windows-1252 has only characters of the Basic Multilingual Plane: one
-    // UTF-16 unit each, from sequences of at most three bytes.
-    for (size_t i = 0; i < utf8.size();) {
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        unsigned cp = c;
-        size_t length = 1;
-        if (c >= 0xE0 && i + 2 < utf8.size()) {
-            cp = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu) << 6) |
-                 (static_cast<unsigned char>(utf8[i + 2]) & 0x3Fu);
-            length = 3;
-        } else if (c >= 0xC0 && i + 1 < utf8.size()) {
-            cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
-            length = 2;
-        }
-        unit(cp);
-        i += length;
-    }
+    // UTF-16 unit each.
+    for (unsigned char c : cp1252) unit(static_cast<unsigned>(rt::cp1252_code_point(c)));
     out += '>';
     return out;
 }

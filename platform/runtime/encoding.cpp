@@ -13,18 +13,6 @@ constexpr char32_t high_table[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-char32_t to_code_point(unsigned char b) {
-    if (b >= 0x80 && b <= 0x9F) return high_table[b - 0x80];
-    return b;
-}
-
-int to_byte(char32_t cp) {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
-    for (int i = 0; i < 32; ++i)
-        if (high_table[i] == cp) return 0x80 + i;
-    return -1;
-}
-
 void append_utf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -56,10 +44,22 @@ unsigned char lower_byte(unsigned char c) {
 
 }  // namespace
 
+char32_t cp1252_code_point(unsigned char b) {
+    if (b >= 0x80 && b <= 0x9F) return high_table[b - 0x80];
+    return b;
+}
+
+int cp1252_byte(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
+    for (int i = 0; i < 32; ++i)
+        if (high_table[i] == cp) return 0x80 + i;
+    return -1;
+}
+
 std::string cp1252_to_utf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (char c : bytes) append_utf8(out, to_code_point(static_cast<unsigned char>(c)));
+    for (char c : bytes) append_utf8(out, cp1252_code_point(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -101,7 +101,7 @@ std::string utf8_to_cp1252(std::string_view text) {
             ++i;
             continue;
         }
-        int byte = to_byte(cp);
+        int byte = cp1252_byte(cp);
         out += byte < 0 ? '?' : static_cast<char>(byte);
         i += len;
     }

@@ -13,6 +13,9 @@ namespace tessaly::rt {
 std::string cp1252_to_utf8(std::string_view bytes);
 // A character with no Windows-1252 byte, and a malformed UTF-8 sequence, become "?".
 std::string utf8_to_cp1252(std::string_view text);
+// One byte's character, and a character's byte (-1 when it has none).
+char32_t cp1252_code_point(unsigned char byte);
+int cp1252_byte(char32_t code_point);
 
 // UCase$ / LCase$ over Windows-1252 letters (ASCII and the accented letters).
 std::string ucase(std::string_view text);
