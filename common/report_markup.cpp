@@ -24,17 +24,6 @@ std::optional<int> read_layout_count(std::string_view three_chars) {
     return static_cast<int>(whole);
 }
 
-std::string_view next_report_line(std::string_view bytes, std::size_t& pos) {
-    if (pos >= bytes.size()) return {};
-    std::size_t end = pos;
-    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
-    const std::string_view line = bytes.substr(pos, end - pos);
-    pos = end;
-    if (pos < bytes.size() && bytes[pos] == '\r') ++pos;  // CR, or the CR of CR LF
-    if (pos < bytes.size() && bytes[pos] == '\n') ++pos;  // LF, or the LF of CR LF
-    return line;
-}
-
 MarkupLineScan::MarkupLineScan(std::string_view line) : line_(line) {
     for (char c : line_)
         if (c == '\\') ++total_backslashes_;

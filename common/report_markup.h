@@ -19,11 +19,6 @@ namespace tessaly::common {
 // and the caller keeps the count it had.
 std::optional<int> read_layout_count(std::string_view three_chars);
 
-// The next line of a report file from `pos`, without its end; `pos` moves past
-// the end. A line ends at CR LF, at a lone CR or at a lone LF, so reports
-// written by tools of any system read the same.
-std::string_view next_report_line(std::string_view bytes, std::size_t& pos);
-
 // The counts over one markup line that the codes "\C" and "\R" measure in the
 // rest of the line after them. A line of many such codes is measured in one
 // pass: the positions asked for only move forward along the line, so each

@@ -81,14 +81,7 @@ void append_escaped(std::string& out, char ch) {
 
 }  // namespace
 
-ReportLines ReportLines::from_file(const std::string& path) {
-    ReportLines lines;
-    lines.file_ = std::make_unique<rt::LineReader>(path);
-    return lines;
-}
-
 std::string_view ReportLines::read_line() {
-    if (!file_) return next_report_line(bytes_, pos_);
     if (file_->eof()) return {};
     line_ = file_->line_input();
     return line_;
@@ -145,7 +138,7 @@ void ReportRtfConverter::rtf_convert_report() {
 
 ReportLines ReportRtfConverter::rtf_begin() {
     reset_state();
-    ReportLines report = ReportLines::from_file(data_file_path(report_file_name));
+    ReportLines report(data_file_path(report_file_name));
     // The viewer's working copy, made anew for each report: nothing rests on
     // it should the machine stop, so it is put in place without a sync.
     out_.emplace(rt::join(program_folder, rtf_file_name), rt::OpenMode::Output, rt::Durability::Staged);

@@ -29,22 +29,19 @@ namespace tessaly::common {
 
 // The report file as the conversion reads it: a line ends at CR LF, CR or LF,
 // as the typesetter reads it, and the file at a Ctrl-Z as a text file does.
-// From a file it is read a piece at a time, so a report of thousands of
-// pages is never held whole.
+// It is read a piece at a time, so a report of thousands of pages is never
+// held whole.
 class ReportLines {
 public:
-    explicit ReportLines(std::string bytes) : bytes_(std::move(bytes)) {}
     // Opens the file (rt::RuntimeError as rt::TextReader throws).
-    static ReportLines from_file(const std::string& path);
-    bool at_end() const { return file_ ? file_->eof() : pos_ >= bytes_.size(); }
+    explicit ReportLines(const std::string& path) : file_(std::make_unique<rt::LineReader>(path)) {}
+    bool at_end() const { return file_->eof(); }
     // The next line without its end; empty at the end. Valid until the next
     // read_line().
     std::string_view read_line();
 
 private:
-    ReportLines() = default;
-    std::string bytes_;
-    std::size_t pos_ = 0;
+    // Held apart so that the lines can be handed from rtf_begin() to the steps after it.
     std::unique_ptr<rt::LineReader> file_;
     std::string line_;
 };

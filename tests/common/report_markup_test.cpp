@@ -16,6 +16,7 @@
 #include "platform/richtext/rtf_reader.h"
 #include "tests/common/typesetter_test_util.h"
 #include "tests/common/viewer_rig.h"
+#include "tests/support/test_support.h"
 
 namespace tessaly::test {
 namespace {
@@ -159,9 +160,11 @@ INSTANTIATE_TEST_SUITE_P(Ends, LineEnds,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LineEnds, MixedEndsAndEmptyLinesCountOneLineEach) {
-    const std::string bytes = "a\r\n\nb\r\rc\n\r\nd";
+    test::TempDir dir;
+    dir.write("report.rpt", "a\r\n\nb\r\rc\n\r\nd");
+    rt::LineReader report((dir / "report.rpt").string());
     std::vector<std::string> lines;
-    for (size_t pos = 0; pos < bytes.size();) lines.emplace_back(common::next_report_line(bytes, pos));
+    while (!report.eof()) lines.emplace_back(report.line_input());
     EXPECT_EQ(lines, (std::vector<std::string>{"a", "", "b", "", "c", "", "d"}));
 }
 

@@ -297,6 +297,21 @@ TEST(ReportRtf, TempRtf_IsReplacedWholeWithoutASync) {
 
 // The conversion reads its report a piece at a time: the lines are those of
 // the whole bytes, a CR LF cut by a piece border and a Ctrl-Z end included.
+// The lines of the bytes, each ended by CR LF, a lone CR or a lone LF.
+std::vector<std::string> lines_of(std::string_view bytes) {
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        std::size_t end = pos;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+        lines.emplace_back(bytes.substr(pos, end - pos));
+        pos = end;
+        if (pos < bytes.size() && bytes[pos] == '\r') ++pos;
+        if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
+    }
+    return lines;
+}
+
 TEST(ReportRtf, ReportLinesFromAFile_AreTheLinesOfItsBytes) {
     TempDir dir;
     std::string bytes;
@@ -304,14 +319,11 @@ TEST(ReportRtf, ReportLinesFromAFile_AreTheLinesOfItsBytes) {
     bytes += std::string(65535 - bytes.size(), 'x') + "\r\nafter the border\rcr only\nlf only\r\n\r\nend";
     for (const std::string& content : {bytes, bytes + "\r\n", bytes + "\x1a" + "not read\r\n", std::string()}) {
         dir.write("r.rpt", content);
-        common::ReportLines whole(content.substr(0, content.find('\x1a')));
-        common::ReportLines file = common::ReportLines::from_file((dir / "r.rpt").string());
-        std::size_t lines = 0;
-        while (!whole.at_end()) {
-            ASSERT_FALSE(file.at_end()) << lines;
-            const std::string expected(whole.read_line());
-            ASSERT_EQ(file.read_line(), expected) << lines;
-            ++lines;
+        const std::vector<std::string> whole = lines_of(std::string_view(content).substr(0, content.find('\x1a')));
+        common::ReportLines file((dir / "r.rpt").string());
+        for (std::size_t line = 0; line < whole.size(); ++line) {
+            ASSERT_FALSE(file.at_end()) << line;
+            ASSERT_EQ(file.read_line(), whole[line]) << line;
         }
         EXPECT_TRUE(file.at_end());
     }
