@@ -216,20 +216,9 @@ void BondScheduleTable::set_entry_row(int s) {
     grid::Sheet& g = *grid1_;
     const StepSchedule& w = spec_.work;
     const auto k = static_cast<size_t>(s);
-    g.update(kDateCol, s, [&](Cell& c) {
-        // The window a two-digit year can stand for: a date typed outside it
-        // would come back from the file moved by a hundred years.
-        c.make_date("01011970", "12312069");
-        c.set_date_format('-', false);
-        c.h_align = HAlign::Center;
-        c.back_color = grid::kWhite;
-        c.fore_color = grid::kBlack;
-        c.set_text("");
-        if (w.month[k] > 0) {
-            const grid::Date d{static_cast<int>(common::expand_year(w.year[k])), w.month[k], w.day[k]};
-            if (grid::valid_date(d)) c.set_value(grid::to_mmddyyyy(d));
-        }
-    });
+    // The window a two-digit year can stand for: a date typed outside it
+    // would come back from the file moved by a hundred years.
+    set_cell_to_date(g, kDateCol, s, w.month[k], w.day[k], w.year[k], "01011970", "12312069");
     for (int col : {kCouponCol, kYieldCol}) {
         set_cell_to_rate(g, col, s, col == kCouponCol ? w.coupon[k] : w.yield[k]);
         // Black on white: the cell may have been a dark grey one beyond the count.

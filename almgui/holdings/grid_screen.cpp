@@ -116,9 +116,10 @@ void set_cell_to_not_applicable(grid::Sheet& g, int col, int row) {
     });
 }
 
-void set_cell_to_date(grid::Sheet& g, int col, int row, Long month, Long day, Long year_2digit) {
+void set_cell_to_date(grid::Sheet& g, int col, int row, Long month, Long day, Long year_2digit, const char* first,
+                      const char* last) {
     g.update(col, row, [&](Cell& c) {
-        c.make_date("12311959", "01012070");
+        c.make_date(first, last);
         c.set_date_format('-', false);
         c.h_align = HAlign::Center;
         c.back_color = grid::kWhite;

@@ -66,10 +66,11 @@ void set_cell_to_button(grid::Sheet& g, int col, int row, const std::string& tex
                         int button_color = grid::kLightGrey);
 // Static " " in dark grey on dark grey: the cell does not apply to the row.
 void set_cell_to_not_applicable(grid::Sheet& g, int col, int row);
-// A date cell (mm-dd-yy, 12-31-1959 .. 01-01-2070), white with black text;
-// a two-digit year 0-69 is 20yy. A month or day that makes no date leaves
-// the cell empty.
-void set_cell_to_date(grid::Sheet& g, int col, int row, Long month, Long day, Long year_2digit);
+// A date cell (mm-dd-yy, from `first` to `last` as mmddyyyy, by default
+// 12-31-1959 .. 01-01-2070), white with black text; a two-digit year 0-69 is
+// 20yy. A month or day that makes no date leaves the cell empty.
+void set_cell_to_date(grid::Sheet& g, int col, int row, Long month, Long day, Long year_2digit,
+                      const char* first = "12311959", const char* last = "01012070");
 
 // ---- Descriptor --------------------------------------------------------------
 // What a column holds. The kind gives the cell its type, limits and
