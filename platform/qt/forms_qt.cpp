@@ -72,8 +72,16 @@ QMdiArea* g_mdi = nullptr;
 
 // A window just shown, with the control the program gave the focus before
 // it was drawn: Qt's own choice of a first widget gives way to it.
-std::map<const forms::Form*, forms::Control*>& pending_focus() {
-    static std::map<const forms::Form*, forms::Control*> p;
+// The reason it is handed on with: a control the window comes up in by tab
+// order is entered as Tab enters it (a field's text selected, so typing
+// replaces it); one the program chose is entered as the program's SetFocus
+// enters it.
+struct PendingFocus {
+    forms::Control* control;
+    Qt::FocusReason reason;
+};
+std::map<const forms::Form*, PendingFocus>& pending_focus() {
+    static std::map<const forms::Form*, PendingFocus> p;
     return p;
 }
 
@@ -352,13 +360,17 @@ public:
             // The control the program gave the focus before the window was
             // drawn keeps it, rather than the first widget Qt would pick.
             forms::Control* wanted = form_.active_control();
+            Qt::FocusReason reason = Qt::OtherFocusReason;
             // Otherwise a window coming up takes the typing in its first
             // control by tab order, as the old forms did, not in the first
             // widget Qt would pick (a locked note above the field, say).
-            if (!wanted && !window_->isVisible()) wanted = form_.next_in_tab_order(nullptr, false);
+            if (!wanted && !window_->isVisible()) {
+                wanted = form_.next_in_tab_order(nullptr, false);
+                reason = Qt::TabFocusReason;
+            }
             QWidget* wanted_widget = wanted ? widget_of(*wanted) : nullptr;
             auto expect_focus = [&] {
-                if (wanted_widget) pending_focus()[&form_] = wanted;
+                if (wanted_widget) pending_focus()[&form_] = PendingFocus{wanted, reason};
             };
             bool shown_now = false;
             if (!window_->isVisible()) {
@@ -377,7 +389,7 @@ public:
                     shown_now = true;
                 }
             }
-            if (shown_now && wanted_widget) wanted_widget->setFocus(Qt::OtherFocusReason);
+            if (shown_now && wanted_widget) wanted_widget->setFocus(reason);
         } else if (window_->isVisible()) {
             window_->hide();
         }
@@ -597,14 +609,14 @@ ControlView::ControlView(forms::Control& c, QWidget* w) : control_(c), widget_(w
 void ControlView::focus_in(Qt::FocusReason reason) {
     forms::Form& form = control_.form();
     if (auto it = pending_focus().find(&form); it != pending_focus().end()) {
-        forms::Control* wanted = it->second;
-        if (wanted != &control_ && reason != Qt::MouseFocusReason) {
+        const PendingFocus wanted = it->second;
+        if (wanted.control != &control_ && reason != Qt::MouseFocusReason) {
             // Qt gave the new window's focus to its first widget: hand it on
             // to the program's control, without telling the model.
-            if (QWidget* w = widget_of(*wanted)) {
+            if (QWidget* w = widget_of(*wanted.control)) {
                 QPointer<QWidget> target(w);
-                QTimer::singleShot(0, w, [target] {
-                    if (target) target->setFocus(Qt::OtherFocusReason);
+                QTimer::singleShot(0, w, [target, why = wanted.reason] {
+                    if (target) target->setFocus(why);
                 });
                 return;
             }
@@ -655,7 +667,7 @@ void ControlView::focus() {
     widget_->setFocus();
     // A window not yet active hands its focus, once it is, to a first widget
     // of Qt's choosing: that gives way to the control the program chose.
-    if (!widget_->hasFocus()) pending_focus()[&control_.form()] = &control_;
+    if (!widget_->hasFocus()) pending_focus()[&control_.form()] = PendingFocus{&control_, Qt::OtherFocusReason};
 }
 
 namespace {

@@ -363,6 +363,11 @@ TEST_F(QtForms, AWindowThatComesUpTakesTheTypingInItsFirstControl) {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     EXPECT_TRUE(field.has_focus());
     EXPECT_EQ(QApplication::focusWidget(), widget_of(field));
+    // Entered as Tab enters it: what is typed replaces the shown figure.
+    auto* line = qobject_cast<QLineEdit*>(widget_of(field));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->selectedText(), line->text());
+    EXPECT_FALSE(line->text().isEmpty());
 }
 
 TEST(QtFilter, OldFilterTurnsIntoQtFilter) {
