@@ -101,22 +101,29 @@ function(tessaly_fuzz_target)
 endfunction()
 
 # The libraries stand in layers, each linking only its own layer or those
-# below: platform, common, almgui/core (below every subsystem), the
-# subsystems, almgui/screens on top; platform_qt only for the programs and
-# the tests. A library that links one above it stops the configure.
+# below: platform; common; the program state (almgui_core, keygui_core); the
+# code several subsystems share (the holdings frame, the import, the
+# statement model); the screen folders; the shell, above the screens it
+# opens; the screen list; platform_qt only for the programs and the tests.
+# A library that links one above it stops the configure, and so does either
+# program's code linking the other's: they share only common and platform.
 function(_tessaly_layer target out)
   if(target STREQUAL "platform_qt")
-    set(rank 5)
+    set(rank 7)
   elseif(target MATCHES "^platform_")
     set(rank 0)
   elseif(target STREQUAL "common")
     set(rank 1)
-  elseif(target STREQUAL "almgui_core")
+  elseif(target MATCHES "^(almgui|keygui)_core$")
     set(rank 2)
-  elseif(target STREQUAL "almgui_screens")
-    set(rank 4)
-  elseif(target MATCHES "^almgui_")
+  elseif(target MATCHES "^almgui_(holdings|import|statement)$")
     set(rank 3)
+  elseif(target MATCHES "^(almgui|keygui)_shell$")
+    set(rank 5)
+  elseif(target MATCHES "^(almgui|keygui)_screens$")
+    set(rank 6)
+  elseif(target MATCHES "^(almgui|keygui)_")
+    set(rank 4)
   else()
     set(rank -1)  # not one of the layered libraries
   endif()
@@ -131,6 +138,9 @@ function(tessaly_check_layers)
       _tessaly_layer("${dep}" dep_rank)
       if(rank GREATER_EQUAL 0 AND dep_rank GREATER rank)
         message(FATAL_ERROR "${target} links ${dep}, a library of a layer above its own")
+      endif()
+      if((target MATCHES "^keygui_" AND dep MATCHES "^almgui_") OR (target MATCHES "^almgui_" AND dep MATCHES "^keygui_"))
+        message(FATAL_ERROR "${target} links ${dep}, a library of the other program")
       endif()
     endforeach()
   endforeach()

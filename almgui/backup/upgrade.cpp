@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "almgui/backup/holdings_upgrades.h"
-#include "almgui/shell/run_log.h"
+#include "almgui/core/run_log.h"
 #include "almgui/statement/line_data.h"
 #include "common/data_files.h"
 #include "platform/dialogs/dialogs.h"

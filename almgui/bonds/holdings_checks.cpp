@@ -5,7 +5,7 @@
 #include "almgui/bonds/frbonds_file.h"
 #include "almgui/bonds/vr_bond_tables.h"
 #include "almgui/bonds/vrbonds_file.h"
-#include "almgui/shell/cross_checks.h"
+#include "almgui/core/check_vocabulary.h"
 #include "almgui/statement/line_data.h"
 #include "common/data_files.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "almgui/business_loans/business_loan_files.h"
-#include "almgui/shell/cross_checks.h"
+#include "almgui/core/check_vocabulary.h"
 #include "almgui/statement/line_data.h"
 #include "common/data_files.h"
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "almgui/import/select_csv_file.h"
-#include "almgui/shell/main_window_commands.h"
+#include "almgui/core/command_hooks.h"
 #include "almgui/core/program_state.h"
 #include "common/csv_text.h"
 #include "common/data_files.h"

@@ -1,8 +1,8 @@
 #include "almgui/import/select_csv_file.h"
 
 #include "almgui/import/import_formats.h"
+#include "almgui/core/command_hooks.h"
 #include "almgui/import/import_run.h"
-#include "almgui/shell/main_window_commands.h"
 #include "almgui/core/program_state.h"
 #include "common/data_files.h"
 #include "platform/dialogs/dialogs.h"

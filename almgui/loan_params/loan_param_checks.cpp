@@ -3,7 +3,7 @@
 #include <string>
 
 #include "almgui/loan_params/loan_param_files.h"
-#include "almgui/shell/cross_checks.h"
+#include "almgui/core/check_vocabulary.h"
 #include "almgui/statement/line_data.h"
 #include "common/data_files.h"
 

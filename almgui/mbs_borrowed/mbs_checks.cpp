@@ -5,7 +5,7 @@
 
 #include "almgui/holdings/holdings_file.h"
 #include "almgui/mbs_borrowed/mbs_types.h"
-#include "almgui/shell/cross_checks.h"
+#include "almgui/core/check_vocabulary.h"
 #include "almgui/statement/line_data.h"
 #include "common/data_files.h"
 #include "platform/runtime/errors.h"

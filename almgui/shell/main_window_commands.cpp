@@ -19,19 +19,6 @@ namespace tessaly::alm {
 
 namespace {
 
-ImportDriver& investments_driver() {
-    static ImportDriver d;
-    return d;
-}
-ImportDriver& mbls_driver() {
-    static ImportDriver d;
-    return d;
-}
-std::function<void()>& print_data_hook() {
-    static std::function<void()> f;
-    return f;
-}
-
 void not_available(const char* what) {
     dialogs::msgbox(std::string(what) + " is not available yet.", dialogs::Buttons::OK, dialogs::Icon::Information,
                     app_title);
@@ -166,24 +153,19 @@ void present_results_click() {
     if (forms::Form* about = about_box()) about->unload();
 }
 
-void set_import_investments_driver(ImportDriver driver) { investments_driver() = std::move(driver); }
-void set_import_mbls_driver(ImportDriver driver) { mbls_driver() = std::move(driver); }
-
 void import_click(bool business_loans, Integer code) {
     import_format_code = code;
-    ImportDriver driver = business_loans ? mbls_driver() : investments_driver();
+    ImportDriver driver = import_driver(business_loans);
     if (!driver) return not_available("The import");
     driver(import_format_code);
 }
-
-void set_print_data_command(std::function<void()> command) { print_data_hook() = std::move(command); }
 
 const char* const nothing_to_print_message = "Nothing to Print";
 
 void print_data_click() {
     forms::Form* main = forms::app().main_form();
     if (main) hide_help_balloon(*main);
-    std::function<void()> command = print_data_hook();
+    std::function<void()> command = print_data_command();
     if (command) return command();
     if (!main || !main->active_child()) {
         dialogs::msgbox(nothing_to_print_message, dialogs::Buttons::OK, dialogs::Icon::None, app_title);

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "almgui/core/command_hooks.h"
 #include "almgui/core/program_state.h"
 
 namespace tessaly::forms {
@@ -73,24 +74,17 @@ void chart_item_click(const ChartItem& chart);
 // Present Results opened: closes the about box when it is showing.
 void present_results_click();
 
-// The import drivers (format code by reference, the same value as
-// import_format_code); until one is installed the item says that the
-// import is not available yet.
-using ImportDriver = std::function<void(Integer& format_code)>;
-void set_import_investments_driver(ImportDriver driver);
-void set_import_mbls_driver(ImportDriver driver);
+// The import drivers and Print Data are installed through command_hooks.h.
 void import_click(bool business_loans, Integer code);
 
 // Print Data (toolbar print_icon, File > Print): the input report of the
 // active window, installed by the input-report printing. Until then a main
 // window without an active child says there is nothing to print.
 extern const char* const nothing_to_print_message;
-void set_print_data_command(std::function<void()> command);
 void print_data_click();
 
 // ---- Help --------------------------------------------------------------
 
-inline constexpr const char* help_file_name = "almhelp.chm";
 inline constexpr int default_help_context = 10;
 
 // The context of a window's help key (link topic), with the rules of the

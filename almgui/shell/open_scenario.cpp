@@ -1,6 +1,6 @@
 #include "almgui/shell/open_scenario.h"
 
-#include "almgui/shell/run_log.h"
+#include "almgui/core/run_log.h"
 #include "almgui/statement/finance_statement.h"
 #include "almgui/statement/line_data.h"
 #include "platform/dialogs/dialogs.h"

@@ -8,7 +8,7 @@
 #include "almgui/shell/main_menu.h"
 #include "almgui/shell/open_scenario.h"
 #include "almgui/shell/program_upgrade.h"
-#include "almgui/shell/run_log.h"
+#include "almgui/core/run_log.h"
 #include "almgui/shell/scenario_screens.h"
 #include "almgui/shell/scenario_store.h"
 #include "almgui/statement/line_data.h"

@@ -1,4 +1,4 @@
-#include "almgui/shell/run_log.h"
+#include "almgui/core/run_log.h"
 
 #include "almgui/core/program_state.h"
 #include "platform/runtime/errors.h"
