@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <stdexcept>
 
 namespace tessaly::grid {
@@ -301,10 +302,20 @@ void Sheet::sort_rows(const Block& b, const std::vector<SortKey>& keys) {
         }
         return false;
     });
-    std::vector<std::vector<Cell>> moved(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        moved[i].assign(cells_[r1 + order[i]].begin() + c1, cells_[r1 + order[i]].begin() + c2 + 1);
-    for (int i = 0; i < n; ++i) std::copy(moved[i].begin(), moved[i].end(), cells_[r1 + i].begin() + c1);
+    // The cells are moved, not copied: a text changes hands and the
+    // settings are shared, so the sort allocates one buffer and nothing per
+    // cell.
+    const int width = c2 - c1 + 1;
+    std::vector<Cell> moved;
+    moved.reserve(static_cast<size_t>(n) * static_cast<size_t>(width));
+    for (int i = 0; i < n; ++i) {
+        auto& from = cells_[r1 + order[i]];
+        std::move(from.begin() + c1, from.begin() + c2 + 1, std::back_inserter(moved));
+    }
+    for (int i = 0; i < n; ++i) {
+        const auto first = moved.begin() + static_cast<std::ptrdiff_t>(i) * width;
+        std::move(first, first + width, cells_[r1 + i].begin() + c1);
+    }
     notify_cells({c1, r1, c2, r2});
 }
 
