@@ -1,12 +1,14 @@
 // tessaly-bench: the main jobs of Palvera timed against a reference that does
 // the same work the plainest way (a copy, a bare Qt window, enscript and
-// ps2pdf, a QTextEdit), each pair run in fresh processes, alternately, and
-// the medians compared. scripts/bench builds it and runs `tessaly-bench
-// table`; the other commands are the single jobs the table starts.
+// ps2pdf, a QTextEdit, a python3 csv program), each pair run in fresh
+// processes, alternately, and the medians compared. scripts/bench builds it
+// and runs `tessaly-bench table`; the other commands are single jobs the
+// table starts (the ones that need Qt; bench-job runs the others).
 //
-// A job prints one line "seconds=S peak_kib=K bytes=B boxes=N": the time of
-// the operation itself (process start and set-up left out), its memory peak
-// and what it made. References are timed from outside, as whole commands.
+// Every ratio is of whole processes on both sides, from exec to exit (start-up:
+// to the main window mapped), with the same inputs. The time a job measures
+// inside its process (its "seconds=") is shown beside it, to find the cost,
+// never as the ratio.
 #include <QApplication>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -20,146 +22,34 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
-#include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
-#include "almgui/backup/upgrade.h"
-#include "almgui/output/report_printing.h"
-#include "almgui/shell/analysis_run.h"
-#include "almgui/shell/open_scenario.h"
 #include "almgui/core/program_state.h"
-#include "almgui/screens/screen_list.h"
-#include "almgui/shell/scenario_store.h"
+#include "almgui/import/import_formats.h"
+#include "almgui/output/report_printing.h"
+#include "bench/bench_support.h"
 #include "common/report_rtf.h"
-#include "common/report_viewer.h"
 #include "common/typesetter.h"
 #include "platform/dialogs/dialogs.h"
-#include "platform/forms/application.h"
-#include "platform/library/library.h"
 #include "platform/pdf/pdf_driver.h"
 #include "platform/print/printers.h"
-#include "platform/print/recording_printer.h"
 #include "platform/qt/print_qt.h"
 #include "platform/richtext/text_control.h"
-#include "platform/runtime/textfile.h"
 
-namespace fs = std::filesystem;
 using namespace tessaly;
+using namespace tessaly::bench;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-[[noreturn]] void fail(const std::string& text) {
-    std::cerr << "tessaly-bench: " << text << "\n";
-    std::exit(2);
-}
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) fail("cannot read " + p.string());
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_file(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out) fail("cannot write " + p.string());
-}
-
-// A value of /proc/self/status in KiB ("VmRSS", "VmHWM").
-long status_kib(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(key) + ":";
-    while (std::getline(in, line)) {
-        if (line.rfind(prefix, 0) == 0) return std::atol(line.c_str() + prefix.size());
-    }
-    return 0;
-}
-
-// Lets the peak-memory mark start from the present size.
-void reset_peak() { write_file("/proc/self/clear_refs", "5"); }
-
-struct Report {
-    double seconds = 0;
-    long peak_kib = 0;
-    long long bytes = 0;
-    int boxes = 0;
-};
-
-void print_report(const Report& r) {
-    std::printf("seconds=%.6f peak_kib=%ld bytes=%lld boxes=%d\n", r.seconds, r.peak_kib, r.bytes, r.boxes);
-    std::fflush(stdout);
-}
-
-// Answers every box the way an analyst clicking through would (OK, Yes) and
-// counts them, so a job that meets a message still ends and says so.
-class QuietUser : public dialogs::Service {
-public:
-    int boxes = 0;
-    dialogs::Answer message_box(const dialogs::Box& box) override {
-        ++boxes;
-        std::cerr << "box: " << box.text << "\n";
-        switch (box.buttons) {
-            case dialogs::Buttons::YesNo:
-            case dialogs::Buttons::YesNoCancel: return dialogs::Answer::Yes;
-            case dialogs::Buttons::RetryCancel: return dialogs::Answer::Cancel;
-            case dialogs::Buttons::AbortRetryIgnore: return dialogs::Answer::Ignore;
-            default: return dialogs::Answer::OK;
-        }
-    }
-    std::optional<std::string> input_box(const dialogs::InputRequest&) override { return std::nullopt; }
-    dialogs::Choice open_file(const dialogs::FileRequest&) override { return std::nullopt; }
-    dialogs::Choice save_file(const dialogs::FileRequest&) override { return std::nullopt; }
-    dialogs::Choice choose_folder(const dialogs::FolderRequest&) override { return std::nullopt; }
-};
-
-QuietUser& quiet_user() {
-    static QuietUser user;
-    return user;
-}
-
-// The program's state for a job on the program folder `folder`, as start-up
-// leaves it before it opens the scenario: the screens' modules installed as
-// the program installs them (their statement rebuilds, writers and checks),
-// and the holdings conversions the upgrade has of its own.
-void enter_program_folder(const fs::path& folder) {
-    alm::reset_program_state();
-    static const bool installed = [] {
-        alm::install_screens();
-        return true;
-    }();
-    (void)installed;
-    alm::program_folder = fs::absolute(folder).string();
-    alm::data_location = "alm";
-    dialogs::set_service(&quiet_user());
-    alm::read_scenario_list();
-}
-
-void install_upgrade() {
-    alm::set_scenario_upgrade({[] {
-                                   auto r = alm::update_scenario_data();
-                                   return alm::UpgradeOutcome{r.ok, r.message,
-                                                              r.ok ? std::optional(r.version) : std::nullopt};
-                               },
-                               [] { return alm::read_data_version(); }});
-}
 
 // ---- Inputs -------------------------------------------------------------------
 
@@ -221,10 +111,6 @@ std::string plain_text(const std::string& markup) {
     return out;
 }
 
-void copy_tree(const fs::path& from, const fs::path& to) {
-    fs::create_directories(to);
-    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-}
 
 // make-inputs SOURCE_TREE OUT: the program folder (the shipped defaults), a
 // scenario at 910 (the shipped default with the files of the old version),
@@ -263,6 +149,29 @@ int make_inputs(const fs::path& source, const fs::path& out) {
         write_file(out / (name + ".rpt"), markup);
         write_file(out / (name + ".txt"), plain_text(markup));
     }
+    // The import files: the rows of one investment format's and one lender
+    // format's fixture, again and again, each with an ID of its own.
+    for (const auto& [kind, fixture] : {std::pair{"invest", "tests/fixtures/import/invest/vining_sparks.csv"},
+                                        std::pair{"mbl", "tests/fixtures/import/mbl/generic.csv"}}) {
+        std::istringstream lines(read_file(source / fixture));
+        std::string header, line;
+        std::getline(lines, header);
+        std::vector<std::string> rows;
+        while (std::getline(lines, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.find(',') != std::string::npos) rows.push_back(line.substr(line.find(',')));
+        }
+        if (!header.empty() && header.back() == '\r') header.pop_back();
+        for (int count : {10000, 100000}) {
+            std::string csv = header + "\r\n";
+            char id[16];
+            for (int i = 0; i < count; ++i) {
+                std::snprintf(id, sizeof id, "%c%08d", kind[0] == 'i' ? 'V' : 'L', i);
+                csv += id + rows[static_cast<size_t>(i) % rows.size()] + "\r\n";
+            }
+            write_file(out / (std::string(kind) + std::to_string(count) + ".csv"), csv);
+        }
+    }
     // One 200 KB line of centring codes.
     std::string line;
     while (line.size() < 200 * 1024) line += "\\CTotal ";
@@ -271,68 +180,7 @@ int make_inputs(const fs::path& source, const fs::path& out) {
     return 0;
 }
 
-// ---- Jobs ---------------------------------------------------------------------
-
-int job_open(const fs::path& program) {
-    enter_program_folder(program);
-    install_upgrade();
-    alm::current_scenario = 0;
-    Report r;
-    const auto start = Clock::now();
-    alm::open_scenario_data();
-    r.seconds = seconds_since(start);
-    r.peak_kib = status_kib("VmHWM");
-    r.boxes = quiet_user().boxes;
-    print_report(r);
-    return 0;
-}
-
-int job_upgrade(const fs::path& program, const fs::path& old_scenario) {
-    // Laying the old scenario is the copy the reference makes: not timed.
-    fs::remove_all(program / "ALM01");
-    copy_tree(old_scenario, program / "ALM01");
-    enter_program_folder(program);
-    alm::current_scenario = 1;
-    Report r;
-    const auto start = Clock::now();
-    const alm::UpgradeResult result = alm::update_scenario_data();
-    r.seconds = seconds_since(start);
-    if (!result.ok) fail("upgrade failed: " + result.message);
-    if (alm::read_data_version() != alm::current_data_version) fail("upgrade did not reach the current version");
-    r.peak_kib = status_kib("VmHWM");
-    r.boxes = quiet_user().boxes;
-    print_report(r);
-    return 0;
-}
-
-const char* const engine_outputs[] = {"almexec.rpt", "almnev.rpt", "almliq.rpt", "almgap.rpt",
-                                      "income.grf",  "niichg.grf", "nichg.grf",  "nev.xgrf",
-                                      "budget.bud"};
-
-// What the engine leaves in the program folder, written as the engine
-// writes: plain files, no sync.
-void write_engine_outputs(const fs::path& program) {
-    const std::string body(4096, 'x');
-    for (const char* name : engine_outputs) write_file(program / name, body + "\r\n");
-}
-
-int job_run(const fs::path& program) {
-    enter_program_folder(program);
-    alm::current_scenario = 0;
-    library::FakeLoader engine;
-    engine.add(alm::engine_library, alm::engine_entry, [&](std::string*) { write_engine_outputs(program); });
-    library::set_loader(&engine);
-    Report r;
-    const auto start = Clock::now();
-    alm::run_analysis();
-    r.seconds = seconds_since(start);
-    library::set_loader(nullptr);
-    if (!fs::exists(program / "ALM00/almexec.rpt")) fail("the run left no report in the scenario");
-    r.peak_kib = status_kib("VmHWM");
-    r.boxes = quiet_user().boxes;
-    print_report(r);
-    return 0;
-}
+// ---- Jobs of their own (the Qt ones; the others are bench-job's) ------------
 
 // Starts the Qt side the PDF printer needs, offscreen.
 QApplication& qt_app() {
@@ -374,29 +222,6 @@ int job_typeset_pdf(const fs::path& program, const fs::path& report, const fs::p
     r.peak_kib = status_kib("VmHWM");
     r.bytes = fs::exists(pdf_file) ? static_cast<long long>(fs::file_size(pdf_file)) : -1;
     r.boxes = quiet_user().boxes;
-    print_report(r);
-    return 0;
-}
-
-// The report viewer's load: markup to temp.rtf, temp.rtf into the model.
-// peak_kib is what the load added to the process.
-int job_viewer(const fs::path& program, const fs::path& report) {
-    enter_program_folder(program);
-    alm::current_scenario = 0;
-    fs::copy_file(report, program / "ALM00/almbench.rpt", fs::copy_options::overwrite_existing);
-    forms::screen().set_size(1600 * 15, 1200 * 15);
-    common::TextControl viewer(common::ReportViewerContext{
-        [] { return std::string("almbench.rpt"); }, [] { return std::string(); }, {}, {}});
-    reset_peak();
-    const long before = status_kib("VmRSS");
-    Report r;
-    const auto start = Clock::now();
-    viewer.show();
-    r.seconds = seconds_since(start);
-    r.peak_kib = status_kib("VmHWM") - before;
-    r.bytes = static_cast<long long>(viewer.TXTextControl1.control().length());
-    r.boxes = quiet_user().boxes;
-    fs::remove(program / "ALM00/almbench.rpt");
     print_report(r);
     return 0;
 }
@@ -512,7 +337,8 @@ int job_map_time(const std::string& name, const fs::path& folder, char** command
 // ---- The table --------------------------------------------------------------
 
 struct Run {
-    Report report;   // the job's own figures
+    Report report;      // the job's own figures
+    std::string line;   // its report line as printed
     double wall = 0;  // the whole command
     long max_rss_kib = 0;
 };
@@ -557,7 +383,8 @@ Run run_command(const std::vector<std::string>& argv, const fs::path& folder = {
         for (const auto& a : argv) joined += a + " ";
         fail("command failed: " + joined);
     }
-    std::istringstream fields(output.substr(output.rfind("seconds=") == std::string::npos ? 0 : output.rfind("seconds=")));
+    run.line = " " + output.substr(output.rfind("seconds=") == std::string::npos ? 0 : output.rfind("seconds="));
+    std::istringstream fields(run.line);
     std::string field;
     while (fields >> field) {
         const auto eq = field.find('=');
@@ -595,6 +422,12 @@ std::string fixed(double v, int places) {
 
 std::string mib(double kib) { return fixed(kib / 1024.0, 1) + " MiB"; }
 
+// A job's own figure "name=value" from its report line (0 when absent).
+double figure(const Run& run, const std::string& name) {
+    const auto at = run.line.find(" " + name + "=");
+    return at == std::string::npos ? 0 : std::atof(run.line.c_str() + at + name.size() + 2);
+}
+
 int table(const fs::path& self, const fs::path& build, const fs::path& inputs, int pairs) {
     const fs::path work = inputs / "work";
     const std::string log = (inputs / "bench.log").string();
@@ -603,33 +436,46 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
     const fs::path program = work / "program";
     std::vector<Row> rows;
     const std::string me = self.string();
+    const std::string job = (build / "bench/bench-job").string();
     const auto fresh_program = [&] {
         fs::remove_all(work);
         copy_tree(inputs / "program", program);
     };
+    // `before` lays what a run starts from and is not timed.
     const auto time_pairs = [&](const std::function<Run()>& ours, const std::function<Run()>& reference,
                                 std::vector<Run>& our_runs, std::vector<Run>& reference_runs) {
         for (int i = 0; i < pairs; ++i) {
             our_runs.push_back(ours());
             reference_runs.push_back(reference());
             // A job far off its goal is measured once, not five times.
-            if (i == 0 && our_runs.back().report.seconds > 20) break;
+            if (i == 0 && our_runs.back().wall > 20) break;
         }
     };
-    const auto seconds_of = [](const std::vector<Run>& runs, bool wall) {
+    const auto wall_of = [](const std::vector<Run>& runs) {
         std::vector<double> v;
-        for (const Run& r : runs) v.push_back(wall ? r.wall : r.report.seconds);
+        for (const Run& r : runs) v.push_back(r.wall);
         return median(v);
     };
-    const auto ratio_row = [&](const std::string& job, double ours, double reference, double goal,
+    const auto inside_of = [](const std::vector<Run>& runs, const std::string& name = "seconds") {
+        std::vector<double> v;
+        for (const Run& r : runs) v.push_back(name == "seconds" ? r.report.seconds : figure(r, name));
+        return median(v);
+    };
+    const auto peak_of = [](const std::vector<Run>& runs) {
+        std::vector<double> v;
+        for (const Run& r : runs) v.push_back(static_cast<double>(r.max_rss_kib));
+        return median(v);
+    };
+    const auto ms = [](double seconds) { return fixed(seconds * 1000, 1) + " ms"; };
+    const auto ratio_row = [&](const std::string& name, double ours, double reference, double goal,
                                const std::string& note) {
-        Row row{job, fixed(ours * 1000, 1) + " ms", fixed(reference * 1000, 1) + " ms",
-                fixed(ours / reference, 2), note, "<= " + fixed(goal, 2)};
+        Row row{name, ms(ours), ms(reference), fixed(ours / reference, 2), note, "<= " + fixed(goal, 2)};
         row.met = ours / reference <= goal;
         rows.push_back(row);
     };
+    const auto in_process = [&](double seconds) { return "in-process " + ms(seconds); };
 
-    // 1. Start-up to the main window.
+    // 1. Start-up to the main window: both sides from exec to the window mapped.
     {
         fresh_program();
         fs::copy(build / "engines", program, fs::copy_options::overwrite_existing);
@@ -641,50 +487,60 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
         time_pairs([&] { return run_command({me, "map-time", "Tessaly", program.string(), palvera.string()}); },
                    [&] { return run_command({me, "map-time", "Bench reference", program.string(), bare.string()}); },
                    ours, reference);
-        ratio_row("start to main window mapped / bare Qt main window with MDI area and menus",
-                  seconds_of(ours, false), seconds_of(reference, false), 1.1, "");
+        // map-time's own figure is the started program's, from its exec to
+        // its window mapped, on both sides.
+        ratio_row("start, exec to main window mapped / bare Qt main window with MDI area and menus",
+                  inside_of(ours), inside_of(reference), 1.1, "");
     }
     // 2. Opening the default scenario.
     {
         fresh_program();
         std::vector<Run> ours, reference;
-        time_pairs([&] { return run_command({me, "open", program.string()}); },
+        time_pairs([&] { return run_command({job, "open", program.string()}); },
                    [&] {
                        fs::remove_all(work / "copy");
                        return run_command({"cp", "-r", (program / "ALM00").string(), (work / "copy").string()});
                    },
                    ours, reference);
-        ratio_row("open the default scenario / cp -r of its folder", seconds_of(ours, false),
-                  seconds_of(reference, true), 1.5, "");
+        ratio_row("open the default scenario / cp -r of its folder", wall_of(ours), wall_of(reference), 1.5,
+                  in_process(inside_of(ours)));
     }
-    // 3. Upgrade 910 -> 1027.
+    // 3. Upgrade 910 -> current: the old files are laid untimed on both sides.
     {
         fresh_program();
         std::vector<Run> ours, reference;
-        time_pairs([&] { return run_command({me, "upgrade", program.string(), (inputs / "scenario_910").string()}); },
-                   [&] {
-                       fs::remove_all(work / "copy");
-                       return run_command({"cp", "-r", (inputs / "scenario_910").string(), (work / "copy").string()});
-                   },
-                   ours, reference);
-        ratio_row("upgrade 910 -> 1027, net of the copy / a copy of the same files", seconds_of(ours, false),
-                  seconds_of(reference, true), 2.0, "");
+        time_pairs(
+            [&] {
+                fs::remove_all(program / "ALM01");
+                copy_tree(inputs / "scenario_910", program / "ALM01");
+                return run_command({job, "upgrade", program.string()});
+            },
+            [&] {
+                fs::remove_all(work / "copy");
+                return run_command({"cp", "-r", (inputs / "scenario_910").string(), (work / "copy").string()});
+            },
+            ours, reference);
+        ratio_row("upgrade 910 -> current / cp -r of the same files", wall_of(ours), wall_of(reference), 2.0,
+                  in_process(inside_of(ours)));
     }
     // 4. The analysis run without the engine.
     {
         fresh_program();
         const fs::path scenario = program / "ALM00";
         std::vector<Run> ours, reference;
-        time_pairs([&] { return run_command({me, "run", program.string()}); },
+        time_pairs([&] { return run_command({job, "run", program.string()}); },
                    [&] {
-                       write_engine_outputs(program);
+                       const std::string body(4096, 'x');
+                       for (const char* name : {"almexec.rpt", "almnev.rpt", "almliq.rpt", "almgap.rpt",
+                                                "income.grf", "niichg.grf", "nichg.grf", "nev.xgrf", "budget.bud"})
+                           write_file(program / name, body + "\r\n");
                        return run_command(shell("cp " + quote(scenario) + "/*.dat " + quote(scenario) + "/*.ttl " +
                                                 quote(program) + "/ && cd " + quote(program) +
                                                 " && cp *.rpt *.grf *.xgrf *.bud " + quote(scenario) + "/"));
                    },
                    ours, reference);
-        ratio_row("analysis run road without the engine / copying the same files in and out",
-                  seconds_of(ours, false), seconds_of(reference, true), 2.0, "");
+        ratio_row("analysis run road without the engine / copying the same files in and out", wall_of(ours),
+                  wall_of(reference), 1.5, in_process(inside_of(ours)));
     }
     // 5. Typesetting 500 pages to PDF.
     {
@@ -700,29 +556,27 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
                                                 " | ps2pdf - " + quote(reference_pdf)));
                    },
                    ours, reference);
-        const double ours_s = seconds_of(ours, false), reference_s = seconds_of(reference, true);
+        const double ours_s = wall_of(ours), reference_s = wall_of(reference);
         const double ours_mb = fs::file_size(ours_pdf) / 1e6, reference_mb = fs::file_size(reference_pdf) / 1e6;
-        Row row{"typeset 500 report pages to PDF / enscript piped to ps2pdf", fixed(ours_s * 1000, 1) + " ms",
-                fixed(reference_s * 1000, 1) + " ms", fixed(ours_s / reference_s, 2),
-                "PDF " + fixed(ours_mb, 2) + " MB vs " + fixed(reference_mb, 2) + " MB",
-                "<= 0.25; PDF no larger"};
-        row.met = ours_s / reference_s <= 0.25 && ours_mb <= reference_mb;
+        Row row{"typeset 500 report pages to PDF / enscript piped to ps2pdf", ms(ours_s), ms(reference_s),
+                fixed(ours_s / reference_s, 2),
+                "PDF " + fixed(ours_mb, 2) + " MB vs " + fixed(reference_mb, 2) + " MB; " +
+                    in_process(inside_of(ours)),
+                "<= 0.10; PDF no larger"};
+        row.met = ours_s / reference_s <= 0.10 && ours_mb <= reference_mb;
         rows.push_back(row);
     }
-    // 6. The viewer's load, and 8. its memory.
+    // 6. The viewer's load, and its memory below.
     std::vector<Run> viewer_runs;
     {
         fresh_program();
-        std::vector<Run> plain, laid_out;
+        std::vector<Run> plain;
         const fs::path text = inputs / "report500.txt";
-        time_pairs([&] { return run_command({me, "viewer", program.string(), (inputs / "report500.rpt").string()}); },
+        time_pairs([&] { return run_command({job, "viewer", program.string(), (inputs / "report500.rpt").string()}); },
                    [&] { return run_command({me, "qtextedit", text.string()}); }, viewer_runs, plain);
-        for (int i = 0; i < static_cast<int>(viewer_runs.size()); ++i)
-            laid_out.push_back(run_command({me, "qtextedit", text.string(), "--layout"}));
-        const double ours_s = seconds_of(viewer_runs, false);
-        ratio_row("report markup -> rich text -> viewer model, 500 pages / QTextEdit loading the same plain text",
-                  ours_s, seconds_of(plain, false), 0.5,
-                  "vs QTextEdit with page layout: " + fixed(ours_s / seconds_of(laid_out, false), 2));
+        ratio_row("report markup -> rich text -> viewer model, 500 pages / a QTextEdit program loading the plain text",
+                  wall_of(viewer_runs), wall_of(plain), 0.5,
+                  in_process(inside_of(viewer_runs)) + " vs " + ms(inside_of(plain)));
     }
     // 7. Memory of a 5,000-page PDF.
     {
@@ -733,10 +587,10 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
                                                 " | ps2pdf - " + quote(work / "reference5000.pdf")));
         Row row{"peak memory, typeset 5,000 pages to PDF", mib(ours.max_rss_kib),
                 mib(reference.max_rss_kib) + " (enscript | ps2pdf)", "",
-                "PDF " + fixed(fs::file_size(work / "ours5000.pdf") / 1e6, 2) + " MB in " +
-                    fixed(ours.report.seconds, 1) + " s",
-                "<= 40 MiB"};
-        row.met = ours.max_rss_kib <= 40 * 1024;
+                "PDF " + fixed(fs::file_size(work / "ours5000.pdf") / 1e6, 2) + " MB in " + fixed(ours.wall, 1) +
+                    " s",
+                "<= 30 MiB"};
+        row.met = ours.max_rss_kib <= 30 * 1024;
         rows.push_back(row);
     }
     {
@@ -751,48 +605,116 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
         row.met = peak / report_kib <= 3;
         rows.push_back(row);
     }
-    // 9. One long line of centring codes.
+    // 8. One long line of centring codes.
     {
         fresh_program();
         std::vector<double> times;
         for (int i = 0; i < pairs; ++i) {
             times.push_back(
-                run_command({me, "code-line", program.string(), (inputs / "codeline.rpt").string()}).report.seconds);
+                run_command({me, "code-line", program.string(), (inputs / "codeline.rpt").string()}).wall);
             if (times.back() > 20) break;
         }
         const double t = median(times);
-        Row row{"one 200 KB line of \\C codes -> rich text + typeset to PDF", fixed(t * 1000, 1) + " ms", "-", "",
-                "", "< 1 s"};
+        Row row{"one 200 KB line of \\C codes -> rich text + typeset to PDF", ms(t), "-", "", "", "< 1 s"};
         row.met = t < 1;
         rows.push_back(row);
     }
+    // 9. The CSV import against a python3 csv program that reads, classifies
+    // and writes the same rows; time and peak memory of both processes.
+    {
+        const fs::path reference_script = build / "bench/import_reference.py";
+        for (const auto& [kind, code, name] : {std::tuple{"invest", 4, "investments (Vining Sparks)"},
+                                               std::tuple{"mbl", 14, "lender loans (Generic)"}}) {
+            for (int count : {10000, 100000}) {
+                fresh_program();
+                const fs::path csv = inputs / (std::string(kind) + std::to_string(count) + ".csv");
+                std::vector<Run> ours, reference;
+                time_pairs([&] { return run_command({job, "import", program.string(), std::to_string(code), csv.string()}); },
+                           [&] {
+                               fs::remove_all(work / "python");
+                               fs::create_directories(work / "python");
+                               return run_command({"python3", reference_script.string(), kind, csv.string(),
+                                                   (work / "python").string()});
+                           },
+                           ours, reference);
+                const double ours_s = wall_of(ours), reference_s = wall_of(reference);
+                const double ours_kib = peak_of(ours), reference_kib = peak_of(reference);
+                Row row{"import " + std::to_string(count) + " " + name + " / python3 csv", ms(ours_s),
+                        ms(reference_s), fixed(ours_s / reference_s, 2),
+                        "peak " + mib(ours_kib) + " vs " + mib(reference_kib) + "; " + in_process(inside_of(ours)),
+                        "<= 0.25; no more memory"};
+                row.met = ours_s / reference_s <= 0.25 && ours_kib <= reference_kib;
+                rows.push_back(row);
+            }
+        }
+    }
+    // 10. The Part 1A and 1B grids: 1,000 rows against 100, each run one
+    // process that opens the screen, sorts once by a header click and saves.
+    for (const std::string part : {"1A", "1B"}) {
+        std::map<int, std::vector<Run>> runs;
+        for (int count : {100, 1000}) {
+            fresh_program();
+            for (int i = 0; i < pairs; ++i) {
+                run_command({job, "grid-input", program.string(), part, std::to_string(count)});
+                runs[count].push_back(run_command({job, "grid", program.string(), part}));
+            }
+        }
+        const auto& small = runs[100];
+        const auto& large = runs[1000];
+        const double sort_small = inside_of(small, "sort"), sort_large = inside_of(large, "sort");
+        {
+            Row row{"Part " + part + " grid, 1,000 rows / 100 rows: open, one sort, one save, whole process",
+                    ms(wall_of(large)), ms(wall_of(small)), fixed(wall_of(large) / wall_of(small), 2),
+                    "in-process open " + ms(inside_of(large, "open")) + " / " + ms(inside_of(small, "open")) +
+                        ", save " + ms(inside_of(large, "save")) + " / " + ms(inside_of(small, "save")),
+                    "growth shown"};
+            rows.push_back(row);
+        }
+        {
+            Row row{"Part " + part + " one header-click sort, 1,000 rows / 100 rows (in-process)", ms(sort_large),
+                    ms(sort_small), fixed(sort_large / sort_small, 2), "", "<= 10 ms; <= 12x"};
+            row.met = sort_large <= 0.010 && sort_large / sort_small <= 12;
+            rows.push_back(row);
+        }
+        {
+            const double per_row = (inside_of(large, "open_kib") - inside_of(small, "open_kib")) / 900.0;
+            Row row{"Part " + part + " memory of a grid row (open, 1,000 rows less 100, / 900)",
+                    fixed(per_row, 2) + " KiB", "-", "", "", "<= 2 KB"};
+            row.met = per_row * 1024 <= 2000;
+            rows.push_back(row);
+        }
+    }
 
     // Print.
-    std::size_t job_width = 4;
-    for (const Row& r : rows) job_width = std::max(job_width, r.job.size());
-    std::printf("Medians of %d paired runs (jobs timed in-process, references as whole commands).\n\n", pairs);
-    std::printf("| %-*s | %12s | %28s | %6s | %-24s | %-22s | %s |\n", static_cast<int>(job_width), "job", "Tessaly",
-                "reference", "ratio", "goal", "note", "met");
+    std::size_t job_width = 4, note_width = 4;
+    for (const Row& r : rows) {
+        job_width = std::max(job_width, r.job.size());
+        note_width = std::max(note_width, r.note.size());
+    }
+    std::printf("Medians of %d paired runs; every ratio is of whole processes on both sides (exec to exit, or to\n"
+                "the window mapped), the in-process time of a job beside it only to show where the time goes.\n\n",
+                pairs);
+    const int jw = static_cast<int>(job_width), nw = static_cast<int>(note_width);
+    std::printf("| %-*s | %12s | %26s | %6s | %-24s | %-*s | %s |\n", jw, "job", "Tessaly", "reference", "ratio",
+                "goal", nw, "note", "met");
     std::printf("|%s|%s|%s|%s|%s|%s|%s|\n", std::string(job_width + 2, '-').c_str(), std::string(14, '-').c_str(),
-                std::string(30, '-').c_str(), std::string(8, '-').c_str(), std::string(26, '-').c_str(),
-                std::string(24, '-').c_str(), std::string(5, '-').c_str());
+                std::string(28, '-').c_str(), std::string(8, '-').c_str(), std::string(26, '-').c_str(),
+                std::string(note_width + 2, '-').c_str(), std::string(5, '-').c_str());
     for (const Row& r : rows)
-        std::printf("| %-*s | %12s | %28s | %6s | %-24s | %-22s | %s |\n", static_cast<int>(job_width),
-                    r.job.c_str(), r.ours.c_str(), r.reference.c_str(), r.ratio.c_str(), r.goal.c_str(),
-                    r.note.c_str(), r.met ? "yes" : "NO");
+        std::printf("| %-*s | %12s | %26s | %6s | %-24s | %-*s | %s |\n", jw, r.job.c_str(), r.ours.c_str(),
+                    r.reference.c_str(), r.ratio.c_str(), r.goal.c_str(), nw, r.note.c_str(),
+                    r.goal == "growth shown" ? "-" : (r.met ? "yes" : "NO"));
     return 0;
 }
 
 int usage() {
     std::cerr << "usage: tessaly-bench make-inputs SOURCE_TREE OUT\n"
                  "       tessaly-bench table BUILD INPUTS [PAIRS]\n"
-                 "       tessaly-bench open|run PROGRAM\n"
-                 "       tessaly-bench upgrade PROGRAM OLD_SCENARIO\n"
                  "       tessaly-bench typeset-pdf PROGRAM REPORT PDF\n"
-                 "       tessaly-bench viewer PROGRAM REPORT\n"
                  "       tessaly-bench qtextedit TEXT [--layout]\n"
                  "       tessaly-bench code-line PROGRAM REPORT\n"
-                 "       tessaly-bench map-time NAME FOLDER COMMAND...\n";
+                 "       tessaly-bench map-time NAME FOLDER COMMAND...\n"
+                 "(the other jobs are bench-job's)\n";
     return 2;
 }
 
@@ -809,11 +731,7 @@ int main(int argc, char** argv) {
         if (command == "make-inputs") return make_inputs(arg(2), arg(3));
         if (command == "table")
             return table(fs::canonical("/proc/self/exe"), arg(2), fs::absolute(arg(3)), argc > 4 ? std::atoi(argv[4]) : 5);
-        if (command == "open") return job_open(arg(2));
-        if (command == "upgrade") return job_upgrade(arg(2), arg(3));
-        if (command == "run") return job_run(arg(2));
         if (command == "typeset-pdf") return job_typeset_pdf(arg(2), arg(3), arg(4));
-        if (command == "viewer") return job_viewer(arg(2), arg(3));
         if (command == "qtextedit") return job_qtextedit(arg(2), argc > 3 && std::string(argv[3]) == "--layout");
         if (command == "code-line") return job_code_line(arg(2), arg(3));
         if (command == "map-time" && argc > 4) return job_map_time(argv[2], argv[3], argv + 4);

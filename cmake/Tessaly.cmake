@@ -34,12 +34,29 @@ function(tessaly_test)
   target_compile_definitions(${T_NAME} PRIVATE
     TESSALY_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     TESSALY_GOLDEN="${PROJECT_SOURCE_DIR}/tests/golden")
-  # NO_PRETTY_VALUES: a parameter without a name generator shows as its
-  # index, never as "GetParam() = ...-byte object <hex>". Listing a sanitized
-  # Qt suite on a busy machine takes longer than the default five seconds,
-  # which fails the whole run before a test starts.
-  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES DISCOVERY_TIMEOUT 300
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C")
+  # One ctest test per test suite, listed when ctest starts (see
+  # cmake/TessalySuites.cmake). Listing a sanitized Qt suite on a busy
+  # machine takes longer than a few seconds, hence the long timeout.
+  set(_base "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}")
+  file(GENERATE OUTPUT "${_base}_include.cmake" CONTENT
+"if(EXISTS \"$<TARGET_FILE:${T_NAME}>\")
+  if(NOT EXISTS \"${_base}_suites.cmake\" OR
+     NOT \"${_base}_suites.cmake\" IS_NEWER_THAN \"$<TARGET_FILE:${T_NAME}>\" OR
+     NOT \"${_base}_suites.cmake\" IS_NEWER_THAN \"${PROJECT_SOURCE_DIR}/cmake/TessalySuites.cmake\")
+    set(TEST_EXECUTABLE [==[$<TARGET_FILE:${T_NAME}>]==])
+    set(TEST_TARGET ${T_NAME})
+    set(CTEST_FILE [==[${_base}_suites.cmake]==])
+    set(TEST_ENVIRONMENT [==[QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C]==])
+    set(TEST_WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+    set(TEST_TIMEOUT 300)
+    include([==[${PROJECT_SOURCE_DIR}/cmake/TessalySuites.cmake]==])
+  endif()
+  include([==[${_base}_suites.cmake]==])
+else()
+  add_test(${T_NAME}_NOT_BUILT ${T_NAME}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_base}_include.cmake")
 endfunction()
 
 # Adds every listed folder that already has a CMakeLists.txt. A folder that

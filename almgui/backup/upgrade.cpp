@@ -878,6 +878,14 @@ void run_steps_as_one_unit(const UpgradeStep*& running, Integer& version, Upgrad
     // Every step could be built: only now is a user told of rows that go.
     for (const std::string& label : emptied) warn_red_cells(label);
     if (version == start) return;
+    // The resets the scenario owes go in the same unit, after every step, so
+    // they cost no sync phase of their own: the debt stays recorded until
+    // the reminder, and paying it again afterwards finds both files already
+    // as the resets leave them and writes nothing.
+    if (files.has(resets_pending_name)) {
+        files.create("index.dat", write_index_rate_defaults);
+        files.create("frmbsyld.dat", write_frmbsyld_zero_table);
+    }
     whole = UpgradeStep{start, version, "", nullptr};
     running = &whole;
     files.commit(version);

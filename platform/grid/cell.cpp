@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 namespace tessaly::grid {
 
@@ -159,6 +161,30 @@ std::string to_mmddyyyy(const Date& d) {
 
 int widen_year(int y) { return y < 70 ? 2000 + y : (y < 100 ? 1900 + y : y); }
 
+const CellFormat* CellFormat::shared(const CellFormat& f) {
+    // Never emptied: the settings in use are few (a screen's columns), and
+    // every cell may point at its copy for as long as the program runs.
+    static std::mutex lock;
+    static std::set<CellFormat> formats;
+    const std::lock_guard<std::mutex> hold(lock);
+    return &*formats.insert(f).first;
+}
+
+const CellFormat* Cell::default_format() {
+    static const CellFormat* const format = CellFormat::shared(CellFormat{});
+    return format;
+}
+
+void Cell::set_max_length(int n) {
+    change_format([&](CellFormat& f) { f.max_length_ = n; });
+}
+void Cell::set_max_drop(int n) {
+    change_format([&](CellFormat& f) { f.max_drop_ = n; });
+}
+void Cell::set_button_color(int bgr) {
+    change_format([&](CellFormat& f) { f.button_color_ = bgr; });
+}
+
 Cell Cell::header() {
     Cell c;
     c.type_ = CellType::StaticText;
@@ -169,27 +195,33 @@ Cell Cell::header() {
 }
 
 void Cell::make_edit(int max_length) {
-    max_length_ = max_length;
+    set_max_length(max_length);
     set_type(CellType::Edit);
 }
 
 void Cell::make_float(int decimals, const std::string& min, const std::string& max) {
-    decimals_ = decimals < 0 ? 0 : (decimals > 15 ? 15 : decimals);
-    min_ = min;
-    max_ = max;
+    change_format([&](CellFormat& f) {
+        f.decimals_ = decimals < 0 ? 0 : (decimals > 15 ? 15 : decimals);
+        f.min_ = min;
+        f.max_ = max;
+    });
     set_type(CellType::Float);
     if (has_number_) store_number(number_);
 }
 
 void Cell::make_integer(long min, long max) {
-    int_min_ = min;
-    int_max_ = max;
+    change_format([&](CellFormat& f) {
+        f.int_min_ = min;
+        f.int_max_ = max;
+    });
     set_type(CellType::Integer);
 }
 
 void Cell::make_date(const std::string& min, const std::string& max) {
-    date_min_ = min;
-    date_max_ = max;
+    change_format([&](CellFormat& f) {
+        f.date_min_ = min;
+        f.date_max_ = max;
+    });
     set_type(CellType::Date);
 }
 
@@ -202,8 +234,10 @@ void Cell::make_combo(const std::string& tab_joined_items) {
 
 void Cell::make_button(const std::string& text, int button_color) {
     set_type(CellType::Button);
-    button_text_ = text;
-    button_color_ = button_color;
+    change_format([&](CellFormat& f) {
+        f.button_text_ = text;
+        f.button_color_ = button_color;
+    });
 }
 
 void Cell::make_static() { set_type(CellType::StaticText); }
@@ -214,7 +248,7 @@ void Cell::make_check_box(const std::string& caption) {
 }
 
 void Cell::make_picture(const std::string& mask) {
-    mask_ = mask;
+    change_format([&](CellFormat& f) { f.mask_ = mask; });
     set_type(CellType::Picture);
 }
 
@@ -234,39 +268,45 @@ void Cell::set_type(CellType t) {
 }
 
 void Cell::set_date_format(char separator, bool four_digit_year) {
-    date_separator_ = separator;
-    date_century_ = four_digit_year;
+    change_format([&](CellFormat& f) {
+        f.date_separator_ = separator;
+        f.date_century_ = four_digit_year;
+    });
 }
 
 std::string Cell::items_joined() const {
     std::string s;
-    for (size_t i = 0; i < items_.size(); ++i) {
+    const auto& items = format_->items_;
+    for (size_t i = 0; i < items.size(); ++i) {
         if (i) s += '\t';
-        s += items_[i];
+        s += items[i];
     }
     return s;
 }
 
-void Cell::set_items(const std::string& joined) {
+void CellFormat::set_items(const std::string& joined) {
     items_.clear();
-    if (!joined.empty()) {
-        size_t start = 0;
-        for (;;) {
-            size_t tab = joined.find('\t', start);
-            items_.push_back(joined.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-            if (tab == std::string::npos) break;
-            start = tab + 1;
-        }
+    if (joined.empty()) return;
+    size_t start = 0;
+    for (;;) {
+        size_t tab = joined.find('\t', start);
+        items_.push_back(joined.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos) break;
+        start = tab + 1;
     }
-    if (combo_index_ >= static_cast<int>(items_.size())) combo_index_ = -1;
 }
 
-void Cell::set_combo_index(int i) { combo_index_ = (i >= 0 && i < static_cast<int>(items_.size())) ? i : -1; }
+void Cell::set_items(const std::string& joined) {
+    change_format([&](CellFormat& f) { f.set_items(joined); });
+    if (combo_index_ >= static_cast<int>(items().size())) combo_index_ = -1;
+}
+
+void Cell::set_combo_index(int i) { combo_index_ = (i >= 0 && i < static_cast<int>(items().size())) ? i : -1; }
 
 void Cell::store_number(double v) {
     if (type_ == CellType::Float) {
         // What is held is what is shown: the number rounded to the decimals.
-        parse_number(fixed(v, decimals_), v);
+        parse_number(fixed(v, format_->decimals_), v);
     } else if (type_ == CellType::Integer) {
         v = std::nearbyint(v);
     }
@@ -278,22 +318,22 @@ void Cell::store_number(double v) {
 std::string Cell::shown_date() const {
     if (date_.empty()) return {};
     char buf[24];
-    if (date_century_)
-        std::snprintf(buf, sizeof buf, "%02d%c%02d%c%04d", date_.month, date_separator_, date_.day, date_separator_,
+    if (format_->date_century_)
+        std::snprintf(buf, sizeof buf, "%02d%c%02d%c%04d", date_.month, format_->date_separator_, date_.day, format_->date_separator_,
                       date_.year % 10000);
     else
-        std::snprintf(buf, sizeof buf, "%02d%c%02d%c%02d", date_.month, date_separator_, date_.day, date_separator_,
+        std::snprintf(buf, sizeof buf, "%02d%c%02d%c%02d", date_.month, format_->date_separator_, date_.day, format_->date_separator_,
                       date_.year % 100);
     return buf;
 }
 
 std::string Cell::text() const {
     switch (type_) {
-        case CellType::Float: return has_number_ ? fixed(number_, decimals_) : std::string();
+        case CellType::Float: return has_number_ ? fixed(number_, format_->decimals_) : std::string();
         case CellType::Integer: return has_number_ ? shortest(number_) : std::string();
         case CellType::Date: return shown_date();
-        case CellType::Combo: return combo_index_ >= 0 ? items_[combo_index_] : std::string();
-        case CellType::Button: return button_text_;
+        case CellType::Combo: return combo_index_ >= 0 ? format_->items_[combo_index_] : std::string();
+        case CellType::Button: return format_->button_text_;
         default: return text_;
     }
 }
@@ -315,14 +355,16 @@ void Cell::set_text(const std::string& t) {
         }
         case CellType::Combo: {
             combo_index_ = -1;
-            for (size_t i = 0; i < items_.size(); ++i)
-                if (items_[i] == t) {
+            for (size_t i = 0; i < format_->items_.size(); ++i)
+                if (format_->items_[i] == t) {
                     combo_index_ = static_cast<int>(i);
                     break;
                 }
             break;
         }
-        case CellType::Button: button_text_ = t; break;
+        case CellType::Button:
+            if (t != format_->button_text_) change_format([&](CellFormat& f) { f.button_text_ = t; });
+            break;
         default: text_ = t; break;
     }
 }
@@ -395,19 +437,19 @@ bool Cell::accepts_char(const std::string& so_far, char c, std::string& out) con
     out = so_far;
     switch (type_) {
         case CellType::Edit:
-            if (max_length_ > 0 && static_cast<int>(so_far.size()) >= max_length_) return false;
+            if (format_->max_length_ > 0 && static_cast<int>(so_far.size()) >= format_->max_length_) return false;
             out += c;
             return true;
         case CellType::Float: {
             double lo;
-            bool negative_allowed = !parse_number(min_, lo) || lo < 0;
+            bool negative_allowed = !parse_number(format_->min_, lo) || lo < 0;
             size_t point = so_far.find('.');
             if (c == '-') {
                 if (!so_far.empty() || !negative_allowed) return false;
             } else if (c == '.') {
-                if (decimals_ == 0 || point != std::string::npos) return false;
+                if (format_->decimals_ == 0 || point != std::string::npos) return false;
             } else if (is_digit(c)) {
-                if (point != std::string::npos && static_cast<int>(so_far.size() - point - 1) >= decimals_)
+                if (point != std::string::npos && static_cast<int>(so_far.size() - point - 1) >= format_->decimals_)
                     return false;
             } else {
                 return false;
@@ -416,22 +458,22 @@ bool Cell::accepts_char(const std::string& so_far, char c, std::string& out) con
             return true;
         }
         case CellType::Integer:
-            if (c == '-' ? (!so_far.empty() || int_min_ >= 0) : !is_digit(c)) return false;
+            if (c == '-' ? (!so_far.empty() || format_->int_min_ >= 0) : !is_digit(c)) return false;
             out += c;
             return true;
         case CellType::Date:
-            if (!(is_digit(c) || c == '-' || c == '/' || c == date_separator_) || so_far.size() >= 10) return false;
+            if (!(is_digit(c) || c == '-' || c == '/' || c == format_->date_separator_) || so_far.size() >= 10) return false;
             out += c;
             return true;
         case CellType::Picture: {
             size_t pos = so_far.size();
-            if (pos >= mask_.size()) return false;
-            if (!is_mask_slot(mask_[pos]) && c == mask_[pos]) {
+            if (pos >= format_->mask_.size()) return false;
+            if (!is_mask_slot(format_->mask_[pos]) && c == format_->mask_[pos]) {
                 out += c;
                 return true;
             }
-            while (pos < mask_.size() && !is_mask_slot(mask_[pos])) out += mask_[pos++];
-            if (pos >= mask_.size() || !fits_slot(mask_[pos], c)) {
+            while (pos < format_->mask_.size() && !is_mask_slot(format_->mask_[pos])) out += format_->mask_[pos++];
+            if (pos >= format_->mask_.size() || !fits_slot(format_->mask_[pos], c)) {
                 out = so_far;
                 return false;
             }
@@ -445,7 +487,7 @@ bool Cell::accepts_char(const std::string& so_far, char c, std::string& out) con
 bool Cell::accepts_entry(const std::string& entry, std::string& out) const {
     switch (type_) {
         case CellType::Edit:
-            out = max_length_ > 0 && static_cast<int>(entry.size()) > max_length_ ? entry.substr(0, max_length_)
+            out = format_->max_length_ > 0 && static_cast<int>(entry.size()) > format_->max_length_ ? entry.substr(0, format_->max_length_)
                                                                                    : entry;
             return true;
         case CellType::Float:
@@ -457,11 +499,11 @@ bool Cell::accepts_entry(const std::string& entry, std::string& out) const {
             double v, lo, hi;
             if (!parse_number(entry, v)) return false;
             if (type_ == CellType::Float) {
-                if (parse_number(min_, lo) && v < lo) return false;
-                if (parse_number(max_, hi) && v > hi) return false;
-                out = fixed(v, decimals_);
+                if (parse_number(format_->min_, lo) && v < lo) return false;
+                if (parse_number(format_->max_, hi) && v > hi) return false;
+                out = fixed(v, format_->decimals_);
             } else {
-                if (v < int_min_ || v > int_max_) return false;
+                if (v < format_->int_min_ || v > format_->int_max_) return false;
                 out = shortest(std::nearbyint(v));
             }
             return true;
@@ -473,8 +515,8 @@ bool Cell::accepts_entry(const std::string& entry, std::string& out) const {
             }
             Date d, lo, hi;
             if (!parse_date_text(entry, d)) return false;
-            if (parse_mmddyyyy(date_min_, lo) && d.key() < lo.key()) return false;
-            if (parse_mmddyyyy(date_max_, hi) && d.key() > hi.key()) return false;
+            if (parse_mmddyyyy(format_->date_min_, lo) && d.key() < lo.key()) return false;
+            if (parse_mmddyyyy(format_->date_max_, hi) && d.key() > hi.key()) return false;
             Cell probe = *this;
             probe.date_ = d;
             out = probe.shown_date();
@@ -486,7 +528,7 @@ bool Cell::accepts_entry(const std::string& entry, std::string& out) const {
                 out.clear();
                 return true;
             }
-            for (const auto& item : items_)
+            for (const auto& item : format_->items_)
                 if (item == entry) {
                     out = entry;
                     return true;

@@ -5,14 +5,15 @@
 //
 // Texts are the program's single-byte strings. Colours are the runtime's BGR
 // integers (red in the low byte) and are kept exactly as given.
+#include <compare>
 #include <string>
 #include <vector>
 
 namespace tessaly::grid {
 
-enum class CellType { Edit, Float, Integer, Date, Combo, Button, StaticText, CheckBox, Picture };
-enum class HAlign { Left, Center, Right };
-enum class VAlign { Top, Center, Bottom };
+enum class CellType : unsigned char { Edit, Float, Integer, Date, Combo, Button, StaticText, CheckBox, Picture };
+enum class HAlign : unsigned char { Left, Center, Right };
+enum class VAlign : unsigned char { Top, Center, Bottom };
 
 // The colours the screens give their cells.
 constexpr int kWhite = 16777215;
@@ -46,6 +47,36 @@ bool parse_mmddyyyy(const std::string& text, Date& out);
 std::string to_mmddyyyy(const Date& d);
 // A two-digit year 0-69 is 20yy, 70-99 is 19yy.
 int widen_year(int two_digit_year);
+
+// The settings of a cell's type. Cells with the same settings (a column's
+// cells mostly) share one copy that lives as long as the program, so a cell
+// holds only its content, its look and a pointer: a sheet of 1,000 rows stays
+// small, and moving a cell moves no settings.
+struct CellFormat {
+    int max_length_ = 60;
+    int decimals_ = 2;
+    std::string min_ = "-99999999999";
+    std::string max_ = "99999999999";
+    long int_min_ = -2147483647L;
+    long int_max_ = 2147483647L;
+    std::string date_min_, date_max_;
+    char date_separator_ = '-';
+    bool date_century_ = false;
+    std::vector<std::string> items_;
+    int max_drop_ = 8;
+    std::string button_text_;
+    int button_color_ = kLightGrey;
+    std::string mask_;
+
+    // Items joined by tab characters.
+    void set_items(const std::string& tab_joined_items);
+
+    auto operator<=>(const CellFormat&) const = default;
+    bool operator==(const CellFormat&) const = default;
+
+    // The one shared copy of these settings.
+    static const CellFormat* shared(const CellFormat& f);
+};
 
 class Cell {
 public:
@@ -90,32 +121,32 @@ public:
     bool is_empty() const;
 
     // Type settings.
-    int max_length() const { return max_length_; }
-    void set_max_length(int n) { max_length_ = n; }
-    int decimals() const { return decimals_; }
-    const std::string& min_text() const { return min_; }
-    const std::string& max_text() const { return max_; }
-    long int_min() const { return int_min_; }
-    long int_max() const { return int_max_; }
-    const std::string& date_min() const { return date_min_; }
-    const std::string& date_max() const { return date_max_; }
-    char date_separator() const { return date_separator_; }
-    bool date_century() const { return date_century_; }
+    int max_length() const { return format_->max_length_; }
+    void set_max_length(int n);
+    int decimals() const { return format_->decimals_; }
+    const std::string& min_text() const { return format_->min_; }
+    const std::string& max_text() const { return format_->max_; }
+    long int_min() const { return format_->int_min_; }
+    long int_max() const { return format_->int_max_; }
+    const std::string& date_min() const { return format_->date_min_; }
+    const std::string& date_max() const { return format_->date_max_; }
+    char date_separator() const { return format_->date_separator_; }
+    bool date_century() const { return format_->date_century_; }
     void set_date_format(char separator, bool four_digit_year);
-    const std::vector<std::string>& items() const { return items_; }
+    const std::vector<std::string>& items() const { return format_->items_; }
     std::string items_joined() const;
     void set_items(const std::string& tab_joined_items);
     int combo_index() const { return combo_index_; }  // -1: nothing chosen
     void set_combo_index(int i);
-    int max_drop() const { return max_drop_; }
-    void set_max_drop(int n) { max_drop_ = n; }
-    const std::string& button_text() const { return button_text_; }
-    int button_color() const { return button_color_; }
-    void set_button_color(int bgr) { button_color_ = bgr; }
+    int max_drop() const { return format_->max_drop_; }
+    void set_max_drop(int n);
+    const std::string& button_text() const { return format_->button_text_; }
+    int button_color() const { return format_->button_color_; }
+    void set_button_color(int bgr);
     Date date() const { return date_; }
     bool checked() const { return checked_; }
     void set_checked(bool c) { checked_ = c; }
-    const std::string& mask() const { return mask_; }
+    const std::string& mask() const { return format_->mask_; }
 
     // Look.
     int back_color = kWhite;
@@ -142,31 +173,25 @@ private:
     friend struct SheetFile;
     void store_number(double v);
     std::string shown_date() const;
+    // Changes the settings through `fn` on a copy, then shares the result.
+    template <class Fn>
+    void change_format(Fn&& fn) {
+        CellFormat f = *format_;
+        fn(f);
+        format_ = CellFormat::shared(f);
+    }
+    static const CellFormat* default_format();
 
-    CellType type_ = CellType::Edit;
     // Content: texts for the text types, a number for float and integer,
     // a date for date cells.
     std::string text_;
-    bool has_number_ = false;
     double number_ = 0;
+    const CellFormat* format_ = default_format();
     Date date_;
-
-    int max_length_ = 60;
-    int decimals_ = 2;
-    std::string min_ = "-99999999999";
-    std::string max_ = "99999999999";
-    long int_min_ = -2147483647L;
-    long int_max_ = 2147483647L;
-    std::string date_min_, date_max_;
-    char date_separator_ = '-';
-    bool date_century_ = false;
-    std::vector<std::string> items_;
     int combo_index_ = -1;
-    int max_drop_ = 8;
-    std::string button_text_;
-    int button_color_ = kLightGrey;
+    CellType type_ = CellType::Edit;
+    bool has_number_ = false;
     bool checked_ = false;
-    std::string mask_;
 };
 
 }  // namespace tessaly::grid

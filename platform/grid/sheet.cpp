@@ -289,22 +289,46 @@ void Sheet::sort_rows(const Block& b, const std::vector<SortKey>& keys) {
     if (edit_mode_) user_cancel_edit();
 
     const int n = r2 - r1 + 1;
-    std::vector<std::vector<SortValue>> values(static_cast<size_t>(n));
+    // The keys of row i are values[i * used.size() ...].
+    const size_t key_count = used.size();
+    std::vector<SortValue> values;
+    values.reserve(static_cast<size_t>(n) * key_count);
     for (int i = 0; i < n; ++i)
-        for (const auto& k : used) values[i].push_back(sort_value(cells_[r1 + i][k.col]));
+        for (const auto& k : used) values.push_back(sort_value(cells_[r1 + i][k.col]));
     std::vector<int> order(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](int a, int bi) {
         for (size_t k = 0; k < used.size(); ++k) {
-            int c = compare(values[a][k], values[bi][k]);
+            int c = compare(values[static_cast<size_t>(a) * key_count + k], values[static_cast<size_t>(bi) * key_count + k]);
             if (c != 0) return used[k].ascending ? c < 0 : c > 0;
         }
         return false;
     });
-    std::vector<std::vector<Cell>> moved(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        moved[i].assign(cells_[r1 + order[i]].begin() + c1, cells_[r1 + order[i]].begin() + c2 + 1);
-    for (int i = 0; i < n; ++i) std::copy(moved[i].begin(), moved[i].end(), cells_[r1 + i].begin() + c1);
+    // The cells are moved, not copied: a text changes hands and the
+    // settings are shared. The rows are put in order along the cycles of the
+    // permutation with one row held aside, so the sort needs no copy of the
+    // block (a fresh buffer of that size costs more in page faults than the
+    // sort itself).
+    const int width = c2 - c1 + 1;
+    const auto cells_of = [&](int i) { return cells_[r1 + i].begin() + c1; };
+    std::vector<Cell> held(static_cast<size_t>(width));
+    std::vector<char> placed(static_cast<size_t>(n), 0);
+    for (int start = 0; start < n; ++start) {
+        if (placed[start]) continue;
+        placed[start] = 1;
+        if (order[start] == start) continue;
+        std::move(cells_of(start), cells_of(start) + width, held.begin());
+        for (int i = start;;) {
+            const int from = order[i];
+            placed[i] = 1;
+            if (from == start) {
+                std::move(held.begin(), held.end(), cells_of(i));
+                break;
+            }
+            std::move(cells_of(from), cells_of(from) + width, cells_of(i));
+            i = from;
+        }
+    }
     notify_cells({c1, r1, c2, r2});
 }
 

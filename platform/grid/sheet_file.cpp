@@ -107,7 +107,7 @@ struct SheetFile {
             {"date", to_mmddyyyy(c.date_)},
             {"index", std::to_string(c.combo_index_)},
             {"checked", c.checked_ ? "1" : "0"},
-            {"button", c.button_text_},
+            {"button", c.format_->button_text_},
             {"back", std::to_string(c.back_color)},
             {"fore", std::to_string(c.fore_color)},
             {"lock", c.lock ? "1" : "0"},
@@ -115,25 +115,26 @@ struct SheetFile {
             {"valign", valign_name(c.v_align)},
             {"wrap", c.word_wrap ? "1" : "0"},
             {"shadow", c.shadow ? "1" : "0"},
-            {"maxlen", std::to_string(c.max_length_)},
-            {"decimals", std::to_string(c.decimals_)},
-            {"min", c.min_},
-            {"max", c.max_},
-            {"imin", std::to_string(c.int_min_)},
-            {"imax", std::to_string(c.int_max_)},
-            {"dmin", c.date_min_},
-            {"dmax", c.date_max_},
-            {"dsep", std::string(1, c.date_separator_)},
-            {"century", c.date_century_ ? "1" : "0"},
+            {"maxlen", std::to_string(c.format_->max_length_)},
+            {"decimals", std::to_string(c.format_->decimals_)},
+            {"min", c.format_->min_},
+            {"max", c.format_->max_},
+            {"imin", std::to_string(c.format_->int_min_)},
+            {"imax", std::to_string(c.format_->int_max_)},
+            {"dmin", c.format_->date_min_},
+            {"dmax", c.format_->date_max_},
+            {"dsep", std::string(1, c.format_->date_separator_)},
+            {"century", c.format_->date_century_ ? "1" : "0"},
             {"items", c.items_joined()},
-            {"maxdrop", std::to_string(c.max_drop_)},
-            {"btncolor", std::to_string(c.button_color_)},
-            {"mask", c.mask_},
+            {"maxdrop", std::to_string(c.format_->max_drop_)},
+            {"btncolor", std::to_string(c.format_->button_color_)},
+            {"mask", c.format_->mask_},
         };
     }
 
-    // Applies one key of a cell line; false with `why` when the value is bad.
-    static bool apply(Cell& c, const std::string& key, const std::string& v, std::string& why) {
+    // Applies one key of a cell line, the settings to `f` (shared once the
+    // whole line is read); false with `why` when the value is bad.
+    static bool apply(Cell& c, CellFormat& f, const std::string& key, const std::string& v, std::string& why) {
         long long n = 0;
         auto int_field = [&](long long lo, long long hi) {
             if (!read_long(v, n) || n < lo || n > hi) {
@@ -179,11 +180,11 @@ struct SheetFile {
         } else if (key == "checked") {
             return flag(c.checked_);
         } else if (key == "button") {
-            c.button_text_ = v;
+            f.button_text_ = v;
         } else if (key == "back" || key == "fore" || key == "btncolor") {
             if (!int_field(-2147483648LL, 4294967295LL)) return false;
             int bgr = static_cast<int>(static_cast<unsigned int>(n));
-            (key == "back" ? c.back_color : key == "fore" ? c.fore_color : c.button_color_) = bgr;
+            (key == "back" ? c.back_color : key == "fore" ? c.fore_color : f.button_color_) = bgr;
         } else if (key == "lock") {
             return flag(c.lock);
         } else if (key == "align") {
@@ -202,33 +203,33 @@ struct SheetFile {
             return flag(c.shadow);
         } else if (key == "maxlen") {
             if (!int_field(0, 1000000)) return false;
-            c.max_length_ = static_cast<int>(n);
+            f.max_length_ = static_cast<int>(n);
         } else if (key == "decimals") {
             if (!int_field(0, 15)) return false;
-            c.decimals_ = static_cast<int>(n);
+            f.decimals_ = static_cast<int>(n);
         } else if (key == "min") {
-            c.min_ = v;
+            f.min_ = v;
         } else if (key == "max") {
-            c.max_ = v;
+            f.max_ = v;
         } else if (key == "imin" || key == "imax") {
             if (!int_field(-2147483648LL, 2147483647LL)) return false;
-            (key == "imin" ? c.int_min_ : c.int_max_) = static_cast<long>(n);
+            (key == "imin" ? f.int_min_ : f.int_max_) = static_cast<long>(n);
         } else if (key == "dmin") {
-            c.date_min_ = v;
+            f.date_min_ = v;
         } else if (key == "dmax") {
-            c.date_max_ = v;
+            f.date_max_ = v;
         } else if (key == "dsep") {
             if (v.size() != 1) return why = "bad dsep \"" + v + "\"", false;
-            c.date_separator_ = v[0];
+            f.date_separator_ = v[0];
         } else if (key == "century") {
-            return flag(c.date_century_);
+            return flag(f.date_century_);
         } else if (key == "items") {
-            c.set_items(v);
+            f.set_items(v);
         } else if (key == "maxdrop") {
             if (!int_field(0, 1000000)) return false;
-            c.max_drop_ = static_cast<int>(n);
+            f.max_drop_ = static_cast<int>(n);
         } else if (key == "mask") {
-            c.mask_ = v;
+            f.mask_ = v;
         } else {
             why = "unknown cell field \"" + key + "\"";
             return false;
@@ -336,14 +337,16 @@ struct SheetFile {
                     if (!read_long(w[2], b) || a < 0 || b < 0 || a > max_cols || b > max_rows)
                         return fail(no, "cell outside the sheet");
                     Cell& c = cells[b][a];
+                    CellFormat f = *c.format_;
                     for (size_t k = 3; k < w.size(); ++k) {
                         size_t eq = w[k].find('=');
                         std::string value, why;
                         if (eq == std::string::npos || !unescape(w[k].substr(eq + 1), value))
                             return fail(no, "bad field \"" + w[k] + "\"");
-                        if (!apply(c, w[k].substr(0, eq), value, why)) return fail(no, why);
+                        if (!apply(c, f, w[k].substr(0, eq), value, why)) return fail(no, why);
                     }
-                    if (c.combo_index_ >= static_cast<int>(c.items_.size()))
+                    c.format_ = CellFormat::shared(f);
+                    if (c.combo_index_ >= static_cast<int>(c.items().size()))
                         return fail(no, "combo index beyond its items");
                 } else {
                     double size;

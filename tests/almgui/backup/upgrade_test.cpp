@@ -467,26 +467,41 @@ TEST_F(Upgrade, FilesTheStepsLeaveAsTheyWere_AreNotRewritten) {
     EXPECT_NE(inode("shock.dat"), shock);
 }
 
-// The unit's one sync phase: each data file it replaces, the journal and the
-// folder once. The .tmp copies are made but nothing rests on them (the
-// journal holds the old bytes itself), so they cost no sync.
+const char* const reminder_910 =
+    "Data has been restored from Ver 9.2. Run an analysis before viewing or printing reports. Report format has "
+    "changed.";
+
+// The opening's one sync phase: each data file its unit replaces, the
+// journal and the folder once. The .tmp copies are made but nothing rests on
+// them (the journal holds the old bytes itself), so they cost no sync; the
+// resets data from 910 owes are in the same unit (with the record of the
+// debt, removed once the reminder is shown), not in units of their own.
 TEST_F(Upgrade, TheOpeningsUnit_SyncsWhatItReplacesAndItsJournal_NotItsCopies) {
-    scenario("scenario_936");
-    const Files before = scenario_files();
-    const long syncs = rt::syncs_so_far();
-    ASSERT_TRUE(update_scenario_data().ok);
-    const long synced = rt::syncs_so_far() - syncs;
-    long replaced = 0, copies = 0;
-    for (const auto& [name, bytes] : scenario_files()) {
-        if (name.ends_with(".tmp")) {
-            ++copies;
-        } else if (!before.count(name) || before.at(name) != bytes) {
-            ++replaced;
+    const struct {
+        const char* fixture;
+        long debt_record;  // synced in the unit, gone once the reminder is shown
+    } cases[] = {{"scenario_936", 0}, {"scenario_910", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        fs::remove_all(dir / "ALM01");
+        scenario(c.fixture);
+        user.answer_when(reminder_910, dialogs::Answer::OK);
+        const Files before = scenario_files();
+        const long syncs = rt::syncs_so_far();
+        ASSERT_TRUE(update_scenario_data().ok);
+        const long synced = rt::syncs_so_far() - syncs;
+        long replaced = 0, copies = 0;
+        for (const auto& [name, bytes] : scenario_files()) {
+            if (name.ends_with(".tmp")) {
+                ++copies;
+            } else if (!before.count(name) || before.at(name) != bytes) {
+                ++replaced;
+            }
         }
+        ASSERT_GT(copies, 0);
+        ASSERT_GT(replaced, 1);
+        EXPECT_EQ(synced, replaced + c.debt_record + 1 + 1);
     }
-    ASSERT_GT(copies, 0);
-    ASSERT_GT(replaced, 1);
-    EXPECT_EQ(synced, replaced + 1 + 1);
 }
 
 // ---- Staging files of business loans (step to 1026) ---------------------------------------
@@ -548,10 +563,6 @@ TEST_F(Upgrade, PrepayModeAverage_InsideTheStepTo930_SeesTheNewSpeeds) {
 
 namespace tessaly::alm {
 namespace {
-
-const char* const reminder_910 =
-    "Data has been restored from Ver 9.2. Run an analysis before viewing or printing reports. Report format has "
-    "changed.";
 
 // The scenario's files without the temporaries a killed writer leaves (the
 // start-up removes those, and they are never read as data).

@@ -166,5 +166,34 @@ TEST(CheckBoxCell, ValueIsTheTickAndTextIsTheCaption) {
     EXPECT_FALSE(c.checked());
 }
 
+// Cells with the same settings share them; changing one cell's settings must
+// leave every other cell's as they were.
+TEST(CellSettings, ChangingOneCellLeavesTheCellsThatSharedItsSettingsAlone) {
+    Cell a, b;
+    a.make_combo("A\tB\tC");
+    b.make_combo("A\tB\tC");
+    EXPECT_EQ(&a.items(), &b.items());  // one list, not one per cell
+    b.set_combo_index(1);
+    a.set_items("X\tY");
+    a.set_max_length(3);
+    EXPECT_EQ(b.items(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(b.text(), "B");
+    EXPECT_EQ(b.max_length(), 60);
+    EXPECT_EQ(a.max_length(), 3);
+
+    Cell x, y;
+    x.make_button("YES");
+    y.make_button("YES");
+    y.set_text("NO");  // a button's text is its own, even when shared before
+    EXPECT_EQ(x.text(), "YES");
+    EXPECT_EQ(y.text(), "NO");
+    EXPECT_FALSE(x == y);
+    y.set_text("YES");
+    EXPECT_TRUE(x == y);
+}
+
+// A grid row of the holdings screens (about 18 cells) must stay within 2 KB.
+static_assert(sizeof(Cell) <= 96, "a cell holds its content and look, its settings are shared");
+
 }  // namespace
 }  // namespace tessaly::grid

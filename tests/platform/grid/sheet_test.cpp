@@ -382,6 +382,10 @@ TEST_F(SheetSort, SortsByTypeAndKeepsTiesInTheirOrder) {
         {"empty_last_descending", CellType::Float, {"3", "", "1"}, false, {"row1", "row3", "row2"}},
         {"text_ignores_case_ties_stable", CellType::Edit, {"beta", "Alpha", "alpha", "Beta"}, true,
          {"row2", "row3", "row1", "row4"}},
+        {"one_cycle_through_every_row", CellType::Float, {"2", "3", "4", "5", "6", "7", "1"}, true,
+         {"row7", "row1", "row2", "row3", "row4", "row5", "row6"}},
+        {"two_swaps_and_a_row_in_place", CellType::Float, {"2", "1", "3", "5", "4"}, true,
+         {"row2", "row1", "row3", "row5", "row4"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
