@@ -34,6 +34,8 @@ namespace tessaly::alm {
 // module carries the factory of its grid screen without this folder
 // depending on the frame's.
 class GridScreen;
+// The base of every grid screen (grid_base.h).
+class GridBase;
 
 struct ScreenModule {
     // The window's name in the window tables.
@@ -44,6 +46,10 @@ struct ScreenModule {
     // builds one at the first opening (grid_screen_module); the frame's tests
     // build their own of every grid screen in the list.
     std::function<std::unique_ptr<GridScreen>()> grid_screen;
+    // Any grid screen, of whatever family (the holdings grids too): builds a
+    // screen object of it, as grid_screen does. The frame suite builds its
+    // own of every one.
+    std::function<std::unique_ptr<GridBase>()> grid;
     // The places of the close-all this screen answers for: its own and those
     // of the tables it opens (the step-up table of a Part 1A row).
     std::vector<std::pair<CloseSlot, ScreenCloser>> closers;

@@ -137,53 +137,30 @@ void show_reminder(const std::string& text) {
 
 // ---- Frame -------------------------------------------------------------------
 
-namespace {
-
-// The screen object of each window built last: the one its window name
-// reaches (a form name stands for one form at a time).
-std::map<std::string, GridScreen*>& live_screens() {
-    static std::map<std::string, GridScreen*> screens;
-    return screens;
-}
-
-}  // namespace
-
-GridScreen::GridScreen(GridScreenSpec spec, Integer& row_count) : spec_(std::move(spec)), row_count_(row_count) {
+GridScreen::GridScreen(GridScreenSpec spec, Integer& row_count)
+    : GridBase(spec.form_name, spec.screen, spec.caption), spec_(std::move(spec)), row_count_(row_count) {
     build_form();
-    live_screens()[spec_.form_name] = this;
 }
 
 GridScreen::~GridScreen() {
-    const auto it = live_screens().find(spec_.form_name);
-    const bool live = it != live_screens().end() && it->second == this;
-    if (live) live_screens().erase(it);
-    if (form_ && form_->loaded()) {
-        // The program is going: nothing is asked any more.
-        form_->on_unload = nullptr;
-        form_->unload();
-        part_open[spec_.screen] = false;
-        part_changed[spec_.screen] = false;
-    }
     // A stale object of the window leaves the live one's dialog alone.
-    if (live) close_find_dialog(spec_.form_name);
+    if (live_grid_of(spec_.form_name) == this) close_find_dialog(spec_.form_name);
 }
 
 void GridScreen::build_form() {
-    form_ = std::make_unique<forms::Form>(spec_.form_name, forms::FormKind::MdiChild);
-    form_->set_caption(spec_.caption);
-    if (const char* key = help_key_of(spec_.form_name)) form_->set_link_topic(key);
-    form_->set_max_button(false);
-    label1_ = &form_->add<forms::Label>("Label1");
-    grid_ = &form_->add<grid::Sheet>("grid1");
+    forms::Form& f = form();
+    f.set_max_button(false);
+    label1_ = &f.add<forms::Label>("Label1");
+    grid_ = &add_sheet("grid1");
     for (const GridButton& b : spec_.buttons) {
-        auto& cb = form_->add<forms::CommandButton>(b.name);
+        auto& cb = f.add<forms::CommandButton>(b.name);
         cb.set_caption(b.caption);
         cb.set_width(b.width);
         const ButtonRole role = b.role;
         cb.on_click = [this, role] {
             if (!is_open()) return;
             switch (role) {
-                case ButtonRole::Close: form_->unload(); break;
+                case ButtonRole::Close: form().unload(); break;
                 case ButtonRole::Save: save(); break;
                 case ButtonRole::AddRow: add_row(); break;
                 case ButtonRole::DeleteRow: delete_row(); break;
@@ -194,7 +171,7 @@ void GridScreen::build_form() {
         };
         buttons_.push_back(&cb);
     }
-    label2_ = &form_->add<forms::Label>("Label2");
+    label2_ = &f.add<forms::Label>("Label2");
     label2_->set_caption(spec_.note);
 
     grid_->on_change = [this](int c, int r) { on_change(c, r); };
@@ -204,8 +181,7 @@ void GridScreen::build_form() {
     grid_->on_button_clicked = [this](int c, int r, int) { on_button_clicked(c, r); };
     grid_->on_key_down = [this](int& key, int) { on_key_down(key); };
     grid_->on_key_press = [this](int& key_ascii) { on_key_press(key_ascii); };
-    form_->on_load = [this] { load(); };
-    form_->on_unload = [this](bool& cancel) { unload(cancel); };
+    set_save_control(button(ButtonRole::Save));
 }
 
 forms::CommandButton& GridScreen::button(ButtonRole role) {
@@ -234,93 +210,63 @@ void GridScreen::focus_grid() { grid_->set_focus(); }
 
 // ---- Opening and closing ---------------------------------------------------------
 
-void GridScreen::open() {
-    if (form_->loaded()) {
-        form_->show();
-        return;
-    }
-    load_failed_ = false;
-    form_->show();
-    if (load_failed_) form_->unload();
-}
+std::string GridScreen::load_failure_heading() const { return spec_.data_file + " cannot be loaded:\n"; }
 
-bool GridScreen::close() { return !form_->loaded() || form_->unload(); }
-
-void GridScreen::load() {
-    try {
-        read_alm_dates();
-        FileHead head;
-        {
-            rt::TextReader in = common::open_data_file_in(spec_.data_file);
-            head = read_data_file(in);
-        }
-        row_count_ = static_cast<Integer>(head.row_count);
-        maturity_before_statement_ = false;
-        A_set_cell_properties();
-        B_Locate_Controls();
-        C_set_headers();
-        D_set_list_values();
-        if (head.validity != 0) {
-            LoadGrid();
-        } else {
-            E_set_data_fields();
-            if (maturity_before_statement_)
-                show_reminder(
-                    "Maturity dates must be later than the Financial Statement Date.\n"
-                    "Maturity dates marked in red are before the Financial Statement Date.");
-        }
-        if (spec_.class_widths) reset_form();
-    } catch (const rt::RuntimeError& e) {
-        load_failed_ = true;
-        tell(spec_.data_file + " cannot be loaded:\n" + e.what());
-        return;
+void GridScreen::load_screen() {
+    read_alm_dates();
+    FileHead head;
+    {
+        rt::TextReader in = common::open_data_file_in(spec_.data_file);
+        head = read_data_file(in);
     }
+    row_count_ = static_cast<Integer>(head.row_count);
+    maturity_before_statement_ = false;
+    A_set_cell_properties();
+    B_Locate_Controls();
+    C_set_headers();
+    D_set_list_values();
+    if (head.validity != 0) {
+        LoadGrid();
+    } else {
+        E_set_data_fields();
+        if (maturity_before_statement_)
+            show_reminder(
+                "Maturity dates must be later than the Financial Statement Date.\n"
+                "Maturity dates marked in red are before the Financial Statement Date.");
+    }
+    if (spec_.class_widths) reset_form();
     if (row_count_ > 0) highlight_row(1);
     grid_->set_active_cell(1, 1);
-    button(ButtonRole::Save).set_enabled(false);
+}
+
+void GridScreen::loaded() {
     after_load();
     if (spec_.import_part) offer_imports();
     row_click_guard_ = 1;
-    part_open[spec_.screen] = true;
-    part_changed[spec_.screen] = false;
-    apply_menu_exclusions();
 }
 
-void GridScreen::unload(bool& cancel) {
-    if (!is_open()) return;  // a load that failed: nothing to keep
-    if (!close_dependents()) {
-        cancel = true;
-        close_cancelled = true;
-        return;
-    }
-    if (changed()) {
-        const auto answer = dialogs::msgbox(
-            "Do you wish to save the changes in\n" + spec_.part_title + "\nbefore closing the screen?",
-            dialogs::Buttons::YesNoCancel, dialogs::Icon::Question, app_title);
-        if (answer == dialogs::Answer::Cancel) {
-            cancel = true;
-            close_cancelled = true;
-            focus_grid();
-            return;
-        }
-        if (answer == dialogs::Answer::Yes) {
-            forms::screen().set_mouse_pointer(forms::MousePointer::Hourglass);
-            Integer status = 0;
-            const bool written = run_writer_reporting(status);
-            forms::screen().set_mouse_pointer(forms::MousePointer::Default);
-            if (!written || status != 0) {
-                if (written) SaveGrid();
-                cancel = true;
-                return;
-            }
-        }
-        reset_update_status();
-        part_changed[spec_.screen] = false;
-    }
-    part_open[spec_.screen] = false;
-    close_find_dialog(spec_.form_name);
-    apply_menu_exclusions();
+std::string GridScreen::closing_question() const {
+    return "Do you wish to save the changes in\n" + spec_.part_title + "\nbefore closing the screen?";
 }
+
+bool GridScreen::write_for_closing() {
+    forms::screen().set_mouse_pointer(forms::MousePointer::Hourglass);
+    Integer status = 0;
+    const bool written = run_writer_reporting(status);
+    forms::screen().set_mouse_pointer(forms::MousePointer::Default);
+    if (!written || status != 0) {
+        if (written) SaveGrid();
+        return false;
+    }
+    return true;
+}
+
+void GridScreen::closed(bool had_changes) {
+    if (had_changes) reset_update_status();
+    close_find_dialog(spec_.form_name);
+}
+
+void GridScreen::open_screens_changed() { apply_menu_exclusions(); }
 
 // ---- Building the sheet -------------------------------------------------------------
 
@@ -352,41 +298,18 @@ void GridScreen::A_set_cell_properties() {
 
 void GridScreen::B_Locate_Controls() {
     grid::Sheet& g = *grid_;
-    double width_units = 0, height_units = 0;
-    for (int c = 0; c <= g.max_cols(); ++c) width_units += g.col_width(c);
-    for (int r = 0; r <= g.max_rows(); ++r) height_units += g.row_height(r);
     const GridLayout& lay = spec_.layout;
-    // Snapped first, so that a product meant to end in .5 is not taken for
-    // a hair below or above it.
-    auto twips = [](double v) { return static_cast<long>(rt::clng(std::round(v * 1e6) / 1e6)); };
-    const long needed_w = twips(width_units * lay.twips_per_width_unit);
-    const long needed_h = twips(height_units * grid::kTwipsPerHeightUnit);
-    const long screen_w = forms::screen().width();
-    const long screen_h = forms::screen().height();
-
-    const long win_w = std::min<long>(needed_w + lay.extra_width, screen_w - lay.screen_width_margin);
-    const long win_h = std::min<long>(needed_h + lay.extra_height, screen_h - lay.screen_height_margin);
-    const long win_left = rt::clng((screen_w - win_w) / 2.0);
-    const long win_top = std::min<long>(rt::clng((screen_h - 1500 - win_h) / 2.0), 1000);
-    const bool width_fits = win_w >= needed_w + lay.extra_width;
-    const bool height_fits = win_h >= needed_h + lay.extra_height;
-
-    const long grid_w = win_w - lay.extra_width + (height_fits ? 0 : lay.scroll_bar_room);
-    const long grid_h = win_h - lay.extra_height + (width_fits ? 0 : lay.scroll_bar_room);
-    grid::ScrollBars bars;
-    if (width_fits && height_fits)
-        bars = grid::ScrollBars::None;
-    else if (height_fits)
-        bars = grid::ScrollBars::Horizontal;
-    else if (width_fits)
-        bars = grid::ScrollBars::Vertical;
-    else
-        bars = grid::ScrollBars::Both;
-    form_->move(static_cast<int>(win_left), static_cast<int>(win_top), static_cast<int>(win_w),
-                static_cast<int>(win_h));
-    g.set_scroll_bars(bars);
-    const long grid_left = rt::clng((win_w - grid_w) / 2.0);
-    g.move(static_cast<int>(grid_left), 500, static_cast<int>(grid_w), static_cast<int>(grid_h));
+    const FittedGrid fit = fit_window_to_grid(g, WindowFit{.twips_per_width_unit = lay.twips_per_width_unit,
+                                                           .extra_width = lay.extra_width,
+                                                           .extra_height = lay.extra_height,
+                                                           .scroll_bar_room = lay.scroll_bar_room,
+                                                           .screen_width_margin = lay.screen_width_margin,
+                                                           .screen_height_margin = lay.screen_height_margin});
+    form().move(static_cast<int>(fit.window_left), static_cast<int>(fit.window_top),
+                static_cast<int>(fit.window_width), static_cast<int>(fit.window_height));
+    g.set_scroll_bars(fit.bars);
+    const long grid_left = fit.grid_left, grid_w = fit.grid_width, win_h = fit.window_height;
+    g.move(static_cast<int>(grid_left), 500, static_cast<int>(grid_w), static_cast<int>(fit.grid_height));
     label1_->move(static_cast<int>(grid_left), 100, static_cast<int>(grid_w), 300);
 
     const int button_top = static_cast<int>(win_h - lay.buttons_above_bottom);
@@ -529,25 +452,9 @@ void GridScreen::set_new_row_to_default() {
 
 // ---- Highlight ------------------------------------------------------------------------
 
-void GridScreen::clear_highlight() {
-    if (grid_->max_rows() < 1) return;
-    grid_->update(grid::Block{0, 1, grid_->max_cols(), grid_->max_rows()}, [](Cell& c) {
-        if (c.back_color == grid::kYellow) c.back_color = grid::kWhite;
-    });
-}
+void GridScreen::clear_highlight() { clear_row_highlight(*grid_); }
 
-void GridScreen::highlight_row(int row) {
-    clear_highlight();
-    if (row < 1 || row > grid_->max_rows()) return;
-    grid_->update(grid::Block{0, row, grid_->max_cols(), row}, [](Cell& c) {
-        if (c.back_color == grid::kWhite) c.back_color = grid::kYellow;
-    });
-}
-
-void GridScreen::set_changed() {
-    part_changed[spec_.screen] = true;
-    button(ButtonRole::Save).set_enabled(true);
-}
+void GridScreen::highlight_row(int row) { highlight_grid_row(*grid_, row); }
 
 // ---- Cell events ---------------------------------------------------------------------------
 
@@ -673,25 +580,7 @@ void GridScreen::on_key_down(int& key) {
     int r = std::clamp(grid_->active_row(), 1, rows);
     int c = grid_->active_col();
     if (key == kEnter || key == kRight) {
-        const int last = std::max(last_input_col(), 1);
-        const int start_r = r, start_c = c;
-        // A row of nothing but static cells must not walk forever.
-        bool found = false;
-        for (int steps = 0; steps <= rows * last + 1; ++steps) {
-            ++c;
-            if (c > last) {
-                r = std::min(r + 1, rows);
-                c = 1;
-            }
-            if (grid_->cell_type(c, r) != CellType::StaticText) {
-                found = true;
-                break;
-            }
-        }
-        if (!found) {
-            r = start_r;
-            c = start_c;
-        }
+        walk_to_next_input_cell(*grid_, c, r, last_input_col());
         key = 0;
     } else if (key == kHome) {
         r = 1;
@@ -864,23 +753,13 @@ bool GridScreen::run_writer_reporting(Integer& status) {
     }
 }
 
-void GridScreen::save() {
-    if (!changed()) {
-        focus_grid();
-        return;
-    }
-    forms::screen().set_mouse_pointer(forms::MousePointer::Hourglass);
+bool GridScreen::write_for_save() {
     Integer status = 0;
     const bool written = run_writer_reporting(status);
-    if (written && status == 0) {
-        button(ButtonRole::Save).set_enabled(false);
-        part_changed[spec_.screen] = false;
-    } else if (written) {
-        SaveGrid();
-    }
+    // A refused save may keep the grid as a draft, which clears the flags itself.
+    if (written && status != 0) SaveGrid();
     if (written) reset_update_status();
-    forms::screen().set_mouse_pointer(forms::MousePointer::Default);
-    focus_grid();
+    return written && status == 0;
 }
 
 void GridScreen::SaveGrid() {
@@ -924,36 +803,11 @@ void GridScreen::LoadGrid() {
 
 // ---- The program's grid screens ---------------------------------------------------------------
 
-namespace {
-
-std::map<std::string, std::unique_ptr<GridScreen>>& program_screens() {
-    // Built first, so it is gone only after the screens that leave it.
-    live_screens();
-    static std::map<std::string, std::unique_ptr<GridScreen>> screens;
-    return screens;
-}
-
-}  // namespace
-
-GridScreen* grid_screen_of(const std::string& window) {
-    const auto it = live_screens().find(window);
-    return it == live_screens().end() ? nullptr : it->second;
-}
+GridScreen* grid_screen_of(const std::string& window) { return dynamic_cast<GridScreen*>(live_grid_of(window)); }
 
 ScreenModule grid_screen_module(const std::string& window, std::function<std::unique_ptr<GridScreen>()> make) {
-    ScreenModule m;
-    m.window = window;
+    ScreenModule m = grid_base_module(window, [make]() -> std::unique_ptr<GridBase> { return make(); });
     m.grid_screen = make;
-    m.open = [window, make] {
-        std::unique_ptr<GridScreen>& screen = program_screens()[window];
-        if (!screen) screen = make();
-        screen->open();
-    };
-    if (const std::optional<Screen> id = screen_of(window))
-        m.closers = {{CloseSlot::of(*id), ScreenCloser{{}, [window] {
-                                                            GridScreen* s = grid_screen_of(window);
-                                                            return s ? close_form(s->form()) : CloseResult::Closed;
-                                                        }}}};
     return m;
 }
 

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "almgui/holdings/validators.h"
+#include "almgui/core/grid_base.h"
 #include "almgui/core/program_state.h"
 #include "almgui/core/screen_module.h"
 #include "almgui/import/import_formats.h"
@@ -212,15 +213,14 @@ inline constexpr const char* reminder_title = "Reminder:";
 void show_reminder(const std::string& text);
 
 // ---- The frame -----------------------------------------------------------------
-class GridScreen {
+// The holdings family on the grid base: one sheet, its rows, drafts, find and
+// imports.
+class GridScreen : public GridBase {
 public:
     GridScreen(GridScreenSpec spec, Integer& row_count);
-    virtual ~GridScreen();
-    GridScreen(const GridScreen&) = delete;
-    GridScreen& operator=(const GridScreen&) = delete;
+    ~GridScreen() override;
 
     const GridScreenSpec& spec() const { return spec_; }
-    forms::Form& form() { return *form_; }
     grid::Sheet& grid() { return *grid_; }
     forms::CommandButton& button(ButtonRole role);
     forms::Label& section_label() { return *label1_; }
@@ -230,13 +230,8 @@ public:
     // The descriptor of column 1..n (std::out_of_range outside).
     const GridColumn& column(int col) const;
 
-    // Shows the screen, loading it first when it is not open. A data file
+    // open(), close(), is_open() and changed() are the base's: a data file
     // that cannot be read is reported and the screen does not open.
-    void open();
-    // Unloads through the closing prompt; true when the screen is closed.
-    bool close();
-    bool is_open() const { return part_open[spec_.screen]; }
-    bool changed() const { return part_changed[spec_.screen]; }
     int row_count() const { return row_count_; }
     int last_input_col() const;
     bool maturity_before_statement() const { return maturity_before_statement_; }
@@ -271,10 +266,8 @@ public:
     // outside the grid highlights nothing).
     void highlight_row(int row);
     void clear_highlight();
-    // Any edit, row operation, sort or import: changed, Save enabled.
-    void set_changed();
-    // Save button, Add Row, Delete Row, Clear All Rows (what the buttons run).
-    void save();
+    // Save button (the base's save_click), Add Row, Delete Row, Clear All Rows (what the buttons run).
+    void save() { save_click(); }
     void add_row();
     void delete_row();
     void clear_all_rows();
@@ -323,11 +316,10 @@ protected:
     // Withdraws a merged import offer (import_part); a status file that
     // cannot be written is reported.
     void reset_update_status();
-    // Closes windows that depend on this screen before its closing prompt;
-    // false keeps the screen open.
-    virtual bool close_dependents() { return true; }
     // After loading, before the screen counts as open.
     virtual void after_load() {}
+    // Closes windows that depend on this screen before its closing prompt
+    // (close_dependents, the base's): false keeps the screen open.
     // The width toggle changed column `col` (a column that rebuilds its cells
     // for its new width).
     virtual void width_toggled(int /*col*/) {}
@@ -339,10 +331,18 @@ protected:
     void remind(int col, int row, const std::string& message);
     void focus_grid();
 
+    std::string closing_question() const override;
+
 private:
     void build_form();
-    void load();
-    void unload(bool& cancel);
+    void load_screen() override;
+    std::string load_failure_heading() const override;
+    void loaded() override;
+    bool write_for_save() override;
+    bool write_for_closing() override;
+    void closed(bool had_changes) override;
+    void refocus() override { focus_grid(); }
+    void open_screens_changed() override;
     void on_change(int col, int row);
     void column_rule(int col, int row);
     // The column's cell kind without a value.
@@ -361,14 +361,12 @@ private:
 
     GridScreenSpec spec_;
     Integer& row_count_;
-    std::unique_ptr<forms::Form> form_;
     grid::Sheet* grid_ = nullptr;
     forms::Label* label1_ = nullptr;
     forms::Label* label2_ = nullptr;
     std::vector<forms::CommandButton*> buttons_;  // as in spec_.buttons
     int row_click_guard_ = 0;
     bool maturity_before_statement_ = false;
-    bool load_failed_ = false;
 };
 
 // The module of a grid screen: `make` builds the window's screen object at

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "almgui/core/closing_prompt.h"
-#include "almgui/core/held_screen.h"
 #include "almgui/statement/finance_statement.h"
 #include "almgui/statement/line_data.h"
 #include "almgui/statement/screen_rules.h"
@@ -124,55 +123,50 @@ bool is_editable_title_line(int line) {
 }
 
 struct ChartOfAccountsScreen::Impl {
-    std::unique_ptr<forms::Form> form;
+    explicit Impl(ChartOfAccountsScreen& screen) : self(screen) {}
+    ChartOfAccountsScreen& self;
+    forms::Form* form = nullptr;
     Sheet* grid = nullptr;
     forms::ThreeDButton* save = nullptr;
     forms::CommandButton* close = nullptr;
-    bool load_failed = false;
 
     void build();
-    void load();
     void fill_rows();
     void place_controls();
     void resize();
-    void unload(bool& cancel);
 
     static bool editable_row(const Sheet& g, int row);
     void activate(int row, int col = kFullCol);
     void on_change(int col, int row);
     void on_key_down(int& key);
     void on_click(int col, int row);
-    void set_changed();
 
     void write();
     bool save_and_warn();
-    void save_click();
 };
 
 void ChartOfAccountsScreen::Impl::build() {
-    form = std::make_unique<forms::Form>("Finance_titles", forms::FormKind::MdiChild);
+    form = &self.form();
     forms::Form& f = *form;
-    f.set_caption("FINANCIAL  CHART OF ACCOUNTS");
-    f.set_link_topic(help_key_of("Finance_titles"));
-    grid = &f.add<Sheet>("Grid1");
+    grid = &self.add_sheet("Grid1");
     grid->set_tab_index(0);
     grid->set_scroll_bars(grid::ScrollBars::Vertical);
     grid->on_change = [this](int c, int r) { on_change(c, r); };
     grid->on_click = [this](int c, int r) { on_click(c, r); };
     grid->on_key_down = [this](int& key, int) { on_key_down(key); };
-    grid->on_key_press = [this](int&) { set_changed(); };
+    grid->on_key_press = [this](int&) { self.set_changed(); };
     save = &f.add<forms::ThreeDButton>("Command2");
     save->set_caption("&Save");
     save->set_tab_index(1);
-    save->on_click = [this] { save_click(); };
+    save->on_click = [this] { self.save_click(); };
     close = &f.add<forms::CommandButton>("Command1");
     close->set_caption("&Close");
     close->set_tab_index(2);
-    forms::Form* fp = form.get();
+    forms::Form* fp = form;
     close->on_click = [fp] { fp->unload(); };
-    f.on_load = [this] { load(); };
+    // Save writes the chart whether or not anything changed.
+    self.set_save_control(*save, true);
     f.on_resize = [this] { resize(); };
-    f.on_unload = [this](bool& cancel) { unload(cancel); };
 }
 
 void ChartOfAccountsScreen::Impl::place_controls() {
@@ -249,36 +243,22 @@ void ChartOfAccountsScreen::Impl::fill_rows() {
     }
 }
 
-void ChartOfAccountsScreen::Impl::load() {
-    load_failed = false;
-    forms::screen().set_mouse_pointer(forms::MousePointer::Hourglass);
-    try {
-        read_finance_titles();
-    } catch (const rt::RuntimeError& e) {
-        forms::screen().set_mouse_pointer(forms::MousePointer::Default);
-        load_failed = true;
-        dialogs::msgbox(std::string("The chart of accounts cannot be opened:\n") + e.what(), dialogs::Buttons::OK,
-                        dialogs::Icon::Exclamation, app_title);
-        return;
-    }
-    fill_rows();
-    place_controls();
-    grid->set_active_cell(kFullCol, kFirstLineRow);
-    // Save writes the chart whether or not anything changed.
-    save->set_enabled(true);
-    part_open[kId] = true;
-    part_changed[kId] = false;
-    apply_menu_exclusions();
-    forms::screen().set_mouse_pointer(forms::MousePointer::Default);
+void ChartOfAccountsScreen::load_screen() {
+    read_finance_titles();
+    impl_->fill_rows();
+    impl_->place_controls();
+    impl_->grid->set_active_cell(kFullCol, kFirstLineRow);
 }
 
-void ChartOfAccountsScreen::Impl::unload(bool& cancel) {
-    if (!part_open[kId]) return;  // a load that failed: nothing to keep
-    closing_prompt(kId, chart_of_accounts_closing_question, [this] { return save_and_warn(); }, cancel,
-                   [this] { grid->set_focus(); });
-    if (cancel) return;
-    apply_menu_exclusions();
-}
+std::string ChartOfAccountsScreen::load_failure_heading() const { return "The chart of accounts cannot be opened:\n"; }
+
+std::string ChartOfAccountsScreen::closing_question() const { return chart_of_accounts_closing_question; }
+
+bool ChartOfAccountsScreen::write_for_save() { return impl_->save_and_warn(); }
+
+void ChartOfAccountsScreen::refocus() { impl_->grid->set_focus(); }
+
+void ChartOfAccountsScreen::open_screens_changed() { apply_menu_exclusions(); }
 
 bool ChartOfAccountsScreen::Impl::editable_row(const Sheet& g, int row) {
     if (row < 1 || row > g.max_rows()) return false;
@@ -290,11 +270,6 @@ void ChartOfAccountsScreen::Impl::activate(int row, int col) {
     // Lines 118 and 119 are totals: a move onto them stops on line 117.
     if (row > kLastLineRow) row = kLastLineRow;
     grid->set_active_cell(col, row);
-}
-
-void ChartOfAccountsScreen::Impl::set_changed() {
-    part_changed[kId] = true;
-    save->set_enabled(true);
 }
 
 void ChartOfAccountsScreen::Impl::on_change(int col, int row) {
@@ -310,7 +285,7 @@ void ChartOfAccountsScreen::Impl::on_change(int col, int row) {
     }
     // A short title changed is as much an edit as a full one: it must not be
     // lost when the screen closes without a key press having been seen.
-    set_changed();
+    self.set_changed();
     g.set_text(col, row, rt::fixed_width(text, col == kFullCol ? kFullWidth : kShortWidth));
 }
 
@@ -319,16 +294,16 @@ void ChartOfAccountsScreen::Impl::on_key_down(int& key) {
     Sheet& g = *grid;
     // The entry in progress ends first, so the title typed is kept.
     if (g.edit_mode()) g.set_edit_mode(false);
-    const int n = g.max_rows();
-    int row = g.active_row();
+    const auto editable = [&g](int r) { return editable_row(g, r); };
+    int row = 0;
     if (key == keys::Up) {
-        do --row;
-        while (row > 1 && !editable_row(g, row));
+        // Nothing above but the heading: the first line.
+        row = next_row_where(g, g.active_row(), -1, editable);
         if (row <= 1) row = kFirstLineRow;
     } else {
-        do ++row;
-        while (row < n && !editable_row(g, row));
-        if (row > n) row = n;
+        // Nothing below: the last row.
+        row = next_row_where(g, g.active_row(), 1, editable);
+        if (row == 0) row = g.max_rows();
     }
     key = 0;
     activate(row);
@@ -336,9 +311,7 @@ void ChartOfAccountsScreen::Impl::on_key_down(int& key) {
 
 void ChartOfAccountsScreen::Impl::on_click(int col, int row) {
     Sheet& g = *grid;
-    const int n = g.max_rows();
-    int target = std::max(row, 1);
-    while (target < n && !editable_row(g, target)) ++target;
+    const int target = row_from_where(std::max(row, 1), g.max_rows(), [&g](int r) { return editable_row(g, r); });
     // The row heading stands for the full title.
     activate(target, col == kShortCol ? kShortCol : kFullCol);
 }
@@ -366,27 +339,17 @@ bool ChartOfAccountsScreen::Impl::save_and_warn() {
     return true;
 }
 
-void ChartOfAccountsScreen::Impl::save_click() {
-    if (save_and_warn()) {
-        save->set_enabled(false);
-        part_changed[kId] = false;
-    }
-    grid->set_focus();
-}
-
 // ---- Public face -------------------------------------------------------------------
 
-ChartOfAccountsScreen::ChartOfAccountsScreen() : impl_(std::make_unique<Impl>()) { impl_->build(); }
+ChartOfAccountsScreen::ChartOfAccountsScreen()
+    : GridBase("Finance_titles", kId, "FINANCIAL  CHART OF ACCOUNTS"), impl_(std::make_unique<Impl>(*this)) {
+    impl_->build();
+}
 ChartOfAccountsScreen::~ChartOfAccountsScreen() = default;
 
-forms::Form& ChartOfAccountsScreen::form() { return *impl_->form; }
 grid::Sheet& ChartOfAccountsScreen::grid() { return *impl_->grid; }
 forms::Control& ChartOfAccountsScreen::save_button() { return *impl_->save; }
 forms::Control& ChartOfAccountsScreen::close_button() { return *impl_->close; }
-
-void ChartOfAccountsScreen::open() { show_unless_load_failed(*impl_->form, impl_->load_failed); }
-
-bool ChartOfAccountsScreen::is_open() const { return part_open[kId] && impl_->form->loaded(); }
 
 int ChartOfAccountsScreen::row_of_line(int line) {
     const std::vector<RowSpec>& rows = chart_rows();
@@ -411,21 +374,24 @@ void ChartOfAccountsScreen::write() { impl_->write(); }
 // ---- The module ----------------------------------------------------------------------
 
 namespace {
-using Held = HeldScreen<ChartOfAccountsScreen, kId>;
+constexpr const char* kWindow = "Finance_titles";
+std::unique_ptr<GridBase> make_chart() { return std::make_unique<ChartOfAccountsScreen>(); }
 }  // namespace
 
-ChartOfAccountsScreen* chart_of_accounts_screen() { return Held::built(); }
+ChartOfAccountsScreen* chart_of_accounts_screen() {
+    return dynamic_cast<ChartOfAccountsScreen*>(program_grid_of(kWindow));
+}
 
-void open_finance_titles() { Held::open(); }
+void open_finance_titles() { open_program_grid(kWindow, make_chart); }
 
-void destroy_finance_titles() { Held::destroy(); }
+void destroy_finance_titles() { destroy_program_grid(kWindow); }
 
 void save_finance_titles() {
-    if (ChartOfAccountsScreen* screen = Held::open_screen()) screen->write();
+    if (ChartOfAccountsScreen* screen = chart_of_accounts_screen(); screen && screen->is_open()) screen->write();
 }
 
 ScreenModule finance_titles_module() {
-    ScreenModule m = Held::module_without_writer("Finance_titles");
+    ScreenModule m = grid_base_module(kWindow, make_chart);
     // The chart lives in the scenario whatever the caller's data location:
     // the save-all writes it there and shows the warning itself.
     m.writer = [](const std::string&, Integer&) { save_finance_titles(); };

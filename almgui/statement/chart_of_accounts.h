@@ -10,6 +10,7 @@
 // holds "é" keeps it as one byte.
 #include <string>
 
+#include "almgui/core/grid_base.h"
 #include "almgui/core/screen_module.h"
 
 namespace tessaly::forms {
@@ -24,22 +25,16 @@ namespace tessaly::alm {
 
 enum class ChartRow { Heading, Editable, Fixed };
 
-class ChartOfAccountsScreen {
+// On the grid base: open(), is_open(), the changed flag, Save and the
+// closing question are the base's (Save writes with or without changes).
+class ChartOfAccountsScreen : public GridBase {
 public:
     ChartOfAccountsScreen();
-    ~ChartOfAccountsScreen();
-    ChartOfAccountsScreen(const ChartOfAccountsScreen&) = delete;
-    ChartOfAccountsScreen& operator=(const ChartOfAccountsScreen&) = delete;
+    ~ChartOfAccountsScreen() override;
 
-    forms::Form& form();
     grid::Sheet& grid();
     forms::Control& save_button();
     forms::Control& close_button();
-
-    // Shows the screen, loading it first; a chart that cannot be read is
-    // reported and the screen stays closed.
-    void open();
-    bool is_open() const;
 
     // The grid row of a line 1..119, the line of a grid row (0 for a
     // heading) and what a grid row holds.
@@ -51,7 +46,15 @@ public:
     // rt::RuntimeError when it cannot be written; the old file then stays.
     void write();
 
+    std::string closing_question() const override;
+
 private:
+    void load_screen() override;
+    std::string load_failure_heading() const override;
+    bool write_for_save() override;
+    void refocus() override;
+    void open_screens_changed() override;
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

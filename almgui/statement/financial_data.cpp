@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "almgui/core/closing_prompt.h"
-#include "almgui/core/held_screen.h"
 #include "almgui/core/screen_registry.h"
 #include "almgui/statement/finance_notes.h"
 #include "almgui/statement/finance_statement.h"
@@ -136,7 +135,9 @@ std::string whole(std::int64_t v) { return std::to_string(v); }
 // ---- The screen ------------------------------------------------------------------
 
 struct FinancialStatementScreen::Impl {
-    std::unique_ptr<forms::Form> form;
+    explicit Impl(FinancialStatementScreen& screen) : self(screen) {}
+    FinancialStatementScreen& self;
+    forms::Form* form = nullptr;
     Sheet* grids[2] = {nullptr, nullptr};  // [0] assets, [1] liabilities
     forms::CommandButton* zero_assets = nullptr;
     forms::CommandButton* zero_liabilities = nullptr;
@@ -146,7 +147,6 @@ struct FinancialStatementScreen::Impl {
     forms::Label* label = nullptr;
     // "grid1" or "grid2": where the last change was made; empty before one.
     std::string last_edited_grid;
-    bool load_failed = false;
 
     Sheet& grid(bool liability) { return *grids[liability ? 1 : 0]; }
 
@@ -154,7 +154,6 @@ struct FinancialStatementScreen::Impl {
     void load();
     void load_rows(bool liability);
     void place_controls();
-    void unload(bool& cancel);
 
     void set_input_row(Sheet& g, int row, const char* minimum, Long value);
     // Input rows whose amount may be negative (lines 1, 113, 115-117).
@@ -170,7 +169,6 @@ struct FinancialStatementScreen::Impl {
     void recompute();
     void write(const std::string& file_name);
 
-    void set_changed();
     void on_change(bool liability, int col, int row);
     void on_click(bool liability, int col, int row);
     void on_key_down(bool liability, int& key);
@@ -184,17 +182,14 @@ struct FinancialStatementScreen::Impl {
 
     void zero_out(bool liability);
     bool save_reported();
-    void save_click();
 };
 
 void FinancialStatementScreen::Impl::build() {
-    form = std::make_unique<forms::Form>("Financial_data", forms::FormKind::MdiChild);
+    form = &self.form();
     forms::Form& f = *form;
-    f.set_caption("PART 4:  FINANCIAL STATEMENT (000s)");
-    f.set_link_topic(help_key_of("Financial_data"));
 
     for (bool liability : {false, true}) {
-        Sheet& g = f.add<Sheet>(liability ? "grid2" : "grid1");
+        Sheet& g = self.add_sheet(liability ? "grid2" : "grid1");
         grids[liability ? 1 : 0] = &g;
         g.set_tab_index(liability ? 1 : 0);
         g.set_scroll_bars(grid::ScrollBars::Vertical);
@@ -202,7 +197,7 @@ void FinancialStatementScreen::Impl::build() {
         g.on_click = [this, liability](int c, int r) { on_click(liability, c, r); };
         g.on_key_down = [this, liability](int& key, int) { on_key_down(liability, key); };
         g.on_key_press = [this](int& key) {
-            if (key != keys::Return) set_changed();
+            if (key != keys::Return) self.set_changed();
         };
         g.on_got_focus = [this, liability] { got_focus(liability); };
         g.on_lost_focus = [this, liability] { lost_focus(liability); };
@@ -220,19 +215,17 @@ void FinancialStatementScreen::Impl::build() {
     edit_notes->on_click = [] { open_finance_notes(); };
     save = &f.add<forms::ThreeDButton>("Command4");
     save->set_caption("&Save");
-    save->on_click = [this] { save_click(); };
+    save->on_click = [this] { self.save_click(); };
+    self.set_save_control(*save);
     close = &f.add<forms::CommandButton>("Command1");
     close->set_caption("&Close");
-    forms::Form* fp = form.get();
+    forms::Form* fp = form;
     close->on_click = [fp] { fp->unload(); };
     int tab = 2;
     for (forms::Control* c : std::initializer_list<forms::Control*>{zero_assets, zero_liabilities, edit_notes, save,
                                                                     close})
         c->set_tab_index(tab++);
     label = &f.add<forms::Label>("Label1");
-
-    f.on_load = [this] { load(); };
-    f.on_unload = [this](bool& cancel) { unload(cancel); };
 }
 
 void FinancialStatementScreen::Impl::place_controls() {
@@ -337,21 +330,11 @@ void FinancialStatementScreen::Impl::set_line_2_neg(int row, Long value) {
 }
 
 void FinancialStatementScreen::Impl::load() {
-    load_failed = false;
     last_edited_grid.clear();
-    forms::screen().set_mouse_pointer(forms::MousePointer::Hourglass);
-    try {
-        rebuild_totals_closed_pt_1();
-        read_finance_titles();
-        read_mbls_switches();
-        read_finance_statement();
-    } catch (const rt::RuntimeError& e) {
-        forms::screen().set_mouse_pointer(forms::MousePointer::Default);
-        load_failed = true;
-        dialogs::msgbox(std::string("The financial statement cannot be opened:\n") + e.what(), dialogs::Buttons::OK,
-                        dialogs::Icon::Exclamation, app_title);
-        return;
-    }
+    rebuild_totals_closed_pt_1();
+    read_finance_titles();
+    read_mbls_switches();
+    read_finance_statement();
     load_rows(false);
     load_rows(true);
     label->set_caption(std::string(bank_edition
@@ -364,19 +347,6 @@ void FinancialStatementScreen::Impl::load() {
     grid(false).set_active_cell(1, 1);
     highlight_row(false, 1);
     grid(true).set_active_cell(1, 2);
-    save->set_enabled(false);
-    part_open[kId] = true;
-    part_changed[kId] = false;
-    apply_menu_exclusions();
-    forms::screen().set_mouse_pointer(forms::MousePointer::Default);
-}
-
-void FinancialStatementScreen::Impl::unload(bool& cancel) {
-    if (!part_open[kId]) return;  // a load that failed: nothing to keep
-    closing_prompt(kId, part4_closing_question, [this] { return save_reported(); }, cancel,
-                   [this] { focus_last_edited(); });
-    if (cancel) return;
-    apply_menu_exclusions();
 }
 
 // ---- Amounts ---------------------------------------------------------------------
@@ -461,34 +431,19 @@ void FinancialStatementScreen::Impl::write(const std::string& file_name) {
 
 // ---- Events ------------------------------------------------------------------------
 
-void FinancialStatementScreen::Impl::set_changed() {
-    part_changed[kId] = true;
-    save->set_enabled(true);
-}
-
 void FinancialStatementScreen::Impl::on_change(bool liability, int col, int row) {
     Sheet& g = grid(liability);
     // An emptied amount is a zero, never a missing number in the file.
     if (col == 1 && g.cell_type(1, row) == grid::CellType::Float && g.cell(1, row).is_empty())
         g.set_value(1, row, "0");
-    set_changed();
+    self.set_changed();
     last_edited_grid = liability ? "grid2" : "grid1";
     recompute();
 }
 
-void FinancialStatementScreen::Impl::highlight_row(bool liability, int row) {
-    Sheet& g = grid(liability);
-    const int n = g.max_rows();
-    g.update(grid::Block{0, 1, 1, n}, [](Cell& c) {
-        if (c.back_color == grid::kYellow) c.back_color = grid::kWhite;
-    });
-    if (row < 1 || row > n) return;
-    g.update(grid::Block{0, row, 1, row}, [](Cell& c) {
-        if (c.back_color == grid::kWhite) c.back_color = grid::kYellow;
-    });
-}
+void FinancialStatementScreen::Impl::highlight_row(bool liability, int row) { highlight_grid_row(grid(liability), row); }
 
-void FinancialStatementScreen::Impl::clear_highlight(bool liability) { highlight_row(liability, 0); }
+void FinancialStatementScreen::Impl::clear_highlight(bool liability) { clear_row_highlight(grid(liability)); }
 
 void FinancialStatementScreen::Impl::move_to(bool liability, int col, int row) {
     Sheet& g = grid(liability);
@@ -501,8 +456,8 @@ void FinancialStatementScreen::Impl::move_to(bool liability, int col, int row) {
 void FinancialStatementScreen::Impl::on_click(bool liability, int col, int row) {
     Sheet& g = grid(liability);
     const RowLimits lim = limits(g, liability);
-    int target = std::clamp(row, lim.first, lim.last);
-    while (target < lim.last && is_static(g, target)) ++target;
+    const int target =
+        row_from_where(std::clamp(row, lim.first, lim.last), lim.last, [&g](int r) { return !is_static(g, r); });
     move_to(liability, col == 0 ? 1 : col, target);
 }
 
@@ -520,25 +475,16 @@ void FinancialStatementScreen::Impl::on_key_down(bool liability, int& key) {
     const RowLimits lim = limits(g, liability);
     int col = g.active_col();
     int target = row;
+    const auto input = [&g](int r) { return !is_static(g, r); };
     if (key == keys::Down || key == keys::Return) {
         const int walk_from = liability ? g.max_rows() - 3 : g.max_rows() - 6;
-        if (row > walk_from) {
+        if (row > walk_from)
             target = row + 1;
-        } else {
-            target = row;
-            for (int r = row + 1; r <= g.max_rows(); ++r)
-                if (!is_static(g, r)) {
-                    target = r;
-                    break;
-                }
-        }
+        else if (const int next = next_row_where(g, row, 1, input))
+            target = next;
     } else if (key == keys::Up) {
         if (row > lim.first)
-            for (int r = row - 1; r >= 1; --r)
-                if (!is_static(g, r)) {
-                    target = r;
-                    break;
-                }
+            if (const int previous = next_row_where(g, row, -1, input)) target = previous;
     } else if (key == keys::Home) {
         target = lim.first;
         col = 1;
@@ -587,7 +533,7 @@ void FinancialStatementScreen::Impl::zero_out(bool liability) {
                                         dialogs::Buttons::OKCancel, dialogs::Icon::Exclamation, "Reminder:");
     if (answer != dialogs::Answer::OK) return;
     forms::screen().set_mouse_pointer(forms::MousePointer::Hourglass);
-    set_changed();
+    self.set_changed();
     for (int row = 1; row <= g.max_rows(); ++row)
         if (g.cell_type(1, row) == grid::CellType::Float) g.set_value(1, row, "0");
     recompute();
@@ -598,24 +544,23 @@ bool FinancialStatementScreen::Impl::save_reported() {
     return save_reporting("financial statement", [this] { write(kFile); });
 }
 
-void FinancialStatementScreen::Impl::save_click() {
-    forms::screen().set_mouse_pointer(forms::MousePointer::Hourglass);
-    const bool written = save_reported();
-    forms::screen().set_mouse_pointer(forms::MousePointer::Default);
-    // A save that did not write keeps the edits flagged, so closing still asks.
-    if (written) {
-        part_changed[kId] = false;
-        save->set_enabled(false);
-    }
-    focus_last_edited();
-}
-
 // ---- Public face -------------------------------------------------------------------
 
-FinancialStatementScreen::FinancialStatementScreen() : impl_(std::make_unique<Impl>()) { impl_->build(); }
+FinancialStatementScreen::FinancialStatementScreen()
+    : GridBase("Financial_data", kId, "PART 4:  FINANCIAL STATEMENT (000s)"), impl_(std::make_unique<Impl>(*this)) {
+    impl_->build();
+}
 FinancialStatementScreen::~FinancialStatementScreen() = default;
 
-forms::Form& FinancialStatementScreen::form() { return *impl_->form; }
+void FinancialStatementScreen::load_screen() { impl_->load(); }
+std::string FinancialStatementScreen::load_failure_heading() const {
+    return "The financial statement cannot be opened:\n";
+}
+std::string FinancialStatementScreen::closing_question() const { return part4_closing_question; }
+bool FinancialStatementScreen::write_for_save() { return impl_->save_reported(); }
+void FinancialStatementScreen::refocus() { impl_->focus_last_edited(); }
+void FinancialStatementScreen::open_screens_changed() { apply_menu_exclusions(); }
+
 grid::Sheet& FinancialStatementScreen::asset_grid() { return impl_->grid(false); }
 grid::Sheet& FinancialStatementScreen::liability_grid() { return impl_->grid(true); }
 forms::Label& FinancialStatementScreen::note() { return *impl_->label; }
@@ -630,11 +575,6 @@ forms::Control& FinancialStatementScreen::button(StatementButton which) {
     }
     return *impl_->close;
 }
-
-void FinancialStatementScreen::open() { show_unless_load_failed(*impl_->form, impl_->load_failed); }
-
-bool FinancialStatementScreen::close() { return !impl_->form->loaded() || impl_->form->unload(); }
-bool FinancialStatementScreen::is_open() const { return part_open[kId] && impl_->form->loaded(); }
 
 grid::Sheet& FinancialStatementScreen::grid_of_line(int line) { return impl_->grid(line >= 81); }
 
@@ -680,25 +620,32 @@ void FinancialStatementScreen::write(const std::string& file_name) { impl_->writ
 // ---- The module ----------------------------------------------------------------------
 
 namespace {
-using Held = HeldScreen<FinancialStatementScreen, kId>;
+constexpr const char* kWindow = "Financial_data";
+std::unique_ptr<GridBase> make_statement() { return std::make_unique<FinancialStatementScreen>(); }
+FinancialStatementScreen* open_statement() {
+    FinancialStatementScreen* screen = financial_data_screen();
+    return screen && screen->is_open() ? screen : nullptr;
+}
 }  // namespace
 
-FinancialStatementScreen* financial_data_screen() { return Held::built(); }
+FinancialStatementScreen* financial_data_screen() {
+    return dynamic_cast<FinancialStatementScreen*>(program_grid_of(kWindow));
+}
 
-void open_financial_data() { Held::open(); }
+void open_financial_data() { open_program_grid(kWindow, make_statement); }
 
-void destroy_financial_data() { Held::destroy(); }
+void destroy_financial_data() { destroy_program_grid(kWindow); }
 
 void save_pt_4(const std::string& file_name) {
-    if (FinancialStatementScreen* screen = Held::open_screen()) screen->write(file_name);
+    if (FinancialStatementScreen* screen = open_statement()) screen->write(file_name);
 }
 
 void recompute_statement_screen() {
-    if (FinancialStatementScreen* screen = Held::open_screen()) screen->recompute();
+    if (FinancialStatementScreen* screen = open_statement()) screen->recompute();
 }
 
 ScreenModule financial_data_module() {
-    ScreenModule m = Held::module_without_writer("Financial_data");
+    ScreenModule m = grid_base_module(kWindow, make_statement);
     // Save never refuses for a check: a write that fails throws, and the run
     // and the save-all stop on it with their own message.
     m.writer = [](const std::string& file_name, Integer&) { save_pt_4(file_name); };

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "almgui/core/grid_base.h"
 #include "almgui/core/screen_module.h"
 
 namespace tessaly::forms {
@@ -30,25 +31,17 @@ enum class StatementButton { ZeroOutAssets, ZeroOutLiabilities, EditNotes, Save,
 // What a grid row holds.
 enum class StatementRow { Input, Locked, Caption, Footnote };
 
-class FinancialStatementScreen {
+// On the grid base: open(), close(), is_open(), the changed flag, Save and
+// the closing question are the base's.
+class FinancialStatementScreen : public GridBase {
 public:
     FinancialStatementScreen();
-    ~FinancialStatementScreen();
-    FinancialStatementScreen(const FinancialStatementScreen&) = delete;
-    FinancialStatementScreen& operator=(const FinancialStatementScreen&) = delete;
+    ~FinancialStatementScreen() override;
 
-    forms::Form& form();
     grid::Sheet& asset_grid();
     grid::Sheet& liability_grid();
     forms::Control& button(StatementButton which);
     forms::Label& note();
-
-    // Shows the screen, loading it first when it is not open. A file that
-    // cannot be read is reported and the screen stays closed.
-    void open();
-    // Unloads through the closing question; true when the screen is closed.
-    bool close();
-    bool is_open() const;
 
     // Where a line stands: the grid (asset grid for 1-80) and its row.
     grid::Sheet& grid_of_line(int line);
@@ -73,7 +66,15 @@ public:
     // file then stays.
     void write(const std::string& file_name);
 
+    std::string closing_question() const override;
+
 private:
+    void load_screen() override;
+    std::string load_failure_heading() const override;
+    bool write_for_save() override;
+    void refocus() override;
+    void open_screens_changed() override;
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

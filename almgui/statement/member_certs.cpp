@@ -9,7 +9,6 @@
 #include <optional>
 
 #include "almgui/core/closing_prompt.h"
-#include "almgui/core/held_screen.h"
 #include "almgui/statement/finance_statement.h"
 #include "almgui/statement/line_data.h"
 #include "almgui/statement/screen_rules.h"
@@ -67,17 +66,14 @@ std::string certs_heading_of_short_title(const std::string& short_title) {
 
 struct MemberCertsScreen::Impl {
     MemberCertsScreen* self = nullptr;
-    std::unique_ptr<forms::Form> form;
+    forms::Form* form = nullptr;
     Sheet* grid = nullptr;
     forms::CommandButton* move_up = nullptr;
     forms::CommandButton* zero_out = nullptr;
     forms::CommandButton* save = nullptr;
     forms::CommandButton* close = nullptr;
-    bool load_failed = false;
 
     void build();
-    void load();
-    void unload(bool& cancel);
     Buckets read_file() const;
 
     void set_cell_to_amount(int row, int col, std::int64_t amount);
@@ -86,10 +82,10 @@ struct MemberCertsScreen::Impl {
     void pt_2_total();
     std::optional<std::int64_t> total_out_of_range() const;
 
-    void highlight(int row);
-    void clear_highlight() { highlight(0); }
+    void highlight(int row) { highlight_grid_row(*grid, row); }
+    void clear_highlight() { clear_row_highlight(*grid); }
     void go_to(int row, int col);
-    void set_changed();
+    void set_changed() { self->set_changed(); }
 
     void on_change(int col, int row);
     void on_click(int col, int row);
@@ -97,18 +93,15 @@ struct MemberCertsScreen::Impl {
     void on_key_down(int& key);
     void move_data_up();
     void zero_out_data();
-    void save_click();
     bool save_reported();
 
     bool write(const std::string& file_name, bool update_statement);
 };
 
 void MemberCertsScreen::Impl::build() {
-    form = std::make_unique<forms::Form>("Member_certs", forms::FormKind::MdiChild);
+    form = &self->form();
     forms::Form& f = *form;
-    f.set_caption("PART 3:   MEMBER CERTIFICATE MATURITY DISTRIBUTION");
-    f.set_link_topic(help_key_of("Member_certs"));
-    grid = &f.add<Sheet>("grid1");
+    grid = &self->add_sheet("grid1");
     grid->set_tab_index(0);
     grid->set_scroll_bars(grid::ScrollBars::Vertical);
     grid->on_change = [this](int c, int r) { on_change(c, r); };
@@ -126,16 +119,15 @@ void MemberCertsScreen::Impl::build() {
     zero_out->on_click = [this] { zero_out_data(); };
     save = &f.add<forms::CommandButton>("Command2");
     save->set_caption("&Save");
-    save->on_click = [this] { save_click(); };
+    save->on_click = [this] { self->save_click(); };
+    self->set_save_control(*save);
     close = &f.add<forms::CommandButton>("Command1");
     close->set_caption("&Close");
-    forms::Form* fp = form.get();
+    forms::Form* fp = form;
     close->on_click = [fp] { fp->unload(); };
     int tab = 1;
     for (forms::Control* c : std::initializer_list<forms::Control*>{move_up, zero_out, save, close})
         c->set_tab_index(tab++);
-    f.on_load = [this] { load(); };
-    f.on_unload = [this](bool& cancel) { unload(cancel); };
 }
 
 Buckets MemberCertsScreen::Impl::read_file() const {
@@ -155,43 +147,6 @@ Buckets MemberCertsScreen::Impl::read_file() const {
             b[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = static_cast<std::int64_t>(v);
         }
     return b;
-}
-
-void MemberCertsScreen::Impl::load() {
-    load_failed = false;
-    forms::screen().set_mouse_pointer(forms::MousePointer::Hourglass);
-    try {
-        self->A_Locate_Controls();
-        self->B_set_cell_properties();
-        self->C_set_headers();
-        self->D_set_row_titles();
-        self->E_set_data_fields();
-    } catch (const rt::RuntimeError& e) {
-        forms::screen().set_mouse_pointer(forms::MousePointer::Default);
-        load_failed = true;
-        dialogs::msgbox(std::string("Part 3 cannot be opened:\n") + e.what(), dialogs::Buttons::OK,
-                        dialogs::Icon::Exclamation, app_title);
-        return;
-    }
-    grid->set_active_cell(1, 1);
-    save->set_enabled(false);
-    highlight(1);
-    part_open[kId] = true;
-    part_changed[kId] = false;
-    apply_menu_exclusions();
-    forms::screen().set_mouse_pointer(forms::MousePointer::Default);
-}
-
-void MemberCertsScreen::Impl::unload(bool& cancel) {
-    if (!part_open[kId]) return;  // a load that failed: nothing to keep
-    const std::string part = bank_edition ? "Part 3 - CERTIFICATE MATURITY DISTRIBUTION"
-                                          : "Part 3 - MEMBER CERTIFICATE MATURITY DISTRIBUTION";
-    closing_prompt(kId, "Do you wish to save the changes in\n" + part + "\nbefore closing the screen?",
-                   [this] { return save_reported(); }, cancel, [this] { grid->set_focus(); });
-    if (cancel) return;
-    // Part 4 and Date of Run come back by the one rule of the menus, which
-    // keeps them disabled while another screen still holds them back.
-    apply_menu_exclusions();
 }
 
 // ---- Cells and totals -------------------------------------------------------------
@@ -252,27 +207,11 @@ std::optional<std::int64_t> MemberCertsScreen::Impl::total_out_of_range() const 
 
 // ---- Moving about -------------------------------------------------------------------
 
-void MemberCertsScreen::Impl::highlight(int row) {
-    const int n = grid->max_rows();
-    grid->update(grid::Block{0, 1, certs_total_col, n}, [](Cell& c) {
-        if (c.back_color == grid::kYellow) c.back_color = grid::kWhite;
-    });
-    if (row < 1 || row > n) return;
-    grid->update(grid::Block{0, row, certs_total_col, row}, [](Cell& c) {
-        if (c.back_color == grid::kWhite) c.back_color = grid::kYellow;
-    });
-}
-
 void MemberCertsScreen::Impl::go_to(int row, int col) {
     row = std::clamp(row, 1, certs_bucket_count);
     col = std::clamp(col, 1, certs_line_count);
     highlight(row);
     grid->set_active_cell(col, row);
-}
-
-void MemberCertsScreen::Impl::set_changed() {
-    part_changed[kId] = true;
-    save->set_enabled(true);
 }
 
 void MemberCertsScreen::Impl::on_change(int col, int row) {
@@ -370,20 +309,6 @@ bool MemberCertsScreen::Impl::save_reported() {
     return written;
 }
 
-void MemberCertsScreen::Impl::save_click() {
-    if (part_changed[kId]) {
-        forms::screen().set_mouse_pointer(forms::MousePointer::Hourglass);
-        const bool written = save_reported();
-        forms::screen().set_mouse_pointer(forms::MousePointer::Default);
-        // A refused save keeps the edits flagged, so closing still asks.
-        if (written) {
-            save->set_enabled(false);
-            part_changed[kId] = false;
-        }
-    }
-    grid->set_focus();
-}
-
 // ---- Writing --------------------------------------------------------------------------
 
 bool MemberCertsScreen::Impl::write(const std::string& file_name, bool update_statement) {
@@ -424,13 +349,40 @@ bool MemberCertsScreen::Impl::write(const std::string& file_name, bool update_st
 
 // ---- Public face ----------------------------------------------------------------------
 
-MemberCertsScreen::MemberCertsScreen() : impl_(std::make_unique<Impl>()) {
+MemberCertsScreen::MemberCertsScreen()
+    : GridBase("Member_certs", kId, "PART 3:   MEMBER CERTIFICATE MATURITY DISTRIBUTION"),
+      impl_(std::make_unique<Impl>()) {
     impl_->self = this;
     impl_->build();
 }
 MemberCertsScreen::~MemberCertsScreen() = default;
 
-forms::Form& MemberCertsScreen::form() { return *impl_->form; }
+void MemberCertsScreen::load_screen() {
+    A_Locate_Controls();
+    B_set_cell_properties();
+    C_set_headers();
+    D_set_row_titles();
+    E_set_data_fields();
+    impl_->grid->set_active_cell(1, 1);
+    impl_->highlight(1);
+}
+
+std::string MemberCertsScreen::load_failure_heading() const { return "Part 3 cannot be opened:\n"; }
+
+std::string MemberCertsScreen::closing_question() const {
+    const std::string part = bank_edition ? "Part 3 - CERTIFICATE MATURITY DISTRIBUTION"
+                                          : "Part 3 - MEMBER CERTIFICATE MATURITY DISTRIBUTION";
+    return "Do you wish to save the changes in\n" + part + "\nbefore closing the screen?";
+}
+
+bool MemberCertsScreen::write_for_save() { return impl_->save_reported(); }
+
+void MemberCertsScreen::refocus() { impl_->grid->set_focus(); }
+
+// Part 4 and Date of Run come back by the one rule of the menus, which keeps
+// them disabled while another screen still holds them back.
+void MemberCertsScreen::open_screens_changed() { apply_menu_exclusions(); }
+
 grid::Sheet& MemberCertsScreen::grid() { return *impl_->grid; }
 
 forms::Control& MemberCertsScreen::button(CertsButton which) {
@@ -442,10 +394,6 @@ forms::Control& MemberCertsScreen::button(CertsButton which) {
     }
     return *impl_->close;
 }
-
-void MemberCertsScreen::open() { show_unless_load_failed(*impl_->form, impl_->load_failed); }
-
-bool MemberCertsScreen::is_open() const { return part_open[kId] && impl_->form->loaded(); }
 
 void MemberCertsScreen::A_Locate_Controls() {
     forms::Form& f = *impl_->form;
@@ -540,29 +488,34 @@ bool MemberCertsScreen::write(const std::string& file_name, bool update_statemen
 // ---- The module -------------------------------------------------------------------------
 
 namespace {
-using Held = HeldScreen<MemberCertsScreen, kId>;
+constexpr const char* kWindow = "Member_certs";
+std::unique_ptr<GridBase> make_certs() { return std::make_unique<MemberCertsScreen>(); }
+MemberCertsScreen* open_certs() {
+    MemberCertsScreen* screen = member_certs_screen();
+    return screen && screen->is_open() ? screen : nullptr;
+}
 }  // namespace
 
-MemberCertsScreen* member_certs_screen() { return Held::built(); }
+MemberCertsScreen* member_certs_screen() { return dynamic_cast<MemberCertsScreen*>(program_grid_of(kWindow)); }
 
-void open_member_certs() { Held::open(); }
+void open_member_certs() { open_program_grid(kWindow, make_certs); }
 
-void destroy_member_certs() { Held::destroy(); }
+void destroy_member_certs() { destroy_program_grid(kWindow); }
 
 bool save_pt_3(const std::string& file_name) {
-    MemberCertsScreen* screen = Held::open_screen();
+    MemberCertsScreen* screen = open_certs();
     return !screen || screen->write(file_name, true);
 }
 
 ScreenModule member_certs_module() {
-    ScreenModule m = Held::module_without_writer("Member_certs");
+    ScreenModule m = grid_base_module(kWindow, make_certs);
     m.writer = [](const std::string& file_name, Integer& status) {
         if (!save_pt_3(file_name)) status = -1;
     };
     // The input report needs only the copy: printing never rewrites the
     // scenario's statement.
     m.print_writer = [](const std::string& file_name, Integer& status) {
-        MemberCertsScreen* screen = Held::open_screen();
+        MemberCertsScreen* screen = open_certs();
         if (screen && !screen->write(file_name, false)) status = -1;
     };
     return m;

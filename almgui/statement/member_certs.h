@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "almgui/core/grid_base.h"
 #include "almgui/core/screen_module.h"
 
 namespace tessaly::forms {
@@ -32,21 +33,15 @@ inline constexpr int certs_line_count = 6;     // statement lines 98..103, grid 
 inline constexpr int certs_total_row = 69;
 inline constexpr int certs_total_col = 7;
 
-class MemberCertsScreen {
+// On the grid base: open(), is_open(), the changed flag, Save and the
+// closing question are the base's.
+class MemberCertsScreen : public GridBase {
 public:
     MemberCertsScreen();
-    ~MemberCertsScreen();
-    MemberCertsScreen(const MemberCertsScreen&) = delete;
-    MemberCertsScreen& operator=(const MemberCertsScreen&) = delete;
+    ~MemberCertsScreen() override;
 
-    forms::Form& form();
     grid::Sheet& grid();
     forms::Control& button(CertsButton which);
-
-    // Shows the screen, loading it first; a certs.dat that cannot be read
-    // is reported and the screen stays closed.
-    void open();
-    bool is_open() const;
 
     // The build-up steps of opening, in this order.
     void A_Locate_Controls();
@@ -69,7 +64,15 @@ public:
     // written or the statement read; then no file changes.
     bool write(const std::string& file_name, bool update_statement);
 
+    std::string closing_question() const override;
+
 private:
+    void load_screen() override;
+    std::string load_failure_heading() const override;
+    bool write_for_save() override;
+    void refocus() override;
+    void open_screens_changed() override;
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

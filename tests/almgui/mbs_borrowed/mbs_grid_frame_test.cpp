@@ -1,8 +1,9 @@
-// The holdings frame on a grid of the MBS screens' shape: 17 input columns,
-// the risk weight in the bank edition, the type column whose classes show and
-// hide columns 11-17, the payment window in column 14 with its hidden sort key
-// in 19, positions in 20 and the record flag in 21, loaded from frmbs.dat
-// records through the shared record description.
+// The holdings frame on the 1B descriptor of the screen list's module: 17
+// input columns, the risk weight in the bank edition, the type column whose
+// classes show and hide columns 11-17, the payment window in column 14 with
+// its hidden sort key in 19, positions in 20 and the record flag in 21,
+// loaded from frmbs.dat records through the shared record description by a
+// screen of this test's own (so no rule of the 1B screen's joins in).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "almgui/core/screen_writers.h"
 #include "almgui/holdings/grid_screen.h"
 #include "almgui/holdings/holdings_file.h"
+#include "almgui/mbs_borrowed/fixed_rate_mbs.h"
 #include "almgui/mbs_borrowed/mbs_types.h"
 #include "almgui/statement/screen_rules.h"
 #include "platform/dialogs/dialogs.h"
@@ -32,71 +34,10 @@ constexpr int id = 1, issuer = 2, line = 3, type = 10, term = 11, cpr = 12, life
               origination = 15, io_end = 16, protect_end = 17, risk_weight = 18, key = 19, position = 20, flag = 21;
 }
 
-TextList line_items = {"55  *Line 55", "56  *Line 56", "57  *Line 57"};
 Integer mbs_rows = 0;
 
-GridScreenSpec mbs_shaped_spec() {
-    GridScreenSpec s;
-    s.form_name = "Fixed_Rate_MBS";
-    s.screen = Screen::Fixed_Rate_MBS;
-    s.caption = "PART 1:  INVESTMENTS";
-    s.part_title = "PART 1B - FIXED-RATE MORTGAGE BACKED SECURITIES";
-    s.draft_question = "Part 1B input has errors or is incomplete.";
-    s.data_file = "frmbs.dat";
-    s.sheet_file = "frmbs.ss2";
-    s.too_many_rows_message = "Number of bonds must be <= 1000.";
-    s.clear_all_question = "Are you sure you want to delete ALL entries in this screen?";
-    using K = CellKind;
-    using D = NewRowDefault;
-    // The class-dependent columns: a new row gets them when its type is picked.
-    auto picture = [](const char* key, const char* mask, double width) {
-        return GridColumn{.key = key, .width = width, .kind = K::Picture, .mask = mask, .required = true,
-                          .new_row = NewRowDefault::not_applicable()};
-    };
-    s.columns = {
-        {.key = "id", .width = 16, .toggle_above = 10, .toggle_narrow = 7, .toggle_wide = 16, .kind = K::Text,
-         .max_length = 12, .required = true},
-        {.key = "issuer", .width = 22, .toggle_above = 20, .toggle_narrow = 7, .toggle_wide = 24, .kind = K::Text,
-         .max_length = 25, .required = true},
-        {.key = "line", .width = 24, .kind = K::List, .items = &line_items, .required = true},
-        {.key = "par", .width = 8, .kind = K::Amount, .required = true},
-        {.key = "book", .width = 8, .kind = K::Amount, .required = true},
-        {.key = "maturity", .width = 9, .kind = K::Date, .required = true, .maturity = true},
-        {.key = "coupon", .width = 8, .kind = K::Rate, .required = true},
-        {.key = "yield", .width = 8, .kind = K::Rate, .required = true},
-        {.key = "rsf", .width = 8, .kind = K::Factor, .required = true, .bounds = Bounds{-2, 2}},
-        {.key = "type", .width = 13, .kind = K::List, .items = &fr_mbs_type_list, .required = true},
-        picture("term", "99-99", 6),
-        {.key = "cpr", .width = 8, .kind = K::Rate, .required = true, .new_row = D::not_applicable()},
-        {.key = "life", .width = 6, .kind = K::Rate, .required = true, .new_row = D::not_applicable()},
-        picture("window", "99-99 to 99-99", 14),
-        picture("origination", "99-99", 9),
-        picture("io_end", "99-99", 9),
-        picture("protect_end", "99-99", 9),
-        {.key = "risk_weight", .width = 0, .bank_width = 8, .kind = K::Percent, .required = true,
-         .new_row = D::not_applicable(), .bank_new_row = D::empty()},
-        {.key = "key", .kind = K::Hidden, .new_row = D::of("0")},
-        {.key = "position", .kind = K::Hidden, .new_row = D::of("0")},
-        {.key = "flag", .kind = K::Text, .max_length = 1, .new_row = D::of(" ")},
-    };
-    s.first_hidden_col = col::key;
-    s.position_col = col::position;
-    s.last_input_col = col::protect_end;
-    s.bank_last_input_col = col::risk_weight;
-    s.edit_on_click_col = col::window;
-    s.class_widths = fr_mbs_class_widths;
-    s.import_part = import::ImportPart::P1B;
-    s.buttons = {
-        {ButtonRole::Update, "Command7", "&Update with Imported Data", 2400},
-        {ButtonRole::AddRow, "Command3", "&Add Row"},
-        {ButtonRole::Find, "Command6", "&Find ID"},
-        {ButtonRole::DeleteRow, "Command4", "&Delete Row"},
-        {ButtonRole::ClearAll, "Command5", "&Clear All Rows", 1455},
-        {ButtonRole::Save, "Command2", "&Save"},
-        {ButtonRole::Close, "Command1", "&Close"},
-    };
-    return s;
-}
+// The 1B descriptor as the screen list's module builds it.
+GridScreenSpec mbs_shaped_spec() { return part1b_module().grid_screen()->spec(); }
 
 std::string two(double v) {
     const int n = static_cast<int>(v);

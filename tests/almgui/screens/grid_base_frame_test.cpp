@@ -1,0 +1,172 @@
+// The grid base, run over every grid screen of the program's list, whatever
+// its family (the holdings grids and the statement grids): it opens on its
+// files with Save grey and nothing changed, the highlight never stays on a
+// row the user left, a typed cell is an edit, and the closing question keeps
+// or lets go of the screen as its answer says. The holdings grids open with
+// no rows here; their own frame suite types into them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "almgui/core/grid_base.h"
+#include "almgui/core/screen_module.h"
+#include "almgui/screens/screen_list.h"
+#include "tests/almgui/bonds/bond_rig.h"
+#include "tests/almgui/statement/statement_rig.h"
+
+namespace tessaly::alm {
+namespace {
+
+using dialogs::Answer;
+
+std::vector<std::string> grid_windows() {
+    std::vector<std::string> out;
+    for (const ScreenModule& m : screen_modules())
+        if (m.grid) out.push_back(m.window);
+    return out;
+}
+
+ScreenModule module_of(const std::string& window) {
+    for (const ScreenModule& m : screen_modules())
+        if (m.window == window) return m;
+    throw std::out_of_range(window);
+}
+
+struct Cell {
+    grid::Sheet* sheet = nullptr;
+    int col = 0, row = 0;
+};
+
+// A scenario every grid screen opens on: the bond rig's statement date and
+// titles, a balanced statement, no loan lines fed, and data files of no rows.
+class GridBaseFrame : public test_rig::BondRig, public ::testing::WithParamInterface<std::string> {
+protected:
+    void SetUp() override {
+        BondRig::SetUp();
+        clear_screen_modules();
+        module = module_of(GetParam());
+        install_screen_module(module);
+        scenario_file("finance.dat", tessaly::test_rig::finance_file(tessaly::test_rig::sample_amounts()));
+        scenario_file("mbllines.dat", tessaly::test_rig::switches_file(false));
+        for (const char* holdings : {"frbonds.dat", "vrbonds.dat", "frmbs.dat", "vrmbs.dat", "borrow.dat"})
+            scenario_file(holdings, " 0 \r\n 0 \r\n");
+        frame = module.grid();
+    }
+    void TearDown() override {
+        frame.reset();
+        BondRig::TearDown();
+    }
+
+    GridBase& opened() {
+        frame->open();
+        EXPECT_TRUE(frame->is_open());
+        return *frame;
+    }
+    // The first cell the user can type into, sheet by sheet; none on an
+    // empty holdings grid.
+    Cell first_input_cell() {
+        for (grid::Sheet* g : frame->sheets())
+            for (int r = 1; r <= g->max_rows(); ++r)
+                for (int c = 1; c <= g->max_cols(); ++c)
+                    if (g->cell_type(c, r) != grid::CellType::StaticText && !g->cell(c, r).lock && g->col_width(c) > 0)
+                        return {g, c, r};
+        return {};
+    }
+    // Yellow cells of a sheet outside row `row`.
+    static int yellow_outside(const grid::Sheet& g, int row) {
+        int n = 0;
+        for (int r = 1; r <= g.max_rows(); ++r)
+            for (int c = 0; c <= g.max_cols(); ++c)
+                if (r != row && g.back_color(c, r) == grid::kYellow) ++n;
+        return n;
+    }
+
+    ScreenModule module;
+    std::unique_ptr<GridBase> frame;
+};
+
+TEST_P(GridBaseFrame, Opens_OnItsFilesWithNothingChanged) {
+    GridBase& s = opened();
+    EXPECT_EQ(s.form().name(), GetParam());
+    EXPECT_EQ(screen_of(GetParam()), s.screen_id());
+    EXPECT_TRUE(part_open[s.screen_id()]);
+    EXPECT_FALSE(s.changed());
+    EXPECT_FALSE(s.sheets().empty());
+    EXPECT_TRUE(user.boxes().empty());
+    // A second opening only brings it to the front.
+    s.open();
+    EXPECT_TRUE(s.is_open());
+    EXPECT_FALSE(s.changed());
+}
+
+TEST_P(GridBaseFrame, TypedCell_IsAnEditAndTheHighlightFollowsTheClick) {
+    GridBase& s = opened();
+    const Cell cell = first_input_cell();
+    if (!cell.sheet) GTEST_SKIP() << "no row to type into";
+    grid::Sheet& g = *cell.sheet;
+    g.user_click(cell.col, cell.row);
+    EXPECT_EQ(yellow_outside(g, g.active_row()), 0);
+    g.user_enter(cell.col, cell.row, "7");
+    EXPECT_TRUE(s.changed());
+    EXPECT_TRUE(s.save_control().enabled());
+    // Down to the next row: the one left keeps no yellow.
+    const int before = g.active_row();
+    g.user_press_key(forms::keys::Down);
+    EXPECT_NE(g.active_row(), before);
+    EXPECT_EQ(yellow_outside(g, g.active_row()), 0);
+}
+
+TEST_P(GridBaseFrame, Close_TheQuestionKeepsOrLetsGoAsAnswered) {
+    GridBase& s = opened();
+    // Nothing changed: nothing asked.
+    EXPECT_TRUE(s.close());
+    EXPECT_TRUE(user.boxes().empty());
+    EXPECT_FALSE(part_open[s.screen_id()]);
+
+    s.open();
+    s.set_changed();
+    user.answer(Answer::Cancel);
+    EXPECT_FALSE(s.close());
+    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_EQ(user.boxes()[0].box.text, s.closing_question());
+    EXPECT_EQ(user.boxes()[0].box.buttons, dialogs::Buttons::YesNoCancel);
+    EXPECT_TRUE(close_cancelled);
+    EXPECT_TRUE(s.is_open());
+    EXPECT_TRUE(s.changed());
+
+    user.answer(Answer::No);
+    EXPECT_TRUE(s.close());
+    EXPECT_FALSE(part_open[s.screen_id()]);
+    EXPECT_FALSE(part_changed[s.screen_id()]);
+}
+
+// The close-all reaches the screen built last through the module's closer
+// of the screen's own place.
+TEST_P(GridBaseFrame, CloseAll_ClosesTheLiveScreenThroughItsPrompt) {
+    GridBase& s = opened();
+    s.set_changed();
+    const ScreenCloser* own = nullptr;
+    for (const auto& [slot, closer] : module.closers)
+        if (slot == CloseSlot::of(s.screen_id())) own = &closer;
+    ASSERT_NE(own, nullptr);
+    user.answer(Answer::Cancel);
+    EXPECT_EQ(own->close(), CloseResult::Cancelled);
+    EXPECT_TRUE(s.is_open());
+    user.answer(Answer::No);
+    EXPECT_EQ(own->close(), CloseResult::Closed);
+    EXPECT_FALSE(s.is_open());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGridScreen, GridBaseFrame, ::testing::ValuesIn(grid_windows()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+TEST(GridBaseScreens, TheListHoldsEveryGridFamily) {
+    const std::vector<std::string> windows = grid_windows();
+    for (const char* w : {"Fixed_Rate_Bonds", "Fixed_Rate_MBS", "Borrowed_Funds", "Financial_data", "Finance_titles",
+                          "Member_certs"})
+        EXPECT_NE(std::find(windows.begin(), windows.end(), w), windows.end()) << w;
+}
+
+}  // namespace
+}  // namespace tessaly::alm
