@@ -161,12 +161,14 @@ const HoldingsWriter& writer() {
         .lists_needing_an_item = {c::line},
         .par_col = c::par,
         .book_col = c::book,
-        .line_entry =
+        .yield_col = c::yield,
+        .rsf_col = c::rsf,
+        // A step bond's from its steps.
+        .line_yield =
             [](int row) {
                 const grid::Sheet& g = screen().grid();
-                Single yield = cell_single(g, c::yield, row);
-                if (has_step_lines(g, row)) yield = part1a_line_yield(yield, schedule_of_row(row));
-                return LineEntry{cell_single(g, c::par, row), yield, cell_single(g, c::rsf, row)};
+                const Single yield = cell_single(g, c::yield, row);
+                return has_step_lines(g, row) ? part1a_line_yield(yield, schedule_of_row(row)) : yield;
             },
     };
     return w;

@@ -157,15 +157,16 @@ HoldingsWriter writer(const LiborRates& libor) {
         .lists_needing_an_item = {},
         .par_col = c::par,
         .book_col = c::book,
-        .line_entry =
+        .yield_col = c::yield,
+        .rsf_col = c::rsf,
+        .line_yield =
             [libor](int r) {
                 const grid::Sheet& g = screen().grid();
-                const Single yield = part1c_line_yield(
+                return part1c_line_yield(
                     type_of(g, r), text_single(g, c::yield, r),
                     libor_of(libor, list_index(g.text(c::libor_type, r), libor_type_list)),
                     text_single(g, c::range_min, r), text_single(g, c::range_max, r),
                     text_single(g, c::effective_margin, r), text_single(g, c::out_of_range_yield, r));
-                return LineEntry{cell_single(g, c::par, r), yield, cell_single(g, c::rsf, r)};
             },
     };
 }

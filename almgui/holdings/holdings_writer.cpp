@@ -317,7 +317,7 @@ void save_holdings(const HoldingsWriter& w, const std::string& file_name, Intege
             status = -1;
             return;
         }
-        if (w.par_col > 0 &&
+        if (w.book_col > 0 &&
             !par_book_close(rt::csng(g.number(w.par_col, r)), rt::csng(g.number(w.book_col, r))))
             reminders.par_book.add(g, r);
     }
@@ -325,8 +325,9 @@ void save_holdings(const HoldingsWriter& w, const std::string& file_name, Intege
 
     LineSums sums(w.first_line, w.last_line);
     for (int r = 1; r <= rows; ++r) {
-        const LineEntry e = w.line_entry(r);
-        sums.add(statement_line(*screen, r, w.first_line), e.par, e.yield, e.factor);
+        const Single yield = w.line_yield ? w.line_yield(r) : rt::csng(g.number(w.yield_col, r));
+        sums.add(statement_line(*screen, r, w.first_line), rt::csng(g.number(w.par_col, r)), yield,
+                 rt::csng(g.number(w.rsf_col, r)));
     }
     try {
         if (!save_with_statement_lines(

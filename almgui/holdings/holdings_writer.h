@@ -155,11 +155,6 @@ struct RowReminders {
     void show() const;
 };
 
-// A row's share of its statement line: par, yield and rate sensitivity factor.
-struct LineEntry {
-    Single par = 0, yield = 0, factor = 0;
-};
-
 // A Part's writer: its screen, its lines, its record and its own row checks.
 struct HoldingsWriter {
     std::string part;       // "Part 1A", in the message of a failed save
@@ -177,10 +172,12 @@ struct HoldingsWriter {
     // row may hold no line (104) or no amortization frequency (0), and is
     // written back as it is.
     std::vector<int> lists_needing_an_item;
-    // The par and book of the par-and-book reminder; 0: the Part gives none.
-    int par_col = 0, book_col = 0;
-    // A row's share of its line's sums.
-    std::function<LineEntry(int row)> line_entry;
+    // What a row brings into its line's sums: its par, yield and factor
+    // cells. A book column gives the par-and-book reminder (0: none).
+    int par_col = 0, book_col = 0, yield_col = 0, rsf_col = 0;
+    // The yield a row brings into its line's average when it is not its
+    // yield cell's; none: the cell's.
+    std::function<Single(int row)> line_yield;
 };
 
 // Save, the closing prompt, the run and the save-all: with the screen open,

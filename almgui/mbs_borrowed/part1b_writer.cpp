@@ -173,12 +173,9 @@ const HoldingsWriter& writer() {
         .lists_needing_an_item = {c::line},
         .par_col = c::par,
         .book_col = c::book,
-        .line_entry =
-            [](int row) {
-                const grid::Sheet& g = screen().grid();
-                return LineEntry{cell_single(g, c::par, row), cell_single(g, c::yield, row),
-                                 cell_single(g, c::rsf, row)};
-            },
+        .yield_col = c::yield,
+        .rsf_col = c::rsf,
+        .line_yield = nullptr,
     };
     return w;
 }

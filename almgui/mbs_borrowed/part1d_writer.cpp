@@ -170,12 +170,9 @@ const HoldingsWriter& writer() {
         .lists_needing_an_item = {c::line, c::index},
         .par_col = c::face,
         .book_col = c::book,
-        .line_entry =
-            [](int row) {
-                const grid::Sheet& g = screen().grid();
-                return LineEntry{cell_single(g, c::face, row), cell_single(g, c::yield, row),
-                                 cell_single(g, c::rsf, row)};
-            },
+        .yield_col = c::yield,
+        .rsf_col = c::rsf,
+        .line_yield = nullptr,
     };
     return w;
 }

@@ -115,15 +115,13 @@ const HoldingsWriter& writer() {
             },
         .row_passes = [](int row, const Maturity& m, RowReminders&) { return row_passes(screen(), row, m.key); },
         .lists_needing_an_item = {},
-        // Borrowings have no book value to set against their balance.
-        .par_col = 0,
+        // A borrowing's balance and cost; it has no book value to set
+        // against the balance.
+        .par_col = c::balance,
         .book_col = 0,
-        .line_entry =
-            [](int row) {
-                const grid::Sheet& g = screen().grid();
-                return LineEntry{rt::csng(g.number(c::balance, row)), rt::csng(g.number(c::cost, row)),
-                                 rt::csng(g.number(c::rsf, row))};
-            },
+        .yield_col = c::cost,
+        .rsf_col = c::rsf,
+        .line_yield = nullptr,
     };
     return w;
 }
