@@ -1,5 +1,6 @@
 #include "almgui/bonds/holdings_checks.h"
 
+#include <optional>
 #include <string>
 
 #include "almgui/bonds/frbonds_file.h"
@@ -29,22 +30,40 @@ int libor_index_flag(Integer libor_type) {
     }
 }
 
+// The Part's saved file when its records are to be checked: one that cannot
+// be read, or that says the Part has errors, is the run's error instead.
+template <class File>
+std::optional<File> file_to_check(const std::string& part, const char* name, File (*read)(rt::TextReader&),
+                                  bool& passed, bool& stop) {
+    File file;
+    try {
+        auto in = common::open_data_file_in(name);
+        file = read(in);
+    } catch (const rt::RuntimeError& e) {
+        raise_file_problem(part.c_str(), name, e, passed, stop);
+        return std::nullopt;
+    }
+    if (file.validity == 1) {
+        raise_error_lines({part + " has input errors or is incomplete."}, passed, stop);
+        return std::nullopt;
+    }
+    return file;
+}
+
+void check_callable_rate(const std::string& part, const std::string& id, Integer line, bool& passed, bool& stop) {
+    if (rate_mode_of_line(line) != 0) return;
+    raise_error_lines({"In " + part + ", the Callable Bond with ID: " + id,
+                       "Does not have a current market rate in Part 5C and it must have one.",
+                       "Callable bonds require a current market rate."},
+                      passed, stop);
+}
+
 }  // namespace
 
 void check_pt_1a(bool& passed, bool& stop) {
-    Part1aFile file;
-    try {
-        auto in = common::open_data_file_in("frbonds.dat");
-        file = read_frbonds(in);
-    } catch (const rt::RuntimeError& e) {
-        raise_file_problem("Part 1A", "frbonds.dat", e, passed, stop);
-        return;
-    }
-    if (file.validity == 1) {
-        raise_error_lines({"Part 1A has input errors or is incomplete."}, passed, stop);
-        return;
-    }
-    for (const Part1aRecord& r : file.records) {
+    const std::optional<Part1aFile> file = file_to_check(std::string("Part 1A"), "frbonds.dat", read_frbonds, passed, stop);
+    if (!file) return;
+    for (const Part1aRecord& r : file->records) {
         // Only a callable step-up row carries its steps in the file.
         if (r.has_step_lines() && r.steps.count == 0) {
             raise_error_lines({"In Part 1A, the Stepup Bond with ID: " + r.id, "Has no stepup dates defined"}, passed,
@@ -54,43 +73,23 @@ void check_pt_1a(bool& passed, bool& stop) {
         check_maturity("In Part 1A, the Bond with ID: " + r.id, months_after_statement(r.maturity_month, r.maturity_year),
                        passed, stop);
         if (stop) return;
-        if (r.callable == 1 && rate_mode_of_line(r.line) == 0) {
-            raise_error_lines({"In Part 1A, the Callable Bond with ID: " + r.id,
-                               "Does not have a current market rate in Part 5C and it must have one.",
-                               "Callable bonds require a current market rate."},
-                              passed, stop);
-            if (stop) return;
-        }
+        if (r.callable == 1) check_callable_rate("Part 1A", r.id, r.line, passed, stop);
+        if (stop) return;
     }
 }
 
 void check_pt_1c(bool& passed, bool& stop) {
-    Part1cFile file;
-    try {
-        auto in = common::open_data_file_in("vrbonds.dat");
-        file = read_vrbonds(in);
-    } catch (const rt::RuntimeError& e) {
-        raise_file_problem("Part 1C", "vrbonds.dat", e, passed, stop);
-        return;
-    }
-    if (file.validity == 1) {
-        raise_error_lines({"Part 1C has input errors or is incomplete."}, passed, stop);
-        return;
-    }
-    for (const Part1cRecord& r : file.records) {
+    const std::optional<Part1cFile> file = file_to_check(std::string("Part 1C"), "vrbonds.dat", read_vrbonds, passed, stop);
+    if (!file) return;
+    for (const Part1cRecord& r : file->records) {
         // A row marks its index before its rules run; rows after a stop mark
         // nothing. Other types mark nothing whatever their LIBOR cell holds.
         if (is_floating(r.type)) mark_index_referenced(libor_index_flag(r.libor_type));
         check_maturity("In Part 1C, the Bond with ID: " + r.id, months_after_statement(r.maturity_month, r.maturity_year),
                        passed, stop);
         if (stop) return;
-        if (is_floating(r.type) && r.callable == 1 && rate_mode_of_line(r.line) == 0) {
-            raise_error_lines({"In Part 1C, the Callable Bond with ID: " + r.id,
-                               "Does not have a current market rate in Part 5C and it must have one.",
-                               "Callable bonds require a current market rate."},
-                              passed, stop);
-            if (stop) return;
-        }
+        if (is_floating(r.type) && r.callable == 1) check_callable_rate("Part 1C", r.id, r.line, passed, stop);
+        if (stop) return;
     }
 }
 

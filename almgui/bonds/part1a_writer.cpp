@@ -21,38 +21,7 @@ namespace c = part1a_col;
 
 namespace {
 
-constexpr int kFirstLine = 48, kLastLine = 54, kColumns = 17;
-constexpr const char* kPartLine = "In PART 1A -  PARAMETERS FOR FIXED-RATE BONDS & CDs";
-
-Integer statement_line(const grid::Sheet& g, int row) {
-    const Integer item = list_index_by_prefix(g.text(c::line, row), part1a_line_list);
-    return item == 0 ? Integer(0) : static_cast<Integer>(item + kFirstLine - 1);
-}
-
-bool is_number_col(int col) {
-    return col == c::par || col == c::book || col == c::coupon || col == c::yield || col == c::rsf ||
-           (bank_edition && col == c::risk_weight);
-}
-
-// What stops a save or a print copy: a red cell, and two cells that would
-// otherwise reach the file as no value - an emptied number (a missing field
-// shifts every later value of the record) and a blank statement line (no
-// line to total it on).
-bool blocks_save(const grid::Sheet& g, int col, int row) {
-    if (g.back_color(col, row) == grid::kRed) return true;
-    if (col == c::line) return statement_line(g, row) == 0;
-    if (is_number_col(col)) return g.value(col, row).empty();
-    return false;
-}
-
-// The red-cell refusal; true when the grid may be written.
-bool red_cells_pass(grid::Sheet& g, int rows, const char* closing) {
-    const auto red = first_red_cell(rows, kColumns, [&](int col, int row) { return blocks_save(g, col, row); });
-    if (!red) return true;
-    g.set_back_color(red->first, red->second, grid::kRed);
-    refuse_red_cells(kPartLine, closing);
-    return false;
-}
+constexpr int kFirstLine = 48, kLastLine = 54;
 
 Single cell_single(const grid::Sheet& g, int col, int row) { return rt::csng(g.number(col, row)); }
 
@@ -68,13 +37,14 @@ void put_date(rt::TextWriter& out, const std::string& text) {
 
 // One record line and, for a step bond, its schedule. The print copy takes
 // the flag cell whole, the data file its first character.
-void write_row(rt::TextWriter& out, const grid::Sheet& g, int row, bool whole_flag) {
+void write_row(rt::TextWriter& out, FixedRateBonds& screen, int row, Copy copy) {
+    const grid::Sheet& g = screen.grid();
     std::string flag = g.text(c::record_flag, row);
-    if (!whole_flag) flag = flag.empty() ? std::string(" ") : flag.substr(0, 1);
+    if (copy == Copy::Data) flag = flag.empty() ? std::string(" ") : flag.substr(0, 1);
     out.print(flag).print(" ");
     out.print(rt::fixed_width(g.text(c::id, row), 12)).print(" ");
     out.print(rt::fixed_width(g.text(c::issuer, row), 25)).print(" ");
-    out.print(statement_line(g, row)).print(" ");
+    out.print(statement_line(screen, row, kFirstLine)).print(" ");
     out.print(g.value(c::par, row)).print(" ");
     out.print(g.value(c::book, row)).print(" ");
     put_date(out, g.text(c::maturity, row));
@@ -94,11 +64,6 @@ void write_row(rt::TextWriter& out, const grid::Sheet& g, int row, bool whole_fl
         const auto i = static_cast<size_t>(k);
         out.print(s.month[i]).print(s.day[i]).print(s.year[i]).print(s.coupon[i]).print(s.yield[i]).end_line();
     }
-}
-
-void write_file(rt::TextWriter& out, const grid::Sheet& g, int rows, bool print_copy) {
-    write_holdings_head(out, false, rows);
-    for (int r = 1; r <= rows; ++r) write_row(out, g, r, print_copy);
 }
 
 // ---- Row checks --------------------------------------------------------------------
@@ -169,35 +134,44 @@ bool schedule_passes(FixedRateBonds& screen, int row, int type, Long maturity_ke
     return true;
 }
 
-// The checks of one row in their order; true when the row passes.
-bool row_passes(FixedRateBonds& screen, int row) {
+// The checks of a row past its maturity, in their order; true when it passes.
+bool row_passes(FixedRateBonds& screen, int row, Long maturity_key) {
     grid::Sheet& g = screen.grid();
-    auto fail_forward = [&](int col, const std::string& text) { return refuse_cell(screen, col, row, text); };
-    if (!maturity_is_date(screen, c::maturity, row)) return false;
-    const std::optional<Maturity> maturity = maturity_in_range(screen, c::maturity, row);
-    if (!maturity) return false;
-    const Long maturity_key = maturity->key;
     if (g.text(c::callable, row) != "Y") return true;
     const int type = list_index(g.text(c::call_type, row), call_type_list);
     if (type < 6) {
         if (type >= 1 && date_key(g.text(c::first_call, row)) > maturity_key)
-            return fail_forward(c::first_call, "First Call Date must be on or before Maturity Date.");
+            return refuse_cell(screen, c::first_call, row, "First Call Date must be on or before Maturity Date.");
         return true;
     }
     return schedule_passes(screen, row, type, maturity_key);
 }
 
-int rows_of(FixedRateBonds& screen) { return std::min(screen.row_count(), screen.grid().max_rows()); }
+FixedRateBonds& screen() { return *part1a_screen(); }
 
-// The open Part 1A screen when its grid may be written; nullptr (status -1)
-// when there is none or a red cell refuses it.
-FixedRateBonds* grid_to_write(const char* red_cell_closing, Integer& status) {
-    FixedRateBonds* screen = part1a_screen();
-    if (!screen || !screen->is_open() || !red_cells_pass(screen->grid(), rows_of(*screen), red_cell_closing)) {
-        status = -1;
-        return nullptr;
-    }
-    return screen;
+const HoldingsWriter& writer() {
+    static const HoldingsWriter w{
+        .part = "Part 1A",
+        .part_line = "In PART 1A -  PARAMETERS FOR FIXED-RATE BONDS & CDs",
+        .screen = [] { return static_cast<GridScreen*>(part1a_screen()); },
+        .first_line = kFirstLine,
+        .last_line = kLastLine,
+        .write_row = [](rt::TextWriter& out, int row, Copy copy) { write_row(out, screen(), row, copy); },
+        .row_passes = [](int row, const Maturity& m, RowReminders&) { return row_passes(screen(), row, m.key); },
+        .lists_needing_an_item = {c::line},
+        .par_col = c::par,
+        .book_col = c::book,
+        .yield_col = c::yield,
+        .rsf_col = c::rsf,
+        // A step bond's from its steps.
+        .line_yield =
+            [](int row) {
+                const grid::Sheet& g = screen().grid();
+                const Single yield = cell_single(g, c::yield, row);
+                return has_step_lines(g, row) ? part1a_line_yield(yield, schedule_of_row(row)) : yield;
+            },
+    };
+    return w;
 }
 
 }  // namespace
@@ -210,45 +184,10 @@ Single part1a_line_yield(Single own_yield, const StepSchedule& steps) {
     return yield;
 }
 
-void save_pt_1a(const std::string& file_name, Integer& status) {
-    FixedRateBonds* screen = grid_to_write("all red cells must be defined before an analysis can be run.", status);
-    if (!screen) return;
-    grid::Sheet& g = screen->grid();
-    const int rows = rows_of(*screen);
-    RowReminder warnings = par_book_reminder(c::id, c::maturity);
-    for (int r = 1; r <= rows; ++r) {
-        if (!row_passes(*screen, r)) {
-            status = -1;
-            return;
-        }
-        if (!par_book_close(cell_single(g, c::par, r), cell_single(g, c::book, r))) warnings.add(g, r);
-    }
-    warnings.show();
-
-    LineSums sums(kFirstLine, kLastLine);
-    for (int r = 1; r <= rows; ++r) {
-        Single yield = cell_single(g, c::yield, r);
-        if (has_step_lines(g, r)) yield = part1a_line_yield(yield, schedule_of_row(r));
-        sums.add(statement_line(g, r), cell_single(g, c::par, r), yield, cell_single(g, c::rsf, r));
-    }
-    try {
-        if (!save_with_statement_lines(
-                file_name, [&](rt::TextWriter& out) { write_file(out, g, rows, false); }, sums))
-            status = -1;
-    } catch (const rt::RuntimeError& e) {
-        tell("Part 1A was not saved; " + file_name + ", finance.dat and fmvinc.dat are as they were.\n" + e.what());
-        status = -1;
-    }
-}
+void save_pt_1a(const std::string& file_name, Integer& status) { save_holdings(writer(), file_name, status); }
 
 void save_pt_1a_for_print(const std::string& file_name, Integer& status) {
-    FixedRateBonds* screen = grid_to_write("all red cells must be defined before printing.", status);
-    if (!screen) return;
-    grid::Sheet& g = screen->grid();
-    const int rows = rows_of(*screen);
-    rt::TextWriter out = common::open_data_file_out(file_name);
-    write_file(out, g, rows, true);
-    out.close();
+    save_holdings_for_print(writer(), file_name, status);
 }
 
 void rebuild_totals_pt_1a() {

@@ -20,14 +20,7 @@ namespace c = part1c_col;
 
 namespace {
 
-constexpr int kFirstLine = 59, kLastLine = 63, kColumns = c::record_flag;
-constexpr const char* kPartLine = "In PART 1C -  PARAMETERS FOR VARIABLE-RATE OVERNIGHT, BONDS & CDs ";
-
-// 58 plus the line's place in the list: 58 for a blank cell, which totals
-// on no line.
-Integer statement_line(const grid::Sheet& g, int row) {
-    return static_cast<Integer>(kFirstLine - 1 + list_index_by_prefix(g.text(c::line, row), part1c_line_list));
-}
+constexpr int kFirstLine = 59, kLastLine = 63;
 
 // The number a cell's text begins with, as the record holds it.
 double text_number(const grid::Sheet& g, int col, int row) { return rt::val(g.text(col, row)); }
@@ -35,23 +28,6 @@ Single text_single(const grid::Sheet& g, int col, int row) { return rt::csng(tex
 Single cell_single(const grid::Sheet& g, int col, int row) { return rt::csng(g.number(col, row)); }
 
 int type_of(const grid::Sheet& g, int row) { return list_index(g.text(c::type, row), investment_type_list); }
-
-// Par, book and factor go to the file as the value the cell holds: an
-// emptied one would be no field at all and shift every later value of the
-// record, so it stops the save as a red cell does.
-bool blocks_save(const grid::Sheet& g, int col, int row) {
-    if (g.back_color(col, row) == grid::kRed) return true;
-    const bool raw_value = col == c::par || col == c::book || col == c::rsf;
-    return raw_value && g.cell_type(col, row) == grid::CellType::Float && g.value(col, row).empty();
-}
-
-bool red_cells_pass(grid::Sheet& g, int rows, const char* closing) {
-    const auto red = first_red_cell(rows, kColumns, [&](int col, int row) { return blocks_save(g, col, row); });
-    if (!red) return true;
-    g.set_back_color(red->first, red->second, grid::kRed);
-    refuse_red_cells(kPartLine, closing);
-    return false;
-}
 
 void put_date(rt::TextWriter& out, const std::string& text) {
     Long month = 0, day = 0, year = 0;
@@ -63,12 +39,13 @@ void put_code(rt::TextWriter& out, const grid::Sheet& g, int col, int row, const
     out.print(list_index(g.text(col, row), list)).print(" ");
 }
 
-void write_row(rt::TextWriter& out, const grid::Sheet& g, int row) {
+void write_row(rt::TextWriter& out, VariableRateBonds& screen, int row) {
+    const grid::Sheet& g = screen.grid();
     const std::string flag = g.text(c::record_flag, row);
     out.print(flag.empty() ? std::string(" ") : flag.substr(0, 1)).print(" ");
     out.print(rt::fixed_width(g.text(c::id, row), 12)).print(" ");
     out.print(rt::fixed_width(g.text(c::issuer, row), 25)).print(" ");
-    out.print(statement_line(g, row)).print(" ");
+    out.print(statement_line(screen, row, kFirstLine)).print(" ");
     out.print(g.value(c::par, row)).print(" ");
     out.print(g.value(c::book, row)).print(" ");
     put_code(out, g, c::type, row, investment_type_list);
@@ -95,11 +72,6 @@ void write_row(rt::TextWriter& out, const grid::Sheet& g, int row) {
         const auto i = static_cast<size_t>(k);
         out.print(s.month[i]).print(s.day[i]).print(s.year[i]).print(s.coupon[i]).print(s.yield[i]).end_line();
     }
-}
-
-void write_file(rt::TextWriter& out, const grid::Sheet& g, int rows) {
-    write_holdings_head(out, false, rows);
-    for (int r = 1; r <= rows; ++r) write_row(out, g, r);
 }
 
 // ---- Row checks --------------------------------------------------------------------
@@ -149,13 +121,10 @@ bool caps_pass(VariableRateBonds& screen, int row, Long maturity_key) {
     return true;
 }
 
-bool row_passes(VariableRateBonds& screen, int row) {
+// The checks of a row past its maturity, in their order; true when it passes.
+bool row_passes(VariableRateBonds& screen, int row, Long maturity_key) {
     grid::Sheet& g = screen.grid();
     auto fail_forward = [&](int col, const std::string& text) { return refuse_cell(screen, col, row, text); };
-    if (!maturity_is_date(screen, c::maturity, row)) return false;
-    const std::optional<Maturity> maturity = maturity_in_range(screen, c::maturity, row);
-    if (!maturity) return false;
-    const Long maturity_key = maturity->key;
     const int type = type_of(g, row);
     const bool callable = list_index(g.text(c::callable, row), yes_no_list) == 1;
     // By month: a flip date in the maturity's month passes whatever its day.
@@ -169,23 +138,37 @@ bool row_passes(VariableRateBonds& screen, int row) {
     return true;
 }
 
-int rows_of(VariableRateBonds& screen) { return std::min(screen.row_count(), screen.grid().max_rows()); }
-
-VariableRateBonds* grid_to_write(const char* red_cell_closing, Integer& status) {
-    VariableRateBonds* screen = part1c_screen();
-    if (!screen || !screen->is_open() || !red_cells_pass(screen->grid(), rows_of(*screen), red_cell_closing)) {
-        status = -1;
-        return nullptr;
-    }
-    return screen;
-}
-
 Single libor_of(const LiborRates& rates, int libor_type) {
     return libor_type >= 1 && libor_type <= 4 ? rates[static_cast<size_t>(libor_type)] : Single(0);
 }
 
-std::string not_saved(const std::string& file_name) {
-    return "Part 1C was not saved; " + file_name + ", finance.dat and fmvinc.dat are as they were.\n";
+VariableRateBonds& screen() { return *part1c_screen(); }
+
+// The writer of a save whose line averages take these LIBOR rates.
+HoldingsWriter writer(const LiborRates& libor) {
+    return {
+        .part = "Part 1C",
+        .part_line = "In PART 1C -  PARAMETERS FOR VARIABLE-RATE OVERNIGHT, BONDS & CDs ",
+        .screen = [] { return static_cast<GridScreen*>(part1c_screen()); },
+        .first_line = kFirstLine,
+        .last_line = kLastLine,
+        .write_row = [](rt::TextWriter& out, int row, Copy) { write_row(out, screen(), row); },
+        .row_passes = [](int row, const Maturity& m, RowReminders&) { return row_passes(screen(), row, m.key); },
+        .lists_needing_an_item = {},
+        .par_col = c::par,
+        .book_col = c::book,
+        .yield_col = c::yield,
+        .rsf_col = c::rsf,
+        .line_yield =
+            [libor](int r) {
+                const grid::Sheet& g = screen().grid();
+                return part1c_line_yield(
+                    type_of(g, r), text_single(g, c::yield, r),
+                    libor_of(libor, list_index(g.text(c::libor_type, r), libor_type_list)),
+                    text_single(g, c::range_min, r), text_single(g, c::range_max, r),
+                    text_single(g, c::effective_margin, r), text_single(g, c::out_of_range_yield, r));
+            },
+    };
 }
 
 }  // namespace
@@ -213,49 +196,15 @@ void save_pt_1c(const std::string& file_name, Integer& status) {
     try {
         libor = read_libor_rates();
     } catch (const rt::RuntimeError& e) {
-        tell(not_saved(file_name) + e.what());
+        tell(not_saved_message("Part 1C", file_name) + e.what());
         status = -1;
         return;
     }
-    VariableRateBonds* screen = grid_to_write("all red cells must be defined before an analysis can be run.", status);
-    if (!screen) return;
-    grid::Sheet& g = screen->grid();
-    const int rows = rows_of(*screen);
-    RowReminder warnings = par_book_reminder(c::id, c::maturity);
-    for (int r = 1; r <= rows; ++r) {
-        if (!row_passes(*screen, r)) {
-            status = -1;
-            return;
-        }
-        if (!par_book_close(cell_single(g, c::par, r), cell_single(g, c::book, r))) warnings.add(g, r);
-    }
-    warnings.show();
-
-    LineSums sums(kFirstLine, kLastLine);
-    for (int r = 1; r <= rows; ++r) {
-        const Single yield = part1c_line_yield(
-            type_of(g, r), text_single(g, c::yield, r),
-            libor_of(libor, list_index(g.text(c::libor_type, r), libor_type_list)), text_single(g, c::range_min, r),
-            text_single(g, c::range_max, r), text_single(g, c::effective_margin, r),
-            text_single(g, c::out_of_range_yield, r));
-        sums.add(statement_line(g, r), cell_single(g, c::par, r), yield, cell_single(g, c::rsf, r));
-    }
-    try {
-        if (!save_with_statement_lines(
-                file_name, [&](rt::TextWriter& out) { write_file(out, g, rows); }, sums))
-            status = -1;
-    } catch (const rt::RuntimeError& e) {
-        tell(not_saved(file_name) + e.what());
-        status = -1;
-    }
+    save_holdings(writer(libor), file_name, status);
 }
 
 void save_pt_1c_for_print(const std::string& file_name, Integer& status) {
-    VariableRateBonds* screen = grid_to_write("all red cells must be defined before printing.", status);
-    if (!screen) return;
-    rt::TextWriter out = common::open_data_file_out(file_name);
-    write_file(out, screen->grid(), rows_of(*screen));
-    out.close();
+    save_holdings_for_print(writer({}), file_name, status);
 }
 
 void rebuild_totals_pt_1c() {

@@ -1,5 +1,8 @@
 #include "almgui/holdings/holdings_writer.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "almgui/core/messages.h"
 #include "almgui/holdings/grid_screen.h"
 #include "almgui/holdings/validators.h"
@@ -35,6 +38,11 @@ bool refuse_cell(GridScreen& screen, int col, int row, const std::string& messag
     forms::beep();
     show_reminder(message);
     return false;
+}
+
+bool refused_by(GridScreen& screen, int col, int row, const std::optional<std::string>& message) {
+    if (message) refuse_cell(screen, col, row, *message);
+    return message.has_value();
 }
 
 Long months_from_statement(Long month, Long year_2digit) {
@@ -211,6 +219,152 @@ bool save_with_statement_lines(const std::string& data_file, const std::function
         before.restore();
         throw;
     }
+}
+
+// ---- One writer for every holdings Part -----------------------------------------
+
+namespace {
+
+bool is_number_kind(CellKind k) {
+    return k == CellKind::Amount || k == CellKind::Rate || k == CellKind::Percent || k == CellKind::Factor ||
+           k == CellKind::Float;
+}
+
+int rows_of(GridScreen& screen) { return std::min(screen.row_count(), screen.grid().max_rows()); }
+
+// The open screen when its grid may be written; nullptr (status -1) when
+// there is none or a cell refuses it.
+GridScreen* grid_to_write(const HoldingsWriter& w, const char* red_cell_closing, Integer& status) {
+    GridScreen* screen = w.screen ? w.screen() : nullptr;
+    if (!screen || !screen->is_open()) {
+        status = -1;
+        return nullptr;
+    }
+    grid::Sheet& g = screen->grid();
+    // Hidden columns too: a red one there refuses as any other.
+    const int cols = std::max(g.max_cols(), static_cast<int>(screen->spec().columns.size()));
+    const auto red =
+        first_red_cell(rows_of(*screen), cols, [&](int col, int row) { return blocks_save(w, *screen, col, row); });
+    if (!red) return screen;
+    g.set_back_color(red->first, red->second, grid::kRed);
+    refuse_red_cells(w.part_line, red_cell_closing);
+    status = -1;
+    return nullptr;
+}
+
+int maturity_col(const GridScreen& screen) {
+    const std::vector<GridColumn>& cols = screen.spec().columns;
+    for (size_t i = 0; i < cols.size(); ++i)
+        if (cols[i].maturity) return static_cast<int>(i) + 1;
+    throw std::logic_error(screen.spec().form_name + " has no maturity column");
+}
+
+void write_file(const HoldingsWriter& w, rt::TextWriter& out, int rows, Copy copy) {
+    write_holdings_head(out, false, rows);
+    for (int r = 1; r <= rows; ++r) w.write_row(out, r, copy);
+}
+
+}  // namespace
+
+bool blocks_save(const HoldingsWriter& w, GridScreen& screen, int col, int row) {
+    const grid::Sheet& g = screen.grid();
+    if (g.back_color(col, row) == grid::kRed) return true;
+    if (col < 1 || col > static_cast<int>(screen.spec().columns.size())) return false;
+    const GridColumn& gc = screen.column(col);
+    if (gc.required && is_number_kind(gc.kind))
+        return g.cell_type(col, row) == grid::CellType::Float && g.value(col, row).empty();
+    const std::vector<int>& lists = w.lists_needing_an_item;
+    if (gc.kind == CellKind::List && std::find(lists.begin(), lists.end(), col) != lists.end()) {
+        const grid::Cell& cell = g.cell(col, row);
+        return cell.type() == grid::CellType::Combo && cell.combo_index() < 0;
+    }
+    return false;
+}
+
+Integer statement_line(const grid::Sheet& g, int row, int line_col, const TextList& items, int first_line) {
+    return static_cast<Integer>(first_line - 1 + list_index_by_prefix(g.text(line_col, row), items));
+}
+
+Integer statement_line(GridScreen& screen, int row, int first_line) {
+    const int col = screen.col("line");
+    return statement_line(screen.grid(), row, col, *screen.column(col).items, first_line);
+}
+
+RowReminders::RowReminders(int id_col, int maturity_col)
+    : low_cpr(low_cpr_reminder(id_col, maturity_col)), par_book(par_book_reminder(id_col, maturity_col)) {}
+
+void RowReminders::show() const {
+    low_cpr.show();
+    par_book.show();
+    if (own) own();
+}
+
+std::string not_saved_message(const std::string& part, const std::string& file_name) {
+    return part + " was not saved; " + file_name + ", finance.dat and fmvinc.dat are as they were.\n";
+}
+
+void save_holdings(const HoldingsWriter& w, const std::string& file_name, Integer& status) {
+    GridScreen* screen = grid_to_write(w, "all red cells must be defined before an analysis can be run.", status);
+    if (!screen) return;
+    grid::Sheet& g = screen->grid();
+    const int rows = rows_of(*screen);
+    const int maturity = maturity_col(*screen);
+    RowReminders reminders(screen->col("id"), maturity);
+    for (int r = 1; r <= rows; ++r) {
+        std::optional<Maturity> m;
+        if (maturity_is_date(*screen, maturity, r)) m = maturity_in_range(*screen, maturity, r);
+        if (!m || (w.row_passes && !w.row_passes(r, *m, reminders))) {
+            status = -1;
+            return;
+        }
+        if (w.book_col > 0 &&
+            !par_book_close(rt::csng(g.number(w.par_col, r)), rt::csng(g.number(w.book_col, r))))
+            reminders.par_book.add(g, r);
+    }
+    reminders.show();
+
+    LineSums sums(w.first_line, w.last_line);
+    for (int r = 1; r <= rows; ++r) {
+        const Single yield = w.line_yield ? w.line_yield(r) : rt::csng(g.number(w.yield_col, r));
+        sums.add(statement_line(*screen, r, w.first_line), rt::csng(g.number(w.par_col, r)), yield,
+                 rt::csng(g.number(w.rsf_col, r)));
+    }
+    try {
+        if (!save_with_statement_lines(
+                file_name, [&](rt::TextWriter& out) { write_file(w, out, rows, Copy::Data); }, sums))
+            status = -1;
+    } catch (const rt::RuntimeError& e) {
+        tell(not_saved_message(w.part, file_name) + e.what());
+        status = -1;
+    }
+}
+
+void save_holdings_for_print(const HoldingsWriter& w, const std::string& file_name, Integer& status) {
+    GridScreen* screen = grid_to_write(w, "all red cells must be defined before printing.", status);
+    if (!screen) return;
+    rt::TextWriter out = common::open_data_file_out(file_name);
+    write_file(w, out, rows_of(*screen), Copy::Print);
+    out.close();
+}
+
+void rebuild_lines_from_file(const std::string& data_file, const HoldingsLayout& layout, int max_rows,
+                             int first_line, int last_line) {
+    if (!common::data_file_exists(data_file)) return;
+    HoldingsFile file;
+    {
+        rt::TextReader in = common::open_data_file_in(data_file);
+        file = read_holdings_file(in, layout, max_rows);
+    }
+    if (file.head.validity != 0) return;
+    const size_t line = holdings_field(layout, "line"), par = holdings_field(layout, "par"),
+                 yield = holdings_field(layout, "yield"), rsf = holdings_field(layout, "rsf");
+    LineSums sums(first_line, last_line);
+    // A record on a line outside the Part's (a file this program did not
+    // write) adds to no line.
+    for (const HoldingsRecord& rec : file.records)
+        sums.add(static_cast<int>(rec.items[line].number), static_cast<Single>(rec.items[par].number),
+                 static_cast<Single>(rec.items[yield].number), static_cast<Single>(rec.items[rsf].number));
+    save_with_statement_lines("", {}, sums);
 }
 
 }  // namespace tessaly::alm

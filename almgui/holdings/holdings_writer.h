@@ -8,6 +8,9 @@
 //   4. save_with_statement_lines: read finance.dat and fmvinc.dat, set the
 //      Part's lines and their line data, and write the data file, finance.dat
 //      and fmvinc.dat as one unit - all three replaced, or none.
+// save_holdings runs them for a Part's HoldingsWriter (its screen, lines,
+// record and own row checks), save_holdings_for_print writes its print copy
+// and rebuild_lines_from_file its lines from the saved file.
 // A refusal sets the status word to -1 and never back; the caller's draft
 // offer and changed flag depend on it.
 #include <functional>
@@ -17,6 +20,8 @@
 #include <vector>
 
 #include "almgui/core/program_state.h"
+#include "almgui/holdings/holdings_file.h"
+#include "almgui/holdings/validators.h"
 #include "platform/grid/sheet.h"
 #include "platform/runtime/textfile.h"
 
@@ -37,6 +42,9 @@ class GridScreen;
 // cell active, a beep and `message` under "Reminder:". Always false, so that
 // a check can return it.
 bool refuse_cell(GridScreen& screen, int col, int row, const std::string& message);
+// A shared row rule's verdict (row_rules.h): a message refuses the cell as
+// refuse_cell does, and gives true; none passes.
+bool refused_by(GridScreen& screen, int col, int row, const std::optional<std::string>& message);
 
 // Months from the statement month to a month and two-digit year; days do
 // not count.
@@ -116,5 +124,81 @@ private:
 // cases no file and neither finance_amount nor the part5c arrays change.
 bool save_with_statement_lines(const std::string& data_file, const std::function<void(rt::TextWriter&)>& write_data,
                                const LineSums& sums);
+
+// ---- One writer for every holdings Part -----------------------------------------
+
+struct HoldingsWriter;
+
+// What stops a save or a print copy: a red cell; a required number cell left
+// empty, judged by its column (it would reach the file as no field and shift
+// every later value of its record); and a list of the writer's
+// `lists_needing_an_item` with no item chosen. A cell that does not apply to
+// its row stops nothing.
+bool blocks_save(const HoldingsWriter& writer, GridScreen& screen, int col, int row);
+
+// The statement line of a row: the Part's first line less one plus the item
+// of its "line" column, the first line less one when none is chosen (the
+// refusal keeps such a row out of every file).
+Integer statement_line(GridScreen& screen, int row, int first_line);
+Integer statement_line(const grid::Sheet& g, int row, int line_col, const TextList& items, int first_line);
+
+// Which file a row is written to.
+enum class Copy { Data, Print };
+
+// What the checks of the rows gather, shown once every row has passed: the
+// CPR list, the par-and-book list, then the Part's own.
+struct RowReminders {
+    RowReminders(int id_col, int maturity_col);
+    RowReminder low_cpr;
+    RowReminder par_book;
+    std::function<void()> own;
+    void show() const;
+};
+
+// A Part's writer: its screen, its lines, its record and its own row checks.
+struct HoldingsWriter {
+    std::string part;       // "Part 1A", in the message of a failed save
+    std::string part_line;  // the first line of the red-cell refusal
+    // The Part's screen object; nullptr when there is none.
+    std::function<GridScreen*()> screen;
+    int first_line = 0, last_line = 0;
+    // One row's record, with the lines that follow it, in the copy.
+    std::function<void(rt::TextWriter&, int row, Copy)> write_row;
+    // The Part's own checks of a row whose maturity passed, in their order;
+    // false once one refuses. None: the maturity checks are all.
+    std::function<bool(int row, const Maturity&, RowReminders&)> row_passes;
+    // The list columns a row is not written without an item of (a statement
+    // line to total on, an index). Not every required list: a saved Part 2
+    // row may hold no line (104) or no amortization frequency (0), and is
+    // written back as it is.
+    std::vector<int> lists_needing_an_item;
+    // What a row brings into its line's sums: its par, yield and factor
+    // cells. A book column gives the par-and-book reminder (0: none).
+    int par_col = 0, book_col = 0, yield_col = 0, rsf_col = 0;
+    // The yield a row brings into its line's average when it is not its
+    // yield cell's; none: the cell's.
+    std::function<Single(int row)> line_yield;
+};
+
+// Save, the closing prompt, the run and the save-all: with the screen open,
+// refuses a cell that blocks_save (the cell red, the Part's line and "all
+// red cells must be defined before an analysis can be run."), checks every
+// row (its maturity, then row_passes) stopping at the first refusal, shows
+// the reminders and writes the data file with the Part's statement lines as
+// one unit (save_with_statement_lines). A file that cannot be read or
+// written is reported and none changes. Status -1 on any refusal or failure.
+void save_holdings(const HoldingsWriter& writer, const std::string& file_name, Integer& status);
+// The print copy: the data file's records of the rows as they are, refused
+// only by a cell that blocks_save. Throws rt::RuntimeError.
+void save_holdings_for_print(const HoldingsWriter& writer, const std::string& file_name, Integer& status);
+// "Part 1A was not saved; frbonds.dat, finance.dat and fmvinc.dat are as
+// they were." and a line feed.
+std::string not_saved_message(const std::string& part, const std::string& file_name);
+
+// The rebuild of a Part's lines from its saved file of `layout` while the
+// screen is closed; a scenario without the file, or with a draft marker in
+// it, keeps its lines. Throws rt::RuntimeError.
+void rebuild_lines_from_file(const std::string& data_file, const HoldingsLayout& layout, int max_rows,
+                             int first_line, int last_line);
 
 }  // namespace tessaly::alm

@@ -6,6 +6,7 @@
 #include "almgui/core/messages.h"
 #include "almgui/holdings/holdings_file.h"
 #include "almgui/holdings/holdings_writer.h"
+#include "almgui/holdings/row_rules.h"
 #include "almgui/mbs_borrowed/mbs_types.h"
 #include "almgui/mbs_borrowed/variable_rate_mbs.h"
 #include "common/data_files.h"
@@ -22,18 +23,9 @@ namespace c = part1d_col;
 
 namespace {
 
-constexpr const char* kPartLine = "In PART 1D -  PARAMETERS FOR VARIABLE-RATE MORTGAGE-BACKED SECURITIES";
-
+// The line the record names; blank rows never reach a file.
 Integer statement_line(const grid::Sheet& g, int row) {
-    const Integer item = list_index_by_prefix(g.text(c::line, row), vr_mbs_line_list);
-    return item == 0 ? Integer(0) : static_cast<Integer>(item + part1d_first_line - 1);
-}
-
-// The columns written as the cell's value text: an empty one would leave a
-// hole in the record that shifts every later value.
-bool is_value_text_col(int col) {
-    return col == c::face || col == c::book || col == c::coupon || col == c::yield || col == c::rsf ||
-           col == c::floor || (bank_edition && col == c::risk_weight);
+    return alm::statement_line(g, row, c::line, vr_mbs_line_list, part1d_first_line);
 }
 
 // The index is written as the position of the chosen item, not looked up by
@@ -42,39 +34,6 @@ bool is_value_text_col(int col) {
 Integer index_number(const grid::Sheet& g, int row) {
     const grid::Cell& cell = g.cell(c::index, row);
     return cell.type() == grid::CellType::Combo ? static_cast<Integer>(cell.combo_index() + 1) : Integer(0);
-}
-
-// What stops a save or a print copy: a red cell, and the cells that would
-// reach the file as no value - an emptied number, a blank statement line (no
-// line to total it on) and an index that applies with none chosen.
-bool blocks_save(const grid::Sheet& g, int col, int row) {
-    if (g.back_color(col, row) == grid::kRed) return true;
-    if (col == c::line) return statement_line(g, row) == 0;
-    if (is_value_text_col(col)) return g.value(col, row).empty();
-    if (col == c::index) return g.cell_type(col, row) == grid::CellType::Combo && index_number(g, row) == 0;
-    return false;
-}
-
-int rows_of(VariableRateMbs& screen) { return std::min(screen.row_count(), screen.grid().max_rows()); }
-
-// The open Part 1D screen when its grid may be written; nullptr (status -1)
-// when there is none or a red cell refuses it.
-VariableRateMbs* grid_to_write(const char* red_cell_closing, Integer& status) {
-    VariableRateMbs* screen = part1d_screen();
-    if (!screen || !screen->is_open()) {
-        status = -1;
-        return nullptr;
-    }
-    grid::Sheet& g = screen->grid();
-    const auto red =
-        first_red_cell(rows_of(*screen), c::count, [&](int col, int row) { return blocks_save(g, col, row); });
-    if (red) {
-        g.set_back_color(red->first, red->second, grid::kRed);
-        refuse_red_cells(kPartLine, red_cell_closing);
-        status = -1;
-        return nullptr;
-    }
-    return screen;
 }
 
 // ---- The record ------------------------------------------------------------------------
@@ -125,32 +84,18 @@ HoldingsRecord record_of_row(const grid::Sheet& g, int row) {
     return rec;
 }
 
-void write_file(rt::TextWriter& out, const grid::Sheet& g, int rows) {
-    write_holdings_head(out, false, rows);
-    for (int r = 1; r <= rows; ++r) write_holdings_record(out, vrmbs_layout(), record_of_row(g, r));
-}
-
 // ---- Row checks ----------------------------------------------------------------------
 
-struct Reminders {
-    RowReminder cpr = low_cpr_reminder(c::id, c::maturity);
-    RowReminder par_book = par_book_reminder(c::id, c::maturity);
-    bool zero_floor = false;
-
-    void show() const {
-        cpr.show();
-        par_book.show();
-        if (zero_floor)
-            dialogs::msgbox("Reminder Message!\n\n"
-                            " Some of the investments on this screen show a Floor of 0.0%.\n"
-                            " For ARMs we recommend using the Coupon Margin as the floor. \n"
-                            " For SBAs tied to Prime, assume the Floor is 3.25% +/- the Coupon Margin.\n"
-                            " For CMOs,including Inverse CMOs, enter the actual Floor.  \n"
-                            " In general, these floors (or de facto floors in the case of ARMs \n"
-                            "  and SBAs) are very important in the Market Value Calculations. ",
-                            dialogs::Buttons::OK, dialogs::Icon::Exclamation, reminder_title);
-    }
-};
+void show_zero_floor() {
+    dialogs::msgbox("Reminder Message!\n\n"
+                    " Some of the investments on this screen show a Floor of 0.0%.\n"
+                    " For ARMs we recommend using the Coupon Margin as the floor. \n"
+                    " For SBAs tied to Prime, assume the Floor is 3.25% +/- the Coupon Margin.\n"
+                    " For CMOs,including Inverse CMOs, enter the actual Floor.  \n"
+                    " In general, these floors (or de facto floors in the case of ARMs \n"
+                    "  and SBAs) are very important in the Market Value Calculations. ",
+                    dialogs::Buttons::OK, dialogs::Icon::Exclamation, reminder_title);
+}
 
 Single cell_single(const grid::Sheet& g, int col, int row) { return rt::csng(g.number(col, row)); }
 
@@ -158,40 +103,36 @@ bool in(int k, std::initializer_list<int> classes) {
     return std::find(classes.begin(), classes.end(), k) != classes.end();
 }
 
-// The checks of one row in their order; true when the row passes.
-bool row_passes(VariableRateMbs& screen, int row, Reminders& reminders) {
+// The checks of a row past its maturity, in their order; true when it passes.
+bool row_passes(VariableRateMbs& screen, int row, const Maturity& maturity, RowReminders& reminders) {
     grid::Sheet& g = screen.grid();
     auto fail = [&](int col, const std::string& text) { return refuse_cell(screen, col, row, text); };
-    if (!maturity_is_date(screen, c::maturity, row)) return false;
-    const std::optional<Maturity> maturity = maturity_in_range(screen, c::maturity, row);
-    if (!maturity) return false;
-    const Long maturity_key = maturity->key;
-    const Long months_to_maturity = maturity->months;
+    auto refused = [&](int col, const RuleMessage& message) { return refused_by(screen, col, row, message); };
 
-    if (!par_book_close(cell_single(g, c::face, row), cell_single(g, c::book, row))) reminders.par_book.add(g, row);
     const int k = screen.class_of_row(row);
-    if (rt::csng(text_value(g, c::cpr, row)) < 4 && in(k, {1, 2, 4, 6})) reminders.cpr.add(g, row);
+    if (rt::csng(text_value(g, c::cpr, row)) < 4 && in(k, {1, 2, 4, 6})) reminders.low_cpr.add(g, row);
 
     if (in(k, {1, 4})) {
-        Long years = 0, months = 0;
-        split_yy_mm(g.text(c::amort_term, row), years, months);
-        const Long term = years * 12 + months;
-        if (term > 720)
-            return fail(c::amort_term, "The Amortization Term must be <= " + rt::format(Long(60), "00") + " years.");
-        if (months > 11) return fail(c::amort_term, "The number of months must be < 12.");
-        if (term < months_to_maturity)
+        const Term term = term_of_text(g.text(c::amort_term, row));
+        if (refused(c::amort_term, check_term(term, {.over_60_years = "The Amortization Term must be <= " +
+                                                                       rt::format(Long(60), "00") + " years.",
+                                                     .zero = {},
+                                                     .months = "The number of months must be < 12.",
+                                                     .judge_in_months = true})))
+            return false;
+        if (term.in_months() < maturity.months)
             return fail(c::amort_term, "The number of months to maturity is greater than the amortization term.");
     }
 
     if (in(k, {2, 3, 5, 6})) {
-        Long bm = 0, by = 0, em = 0, ey = 0;
-        split_pay_window(g.text(c::window, row), bm, by, em, ey);
-        const Long begin = common::expand_year(by) * 10000 + bm * 100;
-        const Long end = common::expand_year(ey) * 10000 + em * 100;
-        if (bm < 1 || bm > 12) return fail(c::window, "The  Begin Pay month must be between 1 and 12.");
-        if (em < 1 || em > 12) return fail(c::window, "The  End Pay month must be between 1 and 12.");
-        if (end < begin) return fail(c::window, "The end pay date must be on or after the begin pay date");
-        if (end > maturity_key)
+        const PayWindow window = window_of_text(g.text(c::window, row));
+        if (refused(c::window, check_window(window, {.begin_month = "The  Begin Pay month must be between 1 and 12.",
+                                                     .end_month = "The  End Pay month must be between 1 and 12.",
+                                                     .end_before_begin =
+                                                         "The end pay date must be on or after the begin pay date"})))
+            return false;
+        const Long end = window.end().key();
+        if (end > maturity.key)
             return fail(c::window, "The Payment Window end date must be on or before the maturity date.");
         if (end < statement_date_key)
             return fail(c::window, "The end pay date must be after the Financial Statement Date");
@@ -199,80 +140,55 @@ bool row_passes(VariableRateMbs& screen, int row, Reminders& reminders) {
             // Whole months, a half going to the even neighbour: 2.5 years
             // are 30 months, 2.75 years 34.
             const float life_months = std::nearbyint(cell_single(g, c::average_life, row) * 12.0f + 0.5f);
-            if (life_months < static_cast<float>(months_from_statement(bm, by)) ||
-                life_months > static_cast<float>(months_from_statement(em, ey)))
+            if (life_months < static_cast<float>(months_from_statement(window.begin_month, window.begin_year)) ||
+                life_months > static_cast<float>(months_from_statement(window.end_month, window.end_year)))
                 return fail(c::window, "The Average Life must be between the Payment Window Start and End Dates. ");
         }
     }
 
     const Single floor = cell_single(g, c::floor, row);
-    if (floor <= 0 && !in(k, {3, 6})) reminders.zero_floor = true;
+    if (floor <= 0 && !in(k, {3, 6})) reminders.own = show_zero_floor;
     if (floor > cell_single(g, c::coupon, row))
         return fail(c::floor, "The Floor Must be less than or equal to the coupon. ");
     return true;
 }
 
-LineSums sums_of_grid(const grid::Sheet& g, int rows) {
-    LineSums sums(part1d_first_line, part1d_last_line);
-    for (int r = 1; r <= rows; ++r)
-        sums.add(statement_line(g, r), cell_single(g, c::face, r), cell_single(g, c::yield, r),
-                 cell_single(g, c::rsf, r));
-    return sums;
+VariableRateMbs& screen() { return *part1d_screen(); }
+
+const HoldingsWriter& writer() {
+    static const HoldingsWriter w{
+        .part = "Part 1D",
+        .part_line = "In PART 1D -  PARAMETERS FOR VARIABLE-RATE MORTGAGE-BACKED SECURITIES",
+        .screen = [] { return static_cast<GridScreen*>(part1d_screen()); },
+        .first_line = part1d_first_line,
+        .last_line = part1d_last_line,
+        .write_row =
+            [](rt::TextWriter& out, int row, Copy) {
+                write_holdings_record(out, vrmbs_layout(), record_of_row(screen().grid(), row));
+            },
+        .row_passes = [](int row, const Maturity& m, RowReminders& r) { return row_passes(screen(), row, m, r); },
+        .lists_needing_an_item = {c::line, c::index},
+        .par_col = c::face,
+        .book_col = c::book,
+        .yield_col = c::yield,
+        .rsf_col = c::rsf,
+        .line_yield = nullptr,
+    };
+    return w;
 }
 
 }  // namespace
 
-void save_pt_1d(const std::string& file_name, Integer& status) {
-    VariableRateMbs* screen = grid_to_write("all red cells must be defined before an analysis can be run.", status);
-    if (!screen) return;
-    grid::Sheet& g = screen->grid();
-    const int rows = rows_of(*screen);
-    Reminders reminders;
-    for (int r = 1; r <= rows; ++r) {
-        if (!row_passes(*screen, r, reminders)) {
-            status = -1;
-            return;
-        }
-    }
-    reminders.show();
-    try {
-        if (!save_with_statement_lines(
-                file_name, [&](rt::TextWriter& out) { write_file(out, g, rows); }, sums_of_grid(g, rows)))
-            status = -1;
-    } catch (const rt::RuntimeError& e) {
-        tell("Part 1D was not saved; " + file_name + ", finance.dat and fmvinc.dat are as they were.\n" + e.what());
-        status = -1;
-    }
-}
+void save_pt_1d(const std::string& file_name, Integer& status) { save_holdings(writer(), file_name, status); }
 
 void save_pt_1d_for_print(const std::string& file_name, Integer& status) {
-    VariableRateMbs* screen = grid_to_write("all red cells must be defined before printing.", status);
-    if (!screen) return;
-    rt::TextWriter out = common::open_data_file_out(file_name);
-    write_file(out, screen->grid(), rows_of(*screen));
-    out.close();
+    save_holdings_for_print(writer(), file_name, status);
 }
 
+// A scenario that never held Part 1D rows has no file: its lines stay as the
+// statement has them.
 void rebuild_totals_pt_1d() {
-    // A scenario that never held Part 1D rows has no file: its lines stay
-    // as the statement has them.
-    if (!common::data_file_exists("vrmbs.dat")) return;
-    HoldingsFile file;
-    {
-        rt::TextReader in = common::open_data_file_in("vrmbs.dat");
-        file = read_holdings_file(in, vrmbs_layout(), part1d_max_rows);
-    }
-    if (file.head.validity != 0) return;
-    const HoldingsLayout& layout = vrmbs_layout();
-    const size_t line = holdings_field(layout, "line"), par = holdings_field(layout, "par"),
-                 yield = holdings_field(layout, "yield"), rsf = holdings_field(layout, "rsf");
-    LineSums sums(part1d_first_line, part1d_last_line);
-    // A record on a line outside 64-67 (a file this program did not write)
-    // adds to no line.
-    for (const HoldingsRecord& rec : file.records)
-        sums.add(static_cast<int>(rec.items[line].number), static_cast<Single>(rec.items[par].number),
-                 static_cast<Single>(rec.items[yield].number), static_cast<Single>(rec.items[rsf].number));
-    save_with_statement_lines("", {}, sums);
+    rebuild_lines_from_file("vrmbs.dat", vrmbs_layout(), part1d_max_rows, part1d_first_line, part1d_last_line);
 }
 
 }  // namespace tessaly::alm

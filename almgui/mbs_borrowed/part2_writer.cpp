@@ -18,50 +18,13 @@ namespace c = part2_col;
 
 namespace {
 
-constexpr const char* kPartLine = "In PART 2 -  BORROWED FUNDS";
-
 bool not_applicable(const grid::Sheet& g, int col, int row) {
     return g.cell_type(col, row) == grid::CellType::StaticText;
 }
 
+// The line the record names; blank rows never reach a file.
 Integer statement_line(const grid::Sheet& g, int row) {
-    return static_cast<Integer>(part2_first_line - 1 + list_index_by_prefix(g.text(c::line, row), part2_line_list));
-}
-
-// What stops a save or a print copy: a red cell, and an emptied number (a
-// missing field would shift every later value of the record).
-bool blocks_save(const grid::Sheet& g, int col, int row) {
-    if (g.back_color(col, row) == grid::kRed) return true;
-    switch (col) {
-        case c::balance:
-        case c::cost:
-        case c::rsf: return g.value(col, row).empty();
-        case c::strike:
-        case c::prepay: return !not_applicable(g, col, row) && g.value(col, row).empty();
-        default: return false;
-    }
-}
-
-// The red-cell refusal; true when the grid may be written.
-bool red_cells_pass(grid::Sheet& g, int rows, const char* closing) {
-    const auto red = first_red_cell(rows, g.max_cols(), [&](int col, int row) { return blocks_save(g, col, row); });
-    if (!red) return true;
-    g.set_back_color(red->first, red->second, grid::kRed);
-    refuse_red_cells(kPartLine, closing);
-    return false;
-}
-
-int rows_of(BorrowedFunds& screen) { return std::min(screen.row_count(), screen.grid().max_rows()); }
-
-// The open Part 2 screen when its grid may be written; nullptr (status -1)
-// when there is none or a red cell refuses it.
-BorrowedFunds* grid_to_write(const char* red_cell_closing, Integer& status) {
-    BorrowedFunds* screen = part2_screen();
-    if (!screen || !screen->is_open() || !red_cells_pass(screen->grid(), rows_of(*screen), red_cell_closing)) {
-        status = -1;
-        return nullptr;
-    }
-    return screen;
+    return alm::statement_line(g, row, c::line, part2_line_list, part2_first_line);
 }
 
 // ---- The record ---------------------------------------------------------------
@@ -108,15 +71,10 @@ HoldingsRecord record_of_row(BorrowedFunds& screen, int row) {
     return rec;
 }
 
-void write_file(rt::TextWriter& out, BorrowedFunds& screen, int rows) {
-    write_holdings_head(out, false, rows);
-    for (int r = 1; r <= rows; ++r) write_holdings_record(out, borrow_layout(), record_of_row(screen, r));
-}
-
 // ---- Row checks --------------------------------------------------------------------
 
-// The checks of one row in their order; true when the row passes.
-bool row_passes(BorrowedFunds& screen, int row) {
+// The checks of a row past its maturity, in their order; true when it passes.
+bool row_passes(BorrowedFunds& screen, int row, Long maturity_key) {
     grid::Sheet& g = screen.grid();
     auto fail = [&](int col, const std::string& text) {
         forms::beep();
@@ -125,9 +83,6 @@ bool row_passes(BorrowedFunds& screen, int row) {
         g.set_focus();
         return false;
     };
-    const std::optional<Maturity> maturity = maturity_in_range(screen, c::maturity, row);
-    if (!maturity) return false;
-    const Long maturity_key = maturity->key;
     const int type = screen.type_of_row(row);
     if (type >= loan_type::libor && type <= loan_type::callable) {
         const std::string conversion = g.text(c::conversion, row);
@@ -145,39 +100,38 @@ bool row_passes(BorrowedFunds& screen, int row) {
     return true;
 }
 
-}  // namespace
+BorrowedFunds& screen() { return *part2_screen(); }
 
-void save_pt_2(const std::string& file_name, Integer& status) {
-    BorrowedFunds* screen = grid_to_write("all red cells must be defined before an analysis can be run.", status);
-    if (!screen) return;
-    grid::Sheet& g = screen->grid();
-    const int rows = rows_of(*screen);
-    for (int r = 1; r <= rows; ++r) {
-        if (!row_passes(*screen, r)) {
-            status = -1;
-            return;
-        }
-    }
-    LineSums sums(part2_first_line, part2_last_line);
-    for (int r = 1; r <= rows; ++r)
-        sums.add(statement_line(g, r), rt::csng(g.number(c::balance, r)), rt::csng(g.number(c::cost, r)),
-                 rt::csng(g.number(c::rsf, r)));
-    try {
-        if (!save_with_statement_lines(
-                file_name, [&](rt::TextWriter& out) { write_file(out, *screen, rows); }, sums))
-            status = -1;
-    } catch (const rt::RuntimeError& e) {
-        tell("Part 2 was not saved; " + file_name + ", finance.dat and fmvinc.dat are as they were.\n" + e.what());
-        status = -1;
-    }
+const HoldingsWriter& writer() {
+    static const HoldingsWriter w{
+        .part = "Part 2",
+        .part_line = "In PART 2 -  BORROWED FUNDS",
+        .screen = [] { return static_cast<GridScreen*>(part2_screen()); },
+        .first_line = part2_first_line,
+        .last_line = part2_last_line,
+        .write_row =
+            [](rt::TextWriter& out, int row, Copy) {
+                write_holdings_record(out, borrow_layout(), record_of_row(screen(), row));
+            },
+        .row_passes = [](int row, const Maturity& m, RowReminders&) { return row_passes(screen(), row, m.key); },
+        .lists_needing_an_item = {},
+        // A borrowing's balance and cost; it has no book value to set
+        // against the balance.
+        .par_col = c::balance,
+        .book_col = 0,
+        .yield_col = c::cost,
+        .rsf_col = c::rsf,
+        .line_yield = nullptr,
+    };
+    return w;
 }
 
+}  // namespace
+
+void save_pt_2(const std::string& file_name, Integer& status) { save_holdings(writer(), file_name, status); }
+
 void save_pt_2_for_print(const std::string& file_name, Integer& status) {
-    BorrowedFunds* screen = grid_to_write("all red cells must be defined before printing.", status);
-    if (!screen) return;
-    rt::TextWriter out = common::open_data_file_out(file_name);
-    write_file(out, *screen, rows_of(*screen));
-    out.close();
+    save_holdings_for_print(writer(), file_name, status);
 }
 
 }  // namespace tessaly::alm

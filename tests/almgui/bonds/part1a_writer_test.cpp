@@ -117,51 +117,22 @@ TEST_F(Part1aWriter, PrintCopy_IsTheDataFileLayoutAndLeavesTheStatementAlone) {
     EXPECT_EQ(scenario_bytes("fmvinc.dat"), test_rig::fmvinc_file());
 }
 
-TEST_F(Part1aWriter, RedCell_RefusedWithThePartsTwoLinesThenTheDraftKeepsTheGrid) {
+// The refusal itself is the writers' contract suite's; here what Yes to the
+// draft offer after it keeps: the grid and the step schedules beside it.
+TEST_F(Part1aWriter, RedCell_RefusedThenTheDraftKeepsTheGridAndItsSteps) {
     FixedRateBonds& s = open(two_lines());
     const Files before = files();
     g().set_back_color(c::record_flag, 2, grid::kRed);  // a hidden column
     g().user_enter(c::issuer, 1, "Changed");
-    user.answer(Answer::OK).answer(Answer::Yes);
+    user.answer_when("all red cells must be defined before an analysis can be run.", Answer::OK).answer(Answer::Yes);
     s.save();
     ASSERT_EQ(user.boxes().size(), 2u);
-    EXPECT_EQ(user.boxes()[0].box.text,
-              "In PART 1A -  PARAMETERS FOR FIXED-RATE BONDS & CDs\n"
-              "all red cells must be defined before an analysis can be run.");
-    EXPECT_EQ(user.boxes()[0].box.icon, dialogs::Icon::Exclamation);
-    EXPECT_EQ(user.boxes()[0].shown_title, "CU/Tessaly");
     EXPECT_EQ(user.boxes()[1].box.text, "Part 1A input has errors or is incomplete.\nDo you wish to save the data anyway?");
     EXPECT_EQ(scenario_bytes("frbonds.dat"), "1\r\n 2 \r\n");
     EXPECT_EQ(scenario_bytes("finance.dat"), before.finance);
     EXPECT_EQ(scenario_bytes("fmvinc.dat"), before.fmvinc);
     EXPECT_TRUE(scenario_has("frbonds.ss2"));
     EXPECT_TRUE(scenario_has("stepup.ss2"));
-
-    // The print copy refuses it with its own second line.
-    Integer status = 0;
-    user.answer(Answer::OK);
-    save_pt_1a_for_print("frbonds.tmp", status);
-    EXPECT_EQ(status, -1);
-    EXPECT_EQ(user.boxes().back().box.text,
-              "In PART 1A -  PARAMETERS FOR FIXED-RATE BONDS & CDs\nall red cells must be defined before printing.");
-    EXPECT_FALSE(scenario_has("frbonds.tmp"));
-}
-
-TEST_F(Part1aWriter, NoValueInANumberOrLineCell_IsARedCellNotAMissingField) {
-    for (int col : {c::par, c::coupon, c::rsf, c::line}) {
-        SCOPED_TRACE(col);
-        open(two_lines());
-        const Files before = files();
-        // Code empties the cell without the rule that would colour it.
-        g().update(col, 1, [](grid::Cell& cell) { cell.set_text(""); });
-        ASSERT_NE(g().back_color(col, 1), grid::kRed);
-        user.answer_when("all red cells must be defined", Answer::OK);
-        Integer status = 0;
-        save_pt_1a("frbonds.dat", status);
-        EXPECT_EQ(status, -1);
-        EXPECT_EQ(g().back_color(col, 1), grid::kRed);
-        EXPECT_EQ(files(), before);
-    }
 }
 
 struct RowCase {
@@ -304,30 +275,6 @@ TEST_F(Part1aWriter, RiskWeight_WrittenOnlyInTheBankEdition) {
         screen.reset();
     }
     bank_edition = false;
-}
-
-TEST_F(Part1aWriter, FailedWriteInAnyOfTheThreeFiles_LeavesAllThreeAsTheyWere) {
-    open(two_lines());
-    // The print copy has the data file's layout: its writes are those of
-    // frbonds.dat, so the failures below land in finance.dat and fmvinc.dat.
-    Integer status = 0;
-    const auto first = rt::writes_counted_for_tests();
-    save_pt_1a_for_print("frbonds.tmp", status);
-    const auto data_writes = rt::writes_counted_for_tests() - first;
-    const Files before = files();
-    for (const auto nth : {data_writes / 2, data_writes + 10, data_writes + 119 * 2 + 10}) {
-        SCOPED_TRACE(nth);
-        status = 0;
-        rt::fail_nth_write_for_tests(static_cast<int>(nth));
-        user.answer_when("Part 1A was not saved; frbonds.dat, finance.dat and fmvinc.dat are as they were.", Answer::OK);
-        save_pt_1a("frbonds.dat", status);
-        rt::fail_nth_write_for_tests(0);
-        EXPECT_EQ(status, -1);
-        EXPECT_EQ(files(), before);
-        EXPECT_EQ(finance_amount[48], 0);  // the program's statement as well
-    }
-    for (const auto& entry : std::filesystem::directory_iterator(dir / "ALM01"))
-        EXPECT_NE(entry.path().filename().string().rfind(".~tsy.", 0), 0u) << entry.path();
 }
 
 TEST_F(Part1aWriter, UnreadableLineData_RefusesBeforeWritingAnything) {

@@ -313,43 +313,6 @@ TEST_F(Part1cWriter, CapsOutOfOrderWithTheCapTableOpen_TurnItsLaterDateCellRed) 
     EXPECT_EQ(files(), before);
 }
 
-TEST_F(Part1cWriter, RedCell_RefusedWithThePartsTwoLinesAndThePrintCopyWithItsOwn) {
-    open_vr(mixed());
-    const Files before = files();
-    vg().set_back_color(c::position, 3, grid::kRed);  // a hidden column
-    user.answer(Answer::OK).answer(Answer::OK);
-    EXPECT_EQ(save(), -1);
-    Integer status = 0;
-    save_pt_1c_for_print("vrbonds.tmp", status);
-    EXPECT_EQ(status, -1);
-    ASSERT_EQ(user.boxes().size(), 2u);
-    EXPECT_EQ(user.boxes()[0].box.text,
-              "In PART 1C -  PARAMETERS FOR VARIABLE-RATE OVERNIGHT, BONDS & CDs \n"
-              "all red cells must be defined before an analysis can be run.");
-    EXPECT_EQ(user.boxes()[0].box.icon, dialogs::Icon::Exclamation);
-    EXPECT_EQ(user.boxes()[0].shown_title, "CU/Tessaly");
-    EXPECT_EQ(user.boxes()[1].box.text,
-              "In PART 1C -  PARAMETERS FOR VARIABLE-RATE OVERNIGHT, BONDS & CDs \n"
-              "all red cells must be defined before printing.");
-    EXPECT_EQ(files(), before);
-    EXPECT_FALSE(scenario_has("vrbonds.tmp"));
-}
-
-TEST_F(Part1cWriter, EmptiedParBookOrFactor_IsARedCellNotAMissingField) {
-    for (int col : {c::par, c::book, c::rsf}) {
-        SCOPED_TRACE(col);
-        open_vr(mixed());
-        const Files before = files();
-        // Code empties the cell without the rule that would colour it.
-        vg().update(col, 2, [](grid::Cell& cell) { cell.set_text(""); });
-        ASSERT_NE(vbg(col, 2), grid::kRed);
-        user.answer_when("all red cells must be defined", Answer::OK);
-        EXPECT_EQ(save(), -1);
-        EXPECT_EQ(vbg(col, 2), grid::kRed);
-        EXPECT_EQ(files(), before);
-    }
-}
-
 TEST_F(Part1cWriter, PrintCopy_WritesAGridTheChecksRefuseAndLeavesTheStatementAlone) {
     VrBond late_flip = flip_bond("LATEFLIP", vr_type::fixed_to_float, 1, 1, 12, 0);
     VrBond caps = range_bond_2("CAPSBACK", 2, 4, 6);
@@ -432,26 +395,6 @@ TEST_F(Part1cWriter, UnreadableIndexOrLineData_RefusesBeforeWritingAnything) {
         EXPECT_EQ(files(), before);
         scenario_file("index.dat", kIndexFile);
         scenario_file("fmvinc.dat", test_rig::fmvinc_file());
-    }
-}
-
-TEST_F(Part1cWriter, FailedWriteInAnyOfTheThreeFiles_LeavesAllThreeAsTheyWere) {
-    open_vr(mixed());
-    Integer status = 0;
-    const auto first = rt::writes_counted_for_tests();
-    save_pt_1c_for_print("vrbonds.tmp", status);
-    const auto data_writes = rt::writes_counted_for_tests() - first;
-    const Files before = files();
-    for (const auto nth : {data_writes / 2, data_writes + 10, data_writes + 119 * 2 + 10}) {
-        SCOPED_TRACE(nth);
-        status = 0;
-        rt::fail_nth_write_for_tests(static_cast<int>(nth));
-        user.answer_when("Part 1C was not saved", Answer::OK);
-        save_pt_1c("vrbonds.dat", status);
-        rt::fail_nth_write_for_tests(0);
-        EXPECT_EQ(status, -1);
-        EXPECT_EQ(files(), before);
-        EXPECT_EQ(finance_amount[59], 0);
     }
 }
 

@@ -274,44 +274,7 @@ TEST_F(Part1bWriter, LowCprs_OneListWithAndOthersThenTheAdviceBeforeTheParBookLi
     for (const auto& b : user.boxes()) EXPECT_EQ(b.shown_title, "Reminder:");
 }
 
-TEST_F(Part1bWriter, RedCellInAHiddenColumn_RefusesWithThePartsTwoLinesAndWritesNothing) {
-    open(part1b_rig::every_class());
-    const Files before = files();
-    g().set_back_color(c::record_flag, 4, grid::kRed);
-    user.answer(Answer::OK);
-    EXPECT_EQ(save(), -1);
-    ASSERT_EQ(user.boxes().size(), 1u);
-    EXPECT_EQ(user.boxes()[0].box.text,
-              "In PART 1B -  PARAMETERS FOR FIXED-RATE MORTGAGE BACKED SECURITIES\n"
-              "all red cells must be defined before an analysis can be run.");
-    EXPECT_EQ(user.boxes()[0].box.icon, dialogs::Icon::Exclamation);
-    EXPECT_EQ(user.boxes()[0].shown_title, "CU/Tessaly");
-    EXPECT_EQ(files(), before);
-}
-
-TEST_F(Part1bWriter, FailedWriteInAnyOfTheThreeFiles_LeavesAllThreeAsTheyWere) {
-    open(part1b_rig::every_class());
-    Integer status = 0;
-    const auto first = rt::writes_counted_for_tests();
-    save_pt_1b_for_print("frmbs.tmp", status);
-    const auto data_writes = rt::writes_counted_for_tests() - first;
-    const Files before = files();
-    for (const auto nth : {data_writes / 2, data_writes + 10, data_writes + 119 * 2 + 10}) {
-        SCOPED_TRACE(nth);
-        status = 0;
-        rt::fail_nth_write_for_tests(static_cast<int>(nth));
-        user.answer_when("Part 1B was not saved; frmbs.dat, finance.dat and fmvinc.dat are as they were.", Answer::OK);
-        save_pt_1b("frmbs.dat", status);
-        rt::fail_nth_write_for_tests(0);
-        EXPECT_EQ(status, -1);
-        EXPECT_EQ(files(), before);
-        EXPECT_EQ(finance_amount[55], 0);
-    }
-    for (const auto& entry : std::filesystem::directory_iterator(dir / "ALM01"))
-        EXPECT_NE(entry.path().filename().string().rfind(".~tsy.", 0), 0u) << entry.path();
-}
-
-TEST_F(Part1bWriter, PrintCopy_WritesWhatTheSaveWouldRefuseButNoRedCell) {
+TEST_F(Part1bWriter, PrintCopy_WritesWhatTheSaveWouldRefuse) {
     std::vector<Mbs> rows = part1b_rig::every_class();
     rows[0].term_years = 61;  // the save would refuse it
     open(rows);
@@ -326,15 +289,6 @@ TEST_F(Part1bWriter, PrintCopy_WritesWhatTheSaveWouldRefuseButNoRedCell) {
     EXPECT_BYTES_EQ(expected, scenario_bytes("frmbs.tmp"));
     EXPECT_EQ(scenario_bytes("finance.dat"), test_rig::finance_file());
     EXPECT_EQ(scenario_bytes("fmvinc.dat"), test_rig::fmvinc_file());
-
-    g().set_back_color(c::sort_key, 2, grid::kRed);
-    user.answer(Answer::OK);
-    save_pt_1b_for_print("frmbs2.tmp", status);
-    EXPECT_EQ(status, -1);
-    EXPECT_EQ(user.boxes().back().box.text,
-              "In PART 1B -  PARAMETERS FOR FIXED-RATE MORTGAGE BACKED SECURITIES\n"
-              "all red cells must be defined before printing.");
-    EXPECT_FALSE(scenario_has("frmbs2.tmp"));
 }
 
 TEST_F(Part1bWriter, Rebuild_LeavesTheStatementAloneForADraftMarkerOrNoFile) {

@@ -219,25 +219,6 @@ TEST_F(Part1dWriter, RowCheck_MaturityOnTheStatementDateIsRefusedEvenWhenNotRed)
     EXPECT_EQ(user.pending_answers(), 0u);
 }
 
-TEST_F(Part1dWriter, RedCell_RefusesTheSaveAndThePrintCopyAndWritesNothing) {
-    VrMbs missing = test_rig::arm();
-    missing.margin = -99;
-    open({missing});
-    const Files before = files();
-    const std::string part = "In PART 1D -  PARAMETERS FOR VARIABLE-RATE MORTGAGE-BACKED SECURITIES\n";
-    user.answer_when(part + "all red cells must be defined before an analysis can be run.", Answer::OK);
-    EXPECT_EQ(save_open(), -1);
-    user.answer_when(part + "all red cells must be defined before printing.", Answer::OK);
-    Integer status = 0;
-    save_pt_1d_for_print("vrmbs.tmp", status);
-    EXPECT_EQ(status, -1);
-    EXPECT_EQ(files(), before);
-    EXPECT_FALSE(std::filesystem::exists(dir / "ALM01" / "vrmbs.tmp"));
-    ASSERT_EQ(user.boxes().size(), 2u);
-    EXPECT_EQ(user.boxes()[0].shown_title, "CU/Tessaly");
-    EXPECT_EQ(user.boxes()[0].box.icon, dialogs::Icon::Exclamation);
-}
-
 TEST_F(Part1dWriter, PrintCopy_WritesRowsTheSaveRefusesAndNothingElse) {
     VrMbs bad = test_rig::inverse_cmo_pt();
     bad.floor = "9";    // above the coupon

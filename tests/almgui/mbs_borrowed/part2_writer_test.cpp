@@ -248,28 +248,6 @@ TEST_F(Part2Writer, Save_TheSecondFailingRowWaitsForTheFirstToBeCorrected) {
     EXPECT_EQ(user.boxes().size(), 2u);
 }
 
-TEST_F(Part2Writer, RedCells_RefuseBothWritersInAnyColumnBeforeTheRowChecks) {
-    for (int col : {c::id, c::strike, c::position}) {
-        SCOPED_TRACE(col);
-        open_rows({converting(4, 7, 1, 10)});  // a failing row check too
-        g().set_back_color(col, 1, grid::kRed);
-        user.clear_log();
-        user.answer(Answer::OK).answer(Answer::OK);
-        EXPECT_EQ(save(), -1);
-        EXPECT_EQ(print(), -1);
-        ASSERT_EQ(user.boxes().size(), 2u);
-        EXPECT_EQ(user.boxes()[0].box.text,
-                  "In PART 2 -  BORROWED FUNDS\nall red cells must be defined before an analysis can be run.");
-        EXPECT_EQ(user.boxes()[0].box.icon, dialogs::Icon::Exclamation);
-        EXPECT_EQ(user.boxes()[0].shown_title, "CU/Tessaly");
-        EXPECT_EQ(user.boxes()[1].box.text,
-                  "In PART 2 -  BORROWED FUNDS\nall red cells must be defined before printing.");
-        expect_untouched();
-        EXPECT_FALSE(std::filesystem::exists(dir / "ALM01" / "borrow.tmp"));
-        ASSERT_TRUE(screen->close());
-    }
-}
-
 TEST_F(Part2Writer, Print_AMaturityBeforeTheStatementDateStillGetsACopy) {
     user.answer_when("Maturity dates must be later", Answer::OK);
     open_rows({maturing(6, 30, 5)});
@@ -277,24 +255,6 @@ TEST_F(Part2Writer, Print_AMaturityBeforeTheStatementDateStillGetsACopy) {
     EXPECT_EQ(print(), 0);
     EXPECT_EQ(field_of("borrow.tmp", "maturity_year"), 5);
     EXPECT_EQ(scenario_bytes("finance.dat"), stored_finance);
-}
-
-TEST_F(Part2Writer, AnEmptiedNumberIsNeverWrittenAsAMissingField) {
-    Borrowing spmma;
-    spmma.type = 9;
-    spmma.prepay = 2;
-    for (int col : {c::balance, c::cost, c::rsf, c::prepay}) {
-        SCOPED_TRACE(col);
-        open_rows({spmma});
-        // Emptied by code, so no rule coloured it.
-        g().update(col, 1, [](grid::Cell& cell) { cell.set_text(""); });
-        user.clear_log();
-        user.answer(Answer::OK);
-        EXPECT_EQ(save(), -1);
-        EXPECT_EQ(bg(col, 1), grid::kRed);
-        expect_untouched();
-        ASSERT_TRUE(screen->close());
-    }
 }
 
 TEST_F(Part2Writer, AmortizationFrequency_IsReadFromTheListTheColumnShows) {

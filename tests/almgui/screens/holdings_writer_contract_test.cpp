@@ -1,0 +1,292 @@
+// What every holdings writer promises, run over every grid screen of the
+// program's list that has a writer: a cell that would reach the file as no
+// value stops the save and the print copy with the Part's two lines; a write
+// that fails in any of the data file, finance.dat and fmvinc.dat leaves all
+// three as they were; the print copy writes rows the row checks refuse.
+// Each screen opens on one of its golden data files, so the rows are ones
+// its writer takes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "almgui/core/screen_module.h"
+#include "almgui/holdings/grid_screen.h"
+#include "almgui/screens/screen_list.h"
+#include "platform/runtime/textfile.h"
+#include "tests/almgui/bonds/bond_rig.h"
+#include "tests/almgui/bonds/statement_fixture.h"
+
+namespace tessaly::alm {
+namespace {
+
+using dialogs::Answer;
+
+struct WriterCase {
+    std::string window;
+    std::string fixture;    // a golden data file of the screen, loaded as saved
+    std::string part;       // as the failed save names it
+    std::string part_line;  // the first line of the red-cell refusal
+    std::string print_copy;
+    // The lists a row is not written without an item of.
+    std::vector<std::string> item_lists;
+};
+
+const std::vector<WriterCase>& writer_cases() {
+    static const std::vector<WriterCase> cases = {
+        {"Fixed_Rate_Bonds", "bonds/frbonds_two_lines.dat", "Part 1A",
+         "In PART 1A -  PARAMETERS FOR FIXED-RATE BONDS & CDs", "frbonds.tmp", {"line"}},
+        {"Fixed_Rate_MBS", "mbs/frmbs_every_class.dat", "Part 1B",
+         "In PART 1B -  PARAMETERS FOR FIXED-RATE MORTGAGE BACKED SECURITIES", "frmbs.tmp", {"line"}},
+        {"Variable_Rate_Bonds", "bonds/vrbonds_mixed.dat", "Part 1C",
+         "In PART 1C -  PARAMETERS FOR VARIABLE-RATE OVERNIGHT, BONDS & CDs ", "vrbonds.tmp", {}},
+        {"Variable_Rate_MBS", "mbs/vrmbs_five_classes.dat", "Part 1D",
+         "In PART 1D -  PARAMETERS FOR VARIABLE-RATE MORTGAGE-BACKED SECURITIES", "vrmbs.tmp",
+         {"line", "index"}},
+        {"Borrowed_Funds", "borrowed/borrow_six_types.dat", "Part 2", "In PART 2 -  BORROWED FUNDS", "borrow.tmp", {}},
+    };
+    return cases;
+}
+
+std::vector<std::string> writer_windows() {
+    std::vector<std::string> out;
+    for (const ScreenModule& m : screen_modules())
+        if (m.grid_screen && m.writer) out.push_back(m.window);
+    return out;
+}
+
+bool is_number(CellKind k) {
+    return k == CellKind::Amount || k == CellKind::Rate || k == CellKind::Percent || k == CellKind::Factor ||
+           k == CellKind::Float;
+}
+
+class HoldingsWriterContract : public test_rig::BondRig, public ::testing::WithParamInterface<std::string> {
+protected:
+    void SetUp() override {
+        BondRig::SetUp();
+        clear_screen_modules();
+        for (const ScreenModule& m : screen_modules())
+            if (m.window == GetParam()) module = m;
+        ASSERT_TRUE(module.writer && module.print_writer) << GetParam();
+        for (const WriterCase& c : writer_cases())
+            if (c.window == GetParam()) the_case = c;
+        ASSERT_FALSE(the_case.window.empty()) << GetParam() << " writes a Part with no case here";
+        install_screen_module(module);
+        scenario_file("finance.dat", test_rig::finance_file());
+        scenario_file("fmvinc.dat", test_rig::fmvinc_file());
+        scenario_file("index.dat", "Cost of Funds\r\nHouse Index\r\n 5 \r\n 4.5 \r\n 4 \r\n 3.5 \r\n 4 \r\n 4.25 \r\n"
+                                   " 4.5 \r\n 1 \r\n 2 \r\n");
+    }
+    void TearDown() override {
+        frame.reset();
+        BondRig::TearDown();
+    }
+
+    // The screen open on its fixture rows.
+    GridScreen& open_fixture() {
+        frame.reset();
+        frame = module.grid_screen();
+        data_file = frame->spec().data_file;
+        scenario_file(data_file, test::read_bytes(test::golden(the_case.fixture)));
+        frame->open();
+        EXPECT_GT(frame->row_count(), 0);
+        return *frame;
+    }
+    grid::Sheet& sheet() { return frame->grid(); }
+    Integer save() {
+        Integer status = 0;
+        module.writer(data_file, status);
+        return status;
+    }
+    Integer print() {
+        Integer status = 0;
+        module.print_writer(the_case.print_copy, status);
+        return status;
+    }
+
+    struct Files {
+        std::string data, finance, fmvinc;
+        bool operator==(const Files&) const = default;
+    };
+    Files files() { return {scenario_bytes(data_file), scenario_bytes("finance.dat"), scenario_bytes("fmvinc.dat")}; }
+    void put_back(const Files& f) {
+        scenario_file(data_file, f.data);
+        scenario_file("finance.dat", f.finance);
+        scenario_file("fmvinc.dat", f.fmvinc);
+    }
+
+    // The first column of row 1 the user can edit, of a kind `wanted` takes.
+    int first_col(bool (*wanted)(const GridColumn&)) {
+        const GridScreenSpec& spec = frame->spec();
+        for (int c = 1; c < spec.first_hidden_col; ++c) {
+            const GridColumn& gc = spec.columns[size_t(c - 1)];
+            if (gc.width > 0 && sheet().cell_type(c, 1) != grid::CellType::StaticText && wanted(gc)) return c;
+        }
+        return 0;
+    }
+
+    std::string refusal(const char* closing) const { return the_case.part_line + "\n" + closing; }
+
+    ScreenModule module;
+    WriterCase the_case;
+    std::string data_file;
+    std::unique_ptr<GridScreen> frame;
+};
+
+TEST_P(HoldingsWriterContract, Fixture_SavesAsItIsAndChangesEachOfTheThreeFiles) {
+    open_fixture();
+    const Files before = files();
+    ASSERT_EQ(save(), 0);
+    const Files after = files();
+    // The cases below mean something only when the save writes all three.
+    EXPECT_NE(after.finance, before.finance);
+    EXPECT_NE(after.fmvinc, before.fmvinc);
+    EXPECT_FALSE(after.data.empty());
+}
+
+// A cell made red by the user, and one in a hidden column made red by code
+// (with a row the checks would refuse: the red cell is judged first).
+TEST_P(HoldingsWriterContract, RedCell_RefusesTheSaveAndThePrintCopyWithThePartsTwoLines) {
+    for (bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "hidden column" : "emptied by the user");
+        open_fixture();
+        const Files before = files();
+        const int col = hidden ? int(frame->spec().columns.size())
+                               : first_col([](const GridColumn& gc) { return is_number(gc.kind) && gc.required; });
+        ASSERT_GT(col, 0);
+        if (hidden) {
+            // A row the row checks would refuse: the red cell comes first.
+            const int maturity = first_col([](const GridColumn& gc) { return gc.maturity; });
+            sheet().user_enter(maturity, 1, "01-15-66");
+            sheet().set_back_color(col, frame->row_count(), grid::kRed);
+        } else {
+            sheet().user_enter(col, 1, "");
+            ASSERT_EQ(sheet().back_color(col, 1), grid::kRed);
+        }
+        user.answer(Answer::OK).answer(Answer::OK);
+        const size_t shown = user.boxes().size();
+        EXPECT_EQ(save(), -1);
+        EXPECT_EQ(print(), -1);
+        ASSERT_EQ(user.boxes().size(), shown + 2);
+        const auto& saving = user.boxes()[shown];
+        EXPECT_EQ(saving.box.text, refusal("all red cells must be defined before an analysis can be run."));
+        EXPECT_EQ(saving.box.icon, dialogs::Icon::Exclamation);
+        EXPECT_EQ(saving.shown_title, "CU/Tessaly");
+        EXPECT_EQ(user.boxes()[shown + 1].box.text, refusal("all red cells must be defined before printing."));
+        EXPECT_EQ(files(), before);
+        EXPECT_FALSE(scenario_has(the_case.print_copy));
+    }
+}
+
+// A required number that code leaves without a value, not red, would reach
+// the file as no field and shift every later value of its record; a row
+// without its line has none to total on: each refuses as a red cell does,
+// and turns red. Each column is tried on the first row it applies to.
+TEST_P(HoldingsWriterContract, RequiredNumberOrListWithoutAValue_IsARedCellNotAMissingField) {
+    open_fixture();
+    const GridScreenSpec spec = frame->spec();
+    int tried = 0;
+    for (int col = 1; col < spec.first_hidden_col; ++col) {
+        const GridColumn& gc = spec.columns[size_t(col - 1)];
+        const bool item_list = std::find(the_case.item_lists.begin(), the_case.item_lists.end(), gc.key) !=
+                               the_case.item_lists.end();
+        const grid::CellType holds = is_number(gc.kind) && gc.required ? grid::CellType::Float
+                                     : item_list                       ? grid::CellType::Combo
+                                                                       : grid::CellType::StaticText;
+        if (holds == grid::CellType::StaticText) continue;
+        int row = 1;
+        while (row <= frame->row_count() && sheet().cell_type(col, row) != holds) ++row;
+        if (row > frame->row_count()) continue;
+        SCOPED_TRACE(gc.key + " of row " + std::to_string(row));
+        ++tried;
+        open_fixture();
+        const Files before = files();
+        sheet().update(col, row, [](grid::Cell& cell) { cell.set_text(""); });
+        ASSERT_NE(sheet().back_color(col, row), grid::kRed);
+        user.answer_when("all red cells must be defined", Answer::OK);
+        EXPECT_EQ(save(), -1);
+        EXPECT_EQ(sheet().back_color(col, row), grid::kRed);
+        EXPECT_EQ(files(), before);
+    }
+    EXPECT_GE(tried, 4);
+}
+
+TEST_P(HoldingsWriterContract, FailedWriteInAnyOfTheThreeFiles_LeavesAllThreeAsTheyWere) {
+    open_fixture();
+    const Files before = files();
+    const auto stored_amounts = finance_amount;
+    // The writes of a save: the data file's (the print copy writes as many,
+    // record for record), then finance.dat's, then fmvinc.dat's.
+    auto first = rt::writes_counted_for_tests();
+    ASSERT_EQ(print(), 0);
+    const auto data_writes = rt::writes_counted_for_tests() - first;
+    first = rt::writes_counted_for_tests();
+    ASSERT_EQ(save(), 0);
+    const auto all_writes = rt::writes_counted_for_tests() - first;
+    ASSERT_GT(all_writes, data_writes + 1);
+    put_back(before);
+    finance_amount = stored_amounts;
+
+    const std::string not_saved =
+        the_case.part + " was not saved; " + data_file + ", finance.dat and fmvinc.dat are as they were.\n";
+    const struct {
+        std::int64_t nth;
+        std::string file;
+    } failures[] = {
+        {1, data_file}, {data_writes, data_file}, {data_writes + 1, "finance.dat"}, {all_writes, "fmvinc.dat"}};
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.file + " at write " + std::to_string(f.nth));
+        user.answer_when(not_saved, Answer::OK);
+        rt::fail_nth_write_for_tests(static_cast<int>(f.nth));
+        EXPECT_EQ(save(), -1);
+        rt::fail_nth_write_for_tests(0);
+        ASSERT_FALSE(user.boxes().empty());
+        const std::string& told = user.boxes().back().box.text;
+        EXPECT_EQ(told.rfind(not_saved, 0), 0u) << told;
+        EXPECT_NE(told.find("ALM01/" + f.file), std::string::npos) << told;
+        EXPECT_EQ(files(), before);
+        EXPECT_EQ(finance_amount, stored_amounts);  // the program's statement as well
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "ALM01"))
+        EXPECT_NE(entry.path().filename().string().rfind(".~tsy.", 0), 0u) << entry.path();
+}
+
+// A maturity more than 60 years after the statement date: the save refuses
+// the row, the print copy writes it and leaves the statement alone.
+TEST_P(HoldingsWriterContract, PrintCopy_WritesARowTheChecksRefuse) {
+    open_fixture();
+    const int maturity = first_col([](const GridColumn& gc) { return gc.maturity; });
+    ASSERT_GT(maturity, 0);
+    sheet().user_enter(maturity, 1, "01-15-66");
+    ASSERT_NE(sheet().back_color(maturity, 1), grid::kRed);
+    const Files before = files();
+    ASSERT_TRUE(user.boxes().empty());
+
+    EXPECT_EQ(print(), 0);
+    EXPECT_TRUE(user.boxes().empty());
+    const std::string copy = scenario_bytes(the_case.print_copy);
+    EXPECT_EQ(test_rig::line_of(copy, 2), " " + std::to_string(frame->row_count()) + " ");
+    EXPECT_NE(copy.find(" 1   15   66  "), std::string::npos) << copy;
+    EXPECT_EQ(files(), before);
+
+    user.answer_when("Maturity Date cannot be more than 60 years from financial statement date.", Answer::OK);
+    EXPECT_EQ(save(), -1);
+    EXPECT_EQ(files(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWriter, HoldingsWriterContract, ::testing::ValuesIn(writer_windows()),
+                         [](const auto& info) { return info.param; });
+
+// A writer screen added to the list without a case here would run none of
+// the above.
+TEST(HoldingsWriterContractCases, EveryWriterOfTheListHasACase) {
+    std::vector<std::string> cased;
+    for (const WriterCase& c : writer_cases()) cased.push_back(c.window);
+    EXPECT_EQ(writer_windows(), cased);
+}
+
+}  // namespace
+}  // namespace tessaly::alm
