@@ -13,6 +13,7 @@
 #include "almgui/output/print_settings.h"
 #include "almgui/output/report_printing.h"
 #include "common/data_files.h"
+#include "common/select_printer.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
@@ -442,7 +443,7 @@ void ReportSetsScreen::print_reports() {
         dialogs::msgbox(no_reports_message, dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
         return;
     }
-    print_report_file(packet);
+    print_report_file(packet, common::print_to_pdf_way_out);
 }
 
 void ReportSetsScreen::name_new_set() {
