@@ -96,8 +96,8 @@ void restart_pdf_driver(pdf::Handle& handle) {
 // ---- The file-name dialog ------------------------------------------------------
 
 PdfFileDialog::PdfFileDialog(std::string form_name, std::string caption, std::string folder_label,
-                             std::string close_caption)
-    : forms::Form(std::move(form_name), forms::FormKind::MdiChild),
+                             std::string close_caption, forms::FormKind kind)
+    : forms::Form(std::move(form_name), kind),
       Label1(add<forms::Label>("Label1")),
       Text1(add<forms::TextBox>("Text1")),
       File1(add<forms::FileListBox>("File1")),
