@@ -96,8 +96,8 @@ void restart_pdf_driver(pdf::Handle& handle) {
 // ---- The file-name dialog ------------------------------------------------------
 
 PdfFileDialog::PdfFileDialog(std::string form_name, std::string caption, std::string folder_label,
-                             std::string close_caption)
-    : forms::Form(std::move(form_name), forms::FormKind::MdiChild),
+                             std::string close_caption, forms::FormKind kind)
+    : forms::Form(std::move(form_name), kind),
       Label1(add<forms::Label>("Label1")),
       Text1(add<forms::TextBox>("Text1")),
       File1(add<forms::FileListBox>("File1")),
@@ -129,6 +129,10 @@ PdfFileDialog::PdfFileDialog(std::string form_name, std::string caption, std::st
     Dir1.move(4000, 700, 3700, 2200);
     Label4.move(4000, 3000, 3700, 255);
     Drive1.move(4000, 3300, 3700, 315);
+    // One tree of folders from "/": a drive list would offer letters the
+    // machine does not have.
+    Label4.set_visible(false);
+    Drive1.set_visible(false);
     Command1.move(1800, 3950, 1815, 400);
     Command2.move(4440, 3950, 1815, 400);
     File1.set_pattern("*.pdf");

@@ -69,8 +69,10 @@ void restart_pdf_driver(pdf::Handle& handle);
 // and the replace question for it.
 class PdfFileDialog : public forms::Form {
 public:
+    // A child window of the main window, or (FormKind::Dialog) a window of
+    // its own for a window whose menus must stay on the menu bar meanwhile.
     PdfFileDialog(std::string form_name, std::string caption, std::string folder_label = "Save In:",
-                  std::string close_caption = "&Close");
+                  std::string close_caption = "&Close", forms::FormKind kind = forms::FormKind::MdiChild);
 
     forms::Label& Label1;  // "File Name:"
     forms::TextBox& Text1;

@@ -191,7 +191,7 @@ void TextControl::print_textcontrol() {
     if (context_.select_printer) {
         chosen = context_.select_printer();
     } else {
-        show_select_printer(fallback_printer_name_, fallback_cancelled_);
+        show_select_printer(fallback_printer_name_, fallback_cancelled_, print_to_pdf_way_out);
         if (!fallback_cancelled_) chosen = fallback_printer_name_;
     }
     if (!chosen) return;

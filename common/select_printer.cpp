@@ -100,15 +100,23 @@ void SelectPrinter::form_load() {
 }
 
 const char* const no_printer_message = "No printer is available.";
+const char* const print_to_pdf_way_out = "Use Print to PDF to write it to a PDF file instead.";
 
-void show_select_printer(std::string& selected_printer_name, bool& printer_select_cancelled) {
+bool printer_to_choose() {
+    for (const std::string& name : print::printers().device_names())
+        if (!is_pdf_driver_printer(name)) return true;
+    return false;
+}
+
+void show_select_printer(std::string& selected_printer_name, bool& printer_select_cancelled, const char* way_out) {
     SelectPrinter dialog(selected_printer_name, printer_select_cancelled);
     dialog.load();
     // An empty list leaves only Cancel: say why and cancel the print at once.
     if (dialog.List1.list_count() == 0) {
         dialog.unload();
         printer_select_cancelled = true;
-        dialogs::msgbox(no_printer_message, dialogs::Buttons::OK, dialogs::Icon::Exclamation);
+        dialogs::msgbox(way_out ? std::string(no_printer_message) + "\n" + way_out : std::string(no_printer_message),
+                        dialogs::Buttons::OK, dialogs::Icon::Exclamation);
         return;
     }
     dialog.show_modal();

@@ -42,8 +42,14 @@ private:
 };
 
 // Shows the dialog modally and returns when it has closed. With no printer to
-// list it shows no_printer_message instead and answers as Cancel.
+// list it shows no_printer_message instead, followed by the way out the
+// caller offers beside its Print (print_to_pdf_way_out where a Print to PDF
+// sits there), and answers as Cancel.
 extern const char* const no_printer_message;
-void show_select_printer(std::string& selected_printer_name, bool& printer_select_cancelled);
+extern const char* const print_to_pdf_way_out;
+void show_select_printer(std::string& selected_printer_name, bool& printer_select_cancelled,
+                         const char* way_out = nullptr);
+// The system has a printer the dialog would list.
+bool printer_to_choose();
 
 }  // namespace tessaly::common

@@ -22,14 +22,14 @@ struct InvestmentImport {
     int id, issuer, par, book, maturity, coupon, yield;  // columns
     // A matched row that keeps its own coupon and yield (none: every row
     // takes the imported ones).
-    std::function<bool(int row)> keeps_rates;
+    std::function<bool(int row)> keeps_rates{};
     // How the coupon and yield cells are made (none: by their column's kind).
-    std::function<void(int col, int row, Single value)> put_rate;
+    std::function<void(int col, int row, Single value)> put_rate{};
     // The values beyond the rates (the mortgage Parts' prepayment and date
     // columns): what a matched row takes of them, and what a new row starts
     // with, after the shared columns are filled. None: nothing more.
-    std::function<void(int row, const import::StagedInvestment& holding)> merge_more;
-    std::function<void(int row, const import::StagedInvestment& holding)> fill_more;
+    std::function<void(int row, const import::StagedInvestment& holding)> merge_more{};
+    std::function<void(int row, const import::StagedInvestment& holding)> fill_more{};
 };
 
 // The update button's Click.

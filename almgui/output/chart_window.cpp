@@ -20,7 +20,7 @@ common::ChartWindowContext chart_context() {
     context.read_finance_statement = [] { read_finance_statement(); };
     context.finance_amount = [](int line) { return finance_amount[static_cast<size_t>(line)]; };
     context.select_printer = []() -> std::optional<std::string> {
-        common::show_select_printer(selected_printer_name, printer_select_cancelled);
+        common::show_select_printer(selected_printer_name, printer_select_cancelled, common::print_to_pdf_way_out);
         if (printer_select_cancelled) return std::nullopt;
         return selected_printer_name;
     };

@@ -6,6 +6,7 @@
 #include "almgui/output/report_printing.h"
 #include "almgui/output/report_sets.h"
 #include "common/data_files.h"
+#include "common/select_printer.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
@@ -140,7 +141,7 @@ void DiagReportsScreen::print_reports() {
                         dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
         return;
     }
-    print_report_file(packet);
+    print_report_file(packet, common::print_to_pdf_way_out);
 }
 
 DiagReportsScreen& diag_reports_screen() {

@@ -70,7 +70,11 @@ void graph_to_pdf_ok(common::PdfFileDialog& dialog) {
 common::PdfFileDialog& view_to_pdf_dialog() {
     static std::unique_ptr<common::PdfFileDialog> dialog;
     if (!dialog) {
-        dialog = std::make_unique<common::PdfFileDialog>("view_to_PDF", "Select PDF File Name");
+        // A window of its own, not a child: an active child without menus
+        // would take the Report Editor's menus off the menu bar while the
+        // dialog is open.
+        dialog = std::make_unique<common::PdfFileDialog>("view_to_PDF", "Select PDF File Name", "Save In:", "&Close",
+                                                         forms::FormKind::Dialog);
         dialog->on_ok = [d = dialog.get()] { view_to_pdf_ok(*d); };
     }
     return *dialog;

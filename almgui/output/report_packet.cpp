@@ -123,10 +123,21 @@ void write_contents_page(rt::TextWriter& packet, const ReportSet& set, bool cove
         listed.push_back({c.title, pages});
     }
 
-    packet.write_line(listed.size() < 45 ? "\\g100 " : "\\G100 ");
-    append_report_to_packet(packet, "contents.rpt");
-    packet.write_line("\\RPage Number");
+    const char* const layout = listed.size() < 45 ? "\\g100 " : "\\G100 ";
+    packet.write_line(layout);
     long page = cover_written ? 3 : 2;
+    if (report_exists("contents.rpt")) {
+        append_report_to_packet(packet, "contents.rpt");
+    } else {
+        // The notice is a page of its own in its own layout: the rows start
+        // the next page in the contents' layout again, or they would be drawn
+        // at 80 columns with their page numbers past the edge, and every
+        // report starts one page later.
+        write_missing_report_page(packet, "contents.rpt");
+        packet.write_line(layout);
+        ++page;
+    }
+    packet.write_line("\\RPage Number");
     for (const Listed& l : listed) {
         std::string line = l.title;
         if (line.size() < 96) line.append(96 - line.size(), '.');

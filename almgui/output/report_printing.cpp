@@ -2,6 +2,7 @@
 
 #include "almgui/core/program_state.h"
 #include "common/print_settings.h"
+#include "common/select_printer.h"
 #include "common/typesetter.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/application.h"
@@ -110,8 +111,14 @@ void print_with_typesetter(const std::string& file_name) {
     forms::screen().set_mouse_pointer(forms::MousePointer::Default);
 }
 
-void print_report_file(const std::string& file_name) {
-    printer_chooser().show_select_printer();
+void print_report_file(const std::string& file_name, const char* no_printer_way_out) {
+    // The print program finds its own way without a printer (a PDF beside
+    // the file): with nothing to choose there is nothing to ask or to stop.
+    if (report_print_route() != 0 && !common::printer_to_choose()) {
+        start_print_program(file_name);
+        return;
+    }
+    printer_chooser().show_select_printer(no_printer_way_out);
     if (printer_select_cancelled) return;
 
     print::Printers& system = print::printers();

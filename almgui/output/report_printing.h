@@ -16,6 +16,9 @@ class PrinterChooser {
 public:
     virtual ~PrinterChooser() = default;
     virtual void show_select_printer() = 0;
+    // The same for a caller that offers a way out beside its Print, which
+    // the chooser names when there is no printer to choose (nullptr: none).
+    virtual void show_select_printer(const char* /*no_printer_way_out*/) { show_select_printer(); }
 };
 
 // Installs the chooser (not owned); nullptr puts the stand-in back, which
@@ -27,6 +30,7 @@ PrinterChooser& printer_chooser();
 class ScriptedPrinterChooser : public PrinterChooser {
 public:
     explicit ScriptedPrinterChooser(std::optional<std::string> answer) : answer_(std::move(answer)) {}
+    using PrinterChooser::show_select_printer;
     void show_select_printer() override;
     int times_shown() const { return shown_; }
 
@@ -37,8 +41,11 @@ private:
 
 // Prints one report markup file on a printer the user chooses. The name is
 // relative to the program folder or a full path. A failure is shown to the
-// user; the previous printer is current again in every case.
-void print_report_file(const std::string& file_name);
+// user; the previous printer is current again in every case. With no printer
+// to choose, the print program (second print route) is started all the same;
+// the built-in typesetter's route says there is no printer, naming the way
+// out the caller offers beside its Print (none: nullptr).
+void print_report_file(const std::string& file_name, const char* no_printer_way_out = nullptr);
 
 // One typesetter job on the current printer, with the checkpoints 6 to 9 in
 // pdffile.log. Errors (rt::RuntimeError) reach the caller with the job

@@ -13,6 +13,7 @@
 #include "almgui/output/print_settings.h"
 #include "almgui/output/report_printing.h"
 #include "common/data_files.h"
+#include "common/select_printer.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
@@ -147,6 +148,17 @@ void set_tick(grid::Sheet& g, int row, bool ticked) {
         c.set_value(ticked ? "1" : "0");
         c.set_text(ticked ? "Yes" : "");
     });
+}
+
+// The title column gives way to the grid's vertical scroll bar: at their
+// full widths the two columns are a few pixels wider than the grid beside
+// it, so the grid would scroll sideways, and every change of the current
+// cell (a tick, Clear Selections) would move the tick column and cut its
+// heading.
+constexpr int kScrollBarTwips = 330;
+double title_width_that_fits(const grid::Sheet& g, double title_units, double tick_units) {
+    const double room = (g.width() - kScrollBarTwips) / grid::kTwipsPerWidthUnit - tick_units;
+    return std::min(title_units, std::floor(room * 10) / 10);
 }
 
 ReportTick tick_of(const grid::Sheet& g, int row) {
@@ -330,9 +342,9 @@ void ReportSetsScreen::load() {
     grid1_->set_max_rows(alm_grid_rows(bank));
     grid2_->set_max_rows(input_grid_rows(bank));
     fill_report_tables(bank);
-    grid1_->set_col_width(0, 45);
+    grid1_->set_col_width(0, title_width_that_fits(*grid1_, 45, 8));
     grid1_->set_col_width(1, 8);
-    grid2_->set_col_width(0, 37);
+    grid2_->set_col_width(0, title_width_that_fits(*grid2_, 37, 8));
     grid2_->set_col_width(1, 8);
     grid1_->set_text(0, 0, "PRIMARY ALM REPORTS");
     grid2_->set_text(0, 0, "MODEL PARAMETERS");
@@ -442,7 +454,7 @@ void ReportSetsScreen::print_reports() {
         dialogs::msgbox(no_reports_message, dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
         return;
     }
-    print_report_file(packet);
+    print_report_file(packet, common::print_to_pdf_way_out);
 }
 
 void ReportSetsScreen::name_new_set() {

@@ -17,8 +17,10 @@ namespace {
 
 class SelectPrinterChooser : public PrinterChooser {
 public:
-    void show_select_printer() override {
-        common::show_select_printer(selected_printer_name, printer_select_cancelled);
+    // The viewer's Print and Print Data have its Print to PDF beside them.
+    void show_select_printer() override { show_select_printer(common::print_to_pdf_way_out); }
+    void show_select_printer(const char* no_printer_way_out) override {
+        common::show_select_printer(selected_printer_name, printer_select_cancelled, no_printer_way_out);
     }
 };
 

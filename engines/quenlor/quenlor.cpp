@@ -82,10 +82,13 @@ std::vector<double> numbers_of(const std::string& text) {
     return values;
 }
 
+// A figure that rounds to zero prints as zero: "-0.0" would read as a fall.
 std::string fmt(const char* pattern, double v) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, pattern, v);
-    return buffer;
+    std::string out = buffer;
+    if (out.size() > 1 && out[0] == '-' && out.find_first_not_of("0.", 1) == std::string::npos) out.erase(0, 1);
+    return out;
 }
 
 std::string pad_right(std::string s, size_t width) {
@@ -299,10 +302,13 @@ public:
         add(pad_right(label, 56) + "\\R" + value);
     }
 
+    // The last page ends with a form feed like every other: a packet then
+    // starts the next report on a page of its own, and its contents page
+    // counts this report's pages by its form feeds.
     std::string text() const {
         std::string out;
         for (const std::string& l : lines_) out += l + kCrLf;
-        return out;
+        return out + "\\F" + kCrLf;
     }
 
 private:
@@ -555,6 +561,17 @@ std::string report_text(const ReportSpec& spec, const Inputs& in, const fs::path
     return r.text();
 }
 
+// The heading of a packet's contents page. The packet sets the contents
+// page's own layout before it and ends the page after its rows, so the
+// heading holds neither a layout code nor a form feed.
+std::string contents_heading(const Inputs& in) {
+    std::string out;
+    for (const std::string& line : {std::string("\\B\\CTable of Contents\\c\\b"), "\\C" + in.institution + "\\c",
+                                    "\\CFinancial statement date: " + in.statement_date + "\\c", std::string(" ")})
+        out += line + kCrLf;
+    return out;
+}
+
 // ---- Chart data files -------------------------------------------------------
 
 std::string change_file(const Inputs& in, bool net_income) {
@@ -594,6 +611,10 @@ TESSALY_ENGINE_ENTRY int vorsk() {
         else
             ok = false;
     }
+    if (write_whole(folder / "contents.rpt", contents_heading(in)))
+        ++written;
+    else
+        ok = false;
     ok = write_whole(folder / "niichg.grf", change_file(in, false)) && ok;
     ok = write_whole(folder / "nichg.grf", change_file(in, true)) && ok;
     ok = write_whole(folder / "income.grf", income_file(in)) && ok;

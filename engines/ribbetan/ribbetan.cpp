@@ -105,15 +105,40 @@ std::vector<std::string> records_of(const fs::path& file, bool& present) {
     std::vector<std::string> records;
     std::string line;
     while (present && std::getline(in, line)) {
-        line = trim(line);
-        if (!line.empty()) records.push_back(line);
+        // Only the line end goes: the leading blanks are part of a record's
+        // fixed columns.
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t") != std::string::npos) records.push_back(line);
     }
     return records;
 }
 
+// The fixed-width texts a holdings record starts with, each followed by one
+// separator blank (the row flag, the ID and the issuer; the loan type or ID
+// of the business loans); the numbers follow, separated by blanks.
+struct RecordLayout {
+    const char* file;
+    std::vector<size_t> text_widths;
+};
+
+const std::vector<RecordLayout>& record_layouts() {
+    static const std::vector<RecordLayout> layouts = {
+        {"frbonds.tmp", {1, 12, 25}}, {"vrbonds.tmp", {1, 12, 25}}, {"frmbs.tmp", {1, 12, 25}},
+        {"vrmbs.tmp", {1, 12, 25}},   {"borrow.tmp", {12, 25}},     {"frmbls.tmp", {24}},
+        {"vrmbls.tmp", {24}},         {"ifrmbls.tmp", {24}},        {"ivrmbls.tmp", {24}},
+    };
+    return layouts;
+}
+
+const std::vector<size_t>* text_widths_of(const std::string& file) {
+    for (const RecordLayout& l : record_layouts())
+        if (file == l.file) return &l.text_widths;
+    return nullptr;
+}
+
 // Fields as the runtime's sequential input separates them: commas when the
 // record has any, blanks otherwise.
-std::vector<std::string> fields_of(const std::string& record) {
+std::vector<std::string> split_fields(const std::string& record) {
     std::vector<std::string> fields;
     const bool commas = record.find(',') != std::string::npos;
     std::string field;
@@ -127,6 +152,31 @@ std::vector<std::string> fields_of(const std::string& record) {
     }
     if (!field.empty() || commas) fields.push_back(trim(field));
     return fields;
+}
+
+// A record of a layout's file is cut at the layout's widths first, so a
+// multi-word issuer stays one field. The lines that follow some records (a
+// step or cap schedule, the validity and count lines) do not hold the
+// layout's separator blanks and are split as plain values.
+std::vector<std::string> fields_of(const std::string& record, const std::vector<size_t>* text_widths) {
+    if (text_widths) {
+        std::vector<std::string> texts;
+        size_t at = 0;
+        bool fits = true;
+        for (size_t width : *text_widths) {
+            if (at + width >= record.size() || record[at + width] != ' ') {
+                fits = false;
+                break;
+            }
+            texts.push_back(trim(record.substr(at, width)));
+            at += width + 1;
+        }
+        if (fits) {
+            for (std::string& value : split_fields(record.substr(at))) texts.push_back(std::move(value));
+            return texts;
+        }
+    }
+    return split_fields(record);
 }
 
 std::string fit(std::string s, size_t width) {
@@ -181,7 +231,7 @@ void write_report(const Report& report, const fs::path& folder) {
                   (records.size() == 1 ? " record" : " records"));
         int n = 0;
         for (const std::string& record : records) {
-            const std::vector<std::string> fields = fields_of(record);
+            const std::vector<std::string> fields = fields_of(record, text_widths_of(name));
             std::string shown = "  " + std::to_string(++n) + ".";
             for (size_t i = 0; i < fields.size() && i < kFieldsShown; ++i) shown += "  " + fields[i];
             page.line(shown);

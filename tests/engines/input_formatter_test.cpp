@@ -38,19 +38,33 @@ TEST_F(InputFormatter, HasAnEntryForEveryInputReport) {
         EXPECT_TRUE(loader->probe(alm::formatter_library, row.entry)) << row.entry;
 }
 
-TEST_F(InputFormatter, ReportListsTheFilesTheirRecordsAndFirstFields) {
+// A Part 1A record as the print copy lays it out: flag, ID (12) and issuer
+// (25), each with its separator blank, then the numbers.
+std::string bond_record(const std::string& id, const std::string& issuer, const std::string& numbers) {
+    auto pad = [](std::string s, size_t n) { return s + std::string(n - s.size(), ' '); };
+    return "  " + pad(id, 12) + " " + pad(issuer, 25) + " " + numbers + "\r\n";
+}
+
+TEST_F(InputFormatter, ReportListsTheFilesTheirRecordsAndTheFieldsOfTheirLayout) {
     folder.write("ident.dat", "Harbor Point Credit Union\r\n");
-    folder.write("frbonds.tmp",
-                 " 0 \r\n 2 \r\n  BOND-A1      First National      48 1000 \r\n  BOND-B2\\X    Issuer B 49 2000 \r\n");
+    folder.write("frbonds.tmp", "0\r\n 3 \r\n" + bond_record("BOND-A1", "First National Bank", " 48  1000 ") +
+                                    bond_record("BOND-B2\\X", "Issuer B", " 49  2000 ") +
+                                    bond_record("STEP-C3", "Federal Home Loan Bank", " 48  500 ") + " 2 \r\n" +
+                                    " 6             15            25            5.5           5.75\r\n");
     const std::string report = call("frbonds_rpt");
 
     EXPECT_EQ(report.substr(0, 7), "\\W80 \r\n");
     EXPECT_NE(report.find("\\C\\BPART 1A - FIXED-RATE BONDS & CDs\\b\\c\r\n"), std::string::npos) << report;
     EXPECT_NE(report.find("Harbor Point Credit Union"), std::string::npos);
-    EXPECT_NE(report.find("frbonds.tmp: 4 records\r\n"), std::string::npos) << report;
-    EXPECT_NE(report.find("  3.  BOND-A1  First  National  48  1000\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("frbonds.tmp: 7 records\r\n"), std::string::npos) << report;
+    // A multi-word issuer is one field of the record, the blank flag an empty one.
+    EXPECT_NE(report.find("  3.    BOND-A1  First National Bank  48  1000\r\n"), std::string::npos) << report;
     // A backslash of the data would start a markup code.
-    EXPECT_NE(report.find("  4.  BOND-B2 X  Issuer  B  49  2000\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("  4.    BOND-B2 X  Issuer B  49  2000\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("  5.    STEP-C3  Federal Home Loan Bank  48  500\r\n"), std::string::npos) << report;
+    // The step lines after a record are plain values.
+    EXPECT_NE(report.find("  6.  2\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("  7.  6  15  25  5.5  5.75\r\n"), std::string::npos) << report;
     EXPECT_NE(report.find("almdates.dat: not supplied\r\n"), std::string::npos);
     // No line runs past the report's 80 columns (codes aside).
     size_t start = 0;

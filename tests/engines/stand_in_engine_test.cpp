@@ -4,17 +4,20 @@
 // input is named in the reports instead of failing the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "almgui/output/report_packet.h"
 #include "almgui/shell/main_menu.h"
 #include "common/data_files.h"
 #include "common/report_rtf.h"
 #include "platform/library/library.h"
 #include "platform/richtext/text_control.h"
+#include "tests/almgui/output/output_rig.h"
 #include "tests/support/test_support.h"
 
 namespace tessaly::test {
@@ -209,6 +212,108 @@ TEST_F(StandInEngine, MarkupTakenFromTheInputsCarriesNoCodes) {
     const std::string report = folder.read("almexec.rpt");
     EXPECT_NE(report.find("Back Fslash CU"), std::string::npos);
     EXPECT_EQ(report.find("Back\\F"), std::string::npos);
+}
+
+// The lines of a report file, without their line ends.
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(StandInEngine, EveryReportEndsItsLastPageAndTheContentsHeadingIsPlainLines) {
+    stage(false, statement(kSmallCu));
+    run_engine();
+    size_t reports = 0;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        const std::string name = entry.path().filename().string();
+        if (name == "contents.rpt" || (entry.path().extension() != ".rpt" && entry.path().extension() != ".RPT"))
+            continue;
+        SCOPED_TRACE(name);
+        ++reports;
+        const std::vector<std::string> lines = lines_of(folder.read(name));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "\\F");
+    }
+    EXPECT_GT(reports, 60u);
+    // The packet puts its own layout before the heading and ends the page
+    // after its rows: a layout code or a form feed in it would undo either.
+    const std::string contents = folder.read("contents.rpt");
+    EXPECT_NE(contents.find("Harbor Point Credit Union"), std::string::npos);
+    EXPECT_EQ(contents.find("\\W"), std::string::npos) << contents;
+    EXPECT_EQ(contents.find("\\F"), std::string::npos) << contents;
+}
+
+TEST_F(StandInEngine, AFigureThatRoundsToZeroPrintsWithoutASign) {
+    // Deposits above the repricing assets: every shock lowers income, and
+    // the 0 bp row is 0 * a negative share.
+    stage(false, statement({{47, 5000}, {69, 1000}, {80, 9000}, {91, 8000}, {118, 1000}, {119, 9000}}));
+    run_engine();
+    for (const char* file : {"almexec.rpt", "almshock.rpt", "niichg.grf", "nichg.grf"}) {
+        SCOPED_TRACE(file);
+        const std::string text = folder.read(file);
+        EXPECT_EQ(text.find("-0.0"), std::string::npos) << text;
+        EXPECT_NE(text.find("-300"), std::string::npos);
+    }
+    const std::string exec = folder.read("almexec.rpt");
+    EXPECT_NE(exec.find("           0                    0.0                   0.0"), std::string::npos) << exec;
+}
+
+// A packet of the stand-in's reports: each report starts on a page of its
+// own, at the page its contents row names.
+TEST_F(StandInEngine, APacketOfItsReportsStartsEachOnTheContentsPage) {
+    stage(false, statement(kSmallCu));
+    run_engine();
+    OutputRig rig;
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+        if (entry.path().extension() == ".rpt" || entry.path().extension() == ".RPT")
+            fs::copy_file(entry.path(), rig.folder / "ALM01" / entry.path().filename());
+
+    alm::ReportSet set;
+    set.alm_rows.assign(27, alm::ReportTick::Unticked);
+    set.alm_rows[alm::kHeadingRow - 1] = alm::ReportTick::NoCheckBox;
+    set.alm_titles.assign(28, "");
+    set.alm_files.assign(28, "");
+    const std::vector<std::pair<int, std::string>> chosen = {
+        {1, "header"}, {2, "contents"}, {3, "almexec"}, {7, "almpt4"}, {14, "multi3"}};
+    for (const auto& [row, file] : chosen) {
+        set.alm_rows[static_cast<size_t>(row - 1)] = alm::ReportTick::Ticked;
+        set.alm_files[static_cast<size_t>(row)] = file;
+        set.alm_titles[static_cast<size_t>(row)] = "Report " + file;
+    }
+    ASSERT_EQ(alm::write_report_packet("TEMP1.tmp", set), 5);
+    const std::vector<std::string> packet = lines_of(rig.read("TEMP1.tmp"));
+
+    // The page each line is on: one more after every form feed.
+    std::vector<int> page_of(packet.size());
+    int page = 1;
+    for (size_t i = 0; i < packet.size(); ++i) {
+        page_of[i] = page;
+        if (packet[i].rfind("\\F", 0) == 0) ++page;
+    }
+    EXPECT_EQ(packet.back(), "\\F");
+    EXPECT_EQ(std::count(packet.begin(), packet.end(), "\\B\\CTable of Contents\\c\\b"), 1);
+    for (const char* file : {"almexec", "almpt4", "multi3"}) {
+        SCOPED_TRACE(file);
+        const std::string row_start = "Report " + std::string(file) + ".";
+        const auto row = std::find_if(packet.begin(), packet.end(),
+                                      [&](const std::string& l) { return l.rfind(row_start, 0) == 0; });
+        ASSERT_NE(row, packet.end());
+        const int listed = std::stoi(row->substr(96));
+        // The report's first line (its layout code) opens a page: the line
+        // before it ends the page of the report or the contents before.
+        const std::vector<std::string> own = lines_of(rig.read("ALM01/" + std::string(file) + ".rpt"));
+        const auto first = std::search(packet.begin(), packet.end(), own.begin(), own.end());
+        ASSERT_NE(first, packet.end());
+        const size_t at = static_cast<size_t>(first - packet.begin());
+        EXPECT_EQ(page_of[at], listed);
+        ASSERT_GT(at, 0u);
+        EXPECT_EQ(packet[at - 1], "\\F");
+    }
 }
 
 }  // namespace

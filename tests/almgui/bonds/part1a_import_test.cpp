@@ -117,6 +117,33 @@ TEST_F(Part1aImport, Merge_MatchesByPaddedIdAddsTheRestAndMarksWhatTheImportLack
     EXPECT_EQ(scenario_bytes("Part1A_update_status.dat"), "0\r\n");
 }
 
+TEST_F(Part1aImport, Merge_ANewRowSavesOnceTheCellsTheImportHasNoValueForAreEntered) {
+    scenario_file("finance.dat", test_rig::finance_file());
+    scenario_file("fmvinc.dat", test_rig::fmvinc_file());
+    stage({staged("AAA111", 500, 5), staged("BBB222", 300, 4), staged("CCC333", 200, 5),
+           staged("New Issue 9", 80, 3)});
+    FixedRateBonds& s = open_offered(three_bonds());
+    ASSERT_TRUE(update().user_click());
+    ASSERT_EQ(s.row_count(), 4);
+    // What the import filled is taken as entered; only the row's own
+    // choices are left red.
+    for (int col : {c::id, c::issuer, c::par, c::book, c::maturity, c::coupon, c::yield})
+        EXPECT_EQ(g().back_color(col, 4), grid::kWhite) << "column " << col;
+    for (int col : {c::line, c::interest_paid, c::callable}) EXPECT_EQ(g().back_color(col, 4), grid::kRed);
+
+    g().user_pick(c::line, 4, 0);
+    g().user_pick(c::interest_paid, 4, 0);
+    g().user_pick(c::callable, 4, 1);  // "N"
+    for (int col = 1; col <= g().max_cols(); ++col) EXPECT_NE(g().back_color(col, 4), grid::kRed) << "column " << col;
+    s.save();
+    EXPECT_FALSE(s.changed());
+    const std::string saved = scenario_bytes("frbonds.dat");
+    EXPECT_EQ(saved.substr(0, 8), "0\r\n 4 \r\n") << saved;
+    EXPECT_NE(saved.find(test_rig::pad("New Issue 9", 12) + " " + test_rig::pad("Imported New Issue 9", 25)),
+              std::string::npos)
+        << saved;
+}
+
 TEST_F(Part1aImport, Merge_TheSameIdTwiceTakesTheNextRowThenANewOne) {
     std::vector<Bond> bonds = three_bonds();
     bonds[1].id = "AAA111";  // rows 1 and 2 share an ID

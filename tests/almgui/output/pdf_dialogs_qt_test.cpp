@@ -68,6 +68,26 @@ TEST(ViewToPdfQt, ThreePageDocumentGivesAThreePagePdf) {
     EXPECT_EQ(print::printers().current_name(), before);
 }
 
+// The viewer's PDF dialog is a window of its own: while it is open the
+// Report Editor stays the active child and its menus stay on the menu bar.
+TEST(ViewToPdfQt, TheReportEditorsMenusStayWhileItsPdfDialogIsOpen) {
+    QtPdfRig rig;
+    forms::Form main("main", forms::FormKind::MdiMain);
+    main.show();
+    rig.scenario_file("almexec.rpt", "\\W80 \r\nFirst page\r\n");
+    alm::report_file_name = "almexec.rpt";
+    ASSERT_TRUE(alm::show_window("TextControl"));
+    common::TextControl* viewer = alm::report_viewer_window();
+    ASSERT_EQ(&main.effective_menu(), &viewer->menu());
+
+    viewer->menu().item("mnuViewToPDF").on_click();
+    ASSERT_TRUE(alm::view_to_pdf_dialog().loaded());
+    EXPECT_EQ(main.active_child(), viewer);
+    EXPECT_EQ(&main.effective_menu(), &viewer->menu());
+    alm::close_view_to_pdf();
+    EXPECT_EQ(&main.effective_menu(), &viewer->menu());
+}
+
 TEST(GraphToPdfQt, ChartGivesOnePageWithItsTitles) {
     QtPdfRig rig;
     qtui::install_chart_renderer();

@@ -131,8 +131,16 @@ TEST_F(ReportPacket, MissingContentsHeading_PutsTheNoticeInItsPlace) {
     auto set = empty_set();
     tick(set, 2);
     tick(set, 3);
+    tick(set, 4);
     alm::write_report_packet("TEMP1.tmp", set);
-    EXPECT_EQ(packet().rfind("\\g100 \r\n\\W80 \r\n\\3\r\n\\B\\C Report contents.rpt is Missing.", 0), 0u) << packet();
+    const std::string p = packet();
+    EXPECT_EQ(p.rfind("\\g100 \r\n\\W80 \r\n\\3\r\n\\B\\C Report contents.rpt is Missing.", 0), 0u) << p;
+    // The notice ends its page; the rows come on the next one in the contents'
+    // own layout, and every report starts a page later.
+    EXPECT_NE(p.find("Run an Analysis before Printing. \\c\\b\r\n\\F\r\n\\g100 \r\n\\RPage Number\r\n" +
+                     contents_line("Report 3", "   3") + contents_line("Report 4", "   6")),
+              std::string::npos)
+        << p;
 }
 
 TEST_F(ReportPacket, NumberFormsAndDots) {

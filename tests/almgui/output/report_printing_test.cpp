@@ -2,6 +2,8 @@
 // log and the printer that is current afterwards.
 #include <gtest/gtest.h>
 
+#include "almgui/output/report_viewer_window.h"
+#include "common/select_printer.h"
 #include "platform/runtime/errors.h"
 #include "tests/almgui/output/output_rig.h"
 
@@ -180,6 +182,30 @@ TEST(LogPdfCheckpoint, ReplacesTheWholeFileWithOneLine) {
     rig.folder.write("pdffile.log", "Checkpoint 1 => Initialization\r\nold second line\r\n");
     alm::log_pdf_checkpoint("Checkpoint 2 => Get Next Temp File Done");
     EXPECT_EQ(rig.read("pdffile.log"), "Checkpoint 2 => Get Next Temp File Done\r\n");
+}
+
+// Only the PDF driver's printer, which the choice never lists: the print
+// program finds its own way (a PDF beside the file) and is started without a
+// choice; the typesetter's route says why nothing prints and what to use.
+TEST_F(ReportPrinting, NoPrinterToChoose_TheProgramRouteStillPrintsTheOtherNamesTheWayOut) {
+    print::printers().reset({std::make_shared<print::RecordingPrinter>("ZOMETPDF450")});
+    // The program's own chooser, as the running program installs it.
+    alm::report_viewer_module().install();
+
+    rig.folder.write("rptprntr.ctl", " 1 \r\n");
+    alm::print_report_file("TEMP1.tmp", common::print_to_pdf_way_out);
+    ASSERT_EQ(rig.launcher.calls().size(), 1u);
+    EXPECT_EQ(rig.launcher.calls()[0].request.arguments, std::vector<std::string>{"TEMP1.tmp"});
+    EXPECT_TRUE(rig.user.boxes().empty());
+
+    rig.folder.write("rptprntr.ctl", " 0 \r\n");
+    rig.user.answer_when("No printer is available.", dialogs::Answer::OK);
+    alm::print_report_file("TEMP1.tmp", common::print_to_pdf_way_out);
+    ASSERT_EQ(rig.user.boxes().size(), 1u);
+    EXPECT_EQ(rig.user.boxes()[0].box.text,
+              "No printer is available.\nUse Print to PDF to write it to a PDF file instead.");
+    EXPECT_EQ(rig.launcher.calls().size(), 1u);
+    EXPECT_FALSE(rig.exists("pdffile.log"));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
@@ -23,6 +24,9 @@
 #include <functional>
 #include <memory>
 
+#include "almgui/output/packet_pdf.h"
+#include "almgui/output/report_sets.h"
+#include "common/pdf_output.h"
 #include "almgui/shell/main_menu.h"
 #include "almgui/shell/main_window_commands.h"
 #include "almgui/core/program_state.h"
@@ -304,6 +308,45 @@ void help_caption_follows_the_topic(Rig& rig) {
     qtui::uninstall_help_viewer();
 }
 
+// The report sets' two columns fit their grids beside the vertical scroll
+// bar: nothing scrolls sideways, so neither a tick nor Clear Selections moves
+// the tick column or cuts its heading.
+void report_sets_keep_the_tick_column_in_place(Rig& rig) {
+    alm::ReportSetsScreen& s = alm::report_sets_screen();
+    s.form().show();
+    Rig::settle();
+    auto* grid1 = qobject_cast<QTableView*>(qtui::widget_of(s.Grid1()));
+    ASSERT_NE(grid1, nullptr);
+    for (grid::Sheet* g : {&s.Grid1(), &s.Grid2()}) {
+        auto* table = qobject_cast<QTableView*>(qtui::widget_of(*g));
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << g->name();
+        EXPECT_LE(table->columnViewportPosition(1) + table->columnWidth(1), table->viewport()->width()) << g->name();
+    }
+    const int tick_column_at = grid1->columnViewportPosition(1);
+    QTest::mouseClick(grid1->viewport(), Qt::LeftButton, {}, grid1->visualRect(grid1->model()->index(3, 1)).center());
+    Rig::settle();
+    EXPECT_EQ(grid1->columnViewportPosition(1), tick_column_at) << "after a tick";
+    ASSERT_TRUE(s.button("Command6").user_click());
+    Rig::settle();
+    EXPECT_EQ(grid1->columnViewportPosition(1), tick_column_at) << "after Clear Selections";
+    rig.user.answer_when("Report selections?", dialogs::Answer::No);
+    s.form().unload();
+}
+
+// One tree of folders from "/": the PDF file dialog draws no drive list.
+void pdf_file_dialog_shows_no_drive_letters(Rig&) {
+    alm::show_report_sets_pdf();
+    Rig::settle();
+    common::PdfFileDialog& d = alm::report_sets_pdf_dialog();
+    QWidget* window = qtui::window_of(d);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(qtui::widget_of(d.Dir1)->isVisibleTo(window));
+    EXPECT_FALSE(qtui::widget_of(d.Drive1)->isVisibleTo(window));
+    EXPECT_FALSE(qtui::widget_of(d.Label4)->isVisibleTo(window));
+    d.unload();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Newcomer, Windows,
     ::testing::Values(
@@ -317,7 +360,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"DisabledButton_IsDrawnGreyed", disabled_buttons_are_drawn_greyed},
         Case{"FindDialog_LabelsCarryAccessKeysNotAmpersands", label_access_keys_are_not_shown_as_ampersands},
         Case{"GridList_DrawsNoCheckBoxes", grid_lists_draw_no_check_boxes},
-        Case{"HelpWindow_CaptionFollowsTheTopic", help_caption_follows_the_topic}),
+        Case{"HelpWindow_CaptionFollowsTheTopic", help_caption_follows_the_topic},
+        Case{"ReportSets_TickColumnStaysInPlace", report_sets_keep_the_tick_column_in_place},
+        Case{"PdfFileDialog_ShowsNoDriveLetters", pdf_file_dialog_shows_no_drive_letters}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -227,6 +227,20 @@ TEST_P(EveryFormatIntoTheScreens, AnEmptyGridTakesOneRowPerStagedHoldingWithTheE
             EXPECT_EQ(g.text(part.maturity, r), h.maturity);
             EXPECT_EQ(g.value(part.coupon, r), h.coupon);
             EXPECT_EQ(g.value(part.yield, r), h.yield);
+            // What the import filled is not left red for the user to retype:
+            // yellow on the current row 1, white below it. (A blank issuer or
+            // maturity is still to be entered.)
+            const struct {
+                int col;
+                bool filled;
+            } imported[] = {{part.id, true},     {part.issuer, *h.issuer != '\0'},
+                            {part.par, true},    {part.book, true},
+                            {part.maturity, *h.maturity != '\0'},
+                            {part.coupon, true}, {part.yield, true}};
+            for (const auto& c : imported) {
+                if (!c.filled) continue;
+                EXPECT_EQ(g.back_color(c.col, r), r == 1 ? grid::kYellow : grid::kWhite) << "column " << c.col;
+            }
             if (!part.cpr) continue;
             EXPECT_EQ(g.value(part.cpr, r), h.cpr);
             EXPECT_EQ(g.value(part.average_life, r), h.average_life);
