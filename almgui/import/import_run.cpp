@@ -159,11 +159,13 @@ void run_import(const ImportFormat& format) {
     if (!rt::exists_file(chosen)) return;
     if (!check_header(format, chosen)) return;
 
-    // The copy comes first, on its own: the parse reads it, never the chosen file.
+    // The copy comes first, on its own: the parse reads it, never the chosen
+    // file. Nothing reads it after the parse, and the files made from it are
+    // synced with their unit, so it is put in place without a sync of its own.
     std::string copy;
     try {
         copy = rt::resolve(common::scenario_path(), kind.copy_name);
-        rt::copy_file(chosen, copy);
+        rt::copy_file(chosen, copy, rt::Durability::Staged);
     } catch (const rt::RuntimeError& e) {
         show_copy_problem(chosen, e);
         return;
