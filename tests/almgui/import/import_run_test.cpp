@@ -1,5 +1,9 @@
 // The import run: the choice, the name and header checks, the copy, the
 // staging, import status and update-status files, and the reminder.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <set>
 
 #include "almgui/import/import_run.h"
@@ -7,6 +11,7 @@
 #include "almgui/shell/main_menu.h"
 #include "common/csv_text.h"
 #include "platform/runtime/encoding.h"
+#include "platform/runtime/save_unit.h"
 #include "tests/almgui/import/import_rig.h"
 
 namespace tessaly::alm::import {
@@ -552,6 +557,64 @@ TEST_F(ImportRun, ADiskThatFillsAtAnyWriteKeepsTheEarlierImportWholeAndSaysTheDi
     user.answer(Answer::OK);
     run_import(with_parser(1, &investments_stub));
     EXPECT_EQ(scenario_snapshot(), imported);
+}
+
+// The import in a child process ended at its nth rename or remove, as a
+// kill would end it: 10 when it was ended there, 20 when it ran through.
+int import_killed_at(int n, const ImportFormat& format) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        rt::end_at_nth_replace_for_tests(n, [] { ::_exit(10); });
+        run_import(format);
+        ::_exit(20);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(ImportRun, AKillAtAnyRenameOrRemoveLeavesTheImportAllOldOrAllNewOnceTheFolderIsReopened) {
+    earlier_import();
+    const auto earlier = scenario_snapshot();
+    const std::string csv = finser_file("A,0\r\nB,1\r\nC,3\r\n");
+    export_file("holdings.csv", csv);
+    const ImportFormat format = with_parser(1, &investments_stub);
+    choose("holdings.csv");
+    user.answer(Answer::OK);
+    run_import(format);
+    auto imported = scenario_snapshot();
+    imported.erase("InvestFile.csv");
+
+    int tried = 0, all_old = 0, all_new = 0, mixed = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        std::filesystem::remove_all(dir / "ALM01");
+        std::filesystem::create_directory(dir / "ALM01");
+        for (const auto& [name, bytes] : earlier) scenario_file(name, bytes);
+        choose("holdings.csv");
+        user.answer(Answer::OK);
+        const int ended = import_killed_at(n, format);
+        // The child showed the choice and the box; here they stay unanswered.
+        forms::app().reset();
+        user.clear_log();
+        ASSERT_TRUE(ended == 10 || ended == 20) << ended;
+        if (ended == 20) break;
+        ++tried;
+        rt::recover_interrupted_units((dir / "ALM01").string());
+        auto now = scenario_snapshot();
+        // The copy is its own file, before the unit: old or new, never cut.
+        if (now.count("InvestFile.csv")) EXPECT_EQ(now["InvestFile.csv"], csv);
+        now.erase("InvestFile.csv");
+        std::erase_if(now, [](const auto& f) { return f.first.starts_with(".~tsy."); });
+        if (now == earlier) ++all_old;
+        else if (now == imported) ++all_new;
+        else ++mixed;
+    }
+    std::printf("kill points %d: all-old %d, all-new %d, mixed %d\n", tried, all_old, all_new, mixed);
+    EXPECT_GT(tried, 9) << "every file of the unit is put in place by a rename";
+    EXPECT_EQ(mixed, 0);
+    EXPECT_GT(all_old, 0);
+    EXPECT_GT(all_new, 0);
 }
 
 TEST_F(ImportRun, EachInvestmentFormatThroughTheMenuRunStagesWhatItsParserGives) {
