@@ -162,3 +162,18 @@ function(tessaly_check_layers)
     endforeach()
   endforeach()
 endfunction()
+
+# tessaly_function_sanitizer(<interface target>)
+# Adds -fsanitize=function where the compiler has it (clang, for C++): a call
+# through a pointer of another type than the function's, as into an outside
+# library's entry, then stops the run instead of passing unnoticed.
+function(tessaly_function_sanitizer target)
+  include(CheckCXXSourceCompiles)
+  set(CMAKE_REQUIRED_FLAGS "-fsanitize=function")
+  set(CMAKE_REQUIRED_LINK_OPTIONS "-fsanitize=function")
+  check_cxx_source_compiles("int main() { return 0; }" TESSALY_HAS_FUNCTION_SANITIZER)
+  if(TESSALY_HAS_FUNCTION_SANITIZER)
+    target_compile_options(${target} INTERFACE -fsanitize=function)
+    target_link_options(${target} INTERFACE -fsanitize=function)
+  endif()
+endfunction()

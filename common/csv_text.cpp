@@ -32,13 +32,28 @@ void next_csv_field(std::string_view line, std::string& field, std::string& rest
 }
 
 std::vector<std::string> split_csv_fields(std::string_view line, int count) {
+    // next_csv_field over the rest, field by field, in one pass: copying the
+    // rest after every field made a row of 94 columns cost its length 94 times.
     std::vector<std::string> fields;
     fields.reserve(count > 0 ? static_cast<size_t>(count) : 0);
-    std::string rest(line);
+    size_t i = 0;
+    std::string taken;
     for (int k = 0; k < count; ++k) {
-        std::string field;
-        next_csv_field(rest, field, rest);
-        fields.push_back(std::move(field));
+        taken.clear();
+        bool quoted = false;
+        for (; i < line.size(); ++i) {
+            const char c = line[i];
+            if (c == '"') {
+                quoted = !quoted;
+            } else if (c == ',' && !quoted) {
+                break;
+            } else if (c != ',') {
+                taken += c;
+            }
+        }
+        // Past the comma; a line used up leaves nothing for the fields after.
+        i = i < line.size() ? i + 1 : line.size();
+        fields.push_back(rt::trim(taken));
     }
     return fields;
 }

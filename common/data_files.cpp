@@ -39,12 +39,31 @@ bool location_is(std::string_view value) { return rt::equal_nocase(data_location
 
 // subfolder_refusal's answer; `path` gets the folder's full path once the name
 // is plain, so the program folder is looked through once.
+// The program folder's own folders and files: a scenario named after one
+// would be opened, run and deleted over the program's reports, downloads or
+// settings.
+constexpr const char* program_own_entries[] = {
+    "reports", "download", "webdown", "VELBRIS", key_data_folder_name, "ident.dat", "scenario.ctl", "scenario.ctl.bad",
+};
+
 std::string refusal_of(const std::string& name, std::string& path) {
+    for (unsigned char c : name) {
+        if (c < 0x20 || c == 0x7f) {
+            std::string shown;
+            for (unsigned char d : name) shown += (d < 0x20 || d == 0x7f) ? '?' : static_cast<char>(d);
+            return "The folder name '" + shown + "' holds a control character; it is not a scenario folder.";
+        }
+    }
     if (!rt::is_plain_folder_name(name))
         return "The folder name '" + name + "' does not name a folder of the program folder.";
+    for (const char* own : program_own_entries)
+        if (rt::equal_nocase(name, own))
+            return "The folder name '" + name + "' names one of the program folder's own entries, not a scenario folder.";
     path = rt::resolve(program_folder, name);
     if (rt::is_symbolic_link(path))
         return "The folder " + name + " is a symbolic link, not a folder of the program folder.";
+    if (rt::exists_entry(path) && !rt::exists_dir(path))
+        return "The folder name '" + name + "' names a file of the program folder, not a scenario folder.";
     return {};
 }
 

@@ -838,6 +838,10 @@ namespace {
 
 void recover_interrupted_step() {
     const std::string folder = current_scenario_folder();
+    // A unit of this step that a kill stopped in its renames is settled
+    // first, all old or all new; only then does the step's own journal, when
+    // it is in place, put every file back as the step found it.
+    rt::recover_interrupted_units(folder);
     const std::string path = rt::resolve(folder, step_journal_name);
     if (!rt::exists_file(path)) return;
     const StepJournal journal =

@@ -46,13 +46,24 @@ const ImportKindInfo& kind_info(ImportKind kind) {
     return kind == ImportKind::Investments ? investments : business_loans;
 }
 
-ParseOutcome parse_rows(const std::vector<std::string>& lines, int skip, size_t part_count, const RowReader& row) {
+ParseOutcome parse_rows(CsvLines& lines, int skip, size_t part_count, const RowReader& row, const RecordSink& sink) {
     ParseOutcome outcome;
     outcome.records.resize(part_count);
-    for (size_t i = skip > 0 ? static_cast<size_t>(skip) : 0; i < lines.size(); ++i) {
+    std::string line;
+    int number = 0;
+    while (number < skip && lines.next(line)) ++number;
+    while (lines.next(line)) {
+        ++number;
         std::string reason;
         try {
-            if (!row(lines[i], outcome)) break;
+            const bool more = row(line, outcome);
+            if (sink) {
+                for (size_t p = 0; p < part_count; ++p) {
+                    for (const std::string& r : outcome.records[p]) sink(p, r);
+                    outcome.records[p].clear();
+                }
+            }
+            if (!more) break;
             continue;
         } catch (const RowError& e) {
             reason = e.what();
@@ -61,11 +72,16 @@ ParseOutcome parse_rows(const std::vector<std::string>& lines, int skip, size_t 
         }
         ParseOutcome failed;
         failed.records.resize(part_count);
-        failed.failed_line = static_cast<int>(i + 1);
+        failed.failed_line = number;
         failed.failure = reason;
         return failed;
     }
     return outcome;
+}
+
+ParseOutcome parse_rows(const std::vector<std::string>& lines, int skip, size_t part_count, const RowReader& row) {
+    CsvLinesOf in(lines);
+    return parse_rows(in, skip, part_count, row);
 }
 
 const std::vector<ImportFormat>& import_formats() {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "almgui/import/csv_source.h"
 #include "platform/runtime/numbers.h"
 
 namespace tessaly::alm::import {
@@ -27,10 +28,18 @@ std::string_view part_label(ImportPart part);
 // "Part1A_update_status.dat" ..
 std::string update_status_file(ImportPart part);
 
+// Where a parse puts each record as soon as its row is read: the index of
+// the Part (in Part order) and the record line without its line end. The
+// import run writes it straight into the Part's staging file, so no file's
+// records are ever held whole.
+using RecordSink = std::function<void(std::size_t part, const std::string& record)>;
+
 // What a parse hands back: per Part of its kind, in Part order, the records
-// of that Part's staging file, each one line without its line end. A row that
-// cannot be read ends the parse: failed_line (1-based line of the CSV file)
-// and failure say where and why, and the import keeps the earlier files.
+// of that Part's staging file, each one line without its line end (empty
+// when a sink took them). A row that cannot be read ends the parse:
+// failed_line (1-based line of the CSV file) and failure say where and why,
+// and the import keeps the earlier files; records a sink already took are
+// then the sink's to drop.
 struct ParseOutcome {
     std::vector<std::vector<std::string>> records;
     int failed_line = 0;
@@ -38,9 +47,9 @@ struct ParseOutcome {
     bool failed() const { return failed_line != 0; }
 };
 
-// A parser gets the CSV file's lines (csv_lines, common/csv_text.h), header
-// and leading lines included, and reads nothing else from disk.
-using Parser = ParseOutcome (*)(const std::vector<std::string>& lines);
+// A parser reads the CSV file's lines, header and leading lines included,
+// and nothing else from disk. Without a sink the records stay in the outcome.
+using Parser = ParseOutcome (*)(CsvLines& lines, const RecordSink& sink);
 
 // A row a parser cannot read; the text says why ("the maturity date
 // 40000/1/2031 is out of range").
@@ -50,11 +59,14 @@ public:
 };
 
 // The frame of every parser: the rows after the first `skip` lines, each
-// handed to `row` with the outcome to add its record to. `row` returns false
+// handed to `row` with the outcome to add its record to; once the row is
+// read its records go to `sink` (when there is one). `row` returns false
 // to end the reading there (a format's stop rule). A row that throws RowError
 // or rt::RuntimeError ends the parse as failed at its line, with no records.
 // A file that ends within its leading lines has no rows.
 using RowReader = std::function<bool(const std::string& line, ParseOutcome& outcome)>;
+ParseOutcome parse_rows(CsvLines& lines, int skip, size_t part_count, const RowReader& row,
+                        const RecordSink& sink = {});
 ParseOutcome parse_rows(const std::vector<std::string>& lines, int skip, size_t part_count, const RowReader& row);
 
 struct ImportKindInfo {

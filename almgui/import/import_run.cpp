@@ -1,7 +1,9 @@
 #include "almgui/import/import_run.h"
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "almgui/import/csv_source.h"
 #include "almgui/import/select_csv_file.h"
 #include "almgui/core/command_hooks.h"
 #include "almgui/core/program_state.h"
@@ -10,6 +12,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/save_unit.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::alm::import {
@@ -17,6 +20,7 @@ namespace tessaly::alm::import {
 namespace {
 
 constexpr size_t kHeaderLength = 100;
+constexpr const char* kNothingImported = "Nothing was imported; the data of the last import is kept.";
 
 void show(const std::string& text, dialogs::Icon icon = dialogs::Icon::None) {
     dialogs::msgbox(text, dialogs::Buttons::OK, icon, app_title);
@@ -28,37 +32,22 @@ void show_open_problem(const std::string& path, const rt::RuntimeError& e) {
     show(text);
 }
 
-std::string one_line(const char* value) { return std::string(value) + "\r\n"; }
-
-std::string staging_bytes(const std::vector<std::string>& records) {
-    std::string bytes;
-    for (const std::string& r : records) bytes += r + "\r\n";
-    return bytes;
-}
-
-struct FileToWrite {
-    std::string name;
-    std::string bytes;
-};
-
-// Every file is written to its temporary before any replaces its old copy,
-// and the update-status files, which tell the screens the staging files are
-// there, come last.
-void write_import_files(const std::vector<FileToWrite>& files) {
-    std::vector<rt::TextWriter> writers;
-    writers.reserve(files.size());
-    for (const FileToWrite& f : files) {
-        writers.push_back(common::open_data_file_out(f.name));
-        writers.back().write_bytes(f.bytes);
-        if (writers.back().failed()) writers.back().close();  // throws the write's error
+// The copy of the chosen file failed: a full disk is named as the cause;
+// anything else is a problem with the chosen file, as the user reads it.
+void show_copy_problem(const std::string& path, const rt::RuntimeError& e) {
+    if (e.number() != rt::err::disk_full) {
+        show_open_problem(path, e);
+        return;
     }
-    for (rt::TextWriter& w : writers) w.close();
+    show("The CSV file " + path + " could not be copied into the scenario folder: " + e.what() + "\n" +
+             kNothingImported,
+         dialogs::Icon::Exclamation);
 }
 
 bool check_header(const ImportFormat& format, const std::string& path) {
     std::vector<std::string> lines;
     try {
-        lines = common::read_csv_lines(path);
+        lines = first_csv_lines(path, static_cast<size_t>(std::max(format.lines_before_header, 0)) + 1);
     } catch (const rt::RuntimeError& e) {
         show_open_problem(path, e);
         return false;
@@ -70,6 +59,42 @@ bool check_header(const ImportFormat& format, const std::string& path) {
                     dialogs::Buttons::OK);
     return false;
 }
+
+// The files of one import, saved as one unit: every staging file, then the
+// import status file, then the update-status files that offer the rows to
+// the screens, last, so that no screen is offered rows that are not all
+// there. The records go into the staging files as the parse reads them.
+class ImportUnit {
+public:
+    explicit ImportUnit(const ImportKindInfo& kind) : kind_(kind), staged_(kind.parts.size(), 0) {
+        for (const char* name : kind.staging_files) staging_.push_back(&unit_.add(common::open_data_file_out(name)));
+    }
+
+    void stage(size_t part, const std::string& record) {
+        rt::TextWriter& out = *staging_.at(part);
+        out.write_bytes(record);
+        out.write_bytes("\r\n");
+        ++staged_[part];
+    }
+
+    bool staged(size_t part) const { return staged_[part] > 0; }
+
+    // Puts every file in place, or none (the first error is thrown).
+    void commit() {
+        std::string status;
+        for (size_t i = 0; i < kind_.parts.size(); ++i) status += staged(i) ? "1\r\n" : "0\r\n";
+        unit_.add(common::open_data_file_out(kind_.status_file)).write_bytes(status);
+        for (size_t i = 0; i < kind_.parts.size(); ++i)
+            unit_.add(common::open_data_file_out(update_status_file(kind_.parts[i]))).write_bytes(staged(i) ? "1\r\n" : "0\r\n");
+        unit_.commit();
+    }
+
+private:
+    const ImportKindInfo& kind_;
+    rt::SaveUnit unit_;
+    std::vector<rt::TextWriter*> staging_;
+    std::vector<size_t> staged_;
+};
 
 }  // namespace
 
@@ -134,43 +159,40 @@ void run_import(const ImportFormat& format) {
     if (!rt::exists_file(chosen)) return;
     if (!check_header(format, chosen)) return;
 
+    // The copy comes first, on its own: the parse reads it, never the chosen
+    // file. Nothing reads it after the parse, and the files made from it are
+    // synced with their unit, so it is put in place without a sync of its own.
     std::string copy;
-    std::vector<std::string> lines;
     try {
         copy = rt::resolve(common::scenario_path(), kind.copy_name);
-        rt::copy_file(chosen, copy);
-        lines = common::read_csv_lines(copy);
+        rt::copy_file(chosen, copy, rt::Durability::Staged);
     } catch (const rt::RuntimeError& e) {
-        show_open_problem(chosen, e);
+        show_copy_problem(chosen, e);
         return;
     }
 
-    const ParseOutcome outcome = format.parser(lines);
-    if (outcome.records.size() != kind.parts.size()) throw std::logic_error("a parser gave the wrong number of Parts");
-    if (outcome.failed()) {
-        show("Line " + std::to_string(outcome.failed_line) + " of the CSV file " + chosen +
-                 " could not be read: " + outcome.failure + "\nNothing was imported; the data of the last import is kept.",
+    ParseOutcome outcome;
+    std::vector<ImportPart> flagged;
+    try {
+        ImportUnit unit(kind);
+        CsvFileLines lines(copy);
+        outcome = format.parser(lines, [&unit](size_t part, const std::string& record) { unit.stage(part, record); });
+        if (outcome.records.size() != kind.parts.size())
+            throw std::logic_error("a parser gave the wrong number of Parts");
+        if (!outcome.failed()) {
+            unit.commit();
+            for (size_t i = 0; i < kind.parts.size(); ++i)
+                if (unit.staged(i)) flagged.push_back(kind.parts[i]);
+        }
+    } catch (const rt::RuntimeError& e) {
+        show(std::string("The imported data could not be saved in the scenario folder: ") + e.what() + "\n" +
+                 kNothingImported,
              dialogs::Icon::Exclamation);
         return;
     }
-
-    std::vector<ImportPart> flagged;
-    std::vector<FileToWrite> files;
-    std::string status;
-    for (size_t i = 0; i < kind.parts.size(); ++i) {
-        const bool staged = !outcome.records[i].empty();
-        if (staged) flagged.push_back(kind.parts[i]);
-        files.push_back({kind.staging_files[i], staging_bytes(outcome.records[i])});
-        status += staged ? "1\r\n" : "0\r\n";
-    }
-    files.push_back({kind.status_file, status});
-    for (size_t i = 0; i < kind.parts.size(); ++i)
-        files.push_back({update_status_file(kind.parts[i]), one_line(outcome.records[i].empty() ? "0" : "1")});
-    try {
-        write_import_files(files);
-    } catch (const rt::RuntimeError& e) {
-        show(std::string("The imported data could not be saved in the scenario folder: ") + e.what() +
-                 "\nNothing was imported; the data of the last import is kept.",
+    if (outcome.failed()) {
+        show("Line " + std::to_string(outcome.failed_line) + " of the CSV file " + chosen +
+                 " could not be read: " + outcome.failure + "\n" + kNothingImported,
              dialogs::Icon::Exclamation);
         return;
     }

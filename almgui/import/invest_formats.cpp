@@ -223,38 +223,42 @@ StagedInvestment staged_of(const InvestFormat& f, const Row& row) {
 
 }  // namespace
 
-ParseOutcome stage_invest_lines(const InvestFormat& f, const std::vector<std::string>& lines) {
-    return parse_rows(lines, f.leading_lines, 4, [&f](const std::string& line, ParseOutcome& out) {
-        const Row row(line, f.columns);
-        StagedInvestment h = staged_of(f, row);
-        if (f.stops_at_rule_line && h.id.rfind("=========", 0) == 0) return false;
-        const std::optional<InvestPart> part = part_of(f, row);
-        if (!part) return true;
-        if (*part == InvestPart::Part1B) h.dated = row.month_year(f.origination_column, "origination date");
-        if (*part == InvestPart::Part1D) h.dated = row.month_year(f.reset_column, "reset date");
-        out.records[static_cast<size_t>(*part)].push_back(staged_investment_line(h, *part));
-        return true;
-    });
+ParseOutcome stage_invest_lines(const InvestFormat& f, CsvLines& lines, const RecordSink& sink) {
+    return parse_rows(
+        lines, f.leading_lines, 4,
+        [&f](const std::string& line, ParseOutcome& out) {
+            const Row row(line, f.columns);
+            StagedInvestment h = staged_of(f, row);
+            if (f.stops_at_rule_line && h.id.rfind("=========", 0) == 0) return false;
+            const std::optional<InvestPart> part = part_of(f, row);
+            if (!part) return true;
+            if (*part == InvestPart::Part1B) h.dated = row.month_year(f.origination_column, "origination date");
+            if (*part == InvestPart::Part1D) h.dated = row.month_year(f.reset_column, "reset date");
+            out.records[static_cast<size_t>(*part)].push_back(staged_investment_line(h, *part));
+            return true;
+        },
+        sink);
 }
 
-ParseOutcome parse_invest_finser(const std::vector<std::string>& l) { return stage_invest_lines(*invest_format(1), l); }
-ParseOutcome parse_invest_raymond_james(const std::vector<std::string>& l) {
-    return stage_invest_lines(*invest_format(2), l);
+ParseOutcome stage_invest_lines(const InvestFormat& f, const std::vector<std::string>& lines) {
+    CsvLinesOf in(lines);
+    return stage_invest_lines(f, in);
 }
-ParseOutcome parse_invest_alloya(const std::vector<std::string>& l) { return stage_invest_lines(*invest_format(3), l); }
-ParseOutcome parse_invest_vining_sparks(const std::vector<std::string>& l) {
-    return stage_invest_lines(*invest_format(4), l);
+
+namespace {
+ParseOutcome stage_code(Integer code, CsvLines& lines, const RecordSink& sink) {
+    return stage_invest_lines(*invest_format(code), lines, sink);
 }
-ParseOutcome parse_invest_amherst(const std::vector<std::string>& l) {
-    return stage_invest_lines(*invest_format(5), l);
-}
-ParseOutcome parse_invest_ftn(const std::vector<std::string>& l) { return stage_invest_lines(*invest_format(6), l); }
-ParseOutcome parse_invest_fimac(const std::vector<std::string>& l) { return stage_invest_lines(*invest_format(7), l); }
-ParseOutcome parse_invest_first_empire(const std::vector<std::string>& l) {
-    return stage_invest_lines(*invest_format(8), l);
-}
-ParseOutcome parse_invest_performance_trust(const std::vector<std::string>& l) {
-    return stage_invest_lines(*invest_format(9), l);
-}
+}  // namespace
+
+ParseOutcome parse_invest_finser(CsvLines& l, const RecordSink& s) { return stage_code(1, l, s); }
+ParseOutcome parse_invest_raymond_james(CsvLines& l, const RecordSink& s) { return stage_code(2, l, s); }
+ParseOutcome parse_invest_alloya(CsvLines& l, const RecordSink& s) { return stage_code(3, l, s); }
+ParseOutcome parse_invest_vining_sparks(CsvLines& l, const RecordSink& s) { return stage_code(4, l, s); }
+ParseOutcome parse_invest_amherst(CsvLines& l, const RecordSink& s) { return stage_code(5, l, s); }
+ParseOutcome parse_invest_ftn(CsvLines& l, const RecordSink& s) { return stage_code(6, l, s); }
+ParseOutcome parse_invest_fimac(CsvLines& l, const RecordSink& s) { return stage_code(7, l, s); }
+ParseOutcome parse_invest_first_empire(CsvLines& l, const RecordSink& s) { return stage_code(8, l, s); }
+ParseOutcome parse_invest_performance_trust(CsvLines& l, const RecordSink& s) { return stage_code(9, l, s); }
 
 }  // namespace tessaly::alm::import

@@ -78,17 +78,18 @@ const InvestFormat* invest_format(Integer code);
 // The one parser: the CSV file's lines (leading lines included) into the
 // records of the four staging files, in CSV order. A row that cannot be read
 // (a date or amount out of range) ends the parse at its line.
+ParseOutcome stage_invest_lines(const InvestFormat& format, CsvLines& lines, const RecordSink& sink = {});
 ParseOutcome stage_invest_lines(const InvestFormat& format, const std::vector<std::string>& lines);
 
 // The parsers of the import table, one per format.
-ParseOutcome parse_invest_finser(const std::vector<std::string>& lines);
-ParseOutcome parse_invest_raymond_james(const std::vector<std::string>& lines);
-ParseOutcome parse_invest_alloya(const std::vector<std::string>& lines);
-ParseOutcome parse_invest_vining_sparks(const std::vector<std::string>& lines);
-ParseOutcome parse_invest_amherst(const std::vector<std::string>& lines);
-ParseOutcome parse_invest_ftn(const std::vector<std::string>& lines);
-ParseOutcome parse_invest_fimac(const std::vector<std::string>& lines);
-ParseOutcome parse_invest_first_empire(const std::vector<std::string>& lines);
-ParseOutcome parse_invest_performance_trust(const std::vector<std::string>& lines);
+ParseOutcome parse_invest_finser(CsvLines& lines, const RecordSink& sink);
+ParseOutcome parse_invest_raymond_james(CsvLines& lines, const RecordSink& sink);
+ParseOutcome parse_invest_alloya(CsvLines& lines, const RecordSink& sink);
+ParseOutcome parse_invest_vining_sparks(CsvLines& lines, const RecordSink& sink);
+ParseOutcome parse_invest_amherst(CsvLines& lines, const RecordSink& sink);
+ParseOutcome parse_invest_ftn(CsvLines& lines, const RecordSink& sink);
+ParseOutcome parse_invest_fimac(CsvLines& lines, const RecordSink& sink);
+ParseOutcome parse_invest_first_empire(CsvLines& lines, const RecordSink& sink);
+ParseOutcome parse_invest_performance_trust(CsvLines& lines, const RecordSink& sink);
 
 }  // namespace tessaly::alm::import

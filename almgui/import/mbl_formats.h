@@ -157,17 +157,19 @@ const MblFormat* mbl_format(Integer code);
 // record lines of Part1GMBLS.dat and Part1HMBLS.dat, in CSV order, terms
 // counted to `statement`. A row that cannot be read ends the parse naming its
 // line, the column and what it held; nothing is staged then.
+ParseOutcome parse_mbl_lines(const MblFormat& format, CsvLines& lines, StatementDate statement,
+                             const RecordSink& sink = {});
 ParseOutcome parse_mbl_lines(const MblFormat& format, const std::vector<std::string>& lines,
                              StatementDate statement);
 
 // The parsers of the import table: parse_mbl_lines over the format of their
 // code, counted to the open scenario's statement_month and statement_year.
-ParseOutcome parse_mbls_bls(const std::vector<std::string>& lines);
-ParseOutcome parse_mbls_cbs(const std::vector<std::string>& lines);
-ParseOutcome parse_mbls_mbc(const std::vector<std::string>& lines);
-ParseOutcome parse_mbls_generic(const std::vector<std::string>& lines);
-ParseOutcome parse_mbls_centennial(const std::vector<std::string>& lines);
-ParseOutcome parse_mbls_mbfs(const std::vector<std::string>& lines);
-ParseOutcome parse_mbls_commercial_alliance(const std::vector<std::string>& lines);
+ParseOutcome parse_mbls_bls(CsvLines& lines, const RecordSink& sink);
+ParseOutcome parse_mbls_cbs(CsvLines& lines, const RecordSink& sink);
+ParseOutcome parse_mbls_mbc(CsvLines& lines, const RecordSink& sink);
+ParseOutcome parse_mbls_generic(CsvLines& lines, const RecordSink& sink);
+ParseOutcome parse_mbls_centennial(CsvLines& lines, const RecordSink& sink);
+ParseOutcome parse_mbls_mbfs(CsvLines& lines, const RecordSink& sink);
+ParseOutcome parse_mbls_commercial_alliance(CsvLines& lines, const RecordSink& sink);
 
 }  // namespace tessaly::alm::import

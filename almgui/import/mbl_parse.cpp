@@ -237,41 +237,49 @@ Staged stage_row(const MblFormat& f, const Row& row, StatementDate statement) {
 
 }  // namespace
 
+ParseOutcome parse_mbl_lines(const MblFormat& format, CsvLines& lines, StatementDate statement,
+                             const RecordSink& sink) {
+    return parse_rows(
+        lines, format.leading_lines, 2,
+        [&](const std::string& line, ParseOutcome& outcome) {
+            Staged s;
+            try {
+                s = stage_row(format, Row(format, common::split_csv_fields(line, format.columns)), statement);
+            } catch (const RowError&) {
+                throw;
+            } catch (const rt::RuntimeError&) {
+                // Every field read, but a month count or amount worked out from them does not fit.
+                throw RowError("a term or amount worked out from its values is out of range");
+            }
+            if (s.kind == RowKind::Stop) return false;
+            if (s.kind == RowKind::Fixed) outcome.records[0].push_back(staged_loan_line(s.loan, StagingPart::Part1G));
+            if (s.kind == RowKind::Variable)
+                outcome.records[1].push_back(staged_loan_line(s.loan, StagingPart::Part1H));
+            return true;
+        },
+        sink);
+}
+
 ParseOutcome parse_mbl_lines(const MblFormat& format, const std::vector<std::string>& lines,
                              StatementDate statement) {
-    return parse_rows(lines, format.leading_lines, 2, [&](const std::string& line, ParseOutcome& outcome) {
-        Staged s;
-        try {
-            s = stage_row(format, Row(format, common::split_csv_fields(line, format.columns)), statement);
-        } catch (const RowError&) {
-            throw;
-        } catch (const rt::RuntimeError&) {
-            // Every field read, but a month count or amount worked out from them does not fit.
-            throw RowError("a term or amount worked out from its values is out of range");
-        }
-        if (s.kind == RowKind::Stop) return false;
-        if (s.kind == RowKind::Fixed) outcome.records[0].push_back(staged_loan_line(s.loan, StagingPart::Part1G));
-        if (s.kind == RowKind::Variable) outcome.records[1].push_back(staged_loan_line(s.loan, StagingPart::Part1H));
-        return true;
-    });
+    CsvLinesOf in(lines);
+    return parse_mbl_lines(format, in, statement);
 }
 
 namespace {
 
-ParseOutcome parse_for_scenario(Integer code, const std::vector<std::string>& lines) {
-    return parse_mbl_lines(*mbl_format(code), lines, StatementDate{statement_month, statement_year});
+ParseOutcome parse_for_scenario(Integer code, CsvLines& lines, const RecordSink& sink) {
+    return parse_mbl_lines(*mbl_format(code), lines, StatementDate{statement_month, statement_year}, sink);
 }
 
 }  // namespace
 
-ParseOutcome parse_mbls_bls(const std::vector<std::string>& lines) { return parse_for_scenario(11, lines); }
-ParseOutcome parse_mbls_cbs(const std::vector<std::string>& lines) { return parse_for_scenario(12, lines); }
-ParseOutcome parse_mbls_mbc(const std::vector<std::string>& lines) { return parse_for_scenario(13, lines); }
-ParseOutcome parse_mbls_generic(const std::vector<std::string>& lines) { return parse_for_scenario(14, lines); }
-ParseOutcome parse_mbls_centennial(const std::vector<std::string>& lines) { return parse_for_scenario(15, lines); }
-ParseOutcome parse_mbls_mbfs(const std::vector<std::string>& lines) { return parse_for_scenario(16, lines); }
-ParseOutcome parse_mbls_commercial_alliance(const std::vector<std::string>& lines) {
-    return parse_for_scenario(17, lines);
-}
+ParseOutcome parse_mbls_bls(CsvLines& l, const RecordSink& s) { return parse_for_scenario(11, l, s); }
+ParseOutcome parse_mbls_cbs(CsvLines& l, const RecordSink& s) { return parse_for_scenario(12, l, s); }
+ParseOutcome parse_mbls_mbc(CsvLines& l, const RecordSink& s) { return parse_for_scenario(13, l, s); }
+ParseOutcome parse_mbls_generic(CsvLines& l, const RecordSink& s) { return parse_for_scenario(14, l, s); }
+ParseOutcome parse_mbls_centennial(CsvLines& l, const RecordSink& s) { return parse_for_scenario(15, l, s); }
+ParseOutcome parse_mbls_mbfs(CsvLines& l, const RecordSink& s) { return parse_for_scenario(16, l, s); }
+ParseOutcome parse_mbls_commercial_alliance(CsvLines& l, const RecordSink& s) { return parse_for_scenario(17, l, s); }
 
 }  // namespace tessaly::alm::import

@@ -7,6 +7,7 @@
 #include "platform/forms/form.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/save_unit.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::alm {
@@ -121,9 +122,31 @@ bool settle_on_usable_folder() {
 
 }  // namespace
 
+void settle_interrupted_saves(const std::string& folder) {
+    const rt::InterruptedUnits units = rt::recover_interrupted_units(folder);
+    std::string text;
+    if (units.finished)
+        text = "A save in " + folder + " was interrupted before all of its files were in place. It has now been "
+               "completed: the files saved together are all new.";
+    if (units.rolled_back)
+        text += std::string(text.empty() ? "" : "\n") + "A save in " + folder +
+                " was interrupted and could not be completed. The files saved together were put back as they were "
+                "before it.";
+    if (units.stuck)
+        text += std::string(text.empty() ? "" : "\n") + "A save in " + folder +
+                " was interrupted and its files could not be settled now; this is tried again the next time.";
+    if (!text.empty()) say(text);
+}
+
 void open_scenario_data() {
     append_run_log("Checkpoint 7.1 => Start Open Scenario");
     const bool usable = settle_on_usable_folder();
+    if (usable) {
+        try {
+            settle_interrupted_saves(common::scenario_path());
+        } catch (const rt::RuntimeError&) {
+        }
+    }
     UpgradeOutcome outcome{false, {}, {}};
     if (usable) outcome = run_upgrade();
     append_run_log("Checkpoint 7.2 => Update Data");

@@ -52,6 +52,11 @@ std::string about_caption(const std::string& scenario_name);
 // Fills month_abbrev, prepayment_mode_names and seasonality_mode_names.
 void fill_label_tables();
 
+// Settles the saves a kill stopped half-way in `folder` (each unit of files
+// ends all old or all new) and tells the user once, naming the folder, when
+// anything was finished or put back. Never throws.
+void settle_interrupted_saves(const std::string& folder);
+
 // Makes the scenario current_scenario names ready for work; may set
 // current_scenario to 0 (the default) when its data does not fit.
 void open_scenario_data();

@@ -1,5 +1,6 @@
 #include "almgui/shell/scenario_store.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -106,21 +107,53 @@ void write_scenario_list() {
 
 namespace {
 
-// Entry 0 of a damaged list when its lines are there and its folder can be
-// the default's; otherwise the shipped default.
-std::pair<std::string, std::string> salvaged_default_entry() {
+struct Entry {
+    std::string name;
+    std::string folder;
+};
+
+// The entries of a damaged list that can still be read, in their order: as
+// many name and folder lines as the file holds, whatever its counts say. An
+// entry is kept when it names a scenario and its folder is one the rule takes
+// and is there; entry 0 (the default) only as the first line pair, else the
+// shipped default takes its place.
+std::vector<Entry> readable_entries() {
+    std::vector<Entry> kept;
+    bool first = true;
     try {
         rt::TextReader in(list_file());
         in.line_input();
         in.line_input();
-        std::string name = in.line_input();
-        std::string folder = in.line_input();
-        if (!name.empty() && name != "?" && common::subfolder_refusal(folder).empty() &&
-            rt::exists_dir(rt::resolve(program_folder, folder)))
-            return {std::move(name), std::move(folder)};
+        while (!in.eof() && static_cast<int>(kept.size()) <= max_scenario_index) {
+            Entry e{in.line_input(), {}};
+            if (in.eof() && e.name.empty()) break;
+            e.folder = in.line_input();
+            const bool usable = !e.name.empty() && e.name != "?" && common::subfolder_refusal(e.folder).empty() &&
+                                rt::exists_dir(rt::resolve(program_folder, e.folder));
+            if (first && !usable) kept.push_back({shipped_default_scenario_name, shipped_default_scenario_folder});
+            if (usable) kept.push_back(std::move(e));
+            first = false;
+        }
     } catch (const rt::RuntimeError&) {
+        // The rest of the file cannot be read: what came before stays.
     }
-    return {shipped_default_scenario_name, shipped_default_scenario_folder};
+    if (kept.empty()) kept.push_back({shipped_default_scenario_name, shipped_default_scenario_folder});
+    return kept;
+}
+
+// "ALM" and digits: the folders New Scenario makes.
+bool is_scenario_folder_name(const std::string& name) {
+    return name.size() > 3 && rt::equal_nocase(name.substr(0, 3), "ALM") &&
+           name.find_first_not_of("0123456789", 3) == std::string::npos;
+}
+
+// The first of scenario.ctl.bad, scenario.ctl.bad.2, .3 ... not taken yet: an
+// earlier damaged list is never overwritten by a later one.
+std::string free_bad_list_name() {
+    std::string name = "scenario.ctl.bad";
+    for (int n = 2; rt::exists_entry(rt::resolve(program_folder, name)) && n < 10000; ++n)
+        name = "scenario.ctl.bad." + std::to_string(n);
+    return name;
 }
 
 }  // namespace
@@ -128,17 +161,28 @@ std::pair<std::string, std::string> salvaged_default_entry() {
 std::string set_aside_damaged_scenario_list(const rt::RuntimeError& error) {
     // The damaged file is the only record of the other scenarios: it is kept
     // before anything replaces it, or nothing is replaced.
-    rt::copy_file(list_file(), rt::resolve(program_folder, "scenario.ctl.bad"));
-    auto [name, folder] = salvaged_default_entry();
+    const std::string bad = free_bad_list_name();
+    rt::copy_file(list_file(), rt::resolve(program_folder, bad));
+    std::vector<Entry> entries = readable_entries();
+    // Every scenario folder the kept entries no longer name is offered back
+    // under its folder name, so that no scenario is left unreachable.
+    for (const std::string& folder : rt::list(program_folder, "*", rt::EntryKind::Folders)) {
+        if (static_cast<int>(entries.size()) > max_scenario_index) break;
+        if (!is_scenario_folder_name(folder) || !common::subfolder_refusal(folder).empty()) continue;
+        if (std::none_of(entries.begin(), entries.end(), [&](const Entry& e) { return rt::same_name(e.folder, folder); }))
+            entries.push_back({folder, folder});
+    }
     scenario_names.fill(std::string());
     scenario_folders.fill(std::string());
     current_scenario = 0;
-    last_scenario_index = 0;
-    scenario_names[0] = std::move(name);
-    scenario_folders[0] = std::move(folder);
+    last_scenario_index = static_cast<Integer>(entries.size() - 1);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        scenario_names[i] = std::move(entries[i].name);
+        scenario_folders[i] = std::move(entries[i].folder);
+    }
     write_scenario_list();
     return "The scenario list scenario.ctl is damaged and cannot be read (" + std::string(error.what()) +
-           ").\nIt was kept as scenario.ctl.bad, and the program starts on the default scenario.";
+           ").\nIt was kept as " + bad + ", and the program starts on the default scenario.";
 }
 
 std::string next_scenario_folder() {

@@ -20,9 +20,12 @@ void read_scenario_list();
 inline constexpr const char* shipped_default_scenario_name = "Base Scenario";
 inline constexpr const char* shipped_default_scenario_folder = "ALM00";
 // After read_scenario_list refused a damaged scenario.ctl (`error`): keeps the
-// file beside as scenario.ctl.bad, makes the list the default scenario alone
-// (entry 0 as the damaged file names it when that much of it is sound and its
-// folder is there, else the shipped default) and writes it. Returns the
+// file beside as scenario.ctl.bad (scenario.ctl.bad.2, .3 ... when an earlier
+// one is there), makes the list of the entries that can still be read (entry
+// 0 as the damaged file names it when that much of it is sound and its folder
+// is there, else the shipped default), adds every ALMnn folder of the program
+// folder that none of them names under its folder name, opens the default
+// and writes the list. Returns the
 // message for the user, naming the file. Throws rt::RuntimeError, leaving
 // scenario.ctl as it was, when the damaged file cannot be kept.
 std::string set_aside_damaged_scenario_list(const rt::RuntimeError& error);

@@ -1,8 +1,10 @@
 #include "almgui/shell/startup.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "almgui/core/screen_registry.h"
 #include "almgui/shell/main_menu.h"
@@ -317,13 +319,25 @@ void delete_stray_temp_files() {
         } catch (const rt::RuntimeError&) {
         }
     }
-    // A save that was killed leaves its hidden temporary; nothing else ever
-    // would remove it.
-    rt::remove_stale_temporaries(program_folder);
-    try {
-        rt::remove_stale_temporaries(common::scenario_path());
-    } catch (const rt::RuntimeError&) {
-        // A scenario folder that cannot be used has already been refused.
+    // A save that was killed leaves its hidden temporaries, and a unit of
+    // files stopped in its renames its intent file: in every scenario of the
+    // list, not only the one opened, since nothing else would ever settle
+    // them. The units first, so that the sweep leaves none half-renamed.
+    std::vector<std::string> folders{program_folder};
+    for (int i = 0; i <= last_scenario_index; ++i) {
+        try {
+            const std::string folder = common::scenario_path(i);
+            if (!rt::exists_dir(folder)) continue;
+            if (std::none_of(folders.begin(), folders.end(),
+                             [&](const std::string& f) { return rt::same_name(f, folder); }))
+                folders.push_back(folder);
+        } catch (const rt::RuntimeError&) {
+            // A folder name the rule refuses is never swept.
+        }
+    }
+    for (const std::string& folder : folders) {
+        settle_interrupted_saves(folder);
+        rt::remove_stale_temporaries(folder);
     }
 }
 

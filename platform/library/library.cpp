@@ -14,7 +14,10 @@ std::string lower(std::string s) {
     return s;
 }
 
-using NoArgument = void (*)();
+// The entries' real types: a call through any other type is undefined (and
+// stopped by the function sanitizer). The engine's entry is `int vorsk()`;
+// its number says nothing the outputs do not, so it is not used.
+using NoArgument = int (*)();
 using TextArgument = void (*)(char*);
 
 // A name is a product name, never a path: "../x" or "/tmp/evil" find nothing.
@@ -121,7 +124,7 @@ CallResult DlLoader::call(const std::string& library, const std::string& entry) 
     std::string message;
     void* symbol = bind(library, entry, message);
     if (!symbol) return failure(message);
-    reinterpret_cast<NoArgument>(symbol)();
+    static_cast<void>(reinterpret_cast<NoArgument>(symbol)());
     return success();
 }
 

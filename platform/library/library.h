@@ -37,7 +37,8 @@ std::string file_name_of(const std::string& library);
 class Loader {
 public:
     virtual ~Loader() = default;
-    // Calls `entry` of `library` with no arguments.
+    // Calls `entry` of `library` with no arguments: `int entry()`, as the
+    // engine declares its entry.
     virtual CallResult call(const std::string& library, const std::string& entry) = 0;
     // Calls `entry` with a pointer to a NUL-ended 8-bit copy of `text`; the
     // entry may overwrite the text, and its bytes (same length) are copied

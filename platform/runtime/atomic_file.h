@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/runtime/files.h"
 
@@ -20,6 +21,16 @@ std::string locate(const std::string& path);
 
 // Whether a name is one of our writers' temporaries (never listed, never copied).
 bool is_temporary_name(std::string_view name);
+// The name of a new temporary beside `name` for this process: ".~tsy.<name>.<pid>.<n>".
+std::string new_temporary_name(std::string_view name);
+// Whether the process that made the temporary `name` is no longer running.
+bool temporary_owner_gone(std::string_view name);
+// The kill seam (textfile.h): a file is about to be put in place or removed.
+void count_replace();
+// The bare names in `folder` that an unfinished save unit's intent file holds
+// (the intent files themselves, their temporaries and the kept old files):
+// the sweep of stale temporaries leaves them to the recovery.
+std::vector<std::string> names_held_by_intents(const std::string& folder);
 
 // The folder part of a path: "" for a bare name, "/" for an entry of the root.
 std::string parent_of(const std::string& path);
@@ -64,6 +75,7 @@ public:
     void discard();
     int error() const { return error_; }
     const std::string& target() const { return target_; }
+    const std::string& temporary() const { return temp_; }
 
 private:
     int flush();

@@ -147,6 +147,12 @@ constexpr std::string_view temp_prefix = ".~tsy.";
 
 bool is_temporary_name(std::string_view name) { return name.substr(0, temp_prefix.size()) == temp_prefix; }
 
+std::string new_temporary_name(std::string_view name) {
+    static unsigned counter = 0;
+    return std::string(temp_prefix) + std::string(name) + "." + std::to_string(::getpid()) + "." +
+           std::to_string(++counter);
+}
+
 std::string parent_of(const std::string& path) { return split_last(path).first; }
 
 namespace {
@@ -174,17 +180,17 @@ std::function<void()>& replace_end() {
     static std::function<void()> end;
     return end;
 }
-// The kill seam: a file is about to be put in place or removed.
-void count_replace() {
-    int& n = replace_countdown();
-    if (n <= 0 || --n != 0 || !replace_end()) return;
-    replace_end()();
-}
 std::int64_t& write_count() {
     static std::int64_t n = 0;
     return n;
 }
 }  // namespace
+
+void count_replace() {
+    int& n = replace_countdown();
+    if (n <= 0 || --n != 0 || !replace_end()) return;
+    replace_end()();
+}
 
 bool is_open_for_writing(const std::string& p) { return open_for_writing().count(registry_key(p)) > 0; }
 void mark_open_for_writing(const std::string& p) { open_for_writing().insert(registry_key(p)); }
@@ -225,10 +231,8 @@ AtomicFile::AtomicFile(const std::string& target, Durability durability)
         if (!(st.st_mode & S_IWUSR)) throw RuntimeError(err::permission_denied, target);
         mode = st.st_mode & 07777;
     }
-    static unsigned counter = 0;
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        temp_ = (folder.empty() ? std::string() : folder + "/") + std::string(temp_prefix) + name + "." +
-                std::to_string(::getpid()) + "." + std::to_string(++counter);
+        temp_ = (folder.empty() ? std::string() : folder + "/") + new_temporary_name(name);
         fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd_ < 0 && errno != EEXIST) break;
     }
@@ -553,11 +557,15 @@ bool process_gone(long pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 
 
 }  // namespace
 
+bool detail::temporary_owner_gone(std::string_view name) { return process_gone(temporary_owner(name)); }
+
 int remove_stale_temporaries(const std::string& folder) {
     int removed = 0;
     const std::string dir = detail::locate(folder);
+    const std::vector<std::string> held = detail::names_held_by_intents(dir);
     for (const std::string& n : entry_names(dir)) {
         if (!detail::is_temporary_name(n) || !process_gone(temporary_owner(n))) continue;
+        if (std::find(held.begin(), held.end(), n) != held.end()) continue;
         const std::string path = join(dir, n);
         struct stat st;
         if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;

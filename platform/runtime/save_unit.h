@@ -20,6 +20,17 @@
 // are safely on disk; the files renamed so far stay replaced, the rest keep
 // their old bytes, and the error is thrown.)
 //
+// A kill (or a power cut) can still stop the renames half-way. So a unit of
+// more than one file first keeps each old target (a second link to it, or a
+// copy where the folder takes no links) and writes an intent file, synced,
+// in the folder of its first file: each temporary, its target and its old
+// file. Only then are the temporaries renamed; after the last rename the
+// folders are synced and the intent file and the old files go. A rename
+// that fails puts back what was already renamed. The next opening of the
+// folder (recover_interrupted_units) finds the intent file of a process that
+// is gone and finishes the renames, or, where a temporary is missing while
+// its target still holds the old file, puts every target back as it was.
+//
 // A unit that is destroyed without commit() leaves every target as it was.
 // Errors are rt::RuntimeError with the runtime's numbers and the path of the
 // file concerned, as TextWriter::close() throws them.
@@ -30,6 +41,20 @@
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::rt {
+
+// What the recovery did in a folder with the units a kill left half-done.
+struct InterruptedUnits {
+    int finished = 0;     // units whose remaining renames were made
+    int rolled_back = 0;  // units whose targets were put back as they were
+    int stuck = 0;        // units left as found: neither way was possible
+    bool changed_anything() const { return finished + rolled_back > 0; }
+};
+
+// Settles every unit whose intent file lies in `folder` and whose writing
+// process is gone (a live one's is left to it); each folder ends with all the
+// unit's files old or all new. Never throws: a unit that cannot be settled
+// now keeps its intent file for the next time and counts as stuck.
+InterruptedUnits recover_interrupted_units(const std::string& folder);
 
 class SaveUnit {
 public:
@@ -52,6 +77,8 @@ public:
     void discard();
 
 private:
+    void publish_journaled();
+
     std::vector<std::unique_ptr<TextWriter>> writers_;
     bool done_ = false;
 };

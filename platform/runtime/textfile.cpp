@@ -229,6 +229,9 @@ std::string TextWriter::publish_close(bool sync_folder_after) {
     return state_->file.target();
 }
 
+const std::string& TextWriter::temporary_path() const { return state_->file.temporary(); }
+const std::string& TextWriter::target_path() const { return state_->file.target(); }
+
 void TextWriter::discard() {
     if (!state_ || state_->closed) return;
     state_->closed = true;

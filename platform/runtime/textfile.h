@@ -103,6 +103,9 @@ private:
     void prepare_close();
     // Returns the path of the file put in place, as found on the disk.
     std::string publish_close(bool sync_folder_after);
+    // The temporary and the target of a writer between the two steps.
+    const std::string& temporary_path() const;
+    const std::string& target_path() const;
 
     struct State;
     std::unique_ptr<State> state_;

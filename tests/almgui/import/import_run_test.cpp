@@ -1,11 +1,17 @@
 // The import run: the choice, the name and header checks, the copy, the
 // staging, import status and update-status files, and the reminder.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <set>
 
 #include "almgui/import/import_run.h"
+#include "almgui/import/invest_formats.h"
 #include "almgui/shell/main_menu.h"
 #include "common/csv_text.h"
 #include "platform/runtime/encoding.h"
+#include "platform/runtime/save_unit.h"
 #include "tests/almgui/import/import_rig.h"
 
 namespace tessaly::alm::import {
@@ -17,17 +23,24 @@ using test_rig::ImportRig;
 
 // A stand-in parser over rows "identifier,part": the identifier is staged
 // as the record of the Part with that index; a part of "bad" cannot be read.
-ParseOutcome stage_by_part(const std::vector<std::string>& lines, int skip, size_t parts) {
-    return parse_rows(lines, skip, parts, [](const std::string& line, ParseOutcome& out) {
-        const auto f = common::split_csv_fields(line, 2);
-        if (f[1] == "bad") throw RowError("the par value is unreadable");
-        if (f[1] == "stop") return false;
-        out.records.at(static_cast<size_t>(common::leading_integer(f[1]))).push_back("record " + f[0]);
-        return true;
-    });
+ParseOutcome stage_by_part(CsvLines& lines, int skip, size_t parts, const RecordSink& sink) {
+    return parse_rows(
+        lines, skip, parts,
+        [](const std::string& line, ParseOutcome& out) {
+            const auto f = common::split_csv_fields(line, 2);
+            if (f[1] == "bad") throw RowError("the par value is unreadable");
+            if (f[1] == "stop") return false;
+            out.records.at(static_cast<size_t>(common::leading_integer(f[1]))).push_back("record " + f[0]);
+            return true;
+        },
+        sink);
 }
-ParseOutcome investments_stub(const std::vector<std::string>& lines) { return stage_by_part(lines, 1, 4); }
-ParseOutcome mbls_stub(const std::vector<std::string>& lines) { return stage_by_part(lines, 1, 2); }
+ParseOutcome investments_stub(CsvLines& lines, const RecordSink& sink) { return stage_by_part(lines, 1, 4, sink); }
+ParseOutcome mbls_stub(CsvLines& lines, const RecordSink& sink) { return stage_by_part(lines, 1, 2, sink); }
+ParseOutcome investments_stub(const std::vector<std::string>& lines) {
+    CsvLinesOf in(lines);
+    return investments_stub(in, {});
+}
 
 ImportFormat with_parser(Integer code, Parser parser) {
     ImportFormat f = *import_format(code);
@@ -297,7 +310,7 @@ TEST_F(ImportRun, CancelOnTheChoiceLeavesTheScenarioFolderAsItWas) {
     earlier_import();
     const auto before = scenario_snapshot();
     cancel_choice();
-    run_import(with_parser(1, investments_stub));
+    run_import(with_parser(1, &investments_stub));
     EXPECT_TRUE(user.boxes().empty());
     EXPECT_EQ(scenario_snapshot(), before);
 }
@@ -307,7 +320,7 @@ TEST_F(ImportRun, RowsForPartsOneBAndOneDRaiseTheirOffersWithThePluralReminder) 
     export_file("holdings.csv", csv);
     choose("holdings.csv");
     user.answer(Answer::OK);
-    run_import(with_parser(1, investments_stub));
+    run_import(with_parser(1, &investments_stub));
 
     ASSERT_EQ(user.boxes().size(), 1u);
     EXPECT_EQ(user.boxes()[0].box.text, kPluralReminder);
@@ -346,7 +359,7 @@ TEST_F(ImportRun, OnePartGetsTheSingularReminderAndAllFourListed) {
     choose("all.csv");
     user.clear_log();
     user.answer(Answer::OK);
-    run_import(with_parser(1, investments_stub));
+    run_import(with_parser(1, &investments_stub));
     EXPECT_EQ(user.texts(), (std::vector<std::string>{
                                 "REMINDER MESSAGE!\n\nIn order to complete the Investment Import Process,\n"
                                 "activate the Enter Data screens for Parts 1A, 1B, 1C and 1D\n"
@@ -358,7 +371,7 @@ TEST_F(ImportRun, AFileWithoutRowsWithdrawsEveryOfferOfItsKind) {
     export_file("empty.csv", finser_file(""));
     choose("empty.csv");
     user.answer(Answer::OK);
-    run_import(with_parser(1, investments_stub));
+    run_import(with_parser(1, &investments_stub));
     EXPECT_EQ(user.texts(), (std::vector<std::string>{"REMINDER MESSAGE!\n\nNo Investments were Imported."}));
     for (const char* p : {"1A", "1B", "1C", "1D"}) {
         SCOPED_TRACE(p);
@@ -380,7 +393,7 @@ TEST_F(ImportRun, ANewImportReplacesAnUnmergedEarlierOneOfItsKind) {
     export_file("bonds.csv", finser_file("NEW,0\r\n"));
     choose("bonds.csv");
     user.answer(Answer::OK);
-    run_import(with_parser(1, investments_stub));
+    run_import(with_parser(1, &investments_stub));
     EXPECT_EQ(scenario_bytes("Part1A_update_status.dat"), "1\r\n");
     EXPECT_EQ(scenario_bytes("Part1AInvest.dat"), "record NEW\r\n");
     EXPECT_EQ(scenario_bytes("Part1C_update_status.dat"), "0\r\n");
@@ -397,7 +410,7 @@ TEST_F(ImportRun, ANameThatIsNotCsvOrAMissingFileStopsBeforeAnythingIsCopied) {
         d.Command1.user_click();
     });
     user.answer(Answer::OK);
-    run_import(with_parser(1, investments_stub));
+    run_import(with_parser(1, &investments_stub));
     EXPECT_EQ(user.texts(),
               (std::vector<std::string>{"The file name " + export_path("holdings.txt") + " must end in .csv."}));
     EXPECT_TRUE(scenario_snapshot().empty());
@@ -412,7 +425,7 @@ TEST_F(ImportRun, ANameThatIsNotCsvOrAMissingFileStopsBeforeAnythingIsCopied) {
         d.Command1.user_click();
     });
     user.clear_log();
-    run_import(with_parser(1, investments_stub));
+    run_import(with_parser(1, &investments_stub));
     EXPECT_TRUE(user.boxes().empty());
     EXPECT_TRUE(scenario_snapshot().empty());
 }
@@ -424,7 +437,7 @@ TEST_F(ImportRun, AFileOfAnotherFormatIsRefusedAndNothingIsCopied) {
                               std::string(100, 'z') + "\r\nA,0\r\n");
     choose("rj.csv");
     user.answer(Answer::OK);
-    run_import(with_parser(2, investments_stub));
+    run_import(with_parser(2, &investments_stub));
     EXPECT_EQ(user.texts(), (std::vector<std::string>{"The file " + export_path("rj.csv") +
                                                       " is not a valid Raymond James Investment file."}));
     EXPECT_EQ(scenario_snapshot(), before);
@@ -434,7 +447,7 @@ TEST_F(ImportRun, AByteOrderMarkFromASpreadsheetProgramPassesTheCheck) {
     export_file("excel.csv", "\xEF\xBB\xBF" + finser_file("A,0\r\n"));
     choose("excel.csv");
     user.answer(Answer::OK);
-    run_import(with_parser(1, investments_stub));
+    run_import(with_parser(1, &investments_stub));
     EXPECT_EQ(scenario_bytes("Part1AInvest.dat"), "record A\r\n");
     EXPECT_EQ(scenario_bytes("Part1A_update_status.dat"), "1\r\n");
 }
@@ -448,7 +461,7 @@ TEST_F(ImportRun, ACopyThatFailsSaysWhyAndChangesNothing) {
         rt::TextWriter holder((dir / "ALM01" / "InvestFile.csv").string());
         choose("holdings.csv");
         user.answer(Answer::OK);
-        run_import(with_parser(1, investments_stub));
+        run_import(with_parser(1, &investments_stub));
     }
     EXPECT_EQ(user.texts(), (std::vector<std::string>{"There was a problem opening the CSV file " +
                                                       export_path("holdings.csv") +
@@ -456,15 +469,21 @@ TEST_F(ImportRun, ACopyThatFailsSaysWhyAndChangesNothing) {
     EXPECT_EQ(user.boxes()[0].box.title, "CU/Tessaly");
     EXPECT_EQ(scenario_snapshot(), before);
 
-    // A full disk has no word about another application.
+    // A full disk is named as the cause, not the chosen file.
     choose("holdings.csv");
     user.clear_log();
     user.answer(Answer::OK);
     rt::fail_nth_write_for_tests(1);
-    run_import(with_parser(1, investments_stub));
+    run_import(with_parser(1, &investments_stub));
     rt::fail_nth_write_for_tests(0);
-    EXPECT_EQ(user.texts(), (std::vector<std::string>{"There was a problem opening the CSV file " +
-                                                      export_path("holdings.csv") + ". "}));
+    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_EQ(user.boxes()[0].box.text.rfind("The CSV file " + export_path("holdings.csv") +
+                                                 " could not be copied into the scenario folder: Disk full",
+                                             0),
+              0u)
+        << user.boxes()[0].box.text;
+    EXPECT_NE(user.boxes()[0].box.text.find("\nNothing was imported; the data of the last import is kept."),
+              std::string::npos);
     EXPECT_EQ(scenario_snapshot(), before);
 }
 
@@ -475,7 +494,7 @@ TEST_F(ImportRun, AnUnreadableRowNamesItsLineAndKeepsTheEarlierImport) {
     export_file("holdings.csv", csv);
     choose("holdings.csv");
     user.answer(Answer::OK);
-    run_import(with_parser(1, investments_stub));
+    run_import(with_parser(1, &investments_stub));
     EXPECT_EQ(user.texts(), (std::vector<std::string>{"Line 3 of the CSV file " + export_path("holdings.csv") +
                                                       " could not be read: the par value is unreadable\n"
                                                       "Nothing was imported; the data of the last import is kept."}));
@@ -484,25 +503,148 @@ TEST_F(ImportRun, AnUnreadableRowNamesItsLineAndKeepsTheEarlierImport) {
     EXPECT_EQ(scenario_snapshot(), before);
 }
 
-TEST_F(ImportRun, AStagingFileThatCannotBeWrittenKeepsTheEarlierImportWhole) {
+TEST_F(ImportRun, ADiskThatFillsAtAnyWriteKeepsTheEarlierImportWholeAndSaysTheDiskIsFull) {
     earlier_import();
-    auto before = scenario_snapshot();
-    const std::string csv = finser_file("A,0\r\nB,1\r\n");
+    const auto earlier = scenario_snapshot();
+    // Rows for every Part, enough for the staging files to need several
+    // writes each, then the status and update-status files.
+    std::string rows;
+    for (int i = 0; i < 40; ++i) rows += "ID" + std::to_string(i) + "," + std::to_string(i % 4) + "\r\n";
+    const std::string csv = finser_file(rows);
     export_file("holdings.csv", csv);
-    // The copy is the first write, the staging files of 1A and 1B the next.
-    for (int n : {2, 3, 4, 6, 7, 10}) {
+
+    // The writes of one whole import, counted on a copy of the scenario.
+    choose("holdings.csv");
+    user.answer(Answer::OK);
+    const std::int64_t start = rt::writes_counted_for_tests();
+    run_import(with_parser(1, &investments_stub));
+    const int writes = static_cast<int>(rt::writes_counted_for_tests() - start);
+    const auto imported = scenario_snapshot();
+    ASSERT_GT(writes, 10);
+
+    // The disk fills at every write in turn, from the copy's to the last
+    // update-status file's: each run finds the earlier import on disk.
+    int copy_failures = 0;
+    for (int n = 1; n <= writes; ++n) {
         SCOPED_TRACE(n);
+        for (const auto& [name, bytes] : earlier) scenario_file(name, bytes);
+        std::filesystem::remove(dir / "ALM01" / "InvestFile.csv");
         choose("holdings.csv");
         user.clear_log();
         user.answer(Answer::OK);
         rt::fail_nth_write_for_tests(n);
-        run_import(with_parser(1, investments_stub));
+        run_import(with_parser(1, &investments_stub));
         rt::fail_nth_write_for_tests(0);
         ASSERT_EQ(user.boxes().size(), 1u);
-        EXPECT_NE(user.boxes()[0].box.text.find("The imported data could not be saved in the scenario folder"),
-                  std::string::npos);
-        before["InvestFile.csv"] = csv;
-        EXPECT_EQ(scenario_snapshot(), before);
+        const std::string& text = user.boxes()[0].box.text;
+        EXPECT_NE(text.find(": Disk full"), std::string::npos) << text;
+        EXPECT_NE(text.find("Nothing was imported; the data of the last import is kept."), std::string::npos);
+        auto now = scenario_snapshot();
+        // The copy comes first, on its own; everything else is one unit.
+        if (!now.count("InvestFile.csv")) {
+            ++copy_failures;
+        } else {
+            EXPECT_EQ(now["InvestFile.csv"], csv);
+            now.erase("InvestFile.csv");
+        }
+        EXPECT_EQ(now, earlier) << "no file of the import is new, none is left half-written";
+    }
+    EXPECT_GE(copy_failures, 1);
+
+    // The same import on a disk with room puts every file in place.
+    choose("holdings.csv");
+    user.clear_log();
+    user.answer(Answer::OK);
+    run_import(with_parser(1, &investments_stub));
+    EXPECT_EQ(scenario_snapshot(), imported);
+}
+
+// The import in a child process ended at its nth rename or remove, as a
+// kill would end it: 10 when it was ended there, 20 when it ran through.
+int import_killed_at(int n, const ImportFormat& format) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        rt::end_at_nth_replace_for_tests(n, [] { ::_exit(10); });
+        run_import(format);
+        ::_exit(20);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(ImportRun, AKillAtAnyRenameOrRemoveLeavesTheImportAllOldOrAllNewOnceTheFolderIsReopened) {
+    earlier_import();
+    const auto earlier = scenario_snapshot();
+    const std::string csv = finser_file("A,0\r\nB,1\r\nC,3\r\n");
+    export_file("holdings.csv", csv);
+    const ImportFormat format = with_parser(1, &investments_stub);
+    choose("holdings.csv");
+    user.answer(Answer::OK);
+    run_import(format);
+    auto imported = scenario_snapshot();
+    imported.erase("InvestFile.csv");
+
+    int tried = 0, all_old = 0, all_new = 0, mixed = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        std::filesystem::remove_all(dir / "ALM01");
+        std::filesystem::create_directory(dir / "ALM01");
+        for (const auto& [name, bytes] : earlier) scenario_file(name, bytes);
+        choose("holdings.csv");
+        user.answer(Answer::OK);
+        const int ended = import_killed_at(n, format);
+        // The child showed the choice and the box; here they stay unanswered.
+        forms::app().reset();
+        user.clear_log();
+        ASSERT_TRUE(ended == 10 || ended == 20) << ended;
+        if (ended == 20) break;
+        ++tried;
+        rt::recover_interrupted_units((dir / "ALM01").string());
+        auto now = scenario_snapshot();
+        // The copy is its own file, before the unit: old or new, never cut.
+        if (now.count("InvestFile.csv")) EXPECT_EQ(now["InvestFile.csv"], csv);
+        now.erase("InvestFile.csv");
+        std::erase_if(now, [](const auto& f) { return f.first.starts_with(".~tsy."); });
+        if (now == earlier) ++all_old;
+        else if (now == imported) ++all_new;
+        else ++mixed;
+    }
+    std::printf("kill points %d: all-old %d, all-new %d, mixed %d\n", tried, all_old, all_new, mixed);
+    EXPECT_GT(tried, 9) << "every file of the unit is put in place by a rename";
+    EXPECT_EQ(mixed, 0);
+    EXPECT_GT(all_old, 0);
+    EXPECT_GT(all_new, 0);
+}
+
+TEST_F(ImportRun, EachInvestmentFormatThroughTheMenuRunStagesWhatItsParserGives) {
+    const std::pair<Integer, const char*> formats[] = {
+        {1, "finser"}, {2, "raymond_james"}, {3, "alloya"},       {4, "vining_sparks"},    {5, "amherst"},
+        {6, "ftn"},    {7, "fimac"},         {8, "first_empire"}, {9, "performance_trust"}};
+    for (const auto& [code, name] : formats) {
+        SCOPED_TRACE(name);
+        const std::string file = std::string(name) + ".csv";
+        const std::string bytes = test::read_bytes(test::fixture("import/invest/" + file));
+        export_file(file, bytes);
+        choose(file);
+        user.clear_log();
+        user.answer(Answer::OK);
+        import_investments(code);
+        ASSERT_EQ(user.boxes().size(), 1u);
+        EXPECT_EQ(user.boxes()[0].box.text.rfind("REMINDER MESSAGE!", 0), 0u) << user.boxes()[0].box.text;
+        // Read a piece at a time, the file stages what the parse of its
+        // lines in memory gives, byte for byte.
+        const ParseOutcome whole = stage_invest_lines(*invest_format(code), common::csv_lines(bytes));
+        ASSERT_FALSE(whole.failed());
+        std::string status;
+        for (size_t i = 0; i < 4; ++i) {
+            std::string expected;
+            for (const std::string& r : whole.records[i]) expected += r + "\r\n";
+            const char* staging = kind_info(ImportKind::Investments).staging_files[i];
+            EXPECT_BYTES_EQ(expected, scenario_bytes(staging));
+            status += whole.records[i].empty() ? "0\r\n" : "1\r\n";
+        }
+        EXPECT_EQ(scenario_bytes("InvestImportStatus.dat"), status);
     }
 }
 

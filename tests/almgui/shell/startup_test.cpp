@@ -319,19 +319,24 @@ TEST_F(ShellRig, ProgramDataShortSelection_ChangesNoSelectionAndStopsTheStart) {
 }
 
 // A damaged scenario list is kept for whoever can mend it; the program still
-// starts, on the default scenario.
-TEST_F(ShellRig, DamagedScenarioList_IsKeptAsBadAndTheDefaultOpens) {
+// starts, on the default scenario, with every entry that can be read and every
+// scenario folder the list no longer names (under its folder name).
+TEST_F(ShellRig, DamagedScenarioList_IsKeptAsBadAndEveryScenarioStaysReachable) {
     set_edition(false);
+    fs::create_directory(folder / "ALM07");
     const struct {
         const char* what;
         std::string bytes;
-        std::string default_name;
-        std::string default_folder;
+        std::string list;  // the entries after the start, as scenario.ctl holds them
     } cases[] = {
-        {"fewer entries than announced", " 1 \r\n 2 \r\nOur Base\r\nALM00\r\nQ1\r\nALM01\r\n", "Our Base", "ALM00"},
-        {"a count past the limit", " 0 \r\n 5000 \r\n", "Base Scenario", "ALM00"},
-        {"an entry 0 whose folder is not there", " 0 \r\n 3 \r\nGone\r\nALM42\r\n", "Base Scenario", "ALM00"},
+        {"fewer entries than announced", " 1 \r\n 4 \r\nOur Base\r\nALM00\r\nSample Credit Union\r\nALM01\r\n",
+         " 2 \r\nOur Base\r\nALM00\r\nSample Credit Union\r\nALM01\r\nALM07\r\nALM07\r\n"},
+        {"a count past the limit", " 0 \r\n 5000 \r\n",
+         " 2 \r\nBase Scenario\r\nALM00\r\nALM01\r\nALM01\r\nALM07\r\nALM07\r\n"},
+        {"an entry 0 whose folder is not there", " 0 \r\n 3 \r\nGone\r\nALM42\r\nQ1\r\nALM07\r\n",
+         " 2 \r\nBase Scenario\r\nALM00\r\nQ1\r\nALM07\r\nALM01\r\nALM01\r\n"},
     };
+    std::vector<std::string> kept;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         put("scenario.ctl", c.bytes);
@@ -341,11 +346,16 @@ TEST_F(ShellRig, DamagedScenarioList_IsKeptAsBadAndTheDefaultOpens) {
         start();
         ASSERT_FALSE(forms::app().ended());
         ASSERT_GE(user.texts().size(), 1u);
+        // Each damaged start keeps its own copy: the earlier ones stay.
+        const std::string bad = kept.empty() ? "scenario.ctl.bad" : "scenario.ctl.bad." + std::to_string(kept.size() + 1);
         EXPECT_NE(user.texts()[0].find("scenario.ctl is damaged"), std::string::npos) << user.texts()[0];
-        EXPECT_NE(user.texts()[0].find("kept as scenario.ctl.bad"), std::string::npos);
-        EXPECT_BYTES_EQ(c.bytes, file("scenario.ctl.bad"));
-        EXPECT_BYTES_EQ(" 0 \r\n 0 \r\n" + c.default_name + "\r\n" + c.default_folder + "\r\n", file("scenario.ctl"));
-        EXPECT_EQ(main->caption(), "CU/Tessaly Ver 10.2[" + c.default_name + "]");
+        EXPECT_NE(user.texts()[0].find("kept as " + bad + ","), std::string::npos) << user.texts()[0];
+        kept.push_back(c.bytes);
+        for (size_t i = 0; i < kept.size(); ++i)
+            EXPECT_BYTES_EQ(kept[i], file(i == 0 ? "scenario.ctl.bad" : "scenario.ctl.bad." + std::to_string(i + 1)));
+        EXPECT_BYTES_EQ(" 0 \r\n" + c.list, file("scenario.ctl"));
+        const std::string default_name = c.list.substr(5, c.list.find('\r', 5) - 5);
+        EXPECT_EQ(main->caption(), "CU/Tessaly Ver 10.2[" + default_name + "]");
         main.reset();
     }
 }

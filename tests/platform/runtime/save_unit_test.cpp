@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 
 #include "platform/runtime/errors.h"
 #include "tests/support/test_support.h"
@@ -122,7 +127,8 @@ TEST_F(SaveUnitTest, SyncsEachFileAndEachFolderOnce) {
     unit.add((other / "elsewhere.dat").string(), "1\r\n");
     const long before = rt::syncs_so_far();
     unit.commit();
-    EXPECT_EQ(rt::syncs_so_far() - before, 4 + 2);
+    // Each file, the intent file, each folder before the renames and after.
+    EXPECT_EQ(rt::syncs_so_far() - before, 4 + 1 + 2 + 2);
     EXPECT_EQ(folder(dir), new_files);
     EXPECT_EQ(other.read("elsewhere.dat"), "1\r\n");
 }
@@ -148,10 +154,157 @@ TEST_F(SaveUnitTest, AStagedFileIsPutInPlaceWithTheUnitWithoutASync) {
             continue;
         }
         unit.commit();
-        EXPECT_EQ(rt::syncs_so_far() - before, 3 + 1);
+        EXPECT_EQ(rt::syncs_so_far() - before, 3 + 1 + 1 + 1);
         std::map<std::string, std::string> expected = new_files;
         expected["frbonds.tmp"] = "old rows\r\n";
         EXPECT_EQ(folder(dir), expected);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Kills during the renames ------------------------------------------------------
+
+// How a kill left the draft, once the folder was opened again.
+enum class Found { AllOld, AllNew, Mixed };
+
+class KilledSaveUnit : public SaveUnitTest {
+protected:
+    void TearDown() override {
+        rt::end_at_nth_replace_for_tests(0, {});
+        SaveUnitTest::TearDown();
+    }
+
+    // Commits the draft in a child that is ended at the nth rename or remove
+    // as a kill would end it (no destructor, no rollback). False when the
+    // commit ran through without reaching the nth.
+    bool killed_at(int n) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            rt::end_at_nth_replace_for_tests(n, [] { ::_exit(10); });
+            rt::SaveUnit unit;
+            save_draft(unit);
+            unit.commit();
+            ::_exit(20);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status));
+        return WEXITSTATUS(status) == 10;
+    }
+
+    // The opening after the kill: the units first, then the start-up's sweep.
+    rt::InterruptedUnits reopen() {
+        const rt::InterruptedUnits units = rt::recover_interrupted_units(dir.path().string());
+        rt::remove_stale_temporaries(dir.path().string());
+        return units;
+    }
+
+    Found found() {
+        const auto files = folder(dir);
+        if (files == old_files) return Found::AllOld;
+        if (files == new_files) return Found::AllNew;
+        ADD_FAILURE() << "mixed or left-over files: " << files.size() << " entries";
+        return Found::Mixed;
+    }
+
+    void reset() {
+        for (const auto& e : fs::directory_iterator(dir.path())) fs::remove(e.path());
+        for (const auto& [name, bytes] : old_files) dir.write(name, bytes);
+    }
+};
+
+// Every moment at which the folder can change: the draft ends all old or all
+// new, without a temporary or an intent file left, and a user is told only
+// when the opening finished the unit.
+TEST_F(KilledSaveUnit, AKillAtEveryRenameAndRemoveLeavesTheDraftAllOldOrAllNew) {
+    int tried = 0, all_old = 0, all_new = 0, mixed = 0;
+    for (int n = 1; n < 50; ++n) {
+        SCOPED_TRACE("killed at " + std::to_string(n));
+        reset();
+        if (!killed_at(n)) break;
+        ++tried;
+        const rt::InterruptedUnits units = reopen();
+        const Found f = found();
+        (f == Found::AllOld ? all_old : f == Found::AllNew ? all_new : mixed)++;
+        // Once the intent file is on the disk every temporary is too, so the
+        // unit is finished; after the last rename nothing is left to do.
+        EXPECT_EQ(units.finished, n <= 3 ? 1 : 0);
+        EXPECT_EQ(units.rolled_back + units.stuck, 0);
+        EXPECT_EQ(f, Found::AllNew);
+    }
+    std::printf("draft unit kills: %d tried, %d all old, %d all new, %d mixed\n", tried, all_old, all_new, mixed);
+    // Three renames, three old files dropped, the intent file dropped.
+    EXPECT_EQ(tried, 7);
+    EXPECT_EQ(mixed, 0);
+}
+
+// A kill while the opening settles the unit is settled at the next opening.
+TEST_F(KilledSaveUnit, AKillDuringTheRecoveryIsSettledByTheNextOpening) {
+    for (int n = 1; n <= 7; ++n) {
+        for (int m = 1; m < 20; ++m) {
+            SCOPED_TRACE("killed at " + std::to_string(n) + ", then in the recovery at " + std::to_string(m));
+            reset();
+            ASSERT_TRUE(killed_at(n));
+            const pid_t child = ::fork();
+            if (child == 0) {
+                rt::end_at_nth_replace_for_tests(m, [] { ::_exit(10); });
+                rt::recover_interrupted_units(dir.path().string());
+                ::_exit(20);
+            }
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            reopen();
+            EXPECT_NE(found(), Found::Mixed);
+            if (WEXITSTATUS(status) == 20) break;
+        }
+    }
+}
+
+// A temporary gone while its target still holds the old file (a sweep of an
+// earlier build, a folder copied half-way): the unit cannot be finished, so
+// every file that was already replaced is put back.
+TEST_F(KilledSaveUnit, AMissingTemporaryRollsTheUnitBack) {
+    ASSERT_TRUE(killed_at(2));  // stepup.ss2 is new, the two others are not
+    ASSERT_EQ(dir.read("stepup.ss2"), new_files.at("stepup.ss2"));
+    int removed = 0;
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+        const std::string n = e.path().filename().string();
+        if (n.starts_with(".~tsy.frbonds.dat.")) removed += fs::remove(e.path()) ? 1 : 0;
+    }
+    ASSERT_EQ(removed, 1);
+    const rt::InterruptedUnits units = reopen();
+    EXPECT_EQ(units.rolled_back, 1);
+    EXPECT_EQ(units.finished, 0);
+    EXPECT_EQ(found(), Found::AllOld);
+}
+
+// The sweep of stale temporaries, run alone, leaves an interrupted unit's
+// files for the recovery.
+TEST_F(KilledSaveUnit, TheSweepKeepsWhatAnIntentFileNames) {
+    ASSERT_TRUE(killed_at(2));
+    rt::remove_stale_temporaries(dir.path().string());
+    EXPECT_EQ(rt::recover_interrupted_units(dir.path().string()).finished, 1);
+    EXPECT_EQ(found(), Found::AllNew);
+}
+
+// A rename that fails half-way (here the seam throws in its place) puts back
+// what was already renamed before the error reaches the caller.
+TEST_F(KilledSaveUnit, ARenameThatFailsHalfWayPutsTheOldFilesBack) {
+    struct Failed : std::runtime_error {
+        Failed() : std::runtime_error("rename failed") {}
+    };
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE("failing rename " + std::to_string(n));
+        reset();
+        rt::SaveUnit unit;
+        save_draft(unit);
+        rt::end_at_nth_replace_for_tests(n, [] { throw Failed(); });
+        EXPECT_THROW(unit.commit(), Failed);
+        rt::end_at_nth_replace_for_tests(0, {});
+        EXPECT_EQ(found(), Found::AllOld);
     }
 }
 
