@@ -95,6 +95,11 @@ const FolderCase folder_cases[] = {
     {"an absolute path", "/tmp", "does not name a folder of the program folder"},
     {"a path with a separator", "ALM00/..", "does not name a folder of the program folder"},
     {"a symbolic link to a folder outside", "ALM05", "is a symbolic link"},
+    {"the program's reports folder", "reports", "one of the program folder's own entries"},
+    {"the program's download folder", "Download", "one of the program folder's own entries"},
+    {"the identification file", "ident.dat", "one of the program folder's own entries"},
+    {"a file of the program folder", "pageno.ctl", "names a file of the program folder"},
+    {"a name with a line feed", "ALM\n01", "holds a control character"},
 };
 
 TEST_F(ScenarioFolderRule, Opening_RefusesWithAMessageAndOpensTheDefault) {
@@ -179,6 +184,19 @@ TEST_F(ScenarioFolderRule, Deleting_AnEntryWhoseFolderIsGoneRemovesTheEntryAndDe
     EXPECT_EQ(snapshot(top / "prog"), prog_before);
 }
 
+// A bare LF inside a folder line of the list is kept in its entry, which the
+// rule then refuses, instead of splitting the entry and shifting the others.
+TEST_F(ScenarioFolderRule, ABareLineFeedInAFolderLineStaysInItsEntry) {
+    test::write_bytes(top / "prog" / "scenario.ctl",
+                      " 0 \r\n 2 \r\nBase Scenario\r\nALM00\r\nOdd\r\nALM\n01\r\nSample\r\nALM01\r\n");
+    read_scenario_list();
+    EXPECT_EQ(last_scenario_index, 2);
+    EXPECT_EQ(scenario_folders[1], "ALM\n01");
+    EXPECT_EQ(scenario_names[2], "Sample");
+    EXPECT_EQ(scenario_folders[2], "ALM01");
+    EXPECT_FALSE(common::subfolder_refusal(scenario_folders[1]).empty());
+}
+
 TEST_F(ScenarioFolderRule, TheRuleItself) {
     const struct {
         const char* name;
@@ -186,7 +204,8 @@ TEST_F(ScenarioFolderRule, TheRuleItself) {
     } cases[] = {
         {"ALM01", true}, {"alm00", true},  {"My Scenario", true}, {"", false},     {".", false},
         {"..", false},   {"/", false},     {"/tmp", false},       {"a/b", false},  {"a\\b", false},
-        {"C:x", false},  {"ALM05", false},
+        {"C:x", false},  {"ALM05", false},  {"reports", false},   {"DOWNLOAD", false}, {"ident.dat", false},
+        {"keydata", false}, {"scenario.ctl", false}, {"pageno.ctl", false}, {"ALM\n01", false}, {"ALM\t01", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "almgui/core/program_state.h"
@@ -19,6 +20,7 @@
 #include "platform/forms/forms.h"
 #include "platform/pdf/pdf_driver.h"
 #include "platform/print/printers.h"
+#include "platform/runtime/save_unit.h"
 #include "platform/runtime/textfile.h"
 #include "platform/settings/settings.h"
 #include "tests/support/test_support.h"
@@ -387,6 +389,39 @@ TEST_F(ShellRig, Start_RemovesTheTemporariesOfKilledSavesOnly) {
         EXPECT_FALSE(fs::exists(folder / where / dead));
         EXPECT_TRUE(fs::exists(folder / where / live));
     }
+}
+
+// A save killed in a scenario other than the one opened is settled at the
+// next start as well: its temporaries go, and a unit stopped in its renames
+// is finished, with one message naming the folder.
+TEST_F(ShellRig, Start_SettlesTheKilledSavesOfEveryListedScenario) {
+    set_edition(false);
+    const std::string dead = ".~tsy.finance.dat.999999999.3";
+    put("ALM01/" + dead, "half a file");
+    put("ALM01/a.dat", "old a\r\n");
+    put("ALM01/b.dat", "old b\r\n");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        rt::end_at_nth_replace_for_tests(2, [] { ::_exit(10); });
+        rt::SaveUnit unit;
+        unit.add((folder / "ALM01" / "a.dat").string(), "new a\r\n");
+        unit.add((folder / "ALM01" / "b.dat").string(), "new b\r\n");
+        unit.commit();
+        ::_exit(20);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_EQ(WEXITSTATUS(status), 10);
+    ASSERT_EQ(file("ALM01/b.dat"), "old b\r\n");
+    user.answer(dialogs::Answer::OK);
+    start();
+    ASSERT_FALSE(forms::app().ended());
+    ASSERT_EQ(user.texts().size(), 1u);
+    EXPECT_NE(user.texts()[0].find("ALM01"), std::string::npos) << user.texts()[0];
+    EXPECT_EQ(file("ALM01/a.dat"), "new a\r\n");
+    EXPECT_EQ(file("ALM01/b.dat"), "new b\r\n");
+    for (const auto& e : fs::directory_iterator(folder / "ALM01"))
+        EXPECT_FALSE(e.path().filename().string().starts_with(".~tsy.")) << e.path();
 }
 
 // Every sync is a wait on the disk before the window shows. A start on a
