@@ -23,6 +23,7 @@ namespace {
 constexpr const char* kEmptyTerm = "";
 constexpr const char* kEmptyMonthYear = "  -  ";
 constexpr const char* kEmptyWindow = "  -   to   -  ";
+constexpr const char* kMonthOfYear = "The number of months must be between 1 and 12";
 
 }  // namespace
 
@@ -337,50 +338,36 @@ void FixedRateMbs::cross_field_rule(int col, int row) {
         case c::par: mark_red(c::book, row); break;
         case c::type: type_changed(row); break;
         case c::term: {
-            Long years = 0, months = 0;
-            split_yy_mm(text, years, months);
-            if (years > 60 || (years == 60 && months > 0))
-                remind(col, row, "The Amortization Term must be <=  " + rt::format(Long(60), "00") + " years.");
-            else if (years == 0 && months == 0)
-                remind(col, row, "The Amortization Term must be > 0.");
-            else if (months >= 12)
-                remind(col, row, "The number of months must be < 12");
-            else {
-                set_cell_to_term(c::term, row, years, months);
+            const Term term = term_of_text(text);
+            if (const RuleMessage refused = check_term(term, mbs_typed_term)) {
+                remind(col, row, *refused);
+            } else {
+                set_cell_to_term(c::term, row, term.years, term.months);
                 accept(col, row);
             }
             break;
         }
         case c::average_life:
-            if (rt::csng(rt::val(text)) < Single(0.1)) remind(col, row, "The Average Life must be >= .1");
+            if (const RuleMessage refused = check_average_life(rt::csng(rt::val(text)), mbs_typed_average_life))
+                remind(col, row, *refused);
             break;
-        case c::window: {
-            Long bm = 0, by = 0, em = 0, ey = 0;
-            split_pay_window(text, bm, by, em, ey);
-            if (bm < 1 || bm > 12)
-                remind(col, row, "The begin month must be between 1 and 12");
-            else if (em < 1 || em > 12)
-                remind(col, row, "The end month must be between 1 and 12");
-            else if (common::expand_year(ey) * 10000 + em * 100 < common::expand_year(by) * 10000 + bm * 100)
-                remind(col, row, "Payment end date must be after the payment begin date.");
+        case c::window:
+            if (const RuleMessage refused = check_window(window_of_text(text), mbs_typed_window))
+                remind(col, row, *refused);
             break;
-        }
         case c::origination: {
-            Long month = 0, year = 0;
-            split_yy_mm(text, month, year);
-            if (common::expand_year(year) * 10000 + month * 100 > statement_date_key)
+            const MonthYear date = month_year_of_text(text);
+            if (date.key() > statement_date_key)
                 remind(col, row, "The Bond Origination Date must be on or before the Financial Statement Date.");
-            else if (month < 1 || month > 12)
-                remind(col, row, "The number of months must be between 1 and 12");
+            else if (const RuleMessage refused = check_month(date.month, kMonthOfYear))
+                remind(col, row, *refused);
             break;
         }
         case c::io_end:
-        case c::protect_end: {
-            Long month = 0, year = 0;
-            split_yy_mm(text, month, year);
-            if (month < 1 || month > 12) remind(col, row, "The number of months must be between 1 and 12");
+        case c::protect_end:
+            if (const RuleMessage refused = check_month(month_year_of_text(text).month, kMonthOfYear))
+                remind(col, row, *refused);
             break;
-        }
         default: break;
     }
 }

@@ -10,6 +10,14 @@ namespace tessaly::alm {
 TextList fr_mbs_type_list;
 TextList vr_mbs_type_list;
 
+const TermMessages mbs_typed_term{
+    .over_60_years = "The Amortization Term must be <=  " + rt::format(Long(60), "00") + " years.",
+    .zero = "The Amortization Term must be > 0.",
+    .months = "The number of months must be < 12"};
+const WindowMessages mbs_typed_window{.begin_month = "The begin month must be between 1 and 12",
+                                      .end_month = "The end month must be between 1 and 12",
+                                      .end_before_begin = "Payment end date must be after the payment begin date."};
+
 namespace {
 
 struct TypeRow {
