@@ -70,56 +70,9 @@ Single cell_single(const grid::Sheet& g, int col, int row) { return rt::csng(g.n
 // The numeric value of what a cell shows (a blank not-applicable cell is 0).
 double text_value(const grid::Sheet& g, int col, int row) { return rt::val(g.text(col, row)); }
 
-// One grid row as a record of `layout` (the data file's or the print copy's).
-HoldingsRecord record_of_row(const grid::Sheet& g, int row, const HoldingsLayout& layout) {
-    HoldingsRecord rec;
-    rec.items.resize(layout.size());
-    auto text = [&](const char* name, std::string t) { rec.items[holdings_field(layout, name)].text = std::move(t); };
-    auto number = [&](const char* name, double v) { rec.items[holdings_field(layout, name)].number = v; };
-    const std::string flag = g.text(c::record_flag, row);
-    text("flag", flag.empty() ? std::string(" ") : flag.substr(0, 1));
-    text("id", g.text(c::id, row));
-    text("issuer", g.text(c::issuer, row));
-    number("line", statement_line(g, row));
-    text("par", g.value(c::par, row));
-    text("book", g.value(c::book, row));
-    Long m = 0, d = 0, y = 0;
-    split_mm_dd_yy(g.text(c::maturity, row), m, d, y);
-    number("maturity_month", m), number("maturity_day", d), number("maturity_year", y);
-    text("coupon", g.value(c::coupon, row));
-    text("yield", g.value(c::yield, row));
-    text("rsf", g.value(c::rsf, row));
-    number("type", list_index(g.text(c::type, row), fr_mbs_type_list));
-    Long a = 0, b = 0;
-    split_yy_mm(g.text(c::term, row), a, b);
-    number("term_years", a), number("term_months", b);
-    // The data file holds them in single precision, the print copy in double.
-    number("cpr", rt::csng(text_value(g, c::cpr, row)));
-    number("average_life", rt::csng(text_value(g, c::average_life, row)));
-    Long bm = 0, by = 0, em = 0, ey = 0;
-    split_pay_window(g.text(c::window, row), bm, by, em, ey);
-    number("window_begin_month", bm), number("window_begin_year", by);
-    number("window_end_month", em), number("window_end_year", ey);
-    split_yy_mm(g.text(c::origination, row), a, b);
-    number("origination_month", a), number("origination_year", b);
-    split_yy_mm(g.text(c::io_end, row), a, b);
-    number("io_end_month", a), number("io_end_year", b);
-    split_yy_mm(g.text(c::protect_end, row), a, b);
-    number("protect_end_month", a), number("protect_end_year", b);
-    number("risk_weight", bank_edition ? cell_single(g, c::risk_weight, row) : Single(0));
-    return rec;
-}
-
-void write_file(rt::TextWriter& out, const grid::Sheet& g, int rows, const HoldingsLayout& layout) {
+void write_file(rt::TextWriter& out, const FixedRateMbs& screen, int rows, const HoldingsLayout& layout) {
     write_holdings_head(out, false, rows);
-    for (int r = 1; r <= rows; ++r) write_holdings_record(out, layout, record_of_row(g, r, layout));
-}
-
-// What the print copy writes in double precision: the value the cell text
-// gives, not its single-precision image.
-void widen_print_fields(const grid::Sheet& g, int row, HoldingsRecord& rec, const HoldingsLayout& layout) {
-    rec.items[holdings_field(layout, "cpr")].number = text_value(g, c::cpr, row);
-    rec.items[holdings_field(layout, "average_life")].number = text_value(g, c::average_life, row);
+    for (int r = 1; r <= rows; ++r) write_holdings_record(out, layout, screen.record_of_row(r, layout));
 }
 
 // ---- Row checks --------------------------------------------------------------------
@@ -240,7 +193,7 @@ void save_pt_1b(const std::string& file_name, Integer& status) {
                  cell_single(g, c::rsf, r));
     try {
         if (!save_with_statement_lines(
-                file_name, [&](rt::TextWriter& out) { write_file(out, g, rows, frmbs_layout()); }, sums))
+                file_name, [&](rt::TextWriter& out) { write_file(out, *screen, rows, frmbs_layout()); }, sums))
             status = -1;
     } catch (const rt::RuntimeError& e) {
         tell("Part 1B was not saved; " + file_name + ", finance.dat and fmvinc.dat are as they were.\n" + e.what());
@@ -251,17 +204,10 @@ void save_pt_1b(const std::string& file_name, Integer& status) {
 void save_pt_1b_for_print(const std::string& file_name, Integer& status) {
     FixedRateMbs* screen = grid_to_write("all red cells must be defined before printing.", status);
     if (!screen) return;
-    const grid::Sheet& g = screen->grid();
     const int rows = rows_of(*screen);
-    const HoldingsLayout& layout = frmbs_print_layout();
     try {
         rt::TextWriter out = common::open_data_file_out(file_name);
-        write_holdings_head(out, false, rows);
-        for (int r = 1; r <= rows; ++r) {
-            HoldingsRecord rec = record_of_row(g, r, layout);
-            widen_print_fields(g, r, rec, layout);
-            write_holdings_record(out, layout, rec);
-        }
+        write_file(out, *screen, rows, frmbs_print_layout());
         out.close();
     } catch (const rt::RuntimeError& e) {
         tell(file_name + " could not be written:\n" + e.what());
