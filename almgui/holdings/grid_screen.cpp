@@ -234,7 +234,7 @@ void GridScreen::load_screen() {
                 "Maturity dates must be later than the Financial Statement Date.\n"
                 "Maturity dates marked in red are before the Financial Statement Date.");
     }
-    if (spec_.class_widths) reset_form();
+    if (spec_.has_class_widths()) reset_form();
     if (row_count_ > 0) highlight_row(1);
     grid_->set_active_cell(1, 1);
 }
@@ -336,6 +336,188 @@ void GridScreen::C_set_headers() {
 void GridScreen::E_set_data_fields() {
     maturity_before_statement_ = false;
     for (int r = 1; r <= row_count_; ++r) fill_row(r);
+    records_.clear();
+}
+
+// ---- Rows and records by the columns' fields ------------------------------------------
+
+GridScreen::FileHead GridScreen::read_data_file(rt::TextReader& in) {
+    if (!spec_.record_layout) throw std::logic_error(spec_.form_name + " has no record layout");
+    HoldingsFile f = read_holdings_file(in, *spec_.record_layout, spec_.max_rows);
+    records_ = std::move(f.records);
+    return {f.head.validity, f.head.row_count};
+}
+
+void GridScreen::fill_row(int row) {
+    const HoldingsRecord& record = records_.at(static_cast<size_t>(row - 1));
+    load_record(row, record);
+    row_loaded(row, record);
+}
+
+namespace {
+
+bool applies_to(const GridColumn& gc, int cls) {
+    return gc.classes.empty() || std::find(gc.classes.begin(), gc.classes.end(), cls) != gc.classes.end();
+}
+
+// The 1-based item a stored list position shows (0 or past the list: none).
+int stored_item(const GridColumn& gc, Long n) {
+    const Long size = static_cast<Long>(gc.items->size());
+    if (gc.first_line > 0) n = n >= gc.first_line && n < gc.first_line + size ? n - gc.first_line + 1 : 0;
+    if (gc.lowered_to_list && n > size) n = size;
+    return static_cast<int>(std::clamp<Long>(n, -1, size + 1));
+}
+
+std::string pair_text(Long first, Long second) {
+    return common::format_pair_00(static_cast<Integer>(first), static_cast<Integer>(second));
+}
+
+}  // namespace
+
+void GridScreen::load_record(int row, const HoldingsRecord& record) {
+    int cls = 0;
+    if (spec_.type_col > 0 && spec_.class_of_position) {
+        // The type loads first: it decides which other columns apply.
+        const GridColumn& type = column(spec_.type_col);
+        load_field(type, spec_.type_col, row, record);
+        cls = spec_.class_of_position(
+            stored_item(type, static_cast<Long>(record.items[holdings_field(*spec_.record_layout, type.fields.at(0))].number)));
+    }
+    for (int c = 1; c <= static_cast<int>(spec_.columns.size()); ++c) {
+        const GridColumn& gc = column(c);
+        if (gc.fields.empty() || c == spec_.type_col) continue;
+        if (!applies_to(gc, cls)) {
+            put_not_applicable(c, row);
+            continue;
+        }
+        load_field(gc, c, row, record);
+        // It may be the first row's cell that applies where others did not.
+        if (!gc.classes.empty() && grid_->back_color(c, row) != grid::kRed)
+            grid_->set_back_color(c, row, grid::kWhite);
+    }
+}
+
+void GridScreen::load_field(const GridColumn& gc, int col, int row, const HoldingsRecord& record) {
+    const HoldingsLayout& layout = *spec_.record_layout;
+    auto item = [&](size_t k) -> const HoldingsItem& { return record.items[holdings_field(layout, gc.fields.at(k))]; };
+    auto whole = [&](size_t k) { return static_cast<Long>(item(k).number); };
+    switch (gc.kind) {
+        case CellKind::Text: put_text(col, row, item(0).text); break;
+        case CellKind::Picture:
+            if (gc.fields.size() == 4)
+                put_text(col, row, pair_text(whole(0), whole(1)) + " to " + pair_text(whole(2), whole(3)));
+            else
+                put_text(col, row, pair_text(whole(0), whole(1)));
+            grid_->set_fore_color(col, row, grid::kBlack);
+            break;
+        case CellKind::Date: put_date(col, row, whole(0), whole(1), whole(2)); break;
+        case CellKind::List: put_item(col, row, stored_item(gc, whole(0))); break;
+        case CellKind::Button:
+        case CellKind::Hidden: break;
+        default: {
+            const Single value = static_cast<Single>(item(0).number);
+            const bool missing = gc.missing_99 && value == Single(-99);
+            put_number(col, row, missing ? std::nullopt : std::optional<Single>(value));
+            if (missing) mark_red(col, row);
+            break;
+        }
+    }
+}
+
+HoldingsRecord GridScreen::record_of_row(int row, const HoldingsLayout& layout) const {
+    const grid::Sheet& g = *grid_;
+    HoldingsRecord rec;
+    rec.items.resize(layout.size());
+    using FK = HoldingsField::Kind;
+    auto put = [&](const std::string& name, double number, const std::string& text) {
+        const size_t k = holdings_field(layout, name);
+        HoldingsItem& it = rec.items[k];
+        switch (layout[k].kind) {
+            case FK::Chars:
+            case FK::ValueText: it.text = text; break;
+            case FK::Single: it.number = rt::csng(number); break;
+            default: it.number = number; break;
+        }
+    };
+    for (int c = 1; c <= static_cast<int>(spec_.columns.size()); ++c) {
+        const GridColumn& gc = spec_.columns[static_cast<size_t>(c - 1)];
+        if (gc.fields.empty()) continue;
+        const std::string text = g.text(c, row);
+        switch (gc.kind) {
+            case CellKind::Text: put(gc.fields[0], 0, text); break;
+            case CellKind::Picture: {
+                Long a = 0, b = 0, d = 0, e = 0;
+                if (gc.fields.size() == 4) {
+                    split_pay_window(text, a, b, d, e);
+                    put(gc.fields[2], static_cast<double>(d), {});
+                    put(gc.fields[3], static_cast<double>(e), {});
+                } else {
+                    split_yy_mm(text, a, b);
+                }
+                put(gc.fields[0], static_cast<double>(a), {});
+                put(gc.fields[1], static_cast<double>(b), {});
+                break;
+            }
+            case CellKind::Date: {
+                Long m = 0, d = 0, y = 0;
+                split_mm_dd_yy(text, m, d, y);
+                put(gc.fields[0], static_cast<double>(m), {});
+                put(gc.fields[1], static_cast<double>(d), {});
+                put(gc.fields[2], static_cast<double>(y), {});
+                break;
+            }
+            case CellKind::List: {
+                Integer item = 0;
+                if (gc.first_line > 0) {
+                    item = list_index_by_prefix(text, *gc.items);
+                    if (item > 0) item = static_cast<Integer>(item + gc.first_line - 1);
+                } else {
+                    item = list_index(text, *gc.items);
+                }
+                put(gc.fields[0], item, {});
+                break;
+            }
+            case CellKind::Button:
+            case CellKind::Hidden: break;
+            default:
+                if (gc.bank_only && !bank_edition)
+                    put(gc.fields[0], 0, {});
+                else
+                    put(gc.fields[0], gc.saves_shown ? rt::val(text) : g.number(c, row), g.value(c, row));
+                break;
+        }
+    }
+    return rec;
+}
+
+int GridScreen::class_of_row(int row) const {
+    return spec_.class_of_text ? spec_.class_of_text(grid_->text(spec_.type_col, row)) : 0;
+}
+
+std::vector<std::pair<int, double>> class_widths_of(const GridScreenSpec& spec, const grid::Sheet& g) {
+    // One pass over the type column; every width follows from it.
+    std::vector<bool> held;
+    bool untyped = false;
+    for (int r = 1; r <= g.max_rows(); ++r) {
+        const std::string t = g.text(spec.type_col, r);
+        // A row not typed yet (an empty text, or "-" for a negative stored
+        // position); a single blank is a cleared type.
+        if (t.empty() || t == "-") untyped = true;
+        const int cls = spec.class_of_text(t);
+        if (cls > 0) {
+            if (static_cast<size_t>(cls) >= held.size()) held.resize(static_cast<size_t>(cls) + 1);
+            held[static_cast<size_t>(cls)] = true;
+        }
+    }
+    std::vector<std::pair<int, double>> out;
+    for (int c = 1; c <= static_cast<int>(spec.columns.size()); ++c) {
+        const GridColumn& gc = spec.columns[static_cast<size_t>(c - 1)];
+        if (gc.classes.empty()) continue;
+        bool shown = gc.shown_untyped && untyped;
+        for (int cls : gc.classes) shown = shown || (static_cast<size_t>(cls) < held.size() && held[static_cast<size_t>(cls)]);
+        out.emplace_back(c, shown ? gc.width : 0.0);
+    }
+    return out;
 }
 
 // ---- Cells by their column's kind ---------------------------------------------------
@@ -475,7 +657,7 @@ void GridScreen::on_change(int col, int row) {
         column_rule(col, row);
         cross_field_rule(col, row);
         // A changed type may show or hide columns.
-        if (spec_.class_widths) reset_form();
+        if (spec_.has_class_widths()) reset_form();
     }
     set_changed();
 }
@@ -709,6 +891,8 @@ void GridScreen::clear_all_rows() {
 void GridScreen::reset_form() {
     if (spec_.class_widths)
         for (const auto& [c, width] : spec_.class_widths(*grid_)) grid_->set_col_width(c, width);
+    else if (spec_.class_of_text)
+        for (const auto& [c, width] : class_widths_of(spec_, *grid_)) grid_->set_col_width(c, width);
     B_Locate_Controls();
 }
 

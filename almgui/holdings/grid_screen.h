@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "almgui/holdings/holdings_file.h"
 #include "almgui/holdings/validators.h"
 #include "almgui/core/grid_base.h"
 #include "almgui/core/program_state.h"
@@ -101,10 +102,10 @@ struct NewRowDefault {
     Is is = Is::Empty;
     // Value: the text of a Text cell, the number of a number cell, the
     // 1-based item of a List cell.
-    std::string value;
+    std::string value{};
     // Value: the colour it starts with; none = white, which the highlight of
     // the new row turns yellow. An empty cell of a required column is red.
-    std::optional<int> color;
+    std::optional<int> color{};
 
     static NewRowDefault empty() { return {}; }
     static NewRowDefault of(std::string v, std::optional<int> c = std::nullopt) {
@@ -114,8 +115,8 @@ struct NewRowDefault {
 };
 
 struct GridColumn {
-    std::string key;                    // unique name of the column
-    std::vector<std::string> header;  // its lines, joined by line feeds; none for a hidden column
+    std::string key{};                    // unique name of the column
+    std::vector<std::string> header{};  // its lines, joined by line feeds; none for a hidden column
     double width = 0;
     double bank_width = -1;  // the bank edition's width; -1 = the same
     // Right-click width toggle: when the width is above `toggle_above` it
@@ -126,28 +127,52 @@ struct GridColumn {
 
     CellKind kind = CellKind::Text;
     int max_length = 0;      // Text
-    std::string mask;        // Picture
+    std::string mask{};        // Picture
     int new_row_length = 0;  // Text: a new row's limit; 0 = max_length
     const TextList* items = nullptr;  // List: the program-wide list it shows
     int max_drop = 0;                 // List: items the drop-down shows; 0 = the grid's own
-    FloatFormat float_format;         // Float
+    FloatFormat float_format{};         // Float
     // Required: a blank text or an emptied number turns red, and so does an
     // empty new cell. (A number is never taken as 0 for being emptied.)
     bool required = false;
-    std::optional<Bounds> bounds;  // Factor: a value outside is emptied, red, with a beep
+    std::optional<Bounds> bounds{};  // Factor: a value outside is emptied, red, with a beep
     // A maturity date: on or before the statement date it loads red (with
     // one message after the rows) and is refused when typed.
     bool maturity = false;
-    NewRowDefault new_row;
-    std::optional<NewRowDefault> bank_new_row;  // the bank edition's, when it differs
+    NewRowDefault new_row{};
+    std::optional<NewRowDefault> bank_new_row{};  // the bank edition's, when it differs
+
+    // The record fields the cell shows, loaded into it and saved from it:
+    // one for a text, a number or a list; month, day and year for a date;
+    // the two of a "99-99" picture (years and months of a term, or month and
+    // year); begin month, begin year, end month and end year of a payment
+    // window. None: the column holds no field of the record.
+    std::vector<std::string> fields{};
+    // List of statement lines: the line of its first item. A stored line
+    // outside the list loads as no item; a saved item is found by its number.
+    int first_line = 0;
+    // List: a stored position past the list loads as its last item.
+    bool lowered_to_list = false;
+    // A stored number of -99 (not yet defined) loads empty and red.
+    bool missing_99 = false;
+    // A number saved as the figure the cell shows, not its value.
+    bool saves_shown = false;
+    // Saved as 0 in the credit-union edition, which does not show it.
+    bool bank_only = false;
+    // The classes of security type whose rows the column applies to (dark
+    // grey in every other row); empty = every class. The grid shows such a
+    // column only while a row of one of them is there, or, when
+    // `shown_untyped`, a row without type.
+    std::vector<int> classes{};
+    bool shown_untyped = false;
 };
 
 enum class ButtonRole { Update, AddRow, Find, DeleteRow, ClearAll, Save, Close };
 
 struct GridButton {
-    ButtonRole role;
-    std::string name;     // "Command3"
-    std::string caption;  // "&Add Row"
+    ButtonRole role = ButtonRole::Save;
+    std::string name{};     // "Command3"
+    std::string caption{};  // "&Add Row"
     int width = 1215;     // twips
 };
 
@@ -202,11 +227,26 @@ struct GridScreenSpec {
     // the grid holds (0 = hidden), applied by reset_form; none = the screen
     // has no such columns.
     std::function<std::vector<std::pair<int, double>>(const grid::Sheet&)> class_widths;
+    // The record of a row; with it the frame loads and saves rows by the
+    // columns' fields.
+    const HoldingsLayout* record_layout = nullptr;
+    // The class of a row's type: from the stored position, and from the
+    // type column's text. With them the frame makes the columns of other
+    // classes not apply and derives the class widths.
+    int type_col = 0;
+    std::function<int(int position)> class_of_position;
+    std::function<int(const std::string& text)> class_of_text;
+    // Some columns are shown only for some classes (reset_form).
+    bool has_class_widths() const { return class_widths || class_of_text; }
     // Staged imported rows: the opening offers them (the reminder, the Update
     // button) and Save, the draft and the closing withdraw a merged offer.
     // The update-status file's Part; none = the screen takes no imports.
     std::optional<import::ImportPart> import_part;
 };
+
+// The widths a descriptor's class-dependent columns take for the classes the
+// type column of `g` holds (0 = hidden).
+std::vector<std::pair<int, double>> class_widths_of(const GridScreenSpec& spec, const grid::Sheet& g);
 
 inline constexpr const char* reminder_title = "Reminder:";
 // A reminder: `text` in an OK box without an icon under reminder_title.
@@ -274,6 +314,12 @@ public:
     // Shows or hides the class-dependent columns (class_widths), then fits the
     // window to the grid.
     void reset_form();
+    // Row `row` as a record of `layout` (the data file's or its print
+    // copy's), from the columns' fields; a field no column shows stays 0.
+    HoldingsRecord record_of_row(int row, const HoldingsLayout& layout) const;
+    // The class of a row's type (class_of_text; 0 without one).
+    int class_of_row(int row) const;
+
 
 protected:
     // Reads the open data file whole (validity and row count included) and
@@ -282,11 +328,18 @@ protected:
         int validity = 0;
         int row_count = 0;
     };
-    virtual FileHead read_data_file(rt::TextReader& in) = 0;
+    // By default the records of the descriptor's layout.
+    virtual FileHead read_data_file(rt::TextReader& in);
     virtual void D_set_list_values() = 0;
     // Fills one row, through the put_ members, from the record
-    // read_data_file kept for it.
-    virtual void fill_row(int row) = 0;
+    // read_data_file kept for it. By default the columns' fields
+    // (load_record), then row_loaded.
+    virtual void fill_row(int row);
+    // Loads the columns' fields of `record` into `row`; a column of other
+    // classes than the row's does not apply.
+    void load_record(int row, const HoldingsRecord& record);
+    // What a loaded row takes beside its fields.
+    virtual void row_loaded(int /*row*/, const HoldingsRecord& /*record*/) {}
     // A new last row has its columns' defaults; what else it starts with.
     virtual void new_row_added(int /*row*/) {}
     // The rules of a changed cell that read or rebuild other cells; they run
@@ -358,8 +411,10 @@ private:
     bool write_draft();
     bool run_writer_reporting(Integer& status);
     std::string sheet_path() const;
+    void load_field(const GridColumn& gc, int col, int row, const HoldingsRecord& record);
 
     GridScreenSpec spec_;
+    std::vector<HoldingsRecord> records_;  // read_data_file's, until the rows are filled
     Integer& row_count_;
     grid::Sheet* grid_ = nullptr;
     forms::Label* label1_ = nullptr;

@@ -112,7 +112,7 @@ void merge_imported_investments(GridScreen& screen, const InvestmentImport& how)
     }
     // A new row has no security type yet: the columns its class would
     // show stay shown while it waits for one.
-    if (screen.spec().class_widths) screen.reset_form();
+    if (screen.spec().has_class_widths()) screen.reset_form();
     if (any_missing)
         dialogs::msgbox("Lines in Magenta were already in the ALM database, but not in the imported investment file.",
                         dialogs::Buttons::OK, dialogs::Icon::None, app_title);

@@ -23,6 +23,7 @@ namespace {
 constexpr const char* kEmptyTerm = "";
 constexpr const char* kEmptyMonthYear = "  -  ";
 constexpr const char* kEmptyWindow = "  -   to   -  ";
+constexpr const char* kMonthOfYear = "The number of months must be between 1 and 12";
 
 }  // namespace
 
@@ -52,57 +53,74 @@ GridScreenSpec part1b_spec() {
     using D = NewRowDefault;
     const D na = D::not_applicable();
     // Columns 11-17 apply by the row's class: a new row gets them when its
-    // type is picked. The CPR and the average life carry one decimal, which
-    // no frame kind has: the screen makes those cells itself (Rate only
-    // names them as numbers).
-    auto picture = [&](const char* key, std::vector<std::string> header, double width, const char* mask) {
+    // type is picked.
+    auto by_class = [&](const char* key, std::vector<std::string> header, double width, const char* mask,
+                        std::vector<std::string> fields, std::vector<int> classes, bool shown_untyped) {
         return GridColumn{.key = key, .header = std::move(header), .width = width, .kind = K::Picture,
-                          .mask = mask, .required = true, .new_row = na};
+                          .mask = mask, .required = true, .new_row = na, .fields = std::move(fields),
+                          .classes = std::move(classes), .shown_untyped = shown_untyped};
     };
     s.columns = {
         {.key = "id", .header = {" ", "ID No.", "or", "CUSIP*"}, .width = 16, .toggle_above = 10,
-         .toggle_narrow = 7, .toggle_wide = 16, .kind = K::Text, .max_length = 12, .required = true},
+         .toggle_narrow = 7, .toggle_wide = 16, .kind = K::Text, .max_length = 12, .required = true,
+         .fields = {"id"}},
         {.key = "issuer", .header = {" ", " ", " ", "Issuer*"}, .width = 22, .toggle_above = 20,
          .toggle_narrow = 7, .toggle_wide = 24, .kind = K::Text, .max_length = 25, .new_row_length = 24,
-         .required = true},
+         .required = true, .fields = {"issuer"}},
         {.key = "line", .header = {" ", " ", "Line", "No.*"}, .width = 24, .toggle_above = 23, .toggle_narrow = 5,
-         .toggle_wide = 24, .kind = K::List, .items = &fr_mbs_line_list, .required = true},
+         .toggle_wide = 24, .kind = K::List, .items = &fr_mbs_line_list, .required = true, .fields = {"line"},
+         .first_line = part1b_first_line},
         // An emptied face value is no zero: it stays red until entered.
         {.key = "par", .header = {" ", "Face", "Value", "($000s)"}, .width = 9, .kind = K::Amount,
-         .required = true, .new_row = D::of("0")},
+         .required = true, .new_row = D::of("0"), .fields = {"par"}},
         {.key = "book", .header = {" ", "Book", "Value", "($000s)"}, .width = 9, .kind = K::Amount,
-         .required = true},
+         .required = true, .fields = {"book"}},
         {.key = "maturity", .header = {" ", "Maturity", "Date", "(mm-dd-yy)"}, .width = 9, .kind = K::Date,
-         .required = true, .maturity = true},
+         .required = true, .maturity = true, .fields = {"maturity_month", "maturity_day", "maturity_year"}},
         {.key = "coupon", .header = {" ", " ", "Coupon", "  (%)"}, .width = 7, .kind = K::Percent,
-         .required = true},
+         .required = true, .fields = {"coupon"}},
         {.key = "yield", .header = {" ", "Book", "Yield", " (%)"}, .width = 7, .kind = K::Percent,
-         .required = true},
+         .required = true, .fields = {"yield"}},
         {.key = "rsf", .header = {" ", "Rate", "Sen.", "Factor"}, .width = 6, .kind = K::Factor, .required = true,
-         .bounds = Bounds{-2, 2}, .new_row = D::of("1", grid::kYellow)},
+         .bounds = Bounds{-2, 2}, .new_row = D::of("1", grid::kYellow), .fields = {"rsf"}},
         {.key = "type", .header = {" ", " ", "MBS & CMO", "Type"}, .width = 15, .kind = K::List,
-         .items = &fr_mbs_type_list, .max_drop = 14, .required = true},
-        picture("term", {" ", "Original", "Term", "(yy-mm)"}, 6, "99-99"),
-        {.key = "cpr", .header = {" ", " ", "CPR", "(%)"}, .width = 8, .kind = K::Rate, .required = true,
-         .new_row = na},
-        {.key = "average_life", .header = {" ", "Avg ", "Life", "Yrs"}, .width = 6, .kind = K::Rate,
-         .required = true, .new_row = na},
-        picture("window", {" ", "CMO", "Payment Window", "(mm-yy) to (mm-yy)"}, 14, "99-99 to 99-99"),
-        picture("origination", {"Bond ", "Origination", "Date", "(mm-yy)"}, 9, "99-99"),
-        picture("io_end", {"Interest", "Only", "End Date", "(mm-yy)"}, 9, "99-99"),
-        picture("protect_end", {"Prepay", "Protect", "End Date", "(mm-yy)"}, 9, "99-99"),
+         .items = &fr_mbs_type_list, .max_drop = 14, .required = true, .fields = {"type"},
+         .lowered_to_list = true},
+        by_class("term", {" ", "Original", "Term", "(yy-mm)"}, 6, "99-99", {"term_years", "term_months"},
+                 {1, 2, 3}, false),
+        // The CPR and the average life are saved as the tenths they show.
+        {.key = "cpr", .header = {" ", " ", "CPR", "(%)"}, .width = 8, .kind = K::Float,
+         .float_format = {1, "0", "100"}, .required = true, .new_row = na, .fields = {"cpr"},
+         .saves_shown = true, .classes = {1, 2, 3, 5}, .shown_untyped = true},
+        {.key = "average_life", .header = {" ", "Avg ", "Life", "Yrs"}, .width = 6, .kind = K::Float,
+         .float_format = {1, ".1", "60"}, .required = true, .new_row = na, .fields = {"average_life"},
+         .missing_99 = true, .saves_shown = true, .classes = {4}, .shown_untyped = true},
+        by_class("window", {" ", "CMO", "Payment Window", "(mm-yy) to (mm-yy)"}, 14, "99-99 to 99-99",
+                 {"window_begin_month", "window_begin_year", "window_end_month", "window_end_year"}, {4, 5}, true),
+        by_class("origination", {"Bond ", "Origination", "Date", "(mm-yy)"}, 9, "99-99",
+                 {"origination_month", "origination_year"}, {2, 3}, true),
+        by_class("io_end", {"Interest", "Only", "End Date", "(mm-yy)"}, 9, "99-99", {"io_end_month", "io_end_year"},
+                 {3}, false),
+        by_class("protect_end", {"Prepay", "Protect", "End Date", "(mm-yy)"}, 9, "99-99",
+                 {"protect_end_month", "protect_end_year"}, {3}, false),
+        // Both editions load the stored weight; the credit-union edition
+        // shows it in a column of width 0 and saves 0.
         {.key = "risk_weight", .header = {" ", "Risk", "Weight", "(%)"}, .width = 0, .bank_width = 8,
-         .kind = K::Percent, .required = true, .new_row = na, .bank_new_row = D::empty()},
+         .kind = K::Percent, .required = true, .new_row = na, .bank_new_row = D::empty(),
+         .fields = {"risk_weight"}, .bank_only = true},
         {.key = "sort_key", .kind = K::Hidden, .new_row = D::of("0")},
         {.key = "position", .kind = K::Hidden, .new_row = D::of("0")},
-        {.key = "record_flag", .kind = K::Text, .max_length = 1, .new_row = D::of(" ")},
+        {.key = "record_flag", .kind = K::Text, .max_length = 1, .new_row = D::of(" "), .fields = {"flag"}},
     };
     s.first_hidden_col = c::sort_key;
     s.position_col = c::position;
     s.last_input_col = c::protect_end;
     s.bank_last_input_col = c::risk_weight;
     s.edit_on_click_col = c::window;
-    s.class_widths = fr_mbs_class_widths;
+    s.record_layout = &frmbs_layout();
+    s.type_col = c::type;
+    s.class_of_position = [](int position) { return class_of_fr_mbs_index(static_cast<Integer>(position)); };
+    s.class_of_text = [](const std::string& text) { return classify_fr_mbs_type(text); };
     s.import_part = import::ImportPart::P1B;
     s.buttons = {
         {ButtonRole::Update, "Command7", "&Update with Imported Data", 2895},
@@ -153,30 +171,16 @@ void FixedRateMbs::set_cell_to_payment_window(int row, Long begin_month, Long be
     grid().set_fore_color(c::window, row, grid::kBlack);
 }
 
-namespace {
-
-void make_tenths(grid::Sheet& g, int col, int row, const char* lo, const char* hi, std::optional<Single> value) {
-    g.update(col, row, [&](grid::Cell& cell) {
-        cell.make_float(1, lo, hi);
-        cell.h_align = grid::HAlign::Center;
-        cell.set_text("");
-        if (value) cell.set_value(rt::cstr(*value));
-        cell.back_color = grid::kWhite;
-        cell.fore_color = grid::kBlack;
-    });
+void FixedRateMbs::set_cell_to_cpr(int row, Single value) {
+    put_number(c::cpr, row, value);
+    grid().set_back_color(c::cpr, row, grid::kWhite);
 }
 
-}  // namespace
-
-void FixedRateMbs::set_cell_to_cpr(int row, Single value) { make_tenths(grid(), c::cpr, row, "0", "100", value); }
-
 void FixedRateMbs::set_cell_to_average_life(int row, Single value) {
-    if (value == Single(-99)) {
-        make_tenths(grid(), c::average_life, row, ".1", "60", std::nullopt);
-        mark_red(c::average_life, row);
-        return;
-    }
-    make_tenths(grid(), c::average_life, row, ".1", "60", value);
+    const bool missing = value == Single(-99);
+    put_number(c::average_life, row, missing ? std::nullopt : std::optional<Single>(value));
+    grid().set_back_color(c::average_life, row, grid::kWhite);
+    if (missing) mark_red(c::average_life, row);
 }
 
 void FixedRateMbs::set_cell_to_type_list(int row, Integer& position) {
@@ -184,15 +188,9 @@ void FixedRateMbs::set_cell_to_type_list(int row, Integer& position) {
     put_item(c::type, row, position);
 }
 
-int FixedRateMbs::class_of_row(int row) { return classify_fr_mbs_type(grid().text(c::type, row)); }
+ColumnWidths fr_mbs_class_widths(const grid::Sheet& g) { return class_widths_of(part1b_spec(), g); }
 
 // ---- Loading ----------------------------------------------------------------------
-
-GridScreen::FileHead FixedRateMbs::read_data_file(rt::TextReader& in) {
-    HoldingsFile f = read_holdings_file(in, frmbs_layout(), spec().max_rows);
-    records_ = std::move(f.records);
-    return {f.head.validity, f.head.row_count};
-}
 
 void FixedRateMbs::D_set_list_values() {
     read_finance_titles();
@@ -202,64 +200,10 @@ void FixedRateMbs::D_set_list_values() {
     fr_mbs_type_list = fr_mbs_type_names();
 }
 
-void FixedRateMbs::fill_row(int r) {
-    const HoldingsRecord& rec = records_.at(static_cast<size_t>(r - 1));
-    const HoldingsLayout& layout = frmbs_layout();
-    auto item = [&](const char* name) -> const HoldingsItem& { return rec.items[holdings_field(layout, name)]; };
-    auto whole = [&](const char* name) { return static_cast<Long>(item(name).number); };
-    auto single = [&](const char* name) { return static_cast<Single>(item(name).number); };
-
+void FixedRateMbs::row_loaded(int r, const HoldingsRecord&) {
     put_number(c::sort_key, r, static_cast<Single>(r));
     put_number(c::position, r, 0);
-    put_text(c::record_flag, r, item("flag").text);
-    put_text(c::id, r, item("id").text);
-    put_text(c::issuer, r, item("issuer").text);
-    const Long line = whole("line");
-    put_item(c::line, r, line >= part1b_first_line && line <= part1b_last_line ? line - (part1b_first_line - 1) : 0);
-    put_number(c::par, r, single("par"));
-    put_number(c::book, r, single("book"));
-    put_date(c::maturity, r, whole("maturity_month"), whole("maturity_day"), whole("maturity_year"));
-    put_number(c::coupon, r, single("coupon"));
-    put_number(c::yield, r, single("yield"));
-    put_number(c::rsf, r, single("rsf"));
-    Integer type = static_cast<Integer>(std::clamp<Long>(whole("type"), -1, 99));
-    set_cell_to_type_list(r, type);
-    const int k = class_of_fr_mbs_index(type);
-
-    if (k == 1 || k == 2 || k == 3)
-        set_cell_to_term(c::term, r, whole("term_years"), whole("term_months"));
-    else
-        put_not_applicable(c::term, r);
-    if (k == 1 || k == 2 || k == 3 || k == 5)
-        set_cell_to_cpr(r, single("cpr"));
-    else
-        put_not_applicable(c::cpr, r);
-    if (k == 4)
-        set_cell_to_average_life(r, single("average_life"));
-    else
-        put_not_applicable(c::average_life, r);
-    if (k == 4 || k == 5)
-        set_cell_to_payment_window(r, whole("window_begin_month"), whole("window_begin_year"),
-                                   whole("window_end_month"), whole("window_end_year"));
-    else
-        put_not_applicable(c::window, r);
-    if (k == 2 || k == 3)
-        set_cell_to_term(c::origination, r, whole("origination_month"), whole("origination_year"));
-    else
-        put_not_applicable(c::origination, r);
-    if (k == 3) {
-        set_cell_to_term(c::io_end, r, whole("io_end_month"), whole("io_end_year"));
-        set_cell_to_term(c::protect_end, r, whole("protect_end_month"), whole("protect_end_year"));
-    } else {
-        put_not_applicable(c::io_end, r);
-        put_not_applicable(c::protect_end, r);
-    }
-    // Both editions load the stored weight; the credit-union edition shows
-    // it in a column of width 0.
-    put_number(c::risk_weight, r, single("risk_weight"));
 }
-
-void FixedRateMbs::after_load() { records_.clear(); }
 
 int FixedRateMbs::sort_key_col(int col) { return pay_window_sort_col(grid(), row_count(), col, c::window, c::sort_key); }
 
@@ -337,50 +281,36 @@ void FixedRateMbs::cross_field_rule(int col, int row) {
         case c::par: mark_red(c::book, row); break;
         case c::type: type_changed(row); break;
         case c::term: {
-            Long years = 0, months = 0;
-            split_yy_mm(text, years, months);
-            if (years > 60 || (years == 60 && months > 0))
-                remind(col, row, "The Amortization Term must be <=  " + rt::format(Long(60), "00") + " years.");
-            else if (years == 0 && months == 0)
-                remind(col, row, "The Amortization Term must be > 0.");
-            else if (months >= 12)
-                remind(col, row, "The number of months must be < 12");
-            else {
-                set_cell_to_term(c::term, row, years, months);
+            const Term term = term_of_text(text);
+            if (const RuleMessage refused = check_term(term, mbs_typed_term)) {
+                remind(col, row, *refused);
+            } else {
+                set_cell_to_term(c::term, row, term.years, term.months);
                 accept(col, row);
             }
             break;
         }
         case c::average_life:
-            if (rt::csng(rt::val(text)) < Single(0.1)) remind(col, row, "The Average Life must be >= .1");
+            if (const RuleMessage refused = check_average_life(rt::csng(rt::val(text)), mbs_typed_average_life))
+                remind(col, row, *refused);
             break;
-        case c::window: {
-            Long bm = 0, by = 0, em = 0, ey = 0;
-            split_pay_window(text, bm, by, em, ey);
-            if (bm < 1 || bm > 12)
-                remind(col, row, "The begin month must be between 1 and 12");
-            else if (em < 1 || em > 12)
-                remind(col, row, "The end month must be between 1 and 12");
-            else if (common::expand_year(ey) * 10000 + em * 100 < common::expand_year(by) * 10000 + bm * 100)
-                remind(col, row, "Payment end date must be after the payment begin date.");
+        case c::window:
+            if (const RuleMessage refused = check_window(window_of_text(text), mbs_typed_window))
+                remind(col, row, *refused);
             break;
-        }
         case c::origination: {
-            Long month = 0, year = 0;
-            split_yy_mm(text, month, year);
-            if (common::expand_year(year) * 10000 + month * 100 > statement_date_key)
+            const MonthYear date = month_year_of_text(text);
+            if (date.key() > statement_date_key)
                 remind(col, row, "The Bond Origination Date must be on or before the Financial Statement Date.");
-            else if (month < 1 || month > 12)
-                remind(col, row, "The number of months must be between 1 and 12");
+            else if (const RuleMessage refused = check_month(date.month, kMonthOfYear))
+                remind(col, row, *refused);
             break;
         }
         case c::io_end:
-        case c::protect_end: {
-            Long month = 0, year = 0;
-            split_yy_mm(text, month, year);
-            if (month < 1 || month > 12) remind(col, row, "The number of months must be between 1 and 12");
+        case c::protect_end:
+            if (const RuleMessage refused = check_month(month_year_of_text(text).month, kMonthOfYear))
+                remind(col, row, *refused);
             break;
-        }
         default: break;
     }
 }

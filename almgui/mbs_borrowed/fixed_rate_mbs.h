@@ -49,16 +49,11 @@ public:
     // negative one selects nothing, so the row reads as one without type.
     void set_cell_to_type_list(int row, Integer& position);
 
-    // The class of a row's type (0: none).
-    int class_of_row(int row);
-
 protected:
-    FileHead read_data_file(rt::TextReader& in) override;
     void D_set_list_values() override;
-    void fill_row(int row) override;
+    void row_loaded(int row, const HoldingsRecord& record) override;
     void cross_field_rule(int col, int row) override;
     int sort_key_col(int col) override;
-    void after_load() override;
 
 private:
     void type_changed(int row);
@@ -66,8 +61,6 @@ private:
     // has to enter it.
     void empty_red(int col, int row, const std::string& text);
     bool not_applicable(int col, int row);
-
-    std::vector<HoldingsRecord> records_;
 };
 
 // The module: the Enter Data item for Part 1B of either edition opens it.

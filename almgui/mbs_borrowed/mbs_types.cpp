@@ -10,6 +10,14 @@ namespace tessaly::alm {
 TextList fr_mbs_type_list;
 TextList vr_mbs_type_list;
 
+const TermMessages mbs_typed_term{
+    .over_60_years = "The Amortization Term must be <=  " + rt::format(Long(60), "00") + " years.",
+    .zero = "The Amortization Term must be > 0.",
+    .months = "The number of months must be < 12"};
+const WindowMessages mbs_typed_window{.begin_month = "The begin month must be between 1 and 12",
+                                      .end_month = "The end month must be between 1 and 12",
+                                      .end_before_begin = "Payment end date must be after the payment begin date."};
+
 namespace {
 
 struct TypeRow {
@@ -105,22 +113,6 @@ bool any_sba(const grid::Sheet& g) { return vr_mbs_classes(g).has(4); }
 bool any_reg_cmos(const grid::Sheet& g) { return vr_mbs_classes(g).has(5); }
 bool any_inverse_cmopts(const grid::Sheet& g) { return vr_mbs_classes(g).has(6); }
 }  // namespace part1d
-
-// One pass over the type column per call; every width follows from it.
-ColumnWidths fr_mbs_class_widths(const grid::Sheet& g) {
-    const TypeClasses k = fr_mbs_classes(g);
-    const bool u = k.untyped;
-    auto w = [](bool shown, double width) { return shown ? width : 0.0; };
-    return {
-        {11, w(k.any(1, 2, 3), 6)},          // term
-        {12, w(k.any(1, 2, 3, 5) || u, 8)},  // CPR
-        {13, w(k.any(4) || u, 6)},           // average life
-        {14, w(k.any(4, 5) || u, 14)},       // payment window
-        {15, w(k.any(2, 3) || u, 9)},        // origination date
-        {16, w(k.any(3), 9)},                // interest-only end date
-        {17, w(k.any(3), 9)},                // prepay-protect end date
-    };
-}
 
 ColumnWidths vr_mbs_class_widths(const grid::Sheet& g) {
     const TypeClasses k = vr_mbs_classes(g);

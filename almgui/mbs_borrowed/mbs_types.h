@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "almgui/core/program_state.h"
+#include "almgui/holdings/row_rules.h"
 #include "almgui/holdings/validators.h"
 #include "platform/grid/sheet.h"
 
@@ -82,6 +83,12 @@ bool any_inverse_cmopts(const grid::Sheet& g);  // 6
 using ColumnWidths = std::vector<std::pair<int, double>>;
 ColumnWidths fr_mbs_class_widths(const grid::Sheet& g);
 ColumnWidths vr_mbs_class_widths(const grid::Sheet& g);
+
+// The refusals of a typed term, payment window and average life, worded
+// alike in both grids.
+extern const TermMessages mbs_typed_term;
+extern const WindowMessages mbs_typed_window;
+inline constexpr const char* mbs_typed_average_life = "The Average Life must be >= .1";
 
 // The payment window "mm-yy to mm-yy" sorts by its start: yyyymm00 with the
 // two-digit year widened (69 is 2069, 70 is 1970); a window without digits

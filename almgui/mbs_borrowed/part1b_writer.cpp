@@ -27,66 +27,14 @@ Integer statement_line(const grid::Sheet& g, int row) {
     return alm::statement_line(g, row, c::line, fr_mbs_line_list, part1b_first_line);
 }
 
-Single cell_single(const grid::Sheet& g, int col, int row) { return rt::csng(g.number(col, row)); }
 // The numeric value of what a cell shows (a blank not-applicable cell is 0).
 double text_value(const grid::Sheet& g, int col, int row) { return rt::val(g.text(col, row)); }
 
-// One grid row as a record of `layout` (the data file's or the print copy's).
-HoldingsRecord record_of_row(const grid::Sheet& g, int row, const HoldingsLayout& layout) {
-    HoldingsRecord rec;
-    rec.items.resize(layout.size());
-    auto text = [&](const char* name, std::string t) { rec.items[holdings_field(layout, name)].text = std::move(t); };
-    auto number = [&](const char* name, double v) { rec.items[holdings_field(layout, name)].number = v; };
-    const std::string flag = g.text(c::record_flag, row);
-    text("flag", flag.empty() ? std::string(" ") : flag.substr(0, 1));
-    text("id", g.text(c::id, row));
-    text("issuer", g.text(c::issuer, row));
-    number("line", statement_line(g, row));
-    text("par", g.value(c::par, row));
-    text("book", g.value(c::book, row));
-    Long m = 0, d = 0, y = 0;
-    split_mm_dd_yy(g.text(c::maturity, row), m, d, y);
-    number("maturity_month", m), number("maturity_day", d), number("maturity_year", y);
-    text("coupon", g.value(c::coupon, row));
-    text("yield", g.value(c::yield, row));
-    text("rsf", g.value(c::rsf, row));
-    number("type", list_index(g.text(c::type, row), fr_mbs_type_list));
-    Long a = 0, b = 0;
-    split_yy_mm(g.text(c::term, row), a, b);
-    number("term_years", a), number("term_months", b);
-    // The data file holds them in single precision, the print copy in double.
-    number("cpr", rt::csng(text_value(g, c::cpr, row)));
-    number("average_life", rt::csng(text_value(g, c::average_life, row)));
-    Long bm = 0, by = 0, em = 0, ey = 0;
-    split_pay_window(g.text(c::window, row), bm, by, em, ey);
-    number("window_begin_month", bm), number("window_begin_year", by);
-    number("window_end_month", em), number("window_end_year", ey);
-    split_yy_mm(g.text(c::origination, row), a, b);
-    number("origination_month", a), number("origination_year", b);
-    split_yy_mm(g.text(c::io_end, row), a, b);
-    number("io_end_month", a), number("io_end_year", b);
-    split_yy_mm(g.text(c::protect_end, row), a, b);
-    number("protect_end_month", a), number("protect_end_year", b);
-    number("risk_weight", bank_edition ? cell_single(g, c::risk_weight, row) : Single(0));
-    return rec;
-}
-
-// What the print copy writes in double precision: the value the cell text
-// gives, not its single-precision image.
-void widen_print_fields(const grid::Sheet& g, int row, HoldingsRecord& rec, const HoldingsLayout& layout) {
-    rec.items[holdings_field(layout, "cpr")].number = text_value(g, c::cpr, row);
-    rec.items[holdings_field(layout, "average_life")].number = text_value(g, c::average_life, row);
-}
-
-void write_row(rt::TextWriter& out, const grid::Sheet& g, int row, Copy copy) {
-    if (copy == Copy::Data) {
-        write_holdings_record(out, frmbs_layout(), record_of_row(g, row, frmbs_layout()));
-        return;
-    }
-    const HoldingsLayout& layout = frmbs_print_layout();
-    HoldingsRecord rec = record_of_row(g, row, layout);
-    widen_print_fields(g, row, rec, layout);
-    write_holdings_record(out, layout, rec);
+// One grid row as a record of the data file's layout or the print copy's:
+// the columns say which fields they fill.
+void write_row(rt::TextWriter& out, int row, Copy copy) {
+    const HoldingsLayout& layout = copy == Copy::Data ? frmbs_layout() : frmbs_print_layout();
+    write_holdings_record(out, layout, part1b_screen()->record_of_row(row, layout));
 }
 
 // ---- Row checks --------------------------------------------------------------------
@@ -168,7 +116,7 @@ const HoldingsWriter& writer() {
         .screen = [] { return static_cast<GridScreen*>(part1b_screen()); },
         .first_line = part1b_first_line,
         .last_line = part1b_last_line,
-        .write_row = [](rt::TextWriter& out, int row, Copy copy) { write_row(out, screen().grid(), row, copy); },
+        .write_row = [](rt::TextWriter& out, int row, Copy copy) { write_row(out, row, copy); },
         .row_passes = [](int row, const Maturity& m, RowReminders& r) { return row_passes(screen(), row, m, r); },
         .lists_needing_an_item = {c::line},
         .par_col = c::par,

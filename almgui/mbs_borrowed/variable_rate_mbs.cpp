@@ -346,8 +346,9 @@ void VariableRateMbs::cross_field_rule(int col, int row) {
         case c::type: type_changed(row); break;
         case c::amort_term: amort_term_rule(row); break;
         case c::average_life:
-            if (!g.cell(col, row).is_empty() && rt::csng(g.number(col, row)) < rt::csng(0.1))
-                remind(col, row, "The Average Life must be >= .1");
+            if (g.cell(col, row).is_empty()) break;
+            if (const RuleMessage refused = check_average_life(rt::csng(g.number(col, row)), mbs_typed_average_life))
+                remind(col, row, *refused);
             break;
         case c::window: window_rule(row); break;
         case c::repricing: {
@@ -378,33 +379,20 @@ void VariableRateMbs::rsf_rule(int row) {
 }
 
 void VariableRateMbs::amort_term_rule(int row) {
-    Long years = 0, months = 0;
-    split_yy_mm(grid().text(c::amort_term, row), years, months);
-    if (years > 60 || (years == 60 && months > 0))
-        remind(c::amort_term, row, "The Amortization Term must be <=  " + rt::format(Long(60), "00") + " years.");
-    else if (years == 0 && months == 0)
-        remind(c::amort_term, row, "The Amortization Term must be > 0.");
-    else if (months > 11)
-        remind(c::amort_term, row, "The number of months must be < 12");
-    else {
-        set_cell_to_term(c::amort_term, row, years, months);
+    const Term term = term_of_text(grid().text(c::amort_term, row));
+    if (const RuleMessage refused = check_term(term, mbs_typed_term)) {
+        remind(c::amort_term, row, *refused);
+    } else {
+        set_cell_to_term(c::amort_term, row, term.years, term.months);
         accept(c::amort_term, row);
     }
 }
 
 void VariableRateMbs::window_rule(int row) {
-    Long bm = 0, by = 0, em = 0, ey = 0;
-    split_pay_window(grid().text(c::window, row), bm, by, em, ey);
-    const Long begin = common::expand_year(by) * 10000 + bm * 100;
-    const Long end = common::expand_year(ey) * 10000 + em * 100;
-    if (bm < 1 || bm > 12)
-        remind(c::window, row, "The begin month must be between 1 and 12");
-    else if (em < 1 || em > 12)
-        remind(c::window, row, "The end month must be between 1 and 12");
-    else if (end >= begin)
-        accept(c::window, row);
+    if (const RuleMessage refused = check_window(window_of_text(grid().text(c::window, row)), mbs_typed_window))
+        remind(c::window, row, *refused);
     else
-        remind(c::window, row, "Payment end date must be after the payment begin date.");
+        accept(c::window, row);
 }
 
 void VariableRateMbs::reset_date_rule(int row) {
