@@ -57,7 +57,8 @@ void BorrFundTitleDialog::build() {
     auto& label = f.add<forms::Label>("Label8");
     label.set_caption("Borrowed Funds Title:");
     label.set_font(font);
-    label.move(1000, 1000, 2000, 255);
+    // Wide enough for the bold caption at the program's font, up to the box.
+    label.move(600, 1000, 2950, 255);
     auto& text = f.add_indexed<forms::TextBox>("Text", 0);
     text.set_font(font);
     text.set_max_length(10);
