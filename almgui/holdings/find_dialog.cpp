@@ -22,7 +22,8 @@ FindDialogConfig id_dialog(std::string dialog, std::string host) {
             .entry_length = 12,
             .width = 6500,
             .miss_prefix = "ID ",
-            .label = {1000, 800, 2000, 400},
+            // Wide enough for the prompt at the program's font, up to the entry.
+            .label = {240, 800, 3200, 400},
             .entry = {3480, 800, 2000, 405}};
 }
 

@@ -107,6 +107,8 @@ void SelectCSVFile::form_load() {
         // The lists stay where they start; the user picks a folder.
     }
     folder_changed();
+    // Until a file is clicked the label says what to do.
+    Label1.set_caption("Select CSV File");
 }
 
 void SelectCSVFile::drive_changed() {

@@ -25,7 +25,8 @@ const FormScreenSpec spec{
                 .index = 0,
                 .label = "Borrowed Funds Title:",
                 .label_name = "Label8",
-                .label_place = {.left = 1000, .top = 1000, .width = 2000, .height = 255},
+                // Wide enough for the bold caption at the program's font, up to the box.
+                .label_place = {.left = 600, .top = 1000, .width = 2950, .height = 255},
                 .max_length = 10,
                 .place = {.left = 3600, .top = 1000, .width = 1740, .height = 285},
                 .select_on_focus = true}},

@@ -22,11 +22,6 @@ namespace c = part1b_col;
 
 namespace {
 
-// The line the record names; blank rows never reach a file.
-Integer statement_line(const grid::Sheet& g, int row) {
-    return alm::statement_line(g, row, c::line, fr_mbs_line_list, part1b_first_line);
-}
-
 // The numeric value of what a cell shows (a blank not-applicable cell is 0).
 double text_value(const grid::Sheet& g, int col, int row) { return rt::val(g.text(col, row)); }
 

@@ -142,6 +142,9 @@ void IdentificationScreen::save_click() {
     part_changed[kId] = false;
     just_saved_ = true;
     text(0).set_focus();
+    // The name may have had the focus all along (Save by its access key):
+    // the caret goes to its start all the same, nothing selected.
+    text(0).set_sel_start(0);
 }
 
 void IdentificationScreen::unload(bool& cancel) {

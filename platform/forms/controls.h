@@ -200,8 +200,17 @@ public:
     std::function<void()> on_invalid;
     // The user enters a text; false (and on_invalid) when refused.
     bool user_enter(const std::string& text);
+    // Whether a text the user is typing can still become an entry the field
+    // takes: a keystroke that would make it one that cannot is refused as it
+    // is typed (a letter, a second point, 150 in a field that ends at 100).
+    bool accepts_typing(const std::string& text) const;
+    // The last entry the user gave that the field refused: the field shows
+    // it, selected, and keeps the focus, until it takes an entry or code sets
+    // its value. Empty when none is pending.
+    const std::string& refused_entry() const { return refused_; }
 
 private:
+    std::string refused_;
     double value_ = 0;
     double min_ = -1e300;
     double max_ = 1e300;
@@ -224,8 +233,16 @@ public:
     std::function<void()> on_change;
     std::function<void()> on_invalid;
     bool user_enter(const std::string& text);
+    // As EditDouble's: digits (and a sign when the bounds allow one) that
+    // can still end within the bounds.
+    bool accepts_typing(const std::string& text) const;
+    // The last entry the user gave that the field refused: the field shows
+    // it, selected, and keeps the focus, until it takes an entry or code sets
+    // its value. Empty when none is pending.
+    const std::string& refused_entry() const { return refused_; }
 
 private:
+    std::string refused_;
     std::int32_t value_ = 0;
     std::int32_t min_ = INT32_MIN;
     std::int32_t max_ = INT32_MAX;
@@ -253,8 +270,13 @@ public:
     std::function<void()> on_invalid;
     // The user types "m/d/yyyy" (or "mmddyyyy").
     bool user_enter(const std::string& text);
+    // The last entry the user gave that the field refused: the field shows
+    // it, selected, and keeps the focus, until it takes an entry or code sets
+    // its value. Empty when none is pending.
+    const std::string& refused_entry() const { return refused_; }
 
 private:
+    std::string refused_;
     int year_ = 2000, month_ = 1, day_ = 1;
     int min_ = 0, max_ = 0;
 };

@@ -39,6 +39,30 @@ bool parse_number(const std::string& raw, double& out) {
 }
 
 bool leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+// A number being typed: an optional sign (when negatives are allowed),
+// digits with thousands commas, at most one point (when decimals are); it may
+// stop anywhere. Once it reads as a number past a bound on its own side of
+// zero, more digits only take it further out.
+bool could_become(const std::string& text, double min, double max, bool point_allowed) {
+    bool point = false, digit = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '-' || c == '+') {
+            if (i != 0 || (c == '-' && min >= 0)) return false;
+        } else if (c == '.') {
+            if (point || !point_allowed) return false;
+            point = true;
+        } else if (std::isdigit(static_cast<unsigned char>(c))) {
+            digit = true;
+        } else if (c != ',' || point) {
+            return false;
+        }
+    }
+    double v = 0;
+    if (digit && parse_number(text, v) && ((v > 0 && v > max) || (v < 0 && v < min))) return false;
+    return true;
+}
+
 int days_in(int y, int m) {
     static const int d[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return m == 2 && leap(y) ? 29 : d[m - 1];
@@ -52,6 +76,7 @@ EditDouble::EditDouble(Form& f, std::string name, int index) : Control(f, std::m
 }
 
 void EditDouble::set_value(double v) {
+    refused_.clear();
     bool was_null = null_;
     null_ = false;
     if (v == value_ && !was_null) return;
@@ -81,6 +106,7 @@ std::string EditDouble::text() const {
 bool EditDouble::user_enter(const std::string& t) {
     if (!enabled()) return false;
     if (trim(t).empty() && allow_null_) {
+        refused_.clear();
         if (!null_) {
             null_ = true;
             value_ = 0;
@@ -91,14 +117,21 @@ bool EditDouble::user_enter(const std::string& t) {
     }
     double v = 0;
     if (!parse_number(t, v) || v < min_ || v > max_) {
-        changed();  // the field shows its old value again
+        refused_ = t;
+        set_focus();
+        changed();
         if (on_invalid) on_invalid();
         return false;
     }
+    refused_.clear();
     // The field keeps what it shows: the value rounded to its decimals.
     double scale = std::pow(10.0, decimals_);
     set_value(std::round(v * scale) / scale);
     return true;
+}
+
+bool EditDouble::accepts_typing(const std::string& text) const {
+    return could_become(text, min_, max_, decimals_ > 0);
 }
 
 // ---- EditLong ----
@@ -108,6 +141,7 @@ EditLong::EditLong(Form& f, std::string name, int index) : Control(f, std::move(
 }
 
 void EditLong::set_value(std::int32_t v) {
+    refused_.clear();
     if (v == value_) return;
     value_ = v;
     changed();
@@ -139,6 +173,8 @@ bool EditLong::user_enter(const std::string& t) {
         if (errno == ERANGE || v < min_ || v > max_) ok = false;
     }
     if (!ok) {
+        refused_ = t;
+        set_focus();
         changed();
         if (on_invalid) on_invalid();
         return false;
@@ -147,6 +183,8 @@ bool EditLong::user_enter(const std::string& t) {
     return true;
 }
 
+bool EditLong::accepts_typing(const std::string& text) const { return could_become(text, min_, max_, false); }
+
 // ---- EditDate ----
 
 EditDate::EditDate(Form& f, std::string name, int index) : Control(f, std::move(name), index) {
@@ -154,6 +192,7 @@ EditDate::EditDate(Form& f, std::string name, int index) : Control(f, std::move(
 }
 
 bool EditDate::set_date(int year, int month, int day) {
+    refused_.clear();
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > days_in(year, month))
         return false;
     int key = year * 10000 + month * 100 + day;
@@ -194,9 +233,15 @@ bool EditDate::user_enter(const std::string& raw) {
         parsed = std::sscanf(t.c_str(), "%d/%d/%d%c", &m, &d, &y, &tail) == 3 && t.find(' ') == std::string::npos;
     }
     if (!parsed || !set_date(y, m, d)) {
+        refused_ = raw;
+        set_focus();
         changed();
         if (on_invalid) on_invalid();
         return false;
+    }
+    if (!refused_.empty()) {
+        refused_.clear();
+        changed();
     }
     return true;
 }

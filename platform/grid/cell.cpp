@@ -455,12 +455,26 @@ bool Cell::accepts_char(const std::string& so_far, char c, std::string& out) con
                 return false;
             }
             out += c;
+            // More digits only take a number further from zero: once past a
+            // bound on its side no entry can come back within it.
+            double v, hi;
+            if (parse_number(out, v) &&
+                ((v > 0 && parse_number(format_->max_, hi) && v > hi) || (v < 0 && parse_number(format_->min_, lo) && v < lo))) {
+                out = so_far;
+                return false;
+            }
             return true;
         }
-        case CellType::Integer:
+        case CellType::Integer: {
             if (c == '-' ? (!so_far.empty() || format_->int_min_ >= 0) : !is_digit(c)) return false;
             out += c;
+            double v;
+            if (parse_number(out, v) && ((v > 0 && v > format_->int_max_) || (v < 0 && v < format_->int_min_))) {
+                out = so_far;
+                return false;
+            }
             return true;
+        }
         case CellType::Date:
             if (!(is_digit(c) || c == '-' || c == '/' || c == format_->date_separator_) || so_far.size() >= 10) return false;
             out += c;

@@ -1,5 +1,7 @@
 #include "platform/grid/sheet.h"
 
+#include "platform/forms/application.h"
+
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
@@ -48,6 +50,10 @@ namespace keys = forms::keys;
 constexpr int kEnter = keys::Return, kEscape = keys::Escape, kBack = keys::Back, kTab = keys::Tab, kF2 = keys::F2;
 constexpr int kPageUp = keys::PageUp, kPageDown = keys::PageDown, kEnd = keys::End, kHome = keys::Home;
 constexpr int kLeft = keys::Left, kUp = keys::Up, kRight = keys::Right, kDown = keys::Down;
+
+// A picture cell shows its whole mask, so an editor opened on it is full:
+// the first character typed starts the entry again.
+bool opens_selected(const Cell& c) { return c.type() == CellType::Picture; }
 
 }  // namespace
 
@@ -348,37 +354,51 @@ void Sheet::set_edit_mode(bool on) {
     if (on == edit_mode_) return;
     if (on) {
         if (valid(active_col_, active_row_) && cells_[active_row_][active_col_].editable())
-            begin_edit(cells_[active_row_][active_col_].text());
+            begin_edit(cells_[active_row_][active_col_].text(), opens_selected(cells_[active_row_][active_col_]));
     } else {
         commit_edit(edit_text_);
     }
 }
 
-void Sheet::begin_edit(const std::string& initial) {
+void Sheet::begin_edit(const std::string& initial, bool selected) {
     edit_mode_ = true;
+    edit_selected_ = selected;
     edit_text_ = initial;
     notify_edit();
 }
 
-void Sheet::commit_edit(std::string entry) {
-    if (!edit_mode_) return;
+bool Sheet::commit_edit(std::string entry, bool by_user) {
+    if (!edit_mode_) return true;
+    const int col = active_col_, row = active_row_;
+    std::string shown;
+    if (valid(col, row) && !at(col, row).accepts_entry(entry, shown)) {
+        if (by_user) {
+            // Said, not swallowed: the entry stays for the user to correct.
+            forms::beep();
+            edit_text_ = entry;
+            edit_selected_ = true;
+            notify_edit();
+            return false;
+        }
+        // From code the entry is dropped: the cell keeps what it held.
+        edit_mode_ = false;
+        edit_selected_ = false;
+        edit_text_.clear();
+        notify_edit();
+        notify_cells(Block::cell(col, row));
+        return true;
+    }
     edit_mode_ = false;
+    edit_selected_ = false;
     edit_text_.clear();
     notify_edit();
-    const int col = active_col_, row = active_row_;
-    if (!valid(col, row)) return;
+    if (!valid(col, row)) return true;
     Cell& c = at(col, row);
-    std::string shown;
-    // An entry the type refuses (out of bounds, no date) is dropped: the
-    // cell keeps what it held, as the old control did.
-    if (!c.accepts_entry(entry, shown)) {
-        notify_cells(Block::cell(col, row));
-        return;
-    }
     const std::string before = c.text();
     c.set_text(shown);
     notify_cells(Block::cell(col, row));
     if (c.text() != before && on_change) on_change(col, row);
+    return true;
 }
 
 // ---- User actions -----------------------------------------------------------
@@ -386,7 +406,7 @@ void Sheet::commit_edit(std::string entry) {
 bool Sheet::user_move_to(int col, int row) {
     if (!valid(col, row)) return false;
     if (col == active_col_ && row == active_row_) return true;
-    if (edit_mode_) commit_edit(edit_text_);
+    if (edit_mode_ && !commit_edit(edit_text_, true)) return false;
     bool cancel = false;
     if (on_leave_cell) on_leave_cell(active_col_, active_row_, col, row, cancel);
     if (cancel) return false;
@@ -408,7 +428,7 @@ void Sheet::user_click(int col, int row) {
     if (ignore_user() || !valid(col, row)) return;
     set_focus();
     if (row == 0 || col == 0) {
-        if (edit_mode_) commit_edit(edit_text_);
+        if (edit_mode_ && !commit_edit(edit_text_, true)) return;
         if (on_click) on_click(col, row);
         return;
     }
@@ -428,8 +448,10 @@ void Sheet::user_double_click(int col, int row) {
     const bool header = row == 0 || col == 0;
     if (!header && (active_col_ != col || active_row_ != row)) return;
     if (on_dbl_click) on_dbl_click(col, row);
-    if (!header && !edit_mode_ && valid(active_col_, active_row_) && cells_[active_row_][active_col_].editable())
-        begin_edit(cells_[active_row_][active_col_].text());
+    if (!header && !edit_mode_ && valid(active_col_, active_row_) && cells_[active_row_][active_col_].editable()) {
+        const Cell& c = cells_[active_row_][active_col_];
+        begin_edit(c.text(), opens_selected(c));
+    }
 }
 
 void Sheet::user_right_click(int col, int row, int click_type) {
@@ -446,14 +468,46 @@ void Sheet::type_char(char ch) {
     }
     if (!c.editable()) return;
     std::string out;
-    // The first character of an edit replaces what the cell showed.
-    if (!c.accepts_char(edit_mode_ ? edit_text_ : std::string(), ch, out)) return;
+    // The first character of an edit replaces what the cell showed, as it
+    // replaces a selected entry.
+    if (!c.accepts_char(edit_mode_ && !edit_selected_ ? edit_text_ : std::string(), ch, out)) {
+        forms::beep();
+        return;
+    }
     if (!edit_mode_) {
         begin_edit(out);
     } else {
         edit_text_ = out;
+        edit_selected_ = false;
         notify_edit();
     }
+}
+
+bool Sheet::user_paste(const std::string& text) {
+    if (ignore_user() || !valid(active_col_, active_row_)) return false;
+    const Cell& c = at(active_col_, active_row_);
+    if (!c.editable()) return false;
+    std::string chars = text;
+    if (!chars.empty() && chars.back() == '\n') chars.pop_back();
+    if (!chars.empty() && chars.back() == '\r') chars.pop_back();
+    std::string so_far = edit_mode_ && !edit_selected_ ? edit_text_ : std::string();
+    for (char ch : chars) {
+        std::string out;
+        if (!c.accepts_char(so_far, ch, out)) {
+            forms::beep();
+            return false;
+        }
+        so_far = out;
+    }
+    if (chars.empty()) return false;
+    if (!edit_mode_) {
+        begin_edit(so_far);
+    } else {
+        edit_text_ = so_far;
+        edit_selected_ = false;
+        notify_edit();
+    }
+    return true;
 }
 
 void Sheet::user_type(const std::string& chars) {
@@ -486,10 +540,14 @@ int Sheet::user_press_key(int key_code, int shift) {
 
 void Sheet::navigate(int k, int shift) {
     switch (k) {
-        case kEnter: commit_edit(edit_text_); return;
+        case kEnter: commit_edit(edit_text_, true); return;
         case kEscape: user_cancel_edit(); return;
         case kBack:
-            if (edit_mode_ && !edit_text_.empty()) {
+            if (edit_mode_ && edit_selected_) {
+                edit_text_.clear();
+                edit_selected_ = false;
+                notify_edit();
+            } else if (edit_mode_ && !edit_text_.empty()) {
                 edit_text_.pop_back();
                 notify_edit();
             }
@@ -568,20 +626,22 @@ void Sheet::user_end_edit(const std::string& text) {
         if (!valid(active_col_, active_row_) || !cells_[active_row_][active_col_].editable()) return;
         begin_edit(text);
     }
-    commit_edit(text);
+    commit_edit(text, true);
 }
 
 void Sheet::user_cancel_edit() {
     if (!edit_mode_) return;
     edit_mode_ = false;
+    edit_selected_ = false;
     edit_text_.clear();
     notify_edit();
 }
 
-void Sheet::user_leave_grid() {
-    if (edit_mode_) commit_edit(edit_text_);
+bool Sheet::user_leave_grid() {
+    if (edit_mode_ && !commit_edit(edit_text_, true)) return false;
     bool cancel = false;
     if (on_leave_cell) on_leave_cell(active_col_, active_row_, -1, -1, cancel);
+    return true;
 }
 
 // ---- Listeners --------------------------------------------------------------

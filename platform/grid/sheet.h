@@ -153,6 +153,11 @@ public:
     bool edit_mode() const { return edit_mode_; }
     void set_edit_mode(bool on);
     const std::string& edit_text() const { return edit_text_; }
+    // The editor's whole text is selected: the next character typed replaces
+    // it. So it is after an entry the cell refused (kept for correcting) and
+    // when a picture cell's editor opens on its full mask, which no typed
+    // character could otherwise reach.
+    bool edit_text_selected() const { return edit_selected_; }
 
     // --- Events ------------------------------------------------------------
     std::function<void(int col, int row)> on_change;
@@ -184,12 +189,19 @@ public:
     void user_enter(int col, int row, const std::string& text);
     // Picks item `index` of the combo at the cell (makes it active first).
     void user_pick(int col, int row, int index);
-    // The editor (Qt's, or a test) ends the edit with this text.
+    // Pastes a text into the active cell as typing it would go in: each
+    // character through the cell's own rules (no key events). A text the
+    // cell refuses anywhere is refused whole, with a beep. One trailing line
+    // end (a copied cell carries it) is left out.
+    bool user_paste(const std::string& text);
+    // The editor (Qt's, or a test) ends the edit with this text. An entry
+    // the cell refuses keeps the editor open on it, selected, with a beep.
     void user_end_edit(const std::string& text);
     void user_cancel_edit();
     // The focus leaves the grid: an edit ends, then LeaveCell with the new
-    // column and row -1.
-    void user_leave_grid();
+    // column and row -1. False when the cell refused the entry: the editor
+    // stays open on it and the focus belongs back in the grid.
+    bool user_leave_grid();
 
     // --- Sheet file ----------------------------------------------------------
     // The whole sheet as a .ss2 file (format in platform/grid/ss2_format.md).
@@ -216,9 +228,12 @@ private:
     bool clip(const Block& b, int& c1, int& r1, int& c2, int& r2) const;
     // The user moves to a cell: the edit ends, LeaveCell may cancel.
     bool user_move_to(int col, int row);
-    void begin_edit(const std::string& initial);
-    // Ends an edit with the editor's text; fires Change when it changed.
-    void commit_edit(std::string text);
+    void begin_edit(const std::string& initial, bool selected = false);
+    // Ends an edit with the editor's text; fires Change when it changed. An
+    // entry the cell refuses: from the user, the editor stays open on it
+    // (selected, a beep) and this returns false; from code, it is dropped
+    // and the cell keeps what it held.
+    bool commit_edit(std::string text, bool by_user = false);
     void type_char(char c);
     void toggle_check(int col, int row);
     void navigate(int key_code, int shift);
@@ -230,6 +245,7 @@ private:
     ScrollBars scroll_bars_ = ScrollBars::Both;
     int active_col_ = 1, active_row_ = 1;
     bool edit_mode_ = false;
+    bool edit_selected_ = false;
     std::string edit_text_;
     std::vector<SheetListener*> listeners_;
 

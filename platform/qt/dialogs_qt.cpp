@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLayout>
+#include <QScreen>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,6 +23,33 @@ QWidget* owner() {
 QString title_of(const std::string& title) {
     return qs(title.empty() ? dialogs::default_title() : title);
 }
+
+// The program's boxes break their lines where the text has its line feeds.
+// Qt wraps any text wider than about 500 pixels as well, which left a word
+// of a long first line alone on a line of its own; only a line wider than
+// the screen is wrapped here.
+class LineBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QMessageBox::showEvent(e);
+        auto* label = findChild<QLabel*>("qt_msgbox_label");
+        if (!label || !label->wordWrap()) return;
+        int widest = 0;
+        for (const QString& line : label->text().split('\n'))
+            widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+        const QScreen* where = screen();
+        if (!where || widest + 200 > where->availableGeometry().width()) return;
+        label->setWordWrap(false);
+        label->setMinimumWidth(widest);
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (layout()) layout()->activate();
+        setFixedSize(sizeHint().expandedTo(size()).boundedTo(where->availableGeometry().size()));
+    }
+};
 }  // namespace
 
 std::string qt_filter(const std::string& old_filter) {
@@ -50,8 +80,9 @@ std::string qt_filter(const std::string& old_filter) {
 dialogs::Answer QtDialogs::message_box(const dialogs::Box& box) {
     using dialogs::Answer;
     using dialogs::Buttons;
-    QMessageBox mb(owner());
+    LineBox mb(owner());
     mb.setWindowTitle(title_of(box.title));
+    mb.setTextFormat(Qt::PlainText);
     mb.setText(qs(box.text));
     switch (box.icon) {
         case dialogs::Icon::None: mb.setIcon(QMessageBox::NoIcon); break;

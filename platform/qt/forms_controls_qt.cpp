@@ -16,7 +16,10 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QIcon>
+#include <QTimer>
 #include <QToolButton>
+#include <QValidator>
+#include <type_traits>
 #include <QVBoxLayout>
 
 #include "platform/qt/forms_qt.h"
@@ -328,28 +331,111 @@ private:
     std::function<void()> take_entry_;
 };
 
-// Number and date fields: the entry is checked when the user leaves it.
+// A number field refuses, as they are typed (or pasted), the keystrokes its
+// field says can never become an entry it takes, with a beep.
+class TypingValidator : public QValidator {
+public:
+    TypingValidator(std::function<bool(const std::string&)> accepts, QObject* parent)
+        : QValidator(parent), accepts_(std::move(accepts)) {}
+    State validate(QString& text, int&) const override {
+        if (accepts_(cp(text))) return Acceptable;
+        forms::beep();
+        return Invalid;
+    }
+
+private:
+    std::function<bool(const std::string&)> accepts_;
+};
+
+// Number and date fields: the entry is checked when the user leaves it. A
+// refused entry stays in the field, selected, and the focus with it. A date
+// field is typed over in place, part by part, behind the mask of its
+// "mm/dd/yyyy" form.
 template <class Field>
 class EntryView : public ControlView {
 public:
     EntryView(Field& f, QWidget* parent) : ControlView(f, new QLineEdit(parent)), field_(f) {
         auto* q = static_cast<QLineEdit*>(widget());
         q->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if constexpr (std::is_same_v<Field, forms::EditDate>)
+            q->setInputMask("99/99/9999");
+        else
+            q->setValidator(
+                new TypingValidator([this](const std::string& t) { return field_.accepts_typing(t); }, q));
         mark_typed_entry(q);
         filter(q, new FieldKeys(f, [this] { take_entry(); }));
-        QObject::connect(q, &QLineEdit::editingFinished, entry("entry", [this] { take_entry(); }));
+        filter(q, new LeaveFilter([this] { left(); }, [this] { taken_on_leaving_ = false; }));
+        QObject::connect(q, &QLineEdit::editingFinished, entry("entry", [this] {
+                             // Qt's own signal of a leaving already taken.
+                             if (taken_on_leaving_) {
+                                 taken_on_leaving_ = false;
+                                 return;
+                             }
+                             take_entry();
+                         }));
     }
-    void sync() override { static_cast<QLineEdit*>(widget())->setText(qs(field_.text())); }
+    void sync() override {
+        auto* q = static_cast<QLineEdit*>(widget());
+        if (!field_.refused_entry().empty()) {
+            q->setText(qs(field_.refused_entry()));
+            q->selectAll();
+        } else {
+            q->setText(qs(field_.text()));
+        }
+    }
 
 private:
+    // Leaving: a date the mask shows incomplete gets no editingFinished from
+    // Qt, nor does leaving again a refused entry left as it was; both are
+    // taken here, so neither is left on screen unjudged.
+    class LeaveFilter : public QObject {
+    public:
+        LeaveFilter(std::function<void()> f, std::function<void()> entered) : f_(std::move(f)), entered_(std::move(entered)) {}
+
+    protected:
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::FocusIn) entered_();
+            if (e->type() == QEvent::FocusOut) {
+                const auto reason = static_cast<QFocusEvent*>(e)->reason();
+                if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                    forms::run_event("entry", f_);
+            }
+            return false;
+        }
+
+    private:
+        std::function<void()> f_, entered_;
+    };
+
+    void left() {
+        auto* q = static_cast<QLineEdit*>(widget());
+        const bool pending = !field_.refused_entry().empty() && cp(q->text()) == field_.refused_entry();
+        if (!pending && q->hasAcceptableInput()) return;  // editingFinished follows
+        take_entry();
+        taken_on_leaving_ = true;
+    }
+
     void take_entry() {
         if (syncing()) return;
         auto* q = static_cast<QLineEdit*>(widget());
-        if (cp(q->text()) != field_.text()) field_.user_enter(cp(q->text()));
+        const std::string typed = cp(q->text());
+        const bool pending = !field_.refused_entry().empty() && typed == field_.refused_entry();
+        if (typed != field_.text() || pending) {
+            if (!field_.user_enter(typed)) {
+                // The field keeps the focus: take it back once Qt has moved it.
+                QPointer<QLineEdit> line(q);
+                QTimer::singleShot(0, q, [line] {
+                    if (!line) return;
+                    line->setFocus(Qt::OtherFocusReason);
+                    line->selectAll();
+                });
+            }
+        }
         refresh();
     }
 
     Field& field_;
+    bool taken_on_leaving_ = false;
 };
 
 class CheckView : public ControlView {

@@ -342,6 +342,11 @@ public:
         Qt::WindowFlags flags = window_->windowFlags();
         flags.setFlag(Qt::WindowMaximizeButtonHint, form_.max_button());
         flags.setFlag(Qt::WindowMinimizeButtonHint, form_.min_button());
+        // Without a customized set the window manager adds the buttons a
+        // kind of window usually has, a maximize button on a dialog too.
+        if (!form_.max_button() || !form_.min_button())
+            flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                     Qt::WindowCloseButtonHint;
         if (flags != window_->windowFlags()) window_->setWindowFlags(flags);
         if (form_.is_mdi_main()) {
             if (form_.window_state() == forms::WindowState::Maximized) {

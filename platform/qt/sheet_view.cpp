@@ -1,7 +1,9 @@
 #include "platform/qt/sheet_view.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -17,10 +19,15 @@ namespace tessaly::qtui {
 
 namespace {
 
-int width_px(double units) { return static_cast<int>(std::lround(units * grid::kTwipsPerWidthUnit / kTwipsPerPixel)); }
-int height_px(double units) {
-    return static_cast<int>(std::lround(units * grid::kTwipsPerHeightUnit / kTwipsPerPixel));
+// Where an edge falls, from the grid units summed up to it: whole twips as
+// the screens' layout counts them, then whole pixels. Each cell's size is
+// the step between its edges, so rounding never adds up over many rows and
+// a sheet the layout sized to fit its rows fits them on screen too.
+int edge_px(double units, double twips_per_unit) {
+    return static_cast<int>(std::lround(units * twips_per_unit)) / kTwipsPerPixel;
 }
+int width_px(double units) { return edge_px(units, grid::kTwipsPerWidthUnit); }
+int height_px(double units) { return edge_px(units, grid::kTwipsPerHeightUnit); }
 
 Qt::Alignment alignment(const grid::Cell& c) {
     Qt::Alignment a = c.h_align == grid::HAlign::Left     ? Qt::AlignLeft
@@ -46,7 +53,10 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex&) const override {
         if (auto* e = qobject_cast<QLineEdit*>(editor); e && table_->sheet()) {
             e->setText(qs(table_->sheet()->edit_text()));
-            e->end(false);
+            if (table_->sheet()->edit_text_selected())
+                e->selectAll();
+            else
+                e->end(false);
         }
     }
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override {
@@ -59,6 +69,9 @@ public:
         grid::Sheet* s = table_->sheet();
         if (!s || !s->valid(index.column(), index.row())) return;
         const grid::Cell& c = s->cell(index.column(), index.row());
+        // A narrow column shows the letters that fit, as the grid always
+        // did ("Sem", "Orig"), not a letter and an ellipsis.
+        option->textElideMode = Qt::ElideNone;
         if (c.word_wrap)
             option->features |= QStyleOptionViewItem::WrapText;
         else
@@ -95,8 +108,66 @@ public:
             e->accept();
             return true;
         }
+        // The sheet ends the edit when the focus leaves, by its own rules:
+        // Qt's commit and close would drop an entry the cell refuses.
+        if (e->type() == QEvent::FocusOut && table_->editor_focus_out(QApplication::focusWidget())) return true;
         return QStyledItemDelegate::eventFilter(editor, e);
     }
+
+private:
+    SheetTable* table_;
+};
+
+// The header row (column headers) and the header column (row titles) as the
+// sheet has them: drawn from their cells by the cells' delegate, and standing
+// still while the data cells scroll beneath or beside them. A click on one
+// is a click on its cell.
+class SheetHeader : public QHeaderView {
+public:
+    SheetHeader(Qt::Orientation o, SheetTable* table) : QHeaderView(o, table), table_(table) {
+        setSectionResizeMode(QHeaderView::Fixed);
+        setSectionsClickable(false);
+        setHighlightSections(false);
+        setMinimumSectionSize(0);
+    }
+
+protected:
+    void paintSection(QPainter* p, const QRect& rect, int section) const override {
+        if (!rect.isValid() || !table_->model()) return;
+        const QModelIndex i = orientation() == Qt::Horizontal ? table_->model()->index(0, section)
+                                                              : table_->model()->index(section, 0);
+        if (!i.isValid()) return;
+        QStyleOptionViewItem opt;
+        opt.initFrom(table_);
+        opt.rect = rect;
+        opt.widget = table_;
+        opt.font = table_->font();
+        opt.state &= ~QStyle::State_HasFocus;
+        table_->itemDelegate()->paint(p, opt, i);
+        p->save();
+        p->setPen(table_->palette().color(QPalette::Mid));
+        p->drawLine(rect.topRight(), rect.bottomRight());
+        p->drawLine(rect.bottomLeft(), rect.bottomRight());
+        p->restore();
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        const int section = logicalIndexAt(e->position().toPoint());
+        if (section < 0) return;
+        if (orientation() == Qt::Horizontal)
+            table_->press_cell(section, 0, e->button());
+        else
+            table_->press_cell(0, section, e->button());
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        const int section = logicalIndexAt(e->position().toPoint());
+        if (section < 0) return;
+        if (orientation() == Qt::Horizontal)
+            table_->double_click_cell(section, 0, e->button());
+        else
+            table_->double_click_cell(0, section, e->button());
+    }
+    void mouseMoveEvent(QMouseEvent*) override {}
+    void mouseReleaseEvent(QMouseEvent*) override {}
 
 private:
     SheetTable* table_;
@@ -172,12 +243,16 @@ void SheetModel::reset() {
 
 SheetTable::SheetTable(grid::Sheet& sheet, QWidget* parent)
     : QTableView(parent), sheet_(&sheet), model_(new SheetModel(&sheet, this)) {
+    setHorizontalHeader(new SheetHeader(Qt::Horizontal, this));
+    setVerticalHeader(new SheetHeader(Qt::Vertical, this));
     setModel(model_);
     setItemDelegate(new SheetDelegate(this));
-    horizontalHeader()->hide();
-    verticalHeader()->hide();
-    horizontalHeader()->setMinimumSectionSize(0);
-    verticalHeader()->setMinimumSectionSize(0);
+    setCornerButtonEnabled(false);
+    // By pixels, so that the last row ends at the bottom of the view when
+    // scrolled to the end, not cut by the rest of a row's height.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // The screens size the grid to hold its rows and columns exactly.
+    setFrameShape(QFrame::NoFrame);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::NoSelection);
     setWordWrap(true);
@@ -195,21 +270,40 @@ SheetTable::~SheetTable() {
 
 void SheetTable::apply_shape() {
     if (!sheet_) return;
-    for (int c = 0; c <= sheet_->max_cols(); ++c) {
+    // Row 0 and column 0 are the sheet's headers: drawn by the header views,
+    // so the table itself holds only the data cells.
+    setColumnHidden(0, true);
+    setRowHidden(0, true);
+    const double header_w = std::max(0.0, sheet_->col_width(0));
+    const double header_h = std::max(0.0, sheet_->row_height(0));
+    verticalHeader()->setVisible(header_w > 0);
+    verticalHeader()->setFixedWidth(width_px(header_w));
+    horizontalHeader()->setVisible(header_h > 0);
+    horizontalHeader()->setFixedHeight(height_px(header_h));
+    double edge = header_w;
+    for (int c = 1; c <= sheet_->max_cols(); ++c) {
         const double w = sheet_->col_width(c);
         setColumnHidden(c, w <= 0);
-        if (w > 0) setColumnWidth(c, width_px(w));
+        if (w <= 0) continue;
+        setColumnWidth(c, width_px(edge + w) - width_px(edge));
+        edge += w;
     }
-    for (int r = 0; r <= sheet_->max_rows(); ++r) {
+    edge = header_h;
+    for (int r = 1; r <= sheet_->max_rows(); ++r) {
         const double h = sheet_->row_height(r);
         setRowHidden(r, h <= 0);
-        if (h > 0) setRowHeight(r, std::max(1, height_px(h)));
+        if (h <= 0) continue;
+        setRowHeight(r, std::max(1, height_px(edge + h) - height_px(edge)));
+        edge += h;
     }
+    // Every row stays within reach: whatever the sheet asks, a vertical bar
+    // comes up once the rows do not fit (a window the screen made smaller
+    // than its rows, a font taller than the rows). The horizontal bar is the
+    // sheet's to ask for.
     const grid::ScrollBars s = sheet_->scroll_bars();
     const bool h = s == grid::ScrollBars::Horizontal || s == grid::ScrollBars::Both;
-    const bool v = s == grid::ScrollBars::Vertical || s == grid::ScrollBars::Both;
     setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(v ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 void SheetTable::cells_changed(const grid::Block& b) { model_->cells_changed(b); }
@@ -234,26 +328,36 @@ void SheetTable::active_cell_changed() {
     show_headers_with_active_cell();
 }
 
-// The header row and the title column scroll with the cells here, unlike the
-// sheet they stand for: keep them in view whenever the active cell can be
-// seen beside them, as a sheet opened on its first cells shows. A cell right
-// next to the header keeps the header in view even when the two together are
-// wider than the view: scrolling the header away would only cut the cell's
-// titles instead of its end.
+// A sheet opened on its first cells shows them from the top left; a cell
+// further on is scrolled into view only as far as it needs, so the column
+// the user works in stays where it was after an edit.
 void SheetTable::show_headers_with_active_cell() {
     if (!sheet_) return;
     const int active_col = sheet_->active_col(), active_row = sheet_->active_row();
-    int right = 0, shown_cols = 0;
-    for (int c = 0; c <= active_col && c < model_->columnCount(); ++c)
-        if (!isColumnHidden(c)) right += columnWidth(c), ++shown_cols;
-    int bottom = 0, shown_rows = 0;
-    for (int r = 0; r <= active_row && r < model_->rowCount(); ++r)
-        if (!isRowHidden(r)) bottom += rowHeight(r), ++shown_rows;
-    const bool left = right <= viewport()->width() || shown_cols <= 2;
-    const bool top = bottom <= viewport()->height() || shown_rows <= 2;
-    if (!left || !top) scrollTo(model_->index(active_row, active_col));
-    if (left) horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
-    if (top) verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+    if (active_col < 1 || active_row < 1) return;
+    scrollTo(model_->index(active_row, active_col));
+}
+
+QRect SheetTable::cell_rect(int col, int row) const {
+    if (!sheet_ || !sheet_->valid(col, row) || (col == 0 && row == 0)) return {};
+    if ((col > 0 && isColumnHidden(col)) || (row > 0 && isRowHidden(row))) return {};
+    const QHeaderView* top = horizontalHeader();
+    const QHeaderView* side = verticalHeader();
+    if (row == 0) {
+        if (top->isHidden()) return {};
+        if (col == 0) return {};
+        const QRect r(top->sectionViewportPosition(col), 0, top->sectionSize(col), top->height());
+        return QRect(top->mapTo(this, r.topLeft()), r.size()).intersected(QRect(top->mapTo(this, QPoint()), top->size()));
+    }
+    if (col == 0) {
+        if (side->isHidden()) return {};
+        const QRect r(0, side->sectionViewportPosition(row), side->width(), side->sectionSize(row));
+        return QRect(side->mapTo(this, r.topLeft()), r.size())
+            .intersected(QRect(side->mapTo(this, QPoint()), side->size()));
+    }
+    const QRect r = visualRect(model_->index(row, col));
+    return QRect(viewport()->mapTo(this, r.topLeft()), r.size())
+        .intersected(QRect(viewport()->mapTo(this, QPoint()), viewport()->size()));
 }
 
 void SheetTable::resizeEvent(QResizeEvent* e) {
@@ -286,8 +390,30 @@ void SheetTable::sync_editor() {
     if (auto* e = qobject_cast<QLineEdit*>(editor_.data()); e && sheet_) {
         const QString t = qs(sheet_->edit_text());
         if (e->text() != t) e->setText(t);
-        e->end(false);
+        if (sheet_->edit_text_selected())
+            e->selectAll();
+        else
+            e->end(false);
     }
+}
+
+bool SheetTable::editor_focus_out(QWidget* now) {
+    if (!sheet_ || !sheet_->edit_mode()) return false;
+    // Into the grid itself, or to a menu or another window for a while:
+    // the edit goes on.
+    if (now == this || (now && isAncestorOf(now)) || QApplication::activePopupWidget()) return true;
+    if (!now) return true;
+    bool left = true;
+    forms::run_event("focus", [&] { left = !sheet_ || sheet_->user_leave_grid(); });
+    if (!left && editor_) {
+        // Refused: the entry stays selected for correcting, and the focus
+        // comes back to it.
+        QPointer<QWidget> e = editor_;
+        QTimer::singleShot(0, this, [e] {
+            if (e) e->setFocus(Qt::OtherFocusReason);
+        });
+    }
+    return true;
 }
 
 bool SheetTable::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
@@ -309,31 +435,45 @@ void SheetTable::sheet_destroyed() {
 }
 
 void SheetTable::mousePressEvent(QMouseEvent* e) {
-    setFocus();
     QModelIndex i = indexAt(e->position().toPoint());
-    if (!sheet_ || !i.isValid()) return;
-    const int col = i.column(), row = i.row();
+    if (!sheet_ || !i.isValid()) {
+        setFocus();
+        return;
+    }
+    press_cell(i.column(), i.row(), e->button());
+}
+
+void SheetTable::press_cell(int col, int row, Qt::MouseButton button) {
+    if (!sheet_) return;
+    // An entry the cell refused keeps the editor, and the focus, on it.
+    if (!sheet_->edit_mode()) setFocus();
     forms::run_event("cell clicked", [&] {
-        if (e->button() == Qt::LeftButton) {
+        if (button == Qt::LeftButton) {
             sheet_->user_click(col, row);
             if (sheet_ && sheet_->valid(col, row) && sheet_->active_col() == col && sheet_->active_row() == row) {
                 const grid::Cell& c = sheet_->cell(col, row);
                 if (c.type() == grid::CellType::Combo && !c.lock && row > 0 && col > 0) pick_from_list(col, row);
             }
-        } else if (e->button() == Qt::RightButton) {
+        } else if (button == Qt::RightButton) {
             sheet_->user_right_click(col, row, 0);
         }
     });
+    if (sheet_ && sheet_->edit_mode() && editor_) editor_->setFocus();
 }
 
 void SheetTable::mouseDoubleClickEvent(QMouseEvent* e) {
     QModelIndex i = indexAt(e->position().toPoint());
     if (!sheet_ || !i.isValid()) return;
+    double_click_cell(i.column(), i.row(), e->button());
+}
+
+void SheetTable::double_click_cell(int col, int row, Qt::MouseButton button) {
+    if (!sheet_) return;
     forms::run_event("cell double-clicked", [&] {
-        if (e->button() == Qt::LeftButton)
-            sheet_->user_double_click(i.column(), i.row());
-        else if (e->button() == Qt::RightButton)
-            sheet_->user_right_click(i.column(), i.row(), 1);
+        if (button == Qt::LeftButton)
+            sheet_->user_double_click(col, row);
+        else if (button == Qt::RightButton)
+            sheet_->user_right_click(col, row, 1);
     });
 }
 
@@ -360,6 +500,11 @@ void SheetTable::pick_from_list(int col, int row) {
 
 bool SheetTable::route_key(QKeyEvent* e) {
     if (!sheet_) return false;
+    if (e->matches(QKeySequence::Paste)) {
+        const std::string text = cp(QApplication::clipboard()->text());
+        forms::run_event("paste", [&] { sheet_->user_paste(text); });
+        return true;
+    }
     int shift = 0;
     if (e->modifiers() & Qt::ShiftModifier) shift |= forms::kShiftMask;
     if (e->modifiers() & Qt::ControlModifier) shift |= forms::kCtrlMask;
@@ -407,7 +552,8 @@ void SheetTable::focusOutEvent(QFocusEvent* e) {
     QWidget* now = QApplication::focusWidget();
     const bool into_editor = now && (now == editor_ || isAncestorOf(now));
     QTableView::focusOutEvent(e);
-    if (!into_editor && sheet_ && !sheet_->edit_mode()) forms::run_event("focus", [this] { sheet_->user_leave_grid(); });
+    if (!into_editor && sheet_ && !sheet_->edit_mode())
+        forms::run_event("focus", [this] { sheet_->user_leave_grid(); });
 }
 
 // ---- Registration -----------------------------------------------------------

@@ -60,6 +60,16 @@ public:
 
     // A key typed into the open editor (the editor passes every key here).
     void route_editor_key(QKeyEvent* e);
+    // The open editor loses the focus to `now` (nullptr: another window).
+    // True when the event is handled here (the sheet ends the edit itself).
+    bool editor_focus_out(QWidget* now);
+    // A press or double-click on a cell, header cells included.
+    void press_cell(int col, int row, Qt::MouseButton button);
+    void double_click_cell(int col, int row, Qt::MouseButton button);
+    // Where a cell is drawn, in the table's own coordinates; header cells
+    // stand in the headers, which stay put while the cells scroll. Empty when
+    // the cell is hidden or out of view.
+    QRect cell_rect(int col, int row) const;
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QWidget>
 
@@ -121,8 +122,8 @@ TEST_F(BondScreenQt, StepupWindow_HeaderRowShownAndRaisedCountGivesBlackOnWhiteR
     ASSERT_FALSE(shot.isNull());
     shot.save("stepup.png");
     auto cell_rect = [&](int col, int row) {
-        const QRect r = table->visualRect(table->model()->index(row, col));
-        return QRect(table->viewport()->mapTo(window, r.topLeft()), r.size());
+        const QRect r = static_cast<qtui::SheetTable*>(table)->cell_rect(col, row);
+        return QRect(table->mapTo(window, r.topLeft()), r.size());
     };
     // The darkest pixel of a cell is its text.
     auto darkest = [&](int col, int row) {
@@ -134,8 +135,7 @@ TEST_F(BondScreenQt, StepupWindow_HeaderRowShownAndRaisedCountGivesBlackOnWhiteR
     };
 
     const QRect header = cell_rect(1, 0);
-    EXPECT_TRUE(table->viewport()->rect().contains(table->visualRect(table->model()->index(0, 1))))
-        << "the header row is scrolled out of view";
+    EXPECT_FALSE(header.isEmpty()) << "the header row is out of view";
     EXPECT_GT(header.height(), cell_rect(1, 1).height());
     EXPECT_EQ(table->model()->index(0, 2).data().toString(), "Step-Up \nCoupon\n (%)");
     EXPECT_LT(darkest(2, 0), 0x40) << "no header text drawn";
@@ -152,6 +152,50 @@ TEST_F(BondScreenQt, StepupWindow_HeaderRowShownAndRaisedCountGivesBlackOnWhiteR
 
     user.answer(dialogs::Answer::No);  // the table's closing prompt
     EXPECT_TRUE(t->cmdOK().user_click());
+    EXPECT_TRUE(s.close());
+}
+
+
+// Twelve bonds on a screen of 1024 by 768: every row is reached, the last one
+// with the scroll bar when the rows do not all fit, and the headers stay on
+// top while the rows scroll; nothing of the grid lies under the buttons.
+TEST_F(BondScreenQt, TwelveRows_LastRowReachedWithTheScrollBarUnderFixedHeaders) {
+    std::vector<test_rig::Bond> bonds(12);
+    for (size_t i = 0; i < bonds.size(); ++i) bonds[i].id = "CUSIP" + std::to_string(1000 + i);
+    forms::screen().set_size(1024 * 15, 768 * 15);
+    FixedRateBonds& s = open(bonds);
+    QWidget* window = qtui::window_of(s.form());
+    auto* table = qobject_cast<qtui::SheetTable*>(qtui::widget_of(s.grid()));
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(table, nullptr);
+    window->show();
+    QApplication::processEvents();
+
+    auto* add_row = qtui::widget_of(s.button(ButtonRole::AddRow));
+    ASSERT_NE(add_row, nullptr);
+    const QRect grid_box(table->mapTo(window, QPoint()), table->size());
+    EXPECT_LE(grid_box.bottom(), add_row->mapTo(window, QPoint()).y()) << "the grid runs under the buttons";
+
+    const QRect header = table->cell_rect(c::id, 0);
+    ASSERT_FALSE(header.isEmpty());
+    auto* bar = table->verticalScrollBar();
+    if (bar->isVisible()) bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    const QRect last = table->cell_rect(c::id, 12);
+    ASSERT_FALSE(last.isEmpty()) << "row 12 cannot be reached";
+    EXPECT_GE(last.height(), table->rowHeight(12) - 1) << "row 12 is only partly shown";
+    EXPECT_EQ(table->cell_rect(c::id, 0), header) << "the headers moved with the rows";
+
+    // The same with the window made smaller than its rows.
+    s.form().move(s.form().left(), s.form().top(), s.form().width(), s.form().height() - 1800);
+    s.grid().move(s.grid().left(), s.grid().top(), s.grid().width(), s.grid().height() - 1800);
+    QApplication::processEvents();
+    ASSERT_TRUE(bar->isVisible()) << "rows out of reach and no scroll bar";
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    EXPECT_FALSE(table->cell_rect(c::id, 12).isEmpty());
+    EXPECT_EQ(table->cell_rect(c::id, 0), header);
+    window->grab().save("fixed_rate_bonds_scrolled.png");
     EXPECT_TRUE(s.close());
 }
 

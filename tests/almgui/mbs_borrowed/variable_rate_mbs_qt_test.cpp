@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScrollBar>
+#include <QTest>
 #include <QTableView>
 #include <QWidget>
 
@@ -73,6 +75,43 @@ TEST_F(Part1DQt, Screenshot_ShowsTheCellsEachClassApplies) {
         {"Inverse CMO-PT window", c::window, 3, grid::kWhite},
     };
     for (const auto& cell : cells) EXPECT_EQ(pixel(cell.col, cell.row), cell.bgr) << cell.what;
+}
+
+
+// On a screen too narrow for every column, a cell far to the right is
+// edited where it stands: after Enter the view stays on the column the user
+// works in, so the next click lands where the user aims.
+TEST_F(Part1DQt, WideGrid_EditedColumnStaysInViewAfterEnter) {
+    forms::screen().set_size(1024 * 15, 768 * 15);
+    VariableRateMbs& s = open({test_rig::arm(), test_rig::arm("ARM0002")});
+    QWidget* window = qtui::window_of(s.form());
+    auto* table = qobject_cast<qtui::SheetTable*>(qtui::widget_of(s.grid()));
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(table, nullptr);
+    window->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(table->cell_rect(c::lifetime_cap, 1).isEmpty()) << "the screen shows every column";
+
+    s.grid().set_active_cell(c::lifetime_cap, 1);  // where the arrow keys would take the user
+    QApplication::processEvents();
+    const QRect cell = table->cell_rect(c::lifetime_cap, 1);
+    ASSERT_FALSE(cell.isEmpty());
+    const int scrolled = table->horizontalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->viewport()->mapFrom(table, cell.center()));
+    QTest::keyClicks(QApplication::focusWidget(), "12");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(s.grid().text(c::lifetime_cap, 1), "12.00");
+    EXPECT_EQ(table->horizontalScrollBar()->value(), scrolled) << "the view jumped";
+    EXPECT_FALSE(table->cell_rect(c::lifetime_cap, 1).isEmpty());
+
+    // The next click, on the row below in the same column, lands there.
+    const QRect below = table->cell_rect(c::lifetime_cap, 2);
+    ASSERT_FALSE(below.isEmpty());
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->viewport()->mapFrom(table, below.center()));
+    EXPECT_EQ(s.grid().active_col(), c::lifetime_cap);
+    EXPECT_EQ(s.grid().active_row(), 2);
 }
 
 }  // namespace

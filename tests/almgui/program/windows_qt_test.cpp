@@ -33,6 +33,7 @@
 #include "almgui/shell/scenario_screens.h"
 #include "almgui/shell/scenario_store.h"
 #include "almgui/core/window_registry.h"
+#include "almgui/screens/screen_list.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
 #include "platform/grid/sheet.h"
@@ -363,6 +364,73 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"HelpWindow_CaptionFollowsTheTopic", help_caption_follows_the_topic},
         Case{"ReportSets_TickColumnStaysInPlace", report_sets_keep_the_tick_column_in_place},
         Case{"PdfFileDialog_ShowsNoDriveLetters", pdf_file_dialog_shows_no_drive_letters}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+
+// Every window of the module list, in both editions, drawn at the program's
+// font: no label's text is wider than its label (nor, wrapped, taller), so
+// no caption ends cut off ("Find ID or CUSIP Numbe").
+std::string shown_text(const QLabel& label) {
+    QString t = label.text();
+    t.replace("&&", QString(QChar(1)));
+    t.remove('&');
+    t.replace(QChar(1), '&');
+    return t.toStdString();
+}
+
+void every_label_fits_its_control(Rig& rig, bool bank) {
+    alm::bank_edition = bank;
+    alm::app_title = alm::edition_title(bank);
+    rig.user.on_unexpected([](const std::string&) {});  // a window may greet the user; that is not this test's
+    alm::current_scenario = 1;  // the sample, so that every screen has its files
+    alm::install_screens();
+    int windows = 0, labels = 0;
+    for (const alm::ScreenModule& m : alm::screen_modules()) {
+        if (!m.open) continue;
+        SCOPED_TRACE(m.window);
+        m.open();
+        Rig::settle();
+        const std::vector<forms::Form*> shown = forms::app().forms();
+        for (forms::Form* form : shown) {
+            if (form->is_mdi_main() || !form->loaded()) continue;
+            QWidget* window = qtui::window_of(*form);
+            if (!window) continue;
+            ++windows;
+            for (QLabel* label : window->findChildren<QLabel*>()) {
+                if (!label->isVisibleTo(window) || label->text().isEmpty()) continue;
+                ++labels;
+                const QFontMetrics fm(label->font());
+                const QRect room = label->contentsRect();
+                const std::string text = shown_text(*label);
+                if (label->wordWrap()) {
+                    EXPECT_LE(label->heightForWidth(room.width()), room.height() + 1)
+                        << form->name() << "." << label->objectName().toStdString() << " \"" << text << "\"";
+                    continue;
+                }
+                int widest = 0;
+                for (const QString& line : QString::fromStdString(text).split('\n'))
+                    widest = std::max(widest, fm.horizontalAdvance(line));
+                EXPECT_LE(widest, room.width())
+                    << form->name() << "." << label->objectName().toStdString() << " \"" << text << "\"";
+            }
+        }
+        for (forms::Form* form : shown)
+            if (!form->is_mdi_main() && form->loaded()) form->unload();
+        Rig::settle();
+    }
+    EXPECT_GT(windows, 10);
+    EXPECT_GT(labels, 20);
+    alm::clear_screen_modules();
+    alm::bank_edition = false;
+}
+
+void every_label_fits_credit_union(Rig& rig) { every_label_fits_its_control(rig, false); }
+void every_label_fits_bank(Rig& rig) { every_label_fits_its_control(rig, true); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Labels, Windows,
+    ::testing::Values(Case{"EveryLabelFitsItsControl_CreditUnion", every_label_fits_credit_union},
+                      Case{"EveryLabelFitsItsControl_Bank", every_label_fits_bank}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

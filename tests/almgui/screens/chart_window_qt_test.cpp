@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <filesystem>
@@ -32,6 +33,7 @@
 #include "platform/qt/chart_qt.h"
 #include "platform/qt/forms_qt.h"
 #include "platform/qt/print_qt.h"
+#include "platform/qt/sheet_view.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/test_support.h"
 
@@ -174,4 +176,37 @@ TEST_F(ChartWindowQt, ChangeInNiiIsDrawnOnScreenAndPrintsToOnePdfPage) {
 }
 
 }  // namespace
+
+// The selection grids: every row is reached (the income lines' sixth row,
+// "Net Income(NI)", and the sixth diagnostic report), with the titles
+// standing whole at the left while the rows scroll.
+TEST_F(ChartWindowQt, SelectionGrids_EveryRowReachableAndTitlesWhole) {
+    qtui::install_sheet_view();
+    for (const char* item : {"display_inc_sim_graph", "print_diagnostic_reports"}) {
+        SCOPED_TRACE(item);
+        ASSERT_TRUE(main->menu().item(item).user_click());
+        settle();
+        qtui::SheetTable* table = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* t = qobject_cast<qtui::SheetTable*>(w); t && t->isVisible()) table = t;
+        ASSERT_NE(table, nullptr);
+        grid::Sheet& g = *table->sheet();
+        ASSERT_EQ(g.max_rows(), 6);
+        if (table->verticalScrollBar()->isVisible())
+            table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+        settle();
+        const QRect last = table->cell_rect(0, 6);
+        ASSERT_FALSE(last.isEmpty()) << "row 6 cannot be reached";
+        EXPECT_GE(last.height(), table->rowHeight(6) - 1) << "row 6 is only partly shown";
+        const QRect tick = table->cell_rect(1, 6);
+        EXPECT_GE(tick.height(), table->rowHeight(6) - 1) << "row 6's tick box lies behind a scroll bar";
+        EXPECT_EQ(last.left(), 0) << "the titles lose their first letters";
+        table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
+        settle();
+        EXPECT_EQ(table->cell_rect(0, 6).left(), 0);
+        qtui::form_of(table)->unload();
+        settle();
+    }
+}
+
 }  // namespace tessaly::test

@@ -15,6 +15,7 @@
 
 #include "almgui/shell/date_of_run.h"
 #include "almgui/shell/identification.h"
+#include "almgui/shell/pct30day.h"
 #include "platform/qt/app_qt.h"
 #include "platform/qt/forms_qt.h"
 #include "tests/almgui/shell/small_screen_rig.h"
@@ -35,6 +36,7 @@ protected:
     void TearDown() override {
         destroy_alm_dates();
         destroy_identification();
+        destroy_pct30day();
         SmallScreenRig::TearDown();
         QApplication::processEvents();
         qtui::uninstall();
@@ -109,6 +111,92 @@ TEST_F(SmallScreensQt, Identification_TypedNameReachesTheFileAndTheToolbar) {
     auto* label = widget<QLabel>(main->get<forms::Label>("Label1"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), "Smith & Jones");
+    // After Save the caret stands at the start of the name, nothing selected,
+    // so the next key does not replace the name.
+    EXPECT_EQ(QApplication::focusWidget(), name);
+    EXPECT_EQ(name->selectedText(), "");
+    EXPECT_EQ(name->cursorPosition(), 0);
+}
+
+// A number field refuses as they are typed the keys that can never give an
+// entry within its bounds, and an entry it refuses on leaving stays in it,
+// selected, with the focus and a beep: never replaced in silence.
+TEST_F(SmallScreensQt, MonthlyNiiAdjustment_RefusedEntriesAreSaidNotSwallowed) {
+    scenario_file("pct30day.dat", " 2.5 \r\n");
+    open_pct30day();
+    auto& field = pct30day_form().get<forms::EditDouble>("fppct30day");
+    auto* q = widget<QLineEdit>(field);
+    ASSERT_NE(q, nullptr);
+    ASSERT_TRUE(field.set_focus());
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), q);
+    const QString before = q->text();
+
+    const struct {
+        const char* typed;
+        const char* shown;
+        int beeps;
+    } cases[] = {{"abc", "", 3}, {"150", "15", 1}, {"99.5", "99.5", 0}, {"100.01", "100.0", 1}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.typed);
+        q->selectAll();
+        const int beeps = forms::app().beeps();
+        type_into(q, k.typed);
+        EXPECT_EQ(q->text().toStdString(), *k.shown ? k.shown : before.toStdString());
+        EXPECT_EQ(forms::app().beeps() - beeps, k.beeps);
+    }
+
+    // "." can still become a number while typed, but is none when left.
+    q->selectAll();
+    type_into(q, ".");
+    const int beeps = forms::app().beeps();
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(q, &tab);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    EXPECT_EQ(forms::app().beeps() - beeps, 1);
+    EXPECT_EQ(QApplication::focusWidget(), q) << "the focus left a refused entry";
+    EXPECT_EQ(q->selectedText(), ".");
+    type_into(q, "7");
+    QApplication::sendEvent(q, &tab);
+    QApplication::processEvents();
+    EXPECT_EQ(field.value(), 7);
+    EXPECT_NE(QApplication::focusWidget(), q);
+}
+
+// Typing over a date goes part by part in place; a date that is no date
+// is refused with a beep and stays, selected, for correcting.
+TEST_F(SmallScreensQt, DateOfRun_TypedDigitsGoOverTheDateInPlace) {
+    scenario_file("almdates.dat", " 1  31 6 \r\n 3  1 8 \r\n");
+    open_alm_dates();
+    forms::Form& f = alm_dates_form();
+    auto& run_field = f.get<forms::EditDate>("alm_date", 1);
+    auto* run = widget<QLineEdit>(run_field);
+    ASSERT_NE(run, nullptr);
+    ASSERT_TRUE(run_field.set_focus());
+    QApplication::processEvents();
+    run->deselect();
+    run->setCursorPosition(0);
+    type_into(run, "06");
+    EXPECT_EQ(run->text(), "06/01/2008");
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(run, &tab);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    EXPECT_EQ(run_field.month(), 6);
+    EXPECT_EQ(run_field.year(), 2008);
+
+    ASSERT_TRUE(run_field.set_focus());
+    QApplication::processEvents();
+    run->deselect();
+    run->setCursorPosition(0);
+    type_into(run, "0230");
+    ASSERT_EQ(run->text(), "02/30/2008");
+    const int beeps = forms::app().beeps();
+    QApplication::sendEvent(run, &tab);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    EXPECT_EQ(forms::app().beeps() - beeps, 1);
+    EXPECT_EQ(QApplication::focusWidget(), run);
+    EXPECT_EQ(run->selectedText(), "02/30/2008");
+    EXPECT_EQ(run_field.month(), 6) << "the refused date changed nothing";
 }
 
 }  // namespace

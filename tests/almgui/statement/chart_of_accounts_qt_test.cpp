@@ -4,6 +4,8 @@
 // presses reaches financex.ttl.
 #include <gtest/gtest.h>
 
+#include "platform/qt/sheet_view.h"
+
 #include "tests/almgui/statement/qt_rig.h"
 
 namespace tessaly::alm {
@@ -34,8 +36,9 @@ TEST_F(ChartQt, ClicksAndKeysOnTheTable_SkipHeadingsAndStopOnLine117) {
     ASSERT_NE(t, nullptr);
     grid::Sheet& g = chart_of_accounts_screen()->grid();
     // The line numbers stand in view at the left, not scrolled away.
-    EXPECT_EQ(t->columnViewportPosition(0), 0);
-    EXPECT_GT(t->columnWidth(0), 0);
+    const QRect numbers = static_cast<qtui::SheetTable*>(t)->cell_rect(0, Chart::row_of_line(2));
+    EXPECT_EQ(numbers.left(), 0);
+    EXPECT_GT(numbers.width(), 0);
 
     click_cell(t, 3, 1);  // the FIXED-RATE LOANS heading
     EXPECT_EQ(active_line(), 2);

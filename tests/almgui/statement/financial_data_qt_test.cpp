@@ -69,8 +69,8 @@ TEST_F(Part4Qt, TheCurrentRowIsYellowAndLockedRowsGrey) {
     const QImage shot = window->grab().toImage();
     shot.save("financial_statement.png");
     auto pixel = [&](int row, int col) {
-        const QRect r = assets->visualRect(assets->model()->index(row, col));
-        const QPoint p = assets->viewport()->mapTo(window, r.topLeft() + QPoint(3, 3));
+        const QRect r = static_cast<qtui::SheetTable*>(assets)->cell_rect(col, row);
+        const QPoint p = assets->mapTo(window, r.topLeft() + QPoint(3, 3));
         return qtui::bgr(QColor(shot.pixel(p)));
     };
     EXPECT_EQ(pixel(Row::row_of_line(2), 0), grid::kYellow);

@@ -160,8 +160,10 @@ TEST_F(Part4Screen, ALetterOrAFigureBeyondTheRangeIsRefused) {
     FinancialStatementScreen& s = open_part4();
     type_on_line(s, 70, "12a");
     EXPECT_EQ(s.amount(70), 12);
+    // The eighth digit would pass the largest figure a line takes: it is
+    // refused as it is typed, with a beep, and the seven before it stand.
     type_on_line(s, 71, "10000000");
-    EXPECT_EQ(s.amount(71), 710);
+    EXPECT_EQ(s.amount(71), 1000000);
     type_on_line(s, 72, "-5");
     EXPECT_EQ(s.amount(72), 5);
     type_on_line(s, 113, "-5");

@@ -116,9 +116,10 @@ TEST_F(SheetFileTest, SavedSheetLoadsBackWithEveryCellAsItWas) {
     EXPECT_EQ(loaded.back_color(1, 1), kRed);
     EXPECT_EQ(change_events, 0);
 
-    // The loaded cells still enforce their settings.
+    // The loaded cells still enforce their settings: the 5 that takes the
+    // entry past the maximum of 100 is refused as it is typed.
     loaded.user_enter(2, 1, "100.5");
-    EXPECT_EQ(loaded.text(2, 1), "5.125");
+    EXPECT_EQ(loaded.text(2, 1), "100.000");
 }
 
 TEST_F(SheetFileTest, SmallSheetFileMatchesTheDocumentedBytes) {

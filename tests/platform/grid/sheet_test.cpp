@@ -417,5 +417,125 @@ TEST_F(SheetSort, ABlockSortMovesOnlyItsColumnsAndRows) {
     EXPECT_EQ(names(), (std::vector<std::string>{"row1", "row2", "row3"}));
 }
 
+
+// ---- Refused entries, picture cells, paste ------------------------------------
+
+// What the user types and what the sheet makes of it, keystroke by keystroke
+// and at Enter: a refusal is always heard (a beep), never silent.
+struct TypedCase {
+    const char* name;
+    void (*make)(Cell&);
+    const char* typed;
+    const char* editor;  // the editor's text after the typing
+    int beeps;           // while typing
+};
+
+void coupon(Cell& c) { c.make_float(3, "0", "100"); }
+void count(Cell& c) { c.make_integer(1, 40); }
+void rsf(Cell& c) { c.make_float(2, "-2", "2"); }
+
+const TypedCase typed_cases[] = {
+    {"PastTheMaximumRefusedAtTheDigit", coupon, "150", "15", 1},
+    {"LettersRefused", coupon, "1a2", "12", 1},
+    {"AtTheMaximumTaken", coupon, "100", "100", 0},
+    {"DecimalsPastTheMaximumRefused", coupon, "100.5", "100.", 1},
+    {"CountPastItsBound", count, "4x5", "4", 2},  // "x" is no digit, 45 is past 40
+    {"BelowTheMinimumOnTheNegativeSide", rsf, "-3", "-", 1},
+    {"WithinBothBounds", rsf, "-1.5", "-1.5", 0},
+};
+
+class SheetTyping : public SheetTest, public ::testing::WithParamInterface<TypedCase> {};
+
+TEST_P(SheetTyping, KeystrokesTheCellCanNeverTakeAreRefusedWithABeep) {
+    sheet.update(1, 1, GetParam().make);
+    sheet.set_active_cell(1, 1);
+    const int before = forms::app().beeps();
+    sheet.user_type(GetParam().typed);
+    EXPECT_EQ(sheet.edit_text(), GetParam().editor);
+    EXPECT_EQ(forms::app().beeps() - before, GetParam().beeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, SheetTyping, ::testing::ValuesIn(typed_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SheetTest, AnEntryRefusedAtEnterStaysSelectedInTheEditorAndKeepsTheCell) {
+    sheet.update(1, 1, [](Cell& c) { c.make_float(2, "1", "50"); });
+    sheet.set_text(1, 1, "5");
+    sheet.set_active_cell(1, 1);
+    sheet.user_type("0");  // below the minimum of 1, which more digits could still reach
+    const int before = forms::app().beeps();
+    sheet.user_press_key(13);
+    EXPECT_EQ(forms::app().beeps() - before, 1);
+    ASSERT_TRUE(sheet.edit_mode()) << "the refused entry was dropped without a word";
+    EXPECT_EQ(sheet.edit_text(), "0");
+    EXPECT_TRUE(sheet.edit_text_selected());
+    EXPECT_EQ(sheet.text(1, 1), "5.00");
+
+    // Neither a click elsewhere nor leaving the grid drops it.
+    sheet.user_click(2, 2);
+    EXPECT_EQ(sheet.active_col(), 1);
+    EXPECT_TRUE(sheet.edit_mode());
+    EXPECT_FALSE(sheet.user_leave_grid());
+    EXPECT_TRUE(sheet.edit_mode());
+
+    // Typing replaces the selected entry.
+    sheet.user_type("7");
+    EXPECT_EQ(sheet.edit_text(), "7");
+    sheet.user_press_key(13);
+    EXPECT_FALSE(sheet.edit_mode());
+    EXPECT_EQ(sheet.text(1, 1), "7.00");
+    EXPECT_EQ(log, Log{"Change 1,1"});
+
+    // Code ending an edit still drops what the cell refuses.
+    sheet.user_type("0");
+    sheet.set_active_cell(2, 2);
+    EXPECT_FALSE(sheet.edit_mode());
+    EXPECT_EQ(sheet.text(1, 1), "7.00");
+}
+
+// The payment window of a new row shows its whole mask; an editor opened on
+// it by a click (the screens open it from Click) takes the digits typed.
+TEST_F(SheetTest, PictureCellOpenedOnItsFullMaskTakesTheTypedDigits) {
+    for (const char* shown : {"  -   to   -  ", "03-05 to 11-09"}) {
+        SCOPED_TRACE(shown);
+        sheet.update(2, 2, [&](Cell& c) {
+            c.make_picture("99-99 to 99-99");
+            c.set_text(shown);
+        });
+        sheet.set_active_cell(2, 2);
+        sheet.set_edit_mode(true);
+        EXPECT_TRUE(sheet.edit_text_selected());
+        sheet.user_type("06071210");
+        EXPECT_EQ(sheet.edit_text(), "06-07 to 12-10");
+        sheet.user_press_key(13);
+        EXPECT_EQ(sheet.text(2, 2), "06-07 to 12-10");
+    }
+    // Backspace on the opened editor rubs the whole mask out at once.
+    sheet.set_edit_mode(true);
+    sheet.user_press_key(8);
+    EXPECT_EQ(sheet.edit_text(), "");
+    EXPECT_FALSE(sheet.edit_text_selected());
+}
+
+TEST_F(SheetTest, PasteGoesInThroughTheCellsRulesOrNotAtAll) {
+    sheet.update(1, 1, [](Cell& c) { c.make_float(2, "0", "100"); });
+    sheet.update(2, 1, [](Cell& c) { c.make_picture("99-99"); });
+    sheet.set_active_cell(1, 1);
+    EXPECT_TRUE(sheet.user_paste("12.5\r\n"));  // a copied cell's line end is left out
+    EXPECT_EQ(sheet.edit_text(), "12.5");
+    const int before = forms::app().beeps();
+    EXPECT_FALSE(sheet.user_paste("7x"));
+    EXPECT_EQ(sheet.edit_text(), "12.5");
+    EXPECT_EQ(forms::app().beeps() - before, 1);
+    sheet.user_press_key(13);
+    EXPECT_EQ(sheet.text(1, 1), "12.50");
+    EXPECT_FALSE(sheet.user_paste("150")) << "past the maximum";
+
+    sheet.user_click(2, 1);
+    EXPECT_TRUE(sheet.user_paste("0607"));
+    EXPECT_EQ(sheet.edit_text(), "06-07") << "the mask adds its literals";
+    EXPECT_EQ(log, (Log{"Change 1,1", "LeaveCell 1,1 2,1", "Click 2,1"}));
+}
+
 }  // namespace
 }  // namespace tessaly::grid

@@ -4,6 +4,9 @@
 #include "tests/support/test_support.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <cmath>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -74,12 +77,13 @@ TEST_F(QtSheet, ModelShowsTheCellsTextAndExactColours) {
     EXPECT_EQ(role(3, 2, Qt::CheckStateRole).toInt(), Qt::Checked);
     EXPECT_EQ(role(3, 2, Qt::DisplayRole).toString(), "Yes");
 
-    // Sizes follow the grid units (x122.2 and x22.8 twips, 15 twips a pixel).
+    // Sizes follow the grid units (x122.2 and x22.8 twips, 15 twips a pixel),
+    // edge by edge: row 1 ends (12 + 11) x 22.8 = 524 twips = 34 pixels down.
     sheet.set_col_width(1, 16);
     sheet.set_row_height(1, 11);
     EXPECT_EQ(table->columnWidth(1), 130);
-    EXPECT_EQ(table->rowHeight(1), 17);
-    EXPECT_TRUE(table->isColumnHidden(0));
+    EXPECT_EQ(table->horizontalHeader()->height() + table->rowHeight(1), 34);
+    EXPECT_TRUE(table->verticalHeader()->isHidden()) << "column 0 has no width";
     sheet.set_max_rows(4);
     EXPECT_EQ(table->model()->rowCount(), 5);
     EXPECT_TRUE(changes.empty());
@@ -115,34 +119,152 @@ TEST_F(QtSheet, TypingInTheViewEditsThroughTheSheetAndFiresChange) {
 }
 
 // The report lists: a wide title column and a narrow "Print?" column that do
-// not both fit; the titles stay in view for the column next to them, and a
-// cell far to the right still scrolls into view.
-TEST_F(QtSheet, HeaderColumnAndRowStayInViewWhileTheActiveCellSitsBesideThem) {
+// not both fit. The titles and the headings stand still while the cells
+// scroll, so no title loses its first letters and no heading scrolls away.
+TEST_F(QtSheet, HeaderColumnAndRowStandStillWhileTheCellsScroll) {
     ASSERT_NE(table, nullptr);
     sheet.set_max_cols(6);
     sheet.set_max_rows(60);
     sheet.set_col_width(0, 45);
     for (int c = 1; c <= 6; ++c) sheet.set_col_width(c, 8);
+    for (int r = 1; r <= 60; ++r) sheet.set_text(0, r, " Report " + std::to_string(r));
+    sheet.set_text(1, 0, "Print?");
     sheet.move(0, 0, 6450, 3000);
     QApplication::processEvents();
-    ASSERT_GT(table->columnWidth(0) + table->columnWidth(1), table->viewport()->width());
-
-    sheet.set_active_cell(1, 1);
-    QApplication::processEvents();
-    EXPECT_EQ(table->horizontalScrollBar()->value(), table->horizontalScrollBar()->minimum());
-    EXPECT_EQ(table->verticalScrollBar()->value(), table->verticalScrollBar()->minimum());
+    auto* sheet_table = qobject_cast<SheetTable*>(table);
+    ASSERT_NE(sheet_table, nullptr);
+    const QRect title = sheet_table->cell_rect(0, 1);
+    const QRect heading = sheet_table->cell_rect(1, 0);
+    ASSERT_FALSE(title.isEmpty());
+    ASSERT_FALSE(heading.isEmpty());
+    EXPECT_EQ(title.left(), 0);
+    EXPECT_EQ(heading.top(), 0);
 
     sheet.set_active_cell(6, 50);
     QApplication::processEvents();
-    const QRect far = table->visualRect(table->model()->index(50, 6));
-    EXPECT_TRUE(table->viewport()->rect().intersects(far));
+    const QRect far = sheet_table->cell_rect(6, 50);
+    EXPECT_FALSE(far.isEmpty()) << "the active cell is scrolled into view " << table->viewport()->width() << " "
+                                << table->verticalHeader()->width() << " " << table->columnWidth(6) << " "
+                                << table->horizontalScrollBar()->value() << " " << table->verticalScrollBar()->value()
+                                << " " << table->visualRect(table->model()->index(50, 6)).x() << ","
+                                << table->visualRect(table->model()->index(50, 6)).y();
     EXPECT_GT(table->horizontalScrollBar()->value(), 0);
     EXPECT_GT(table->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(sheet_table->cell_rect(0, 50).left(), 0) << "the titles scrolled sideways";
+    EXPECT_EQ(sheet_table->cell_rect(6, 0).top(), 0) << "the headings scrolled up";
+    EXPECT_TRUE(sheet_table->cell_rect(0, 1).isEmpty()) << "row 1's title stayed while its row scrolled away";
 
     sheet.set_active_cell(1, 2);
     QApplication::processEvents();
     EXPECT_EQ(table->horizontalScrollBar()->value(), table->horizontalScrollBar()->minimum());
-    EXPECT_EQ(table->verticalScrollBar()->value(), table->verticalScrollBar()->minimum());
+    EXPECT_FALSE(sheet_table->cell_rect(1, 2).isEmpty());
+}
+
+// A grid the screen sized to hold its rows exactly holds them all on screen;
+// one that cannot hold them gets a vertical bar whatever its ScrollBars say,
+// and its last row is reached with the bar while the headers stay on top.
+TEST_F(QtSheet, EveryRowIsReachableAndTheHeadersStayOnTop) {
+    auto* sheet_table = qobject_cast<SheetTable*>(table);
+    ASSERT_NE(sheet_table, nullptr);
+    sheet.set_max_cols(2);
+    sheet.set_max_rows(12);
+    sheet.set_row_height(-1, 11);
+    sheet.set_row_height(0, 30);
+    sheet.set_col_width(0, 0);
+    sheet.set_scroll_bars(grid::ScrollBars::None);
+    const int needed = static_cast<int>(std::lround((30 + 12 * 11) * grid::kTwipsPerHeightUnit));
+    sheet.move(0, 0, 6000, needed);
+    QApplication::processEvents();
+    EXPECT_FALSE(table->verticalScrollBar()->isVisible()) << "the rows fit";
+    const QRect last = sheet_table->cell_rect(1, 12);
+    ASSERT_FALSE(last.isEmpty());
+    EXPECT_LE(last.bottom(), table->height() - 1) << "the last row is cut";
+
+    sheet.move(0, 0, 6000, needed / 2);
+    QApplication::processEvents();
+    ASSERT_TRUE(table->verticalScrollBar()->isVisible()) << "rows out of reach and no bar";
+    const QRect header_before = sheet_table->cell_rect(1, 0);
+    table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    const QRect bottom = sheet_table->cell_rect(1, 12);
+    ASSERT_FALSE(bottom.isEmpty());
+    // (A cell's rect leaves out the grid line below it.)
+    EXPECT_GE(bottom.height(), table->rowHeight(12) - 1) << "the last row is only half shown";
+    EXPECT_EQ(sheet_table->cell_rect(1, 0), header_before) << "the headers moved with the rows";
+
+    // A click on a heading is a click on its cell.
+    std::vector<std::pair<int, int>> clicks;
+    sheet.on_click = [&](int c, int r) { clicks.push_back({c, r}); };
+    QWidget* top = table->horizontalHeader()->viewport();
+    const QPoint at = top->mapFrom(table, header_before.center());
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(top->mapToGlobal(at)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(top, &press);
+    EXPECT_EQ(clicks, (std::vector<std::pair<int, int>>{{1, 0}}));
+}
+
+TEST_F(QtSheet, CtrlVAndShiftInsertPasteIntoTheCellThroughItsRules) {
+    sheet.update(1, 1, [](grid::Cell& c) { c.make_float(2, "0", "100"); });
+    sheet.set_active_cell(1, 1);
+    table->setFocus();
+    QApplication::clipboard()->setText("42.5");
+    QKeyEvent ctrl_v(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QString(QChar(0x16)));
+    QApplication::sendEvent(table, &ctrl_v);
+    ASSERT_TRUE(sheet.edit_mode());
+    auto* editor = table->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "42.5");
+    QApplication::clipboard()->setText("0");
+    QKeyEvent shift_insert(QEvent::KeyPress, Qt::Key_Insert, Qt::ShiftModifier);
+    QApplication::sendEvent(editor, &shift_insert);
+    EXPECT_EQ(editor->text(), "42.50") << "pasted at the end of the entry";
+    QApplication::clipboard()->setText("abc");
+    QApplication::sendEvent(editor, &ctrl_v);
+    EXPECT_EQ(editor->text(), "42.50") << "letters in a number cell";
+    key(editor, Qt::Key_Return);
+    EXPECT_EQ(sheet.text(1, 1), "42.50");
+}
+
+// The screens open a picture cell's editor from its Click; the click road
+// through the widget, then digits typed, fills the mask.
+TEST_F(QtSheet, ClickedPictureCellTakesTheDigitsTypedNext) {
+    sheet.update(2, 1, [](grid::Cell& c) {
+        c.make_picture("99-99 to 99-99");
+        c.set_text("  -   to   -  ");
+    });
+    sheet.on_click = [this](int c, int r) {
+        if (c == 2 && r == 1) sheet.set_edit_mode(true);
+    };
+    const QRect r = table->visualRect(table->model()->index(1, 2));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(r.center()), QPointF(table->viewport()->mapToGlobal(r.center())),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(table->viewport(), &press);
+    ASSERT_TRUE(sheet.edit_mode());
+    auto* editor = table->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->selectedText(), "  -   to   -  ") << "the editor shows the mask it will replace";
+    for (QChar ch : QString("03051109")) key(editor, static_cast<Qt::Key>(ch.unicode()), QString(ch));
+    EXPECT_EQ(editor->text(), "03-05 to 11-09");
+    key(editor, Qt::Key_Return);
+    EXPECT_EQ(sheet.text(2, 1), "03-05 to 11-09");
+    EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{2, 1}}));
+}
+
+// An entry the cell refuses at Enter stays in the editor, selected, with
+// the focus: the next key replaces it.
+TEST_F(QtSheet, RefusedEntryStaysSelectedInTheEditor) {
+    sheet.update(1, 1, [](grid::Cell& c) { c.make_float(2, "1", "50"); });
+    sheet.set_active_cell(1, 1);
+    table->setFocus();
+    key(table, Qt::Key_0, "0");
+    auto* editor = table->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    key(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(sheet.edit_mode());
+    EXPECT_EQ(editor->selectedText(), "0");
+    key(editor, Qt::Key_7, "7");
+    EXPECT_EQ(editor->text(), "7");
 }
 
 }  // namespace
