@@ -1,5 +1,6 @@
 #include "platform/qt/sheet_view.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -118,6 +119,44 @@ private:
     SheetTable* table_;
 };
 
+// A header cell drawn from its sheet cell by the cells' delegate, with the
+// grid lines on its right and bottom.
+void paint_header_cell(QPainter* p, const QRect& rect, SheetTable* table, const QModelIndex& i) {
+    if (!i.isValid()) return;
+    QStyleOptionViewItem opt;
+    opt.initFrom(table);
+    opt.rect = rect;
+    opt.widget = table;
+    opt.font = table->font();
+    opt.state &= ~QStyle::State_HasFocus;
+    table->itemDelegate()->paint(p, opt, i);
+    p->save();
+    p->setPen(table->palette().color(QPalette::Mid));
+    p->drawLine(rect.topRight(), rect.bottomRight());
+    p->drawLine(rect.bottomLeft(), rect.bottomRight());
+    p->restore();
+}
+
+// The corner where the header row meets the title column is the sheet's cell
+// (0, 0), such as the statement's "ASSETS": Qt's corner button would draw it
+// blank.
+class CornerPainter : public QObject {
+public:
+    explicit CornerPainter(SheetTable* table) : QObject(table), table_(table) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Paint || !table_->model()) return false;
+        auto* corner = static_cast<QWidget*>(o);
+        QPainter p(corner);
+        paint_header_cell(&p, corner->rect(), table_, table_->model()->index(0, 0));
+        return true;
+    }
+
+private:
+    SheetTable* table_;
+};
+
 // The header row (column headers) and the header column (row titles) as the
 // sheet has them: drawn from their cells by the cells' delegate, and standing
 // still while the data cells scroll beneath or beside them. A click on one
@@ -134,21 +173,9 @@ public:
 protected:
     void paintSection(QPainter* p, const QRect& rect, int section) const override {
         if (!rect.isValid() || !table_->model()) return;
-        const QModelIndex i = orientation() == Qt::Horizontal ? table_->model()->index(0, section)
-                                                              : table_->model()->index(section, 0);
-        if (!i.isValid()) return;
-        QStyleOptionViewItem opt;
-        opt.initFrom(table_);
-        opt.rect = rect;
-        opt.widget = table_;
-        opt.font = table_->font();
-        opt.state &= ~QStyle::State_HasFocus;
-        table_->itemDelegate()->paint(p, opt, i);
-        p->save();
-        p->setPen(table_->palette().color(QPalette::Mid));
-        p->drawLine(rect.topRight(), rect.bottomRight());
-        p->drawLine(rect.bottomLeft(), rect.bottomRight());
-        p->restore();
+        paint_header_cell(p, rect, table_,
+                          orientation() == Qt::Horizontal ? table_->model()->index(0, section)
+                                                          : table_->model()->index(section, 0));
     }
     void mousePressEvent(QMouseEvent* e) override {
         const int section = logicalIndexAt(e->position().toPoint());
@@ -248,6 +275,8 @@ SheetTable::SheetTable(grid::Sheet& sheet, QWidget* parent)
     setModel(model_);
     setItemDelegate(new SheetDelegate(this));
     setCornerButtonEnabled(false);
+    if (auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+        corner->installEventFilter(new CornerPainter(this));
     // By pixels, so that the last row ends at the bottom of the view when
     // scrolled to the end, not cut by the rest of a row's height.
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -306,7 +335,15 @@ void SheetTable::apply_shape() {
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
-void SheetTable::cells_changed(const grid::Block& b) { model_->cells_changed(b); }
+void SheetTable::cells_changed(const grid::Block& b) {
+    model_->cells_changed(b);
+    // The header views draw row 0 and column 0 from their cells but do not
+    // follow the model's changes (the current-row highlight of a title).
+    if (b.row <= 0) horizontalHeader()->viewport()->update();
+    if (b.col <= 0) verticalHeader()->viewport()->update();
+    if (b.row <= 0 && b.col <= 0)
+        if (auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) corner->update();
+}
 
 void SheetTable::shape_changed() {
     if (!sheet_) return;
@@ -362,6 +399,21 @@ QRect SheetTable::cell_rect(int col, int row) const {
 
 void SheetTable::resizeEvent(QResizeEvent* e) {
     QTableView::resizeEvent(e);
+    // The view takes its size after the sheet has made a cell active: a cell
+    // scrolled into the small view of that moment would keep the first rows
+    // (the statement's first caption) scrolled away. An active cell that the
+    // view now shows from its top left is shown from there.
+    if (!sheet_) return;
+    const int active_col = sheet_->active_col(), active_row = sheet_->active_row();
+    if (active_col < 1 || active_row < 1 || active_col >= model_->columnCount() || active_row >= model_->rowCount())
+        return;
+    int right = 0, bottom = 0;
+    for (int c = 1; c <= active_col; ++c)
+        if (!isColumnHidden(c)) right += columnWidth(c);
+    for (int r = 1; r <= active_row; ++r)
+        if (!isRowHidden(r)) bottom += rowHeight(r);
+    if (right <= viewport()->width()) horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+    if (bottom <= viewport()->height()) verticalScrollBar()->setValue(verticalScrollBar()->minimum());
     show_headers_with_active_cell();
 }
 

@@ -472,7 +472,8 @@ const char* const reminder_910 =
     "changed.";
 
 // The opening's one sync phase: each data file its unit replaces, the
-// journal and the folder once. The .tmp copies are made but nothing rests on
+// journal and the folder once, and the unit's own intent file with the folder
+// once more before its renames. The .tmp copies are made but nothing rests on
 // them (the journal holds the old bytes itself), so they cost no sync; the
 // resets data from 910 owes are in the same unit (with the record of the
 // debt, removed once the reminder is shown), not in units of their own.
@@ -500,7 +501,8 @@ TEST_F(Upgrade, TheOpeningsUnit_SyncsWhatItReplacesAndItsJournal_NotItsCopies) {
         }
         ASSERT_GT(copies, 0);
         ASSERT_GT(replaced, 1);
-        EXPECT_EQ(synced, replaced + c.debt_record + 1 + 1);
+        const long intent_file_and_folder = 2;
+        EXPECT_EQ(synced, replaced + c.debt_record + 1 + 1 + intent_file_and_folder);
     }
 }
 

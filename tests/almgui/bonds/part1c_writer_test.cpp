@@ -286,7 +286,7 @@ TEST_F(Part1cWriter, RowChecks_FirstFailureRefusesWithItsMessageMarksTheRowAndWr
         ASSERT_EQ(user.boxes().size(), 1u);
         EXPECT_EQ(user.boxes()[0].shown_title, "Reminder:");
         EXPECT_EQ(files(), before);
-        if (k.red_col) EXPECT_EQ(vbg(k.red_col, 2), grid::kRed);
+        if (k.red_col) { EXPECT_EQ(vbg(k.red_col, 2), grid::kRed); }
         if (k.active_col) {
             EXPECT_EQ(vg().active_col(), k.active_col);
             EXPECT_EQ(vg().active_row(), 2);

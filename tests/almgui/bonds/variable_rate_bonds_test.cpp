@@ -96,8 +96,8 @@ TEST_F(Part1C, Applicability_EveryTypeOpensItsOwnColumnsOnANewRowAndALoadedOne) 
                 EXPECT_FALSE(vg().locked(cols[i], row));
             }
             // A new row's cells that apply are still to be entered (red).
-            if (applies && cols[i] != c::cap_table) EXPECT_EQ(vbg(cols[i], 2), grid::kRed);
-            if (applies && cols[i] != c::cap_table) EXPECT_NE(vbg(cols[i], 1), grid::kRed);
+            if (applies && cols[i] != c::cap_table) { EXPECT_EQ(vbg(cols[i], 2), grid::kRed); }
+            if (applies && cols[i] != c::cap_table) { EXPECT_NE(vbg(cols[i], 1), grid::kRed); }
         }
         EXPECT_EQ(s.long_form(), k.type >= 4);
         // The cap button: "YES" on the loaded row, "NO" on red once the type is picked.

@@ -156,8 +156,8 @@ TEST_F(HeaderCheck, EveryFormatIsRecognisedByItsFirstFiveNamesOnItsOwnLine) {
         for (const std::string& n : names) quoted += "\"" + rt::lcase(n) + "\" ,";
         // (Only the first 100 characters are compared, so where the quotes
         // push the fifth name past them the line is another header.)
-        if (quoted.size() <= 100) EXPECT_TRUE(check(f, lead + quoted + std::string(100, 'x') + "\r\n"));
-        if (f.code == 1) EXPECT_LE(quoted.size(), 100u);
+        if (quoted.size() <= 100) { EXPECT_TRUE(check(f, lead + quoted + std::string(100, 'x') + "\r\n")); }
+        if (f.code == 1) { EXPECT_LE(quoted.size(), 100u); }
 
         // The fifth name differs.
         std::string other = lead;
@@ -603,7 +603,7 @@ TEST_F(ImportRun, AKillAtAnyRenameOrRemoveLeavesTheImportAllOldOrAllNewOnceTheFo
         rt::recover_interrupted_units((dir / "ALM01").string());
         auto now = scenario_snapshot();
         // The copy is its own file, before the unit: old or new, never cut.
-        if (now.count("InvestFile.csv")) EXPECT_EQ(now["InvestFile.csv"], csv);
+        if (now.count("InvestFile.csv")) { EXPECT_EQ(now["InvestFile.csv"], csv); }
         now.erase("InvestFile.csv");
         std::erase_if(now, [](const auto& f) { return f.first.starts_with(".~tsy."); });
         if (now == earlier) ++all_old;

@@ -195,7 +195,7 @@ TEST_F(Part1bImport, Limits_TooManyRecordsOrTooManyNewRowsChangeNothing) {
         EXPECT_EQ(user.boxes()[0].shown_title, k.title);
         EXPECT_EQ(s.row_count(), k.grid_rows);
         EXPECT_EQ(g().value(c::par, 1), "1000");
-        if (k.grid_rows > 1) EXPECT_NE(bg(c::id, 2), grid::kMagenta);
+        if (k.grid_rows > 1) { EXPECT_NE(bg(c::id, 2), grid::kMagenta); }
         EXPECT_FALSE(s.changed());
         EXPECT_TRUE(update().enabled());
         EXPECT_TRUE(import_pending[2]);

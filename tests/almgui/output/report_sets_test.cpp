@@ -54,7 +54,7 @@ struct ReportSetsRig : OutputRig {
         std::string ctl = " " + std::to_string(current) + " \r\n " + std::to_string(names.size() - 1) + " \r\n";
         for (size_t i = 0; i < names.size(); ++i) {
             ctl += names[i] + "\r\n";
-            char nn[8];
+            char nn[24];
             std::snprintf(nn, sizeof nn, "%02zu", i);
             folder.write(std::string("reports/rports") + nn + ".ctl", ticks(57, {static_cast<int>(i) + 3}));
         }
@@ -217,7 +217,7 @@ TEST(ReportSets, MissingSelectionFileLoadsUnticked) {
     fs::remove(rig.folder / "reports/rports01.ctl");
     alm::ReportSetsScreen& s = rig.open();
     for (int row = 1; row <= s.Grid1().max_rows(); ++row)
-        if (row != 26) EXPECT_EQ(s.Grid1().value(1, row), "0") << row;
+        if (row != 26) { EXPECT_EQ(s.Grid1().value(1, row), "0") << row; }
 }
 
 TEST(ReportSets, PrintReportsPrintsTheTickedReportsOrSaysThereAreNone) {

@@ -95,11 +95,11 @@ TEST_P(GridFrame, Descriptor_HoldsWhatTheFrameNeeds) {
         const GridColumn& gc = spec.columns[i];
         SCOPED_TRACE(gc.key);
         EXPECT_TRUE(keys.insert(gc.key).second) << "two columns share a key";
-        if (gc.kind == CellKind::Text) EXPECT_GT(gc.max_length, 0);
-        if (gc.kind == CellKind::Picture) EXPECT_FALSE(gc.mask.empty());
-        if (gc.kind == CellKind::List) EXPECT_NE(gc.items, nullptr);
-        if (gc.bounds) EXPECT_TRUE(is_number(gc.kind)) << "bounds on a column that holds no number";
-        if (int(i) + 1 >= spec.first_hidden_col) EXPECT_EQ(gc.width, 0) << "a hidden column shows";
+        if (gc.kind == CellKind::Text) { EXPECT_GT(gc.max_length, 0); }
+        if (gc.kind == CellKind::Picture) { EXPECT_FALSE(gc.mask.empty()); }
+        if (gc.kind == CellKind::List) { EXPECT_NE(gc.items, nullptr); }
+        if (gc.bounds) { EXPECT_TRUE(is_number(gc.kind)) << "bounds on a column that holds no number"; }
+        if (int(i) + 1 >= spec.first_hidden_col) { EXPECT_EQ(gc.width, 0) << "a hidden column shows"; }
     }
     ASSERT_GE(spec.position_col, spec.first_hidden_col);
     EXPECT_EQ(spec.columns.at(size_t(spec.position_col - 1)).kind, CellKind::Hidden);
@@ -137,13 +137,13 @@ TEST_P(GridFrame, NewRow_TakesEachColumnsDefault) {
                     break;
                 case NewRowDefault::Is::Empty:
                     EXPECT_TRUE(cell.is_empty() || gc.kind == CellKind::Button);
-                    if (gc.required) EXPECT_EQ(cell.back_color, grid::kRed);
+                    if (gc.required) { EXPECT_EQ(cell.back_color, grid::kRed); }
                     if (gc.kind == CellKind::Text)
                         EXPECT_EQ(cell.max_length(), gc.new_row_length > 0 ? gc.new_row_length : gc.max_length);
                     break;
                 case NewRowDefault::Is::Value:
-                    if (gc.kind == CellKind::Text) EXPECT_EQ(sheet().text(c, 1), d.value);
-                    if (is_number(gc.kind) || gc.kind == CellKind::Hidden) EXPECT_EQ(sheet().value(c, 1), d.value);
+                    if (gc.kind == CellKind::Text) { EXPECT_EQ(sheet().text(c, 1), d.value); }
+                    if (is_number(gc.kind) || gc.kind == CellKind::Hidden) { EXPECT_EQ(sheet().value(c, 1), d.value); }
                     EXPECT_EQ(cell.back_color, d.color.value_or(grid::kYellow));  // the new row is current
                     break;
             }

@@ -83,8 +83,8 @@ TEST(ScreenModules, EachOpenerIsReachedByAMenuItemOfItsWindow) {
 TEST(ScreenModules, Part1ScreensBringTheirRebuildOnlyWithTheirPart) {
     for (const ScreenModule& m : screen_modules()) {
         SCOPED_TRACE(m.window);
-        if (m.rebuild) ASSERT_TRUE(m.part1.has_value());
-        if (m.part1) EXPECT_EQ(screen_info(part1_screen(*m.part1)).name, m.window);
+        if (m.rebuild) { ASSERT_TRUE(m.part1.has_value()); }
+        if (m.part1) { EXPECT_EQ(screen_info(part1_screen(*m.part1)).name, m.window); }
     }
 }
 
@@ -94,7 +94,7 @@ TEST(ScreenModules, InstallingTheListRegistersEveryOpenerAndWriter) {
     for (const ScreenModule& m : screen_modules()) {
         SCOPED_TRACE(m.window);
         EXPECT_EQ(is_window_registered(m.window), static_cast<bool>(m.open));
-        if (auto screen = screen_of(m.window)) EXPECT_EQ(has_screen_writer(*screen), static_cast<bool>(m.writer));
+        if (auto screen = screen_of(m.window)) { EXPECT_EQ(has_screen_writer(*screen), static_cast<bool>(m.writer)); }
         for (const auto& [slot, closer] : m.closers) EXPECT_TRUE(is_registered(slot)) << slot_name(slot);
     }
     clear_screen_modules();

@@ -71,8 +71,8 @@ TEST_F(ShippedDefaults, EveryFileEndsEachLineWithCrLf) {
         ASSERT_FALSE(data.empty());
         EXPECT_EQ(data.substr(data.size() - 2), "\r\n");
         for (std::size_t i = 0; i < data.size(); ++i) {
-            if (data[i] == '\n') EXPECT_TRUE(i > 0 && data[i - 1] == '\r') << "bare LF at byte " << i;
-            if (data[i] == '\r') EXPECT_TRUE(i + 1 < data.size() && data[i + 1] == '\n') << "lone CR at byte " << i;
+            if (data[i] == '\n') { EXPECT_TRUE(i > 0 && data[i - 1] == '\r') << "bare LF at byte " << i; }
+            if (data[i] == '\r') { EXPECT_TRUE(i + 1 < data.size() && data[i + 1] == '\n') << "lone CR at byte " << i; }
         }
     }
 }
@@ -147,7 +147,7 @@ TEST_F(ShippedDefaults, ParameterFilesHoldWhatTheirLoadersRead) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         EXPECT_EQ(lines(c.file).size(), c.lines);
-        if (c.values) EXPECT_EQ(numbers(c.file).size(), c.values);
+        if (c.values) { EXPECT_EQ(numbers(c.file).size(), c.values); }
     }
 }
 

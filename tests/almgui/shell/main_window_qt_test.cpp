@@ -149,7 +149,7 @@ TEST_F(MainWindowQt, EachEditionsIconIsTheMainWindowsAndItsChildrensAndDialogs) 
         EXPECT_EQ(rendered(qtui::window_of(dialog)->windowIcon(), 1), want);
         child.unload();
         dialog.unload();
-        if (bank) EXPECT_NE(want, first) << "the editions share one icon";
+        if (bank) { EXPECT_NE(want, first) << "the editions share one icon"; }
         first = want;
         main.reset();
         QCoreApplication::processEvents();

@@ -369,7 +369,7 @@ TEST_F(ScenarioRig, OpenScenario_UpgradeThatStopsIsReportedAndTheDefaultOpens) {
     folder.write("ALM01/version.dat", " 936 \r\n");
     set_scenario_upgrade({[] {
                               return current_scenario == 0 ? UpgradeOutcome{}
-                                                            : UpgradeOutcome{false, "shock.dat is short."};
+                                                            : UpgradeOutcome{.ok = false, .message = "shock.dat is short."};
                           },
                           {}});
     user.answer(dialogs::Answer::OK).answer(dialogs::Answer::OK);
@@ -396,7 +396,7 @@ TEST_F(ScenarioRig, CloseOrder_StartsWithTheTablesThenThePartOrderAndCoversBothE
     EXPECT_LT(position(Screen::YieldFRMBS), position(Screen::Fees_and_expenses_2));
     // Every screen with a changed flag is taken, whichever edition it belongs to.
     for (const auto& info : screen_table)
-        if (info.has_changed_flag) EXPECT_GE(position(info.id), 0) << info.name;
+        if (info.has_changed_flag) { EXPECT_GE(position(info.id), 0) << info.name; }
     EXPECT_EQ(position(Screen::About), -1);
 }
 

@@ -204,10 +204,10 @@ TEST_F(ShellRig, EditionMenus_AgreeWithTheMainMenuInBothEditions) {
             if (!item) continue;  // the View Reports items come with their own menu
             EXPECT_EQ(item->caption(), e.caption) << e.name;
             const auto show = bank ? e.bank : e.credit_union;
-            if (show != EditionMenuItem::Keep) EXPECT_EQ(item->visible(), show == EditionMenuItem::Shown) << e.name;
+            if (show != EditionMenuItem::Keep) { EXPECT_EQ(item->visible(), show == EditionMenuItem::Shown) << e.name; }
         }
         for (const char* hidden : {"WebDownload", "restore_ver_91t20", "restore_ver_8x"})
-            if (auto* item = bar.find(hidden)) EXPECT_FALSE(item->visible()) << hidden;
+            if (auto* item = bar.find(hidden)) { EXPECT_FALSE(item->visible()) << hidden; }
     }
 }
 
