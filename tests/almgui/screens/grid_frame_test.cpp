@@ -138,8 +138,9 @@ TEST_P(GridFrame, NewRow_TakesEachColumnsDefault) {
                 case NewRowDefault::Is::Empty:
                     EXPECT_TRUE(cell.is_empty() || gc.kind == CellKind::Button);
                     if (gc.required) { EXPECT_EQ(cell.back_color, grid::kRed); }
-                    if (gc.kind == CellKind::Text)
+                    if (gc.kind == CellKind::Text) {
                         EXPECT_EQ(cell.max_length(), gc.new_row_length > 0 ? gc.new_row_length : gc.max_length);
+                    }
                     break;
                 case NewRowDefault::Is::Value:
                     if (gc.kind == CellKind::Text) { EXPECT_EQ(sheet().text(c, 1), d.value); }

@@ -369,7 +369,7 @@ TEST_F(ScenarioRig, OpenScenario_UpgradeThatStopsIsReportedAndTheDefaultOpens) {
     folder.write("ALM01/version.dat", " 936 \r\n");
     set_scenario_upgrade({[] {
                               return current_scenario == 0 ? UpgradeOutcome{}
-                                                            : UpgradeOutcome{.ok = false, .message = "shock.dat is short."};
+                                                            : UpgradeOutcome{.ok = false, .message = "shock.dat is short.", .version = std::nullopt};
                           },
                           {}});
     user.answer(dialogs::Answer::OK).answer(dialogs::Answer::OK);
