@@ -223,6 +223,8 @@ TEST_F(FileChoice, ListsTheCsvFilesOfTheProgramFolderAndHandsBackTheHighlightedO
         EXPECT_EQ(d.Command3.caption(), "&Help");
         for (int i = 0; i < d.File1.list_count(); ++i) listed.push_back(d.File1.list(i));
         folder_label = d.Label6.caption();
+        EXPECT_EQ(d.Label1.caption(), "Select CSV File") << "before a file is clicked";
+        EXPECT_FALSE(d.max_button());
         d.File1.user_select(0);
         file_label_before = d.Label1.caption();
         d.Dir1.user_open("exports");

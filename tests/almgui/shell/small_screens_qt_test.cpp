@@ -8,15 +8,19 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QToolButton>
 #include <QWidget>
 
+#include "almgui/shell/cross_checks.h"
 #include "almgui/shell/date_of_run.h"
 #include "almgui/shell/identification.h"
 #include "almgui/shell/pct30day.h"
 #include "platform/qt/app_qt.h"
+#include "platform/qt/dialogs_qt.h"
 #include "platform/qt/forms_qt.h"
 #include "tests/almgui/shell/small_screen_rig.h"
 
@@ -197,6 +201,30 @@ TEST_F(SmallScreensQt, DateOfRun_TypedDigitsGoOverTheDateInPlace) {
     EXPECT_EQ(QApplication::focusWidget(), run);
     EXPECT_EQ(run->selectedText(), "02/30/2008");
     EXPECT_EQ(run_field.month(), 6) << "the refused date changed nothing";
+}
+
+// The balancing-account question shows its lines as the text breaks them:
+// "greater" ends the first line instead of standing alone on a second.
+TEST_F(SmallScreensQt, BalancingAccountQuestion_ShowsItsLinesUnwrapped) {
+    bool looked = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        if (label) {
+            looked = true;
+            EXPECT_FALSE(label->wordWrap());
+            const QString first = label->text().section('\n', 0, 0);
+            EXPECT_TRUE(first.endsWith("greater"));
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(first));
+        }
+        box->button(QMessageBox::No)->click();
+    });
+    qtui::QtDialogs qt;
+    const dialogs::Answer a = qt.message_box(
+        dialogs::Box{balancing_line_question, dialogs::Buttons::YesNo, dialogs::Icon::Exclamation, "CU/Tessaly"});
+    EXPECT_TRUE(looked) << "no box came up";
+    EXPECT_EQ(a, dialogs::Answer::No);
 }
 
 }  // namespace
