@@ -35,9 +35,7 @@ GridScreenSpec part1c_spec() {
     s.too_many_rows_message = "Number of bonds must be <= 1000.";
     s.clear_all_question = "Are you sure you want to delete ALL entries in this screen?";
     s.header_height = 40;
-    s.layout = GridLayout{.screen_width_margin = 500,
-                          .extra_height = 2500,
-                          .screen_height_margin = 2000,
+    s.layout = GridLayout{.fit = {.extra_height = 2500, .screen_width_margin = 500, .screen_height_margin = 2000},
                           .buttons_above_bottom = 1600,
                           .note_below_buttons = 600,
                           .note_under = ButtonRole::AddRow};

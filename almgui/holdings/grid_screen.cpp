@@ -299,12 +299,7 @@ void GridScreen::A_set_cell_properties() {
 void GridScreen::B_Locate_Controls() {
     grid::Sheet& g = *grid_;
     const GridLayout& lay = spec_.layout;
-    const FittedGrid fit = fit_window_to_grid(g, WindowFit{.twips_per_width_unit = lay.twips_per_width_unit,
-                                                           .extra_width = lay.extra_width,
-                                                           .extra_height = lay.extra_height,
-                                                           .scroll_bar_room = lay.scroll_bar_room,
-                                                           .screen_width_margin = lay.screen_width_margin,
-                                                           .screen_height_margin = lay.screen_height_margin});
+    const FittedGrid fit = fit_window_to_grid(g, lay.fit);
     form().move(static_cast<int>(fit.window_left), static_cast<int>(fit.window_top),
                 static_cast<int>(fit.window_width), static_cast<int>(fit.window_height));
     g.set_scroll_bars(fit.bars);

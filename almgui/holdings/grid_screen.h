@@ -177,16 +177,10 @@ struct GridButton {
 };
 
 // Where B_Locate_Controls puts the window, the grid, the buttons and the note
-// (twips). The window is the grid's needed size plus the extra, kept inside
-// the screen less the margins; a scroll bar gives the grid scroll_bar_room
-// more in the other direction. The needed size is rounded half to even.
+// (twips): the window fitted to its grid as every grid family fits it, then
+// the button row and the note.
 struct GridLayout {
-    double twips_per_width_unit = grid::kTwipsPerWidthUnit;
-    int extra_width = 1000;
-    int scroll_bar_room = 250;
-    int screen_width_margin = 600;
-    int extra_height = 2700;
-    int screen_height_margin = 2700;
+    WindowFit fit{};
     int buttons_above_bottom = 1850;  // the button row's top, up from the window's bottom
     int note_below_buttons = 800;
     // The note starts at this button's left edge; none = the grid's.

@@ -99,12 +99,12 @@ GridScreenSpec part2_spec() {
     s.too_many_rows_message = "Number of bonds must be <= 1000.";
     s.clear_all_question = "Are you sure you want to delete ALL entries in this screen?";
     s.header_height = 40;
-    s.layout = GridLayout{.twips_per_width_unit = 122.1,
-                          .extra_width = 900,
-                          .scroll_bar_room = 230,
-                          .screen_width_margin = 200,
-                          .extra_height = 2500,
-                          .screen_height_margin = 2000,
+    s.layout = GridLayout{.fit = {.twips_per_width_unit = 122.1,
+                                  .extra_width = 900,
+                                  .extra_height = 2500,
+                                  .scroll_bar_room = 230,
+                                  .screen_width_margin = 200,
+                                  .screen_height_margin = 2000},
                           .buttons_above_bottom = 1750,
                           .note_below_buttons = 600,
                           .note_under = ButtonRole::AddRow};

@@ -43,9 +43,7 @@ GridScreenSpec part1b_spec() {
     s.too_many_rows_message = "Number of bonds must be <= 1000.";
     s.clear_all_question = "Are you sure you want to delete ALL entries in this screen?";
     s.header_height = 40;
-    s.layout = GridLayout{.screen_width_margin = 500,
-                          .extra_height = 2700,
-                          .screen_height_margin = 2500,
+    s.layout = GridLayout{.fit = {.extra_height = 2700, .screen_width_margin = 500, .screen_height_margin = 2500},
                           .buttons_above_bottom = 1700,
                           .note_below_buttons = 600,
                           .note_under = ButtonRole::AddRow};

@@ -316,8 +316,8 @@ TEST_P(GridFrame, Layout_TheWindowFitsTheScreenAndTheButtonsStandInOneRow) {
     GridScreen& s = with_rows(40);
     const forms::Form& f = s.form();
     const GridLayout& lay = spec.layout;
-    EXPECT_EQ(f.width(), forms::screen().width() - lay.screen_width_margin);
-    EXPECT_EQ(f.height(), forms::screen().height() - lay.screen_height_margin);
+    EXPECT_EQ(f.width(), forms::screen().width() - lay.fit.screen_width_margin);
+    EXPECT_EQ(f.height(), forms::screen().height() - lay.fit.screen_height_margin);
     EXPECT_EQ(sheet().scroll_bars(), grid::ScrollBars::Both);  // neither way fits
     EXPECT_EQ(sheet().left(), (f.width() - sheet().width()) / 2);
     const forms::CommandButton* previous = nullptr;
@@ -330,15 +330,15 @@ TEST_P(GridFrame, Layout_TheWindowFitsTheScreenAndTheButtonsStandInOneRow) {
     }
     EXPECT_EQ(s.note_label().top(), f.height() - lay.buttons_above_bottom + lay.note_below_buttons);
     EXPECT_EQ(s.note_label().left(), lay.note_under ? s.button(*lay.note_under).left() : sheet().left());
-    EXPECT_EQ(sheet().height(), f.height() - lay.extra_height + lay.scroll_bar_room);
-    EXPECT_EQ(sheet().width(), f.width() - lay.extra_width + lay.scroll_bar_room);
+    EXPECT_EQ(sheet().height(), f.height() - lay.fit.extra_height + lay.fit.scroll_bar_room);
+    EXPECT_EQ(sheet().width(), f.width() - lay.fit.extra_width + lay.fit.scroll_bar_room);
 
     // A screen large enough for the whole grid needs no scroll bars.
     forms::screen().set_size(4000 * 15, 3000 * 15);
     s.B_Locate_Controls();
     EXPECT_EQ(sheet().scroll_bars(), grid::ScrollBars::None);
-    EXPECT_EQ(f.width() - sheet().width(), lay.extra_width);
-    EXPECT_EQ(f.height() - sheet().height(), lay.extra_height);
+    EXPECT_EQ(f.width() - sheet().width(), lay.fit.extra_width);
+    EXPECT_EQ(f.height() - sheet().height(), lay.fit.extra_height);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGridScreen, GridFrame, ::testing::ValuesIn(grid_windows()),
