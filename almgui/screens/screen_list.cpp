@@ -4,6 +4,7 @@
 #include "almgui/bonds/variable_rate_bonds.h"
 #include "almgui/business_loans/business_loan_checks.h"
 #include "almgui/import/select_csv_file.h"
+#include "almgui/loan_params/fixed_rate.h"
 #include "almgui/loan_params/loan_param_checks.h"
 #include "almgui/mbs_borrowed/borr_fund_title.h"
 #include "almgui/mbs_borrowed/borrowed_funds.h"
@@ -70,7 +71,7 @@ std::vector<ScreenModule> screen_modules() {
         checks_module("Variable_Rate_MBLs", {{CheckId::pt_1f, check_pt_1f}}),
         checks_module("Ind_Fixed_Rate_MBLs", {{CheckId::pt_1g, check_pt_1g}}),
         checks_module("Ind_Variable_Rate_MBLs", {{CheckId::pt_1h, check_pt_1h}}),
-        checks_module("Fixed_rate", {{CheckId::pt_6, check_pt_6}}),
+        fixed_rate_module(),
         checks_module("Variable_rate", {{CheckId::pt_7, check_pt_7}}),
     };
 }

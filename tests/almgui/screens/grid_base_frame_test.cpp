@@ -51,6 +51,13 @@ protected:
         scenario_file("mbllines.dat", tessaly::test_rig::switches_file(false));
         for (const char* holdings : {"frbonds.dat", "vrbonds.dat", "frmbs.dat", "vrmbs.dat", "borrow.dat"})
             scenario_file(holdings, " 0 \r\n 0 \r\n");
+        // The loan-parameter grids: one record of zeros per line.
+        std::string frate;
+        for (int line = 2; line <= 25; ++line) {
+            for (int field = 1; field <= 16; ++field) frate += "0 ";
+            frate += "\r\n";
+        }
+        scenario_file("frate.dat", frate);
         frame = module.grid();
     }
     void TearDown() override {
@@ -63,13 +70,17 @@ protected:
         EXPECT_TRUE(frame->is_open());
         return *frame;
     }
+    // A cell a figure is typed into: no list or check box, no static text.
+    static bool typed_into(grid::CellType t) {
+        return t != grid::CellType::StaticText && t != grid::CellType::Combo && t != grid::CellType::CheckBox;
+    }
     // The first cell the user can type into, sheet by sheet; none on an
     // empty holdings grid.
     Cell first_input_cell() {
         for (grid::Sheet* g : frame->sheets())
             for (int r = 1; r <= g->max_rows(); ++r)
                 for (int c = 1; c <= g->max_cols(); ++c)
-                    if (g->cell_type(c, r) != grid::CellType::StaticText && !g->cell(c, r).lock && g->col_width(c) > 0)
+                    if (typed_into(g->cell_type(c, r)) && !g->cell(c, r).lock && g->col_width(c) > 0)
                         return {g, c, r};
         return {};
     }

@@ -1,0 +1,106 @@
+#pragma once
+// The program's main window with every module installed, on one scenario
+// (ALM01) dated June 30, 2005 whose loan-parameter files, statement and
+// loan-line switches the test chooses: the loan-parameter screens as the
+// user reaches them through Enter Data.
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "almgui/loan_params/fixed_rate.h"
+#include "almgui/shell/open_scenario.h"
+#include "tests/almgui/statement/statement_rig.h"
+
+namespace tessaly::test_rig {
+
+// One record of frate.dat in its field order. The fixtures write it as plain
+// numbers with single blanks: the reader takes values, not columns.
+struct Frate {
+    int method = 1;
+    double per_100 = 1;
+    int orig_years = 30, orig_months = 0;
+    int kind = 2;
+    double prepay = 3;
+    int offered_month = 1, offered_year = 95;
+    int balloon_years = 0, balloon_months = 0;
+    int io_years = 0, io_months = 0;
+    int rate_sensitive = 0, non_rate_sensitive = 0, non_maturing = 0;
+    double risk_weight = 0;
+
+    std::string line() const {
+        std::ostringstream o;
+        o << method << ' ' << per_100 << ' ' << orig_years << ' ' << orig_months << ' ' << kind << ' ' << prepay << ' '
+          << offered_month << ' ' << offered_year << ' ' << balloon_years << ' ' << balloon_months << ' ' << io_years
+          << ' ' << io_months << ' ' << rate_sensitive << ' ' << non_rate_sensitive << ' ' << non_maturing << ' '
+          << risk_weight << "\r\n";
+        return o.str();
+    }
+};
+
+// Lines 2-25, each as given or the default record (lines 17-25 at a rate).
+inline std::string frate_file(const std::map<int, Frate>& lines = {}) {
+    std::string out;
+    for (int line = 2; line <= 25; ++line) {
+        Frate f;
+        if (line >= 17) f.kind = 1;
+        if (auto it = lines.find(line); it != lines.end()) f = it->second;
+        out += f.line();
+    }
+    return out;
+}
+
+// mbllines.dat with the given lines fed by Part 1E.
+inline std::string fed_lines_file(const std::set<int>& fed) {
+    std::string out;
+    for (int line : {22, 23, 24, 25, 37, 38, 39, 40, 44}) out += fed.count(line) ? "1   0   0   \r\n" : "0   0   0   \r\n";
+    return out;
+}
+
+class LoanParamRig : public StatementRig {
+protected:
+    void SetUp() override {
+        StatementRig::SetUp();
+        prepare();
+    }
+    void TearDown() override {
+        alm::destroy_fixed_rate();
+        StatementRig::TearDown();
+    }
+    void prepare() {
+        alm::fill_label_tables();
+        dir.write("ALM01/almdates.dat", " 6  30  5 \r\n");
+        dir.write("ALM01/frate.dat", frate_file());
+        {
+            std::string switches;
+            for (int i = 0; i < 9; ++i) switches += " 0 \r\n";
+            dir.write("ALM01/convswch.dat", switches);
+        }
+    }
+    void restart_bank() {
+        alm::destroy_fixed_rate();
+        restart(true);
+        prepare();
+    }
+
+    alm::LoanParamScreen& open_part6() {
+        EXPECT_TRUE(item("enter_part6").user_click());
+        alm::LoanParamScreen* s = alm::fixed_rate_screen();
+        EXPECT_NE(s, nullptr);
+        EXPECT_TRUE(s && s->is_open());
+        return *s;
+    }
+    std::string frate_bytes() const { return dir.read("ALM01/frate.dat"); }
+    // Field `field` (1-based) of line `line` of a file's bytes.
+    static std::string field_of(const std::string& bytes, int first_line, int line, int field) {
+        std::istringstream in(bytes);
+        std::string text;
+        for (int l = first_line; l <= line; ++l) std::getline(in, text);
+        std::istringstream values(text);
+        std::string v;
+        for (int f = 1; f <= field; ++f) values >> v;
+        return v;
+    }
+};
+
+}  // namespace tessaly::test_rig
