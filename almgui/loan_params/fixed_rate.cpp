@@ -32,9 +32,6 @@ const TermRule& balloon_or_io_rule() {
     return rule;
 }
 
-// Years and months, as one count to compare.
-int months_of(Integer years, Integer months) { return years * 12 + months; }
-
 // A term the cells can show: no negatives, at most 11 months, at most 60
 // years and never nothing.
 void clamp_term(Integer& years, Integer& months) {
@@ -131,12 +128,8 @@ LoanParamSpec build_spec() {
     const auto balloon = [](const P& p) { return months_of(p.balloon_years, p.balloon_months); };
     const auto interest_only = [](const P& p) { return months_of(p.interest_only_years, p.interest_only_months); };
     s.row_checks = {
-        {[](const P& p) { return is_one_of(p.method, {1, 2, 3, 4, 5}); },
-         [](const P& p) {
-             const Long year = common::expand_year(p.offered_year);
-             return year > statement_year || (year == statement_year && p.offered_month > statement_month);
-         },
-         "Date First Offered must be on or before report date."},
+        {[](const P& p) { return is_one_of(p.method, {1, 2, 3, 4, 5}); }, offered_after_statement,
+         offered_after_report_date_text},
         {[](const P& p) { return is_one_of(p.method, {3, 5}); },
          [=](const P& p) { return balloon(p) >= original(p); }, "The Original Term Must be greater than the Balloon Term."},
         {[](const P& p) { return is_one_of(p.method, {4, 5}); },

@@ -48,6 +48,24 @@ const std::vector<std::string>& prepayment_modes() {
     return items;
 }
 
+const std::vector<std::string>& seasonality_modes() {
+    static std::vector<std::string> items;
+    items = items_of(&seasonality_mode_names[1], 24);
+    return items;
+}
+
+constexpr const char* kAnniversary = "Anniv.";
+
+// The interval list's item of a calendar repricing term of so many months.
+int interval_item(Integer months) {
+    switch (months) {
+        case 1: return 1;
+        case 3: return 2;
+        case 6: return 3;
+        default: return 4;
+    }
+}
+
 bool is_not_applicable(const grid::Sheet& g, int col, int row) {
     return g.cell_type(col, row) == CellType::StaticText && g.text(col, row) == kNotApplicable;
 }
@@ -61,6 +79,13 @@ Single kept_or_shown(Single stored, const Cell& cell) {
 }
 
 }  // namespace
+
+const char* const offered_after_report_date_text = "Date First Offered must be on or before report date.";
+
+bool offered_after_statement(const LoanParams& p) {
+    const Long year = expand_year(p.offered_year);
+    return year > statement_year || (year == statement_year && p.offered_month > statement_month);
+}
 
 std::string row_check_box_text(const LoanParamSpec& spec, const std::string& label, const char* text) {
     return std::string(spec.line_prefix) + label + "\n" + text + "\nData not saved.";
@@ -237,6 +262,18 @@ void LoanParamScreen::build_cell(int col, int row, bool empty) {
             else
                 not_applicable(col, row);
             return;
+        case LoanCell::RepricingBasis: list_cell(col, row, *spec.items, empty ? 0 : p.repricing_month + 1); return;
+        case LoanCell::RepricingTerm:
+            // Empty, it is a term whatever the basis: a change of basis
+            // makes it the interval list.
+            if (empty || p.repricing_month == 0)
+                term_cell(col, row, empty ? 0 : p.repricing_years, empty ? 0 : p.repricing_months);
+            else
+                list_cell(col, row, *spec.items, interval_item(p.repricing_months));
+            return;
+        case LoanCell::Seasonality:
+            list_cell(col, row, seasonality_modes(), empty ? 0 : p.seasonality_mode);
+            return;
         case LoanCell::NonMaturing:
             grid_->update(col, row, [&](Cell& c) {
                 c.make_check_box();
@@ -251,9 +288,14 @@ void LoanParamScreen::build_cell(int col, int row, bool empty) {
 
 void LoanParamScreen::build_row(int row) {
     const int method = shown_method(row);
+    const Integer repricing_month = line(row).repricing_month;
     list_cell(kMethodCol, row, spec_.methods, method);
     for (int col = 4; col <= static_cast<int>(spec_.columns.size()); ++col) {
-        if (applies(method, col))
+        const LoanCell kind = column(col).kind;
+        // The seasonality mode is for anniversary repricing only.
+        const bool by_basis = (kind != LoanCell::Seasonality || repricing_month == 0) &&
+                              (kind != LoanCell::RepricingTerm || repricing_month >= 0);
+        if (applies(method, col) && by_basis)
             build_cell(col, row, false);
         else
             not_applicable(col, row);
@@ -386,6 +428,8 @@ void LoanParamScreen::on_change(int col, int row) {
             }
             case LoanCell::Term: on_term_change(col, row); break;
             case LoanCell::Offered: on_offered_change(col, row); break;
+            case LoanCell::RepricingBasis: on_repricing_basis_change(col, row); break;
+            case LoanCell::RepricingTerm: on_repricing_term_change(col, row); break;
             case LoanCell::Prepayment:
             case LoanCell::Seasonality:
             case LoanCell::NonMaturing:
@@ -404,6 +448,9 @@ void LoanParamScreen::on_method_change(int row) {
             case OnMethod::Off: not_applicable(col, row); break;
             case OnMethod::KeepOrNew:
                 if (!is_not_applicable(*grid_, col, row)) break;
+                // A seasonality mode only under anniversary repricing, as
+                // the basis stands once its own column is rebuilt.
+                if (column(col).kind == LoanCell::Seasonality && !anniversary(row)) break;
                 [[fallthrough]];
             case OnMethod::Reset:
                 build_cell(col, row, true);
@@ -412,6 +459,7 @@ void LoanParamScreen::on_method_change(int row) {
         }
     }
     forms::beep();
+    grid_->set_active_cell(kMethodCol, row);
     grid_->set_back_color(kMethodCol, row, grid::kYellow);
 }
 
@@ -439,8 +487,48 @@ void LoanParamScreen::on_offered_change(int col, int row) {
     grid_->set_text(col, row, rt::format(month, "00") + "-" + rt::format(two_digit_year(year), "00"));
 }
 
-void LoanParamScreen::on_repricing_basis_change(int) {}
-void LoanParamScreen::on_repricing_term_change(int, int) {}
+int LoanParamScreen::col_of(LoanCell kind) const {
+    for (int c = 1; c <= static_cast<int>(spec_.columns.size()); ++c)
+        if (column(c).kind == kind) return c;
+    return 0;
+}
+
+bool LoanParamScreen::anniversary(int row) const {
+    const int col = col_of(LoanCell::RepricingBasis);
+    return col && grid_->text(col, row) == kAnniversary;
+}
+
+// A new basis: the term and the seasonality start again, red, for the kind
+// of repricing it is.
+void LoanParamScreen::on_repricing_basis_change(int col, int row) {
+    grid_->set_back_color(col, row, grid::kYellow);
+    const int term = col_of(LoanCell::RepricingTerm);
+    const int season = col_of(LoanCell::Seasonality);
+    if (!anniversary(row)) {
+        list_cell(term, row, *column(term).items, 0);
+        grid_->set_back_color(term, row, grid::kRed);
+        forms::beep();
+        grid_->set_active_cell(term, row);
+        not_applicable(season, row);
+    } else {
+        term_cell(term, row, 0, 0);
+        grid_->set_back_color(term, row, grid::kRed);
+        list_cell(season, row, seasonality_modes(), 0);
+        grid_->set_back_color(season, row, grid::kRed);
+        forms::beep();
+        grid_->set_active_cell(col, row);
+    }
+}
+
+// A calendar interval is picked from its list; an anniversary term has its
+// own rules.
+void LoanParamScreen::on_repricing_term_change(int col, int row) {
+    if (!anniversary(row)) {
+        grid_->set_back_color(col, row, grid::kYellow);
+        return;
+    }
+    on_term_change(col, row);
+}
 
 // ---- The current row and the keys -----------------------------------------------
 
@@ -529,10 +617,11 @@ void LoanParamScreen::on_key_press(int& key) {
 // toggles the column once, as one right click does.
 void LoanParamScreen::on_right_click(int click_type, int col, int row) {
     if (click_type == 1) return;
-    if (col < 1 || col > static_cast<int>(spec_.columns.size()) || row < 1) return;
+    if (col < 1 || col > static_cast<int>(spec_.columns.size()) || row < 0) return;
     const LoanColumn& c = column(col);
     if (c.wide_width <= 0) return;
-    grid_->set_col_width(col, grid_->col_width(col) == c.wide_width ? c.width : c.wide_width);
+    if (row == 0 && !spec_.header_right_click_moves) return;
+    if (row > 0) grid_->set_col_width(col, grid_->col_width(col) == c.wide_width ? c.width : c.wide_width);
     grid_->set_active_cell(col, row);
     place_controls();
 }
@@ -559,9 +648,12 @@ void LoanParamScreen::read_row(int row) {
     p.rate_sensitive = method == spec_.rate_sensitive_method ? 1 : 0;
     p.non_rate_sensitive = method == spec_.rate_sensitive_method + 1 ? 1 : 0;
     if (!p.rate_sensitive && !p.non_rate_sensitive) p.method = static_cast<Integer>(method);
+    const bool sensitive = p.rate_sensitive || p.non_rate_sensitive;
     for (int col = 4; col <= static_cast<int>(spec_.columns.size()); ++col) {
-        if (!applies(method, col)) continue;
         const LoanColumn& spec = column(col);
+        // The repricing term is read for every line: a sensitive one, whose
+        // cell does not apply, gets 0 and 0.
+        if (!applies(method, col) && spec.kind != LoanCell::RepricingTerm) continue;
         const Cell& cell = grid_->cell(col, row);
         const std::string text = cell.text();
         switch (spec.kind) {
@@ -580,11 +672,27 @@ void LoanParamScreen::read_row(int row) {
                 else if (p.prepayment_selector == 1)
                     p.prepayment_value = kept_or_shown(p.prepayment_value, cell);
                 break;
+            case LoanCell::RepricingBasis:
+                p.repricing_month = static_cast<Integer>(list_index(text, *spec.items) - 1);
+                break;
+            case LoanCell::RepricingTerm: {
+                Long a = 0, b = 0;
+                // A calendar interval reads "    yy-mm".
+                split_yy_mm(p.repricing_month != 0 || sensitive ? text.substr(std::min<size_t>(text.size(), 4)) : text,
+                            a, b);
+                p.repricing_years = static_cast<Integer>(a);
+                p.repricing_months = static_cast<Integer>(b);
+                break;
+            }
+            case LoanCell::Seasonality:
+                if (p.repricing_month == 0) p.seasonality_mode = list_index(text, seasonality_modes());
+                break;
             case LoanCell::NonMaturing: p.non_maturing = cell.checked() ? 1 : 0; break;
             case LoanCell::RiskWeight: p.risk_weight = kept_or_shown(p.risk_weight, cell); break;
             default: break;
         }
     }
+    p.repricing_letter = p.repricing_month == 0 ? "A" : "C";
 }
 
 bool LoanParamScreen::row_passes(int row, Integer& status) {

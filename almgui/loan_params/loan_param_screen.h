@@ -68,6 +68,8 @@ struct LoanColumn {
     double wide_width = 0;
     // Hidden (width 0) in the credit-union edition.
     bool bank_only = false;
+    // A list column: its items (the repricing bases and intervals).
+    const std::vector<std::string>* items = nullptr;
 };
 
 // A check of one line before the file is written; the line's checks all run
@@ -100,11 +102,21 @@ struct LoanParamSpec {
     std::function<void(rt::TextWriter&, const std::vector<LoanParams>&)> write;
     std::vector<LoanRowCheck> row_checks;
     WindowFit fit;
+    // A right click on the header of a widening column moves the active
+    // cell there (without widening it).
+    bool header_right_click_moves = false;
     const char* note;
     const char* closing_question;
     const char* red_cells_heading;  // "In PART 6 - PARAMETERS FOR FIXED-RATE LOANS"
     const char* line_prefix;        // "Part 6: Line "
 };
+
+// A term as one count of months.
+inline int months_of(Integer years, Integer months) { return years * 12 + months; }
+// The first row check of both screens: the date first offered (its year
+// widened) after the statement's month.
+bool offered_after_statement(const LoanParams& p);
+extern const char* const offered_after_report_date_text;
 
 // The date rules of a date-first-offered cell.
 extern const char* const offered_month_low_text;
@@ -175,8 +187,11 @@ private:
     void on_method_change(int row);
     void on_term_change(int col, int row);
     void on_offered_change(int col, int row);
-    void on_repricing_basis_change(int row);
+    void on_repricing_basis_change(int col, int row);
     void on_repricing_term_change(int col, int row);
+    // The repricing columns of a row: the basis, the term, the seasonality.
+    int col_of(LoanCell kind) const;
+    bool anniversary(int row) const;
     void reminder(const std::string& text, int col, int row, bool focus_grid);
     void on_click(int col, int row);
     void on_key_down(int& key);

@@ -5,7 +5,7 @@
 #include "almgui/business_loans/business_loan_checks.h"
 #include "almgui/import/select_csv_file.h"
 #include "almgui/loan_params/fixed_rate.h"
-#include "almgui/loan_params/loan_param_checks.h"
+#include "almgui/loan_params/variable_rate.h"
 #include "almgui/mbs_borrowed/borr_fund_title.h"
 #include "almgui/mbs_borrowed/borrowed_funds.h"
 #include "almgui/mbs_borrowed/fixed_rate_mbs.h"
@@ -72,7 +72,7 @@ std::vector<ScreenModule> screen_modules() {
         checks_module("Ind_Fixed_Rate_MBLs", {{CheckId::pt_1g, check_pt_1g}}),
         checks_module("Ind_Variable_Rate_MBLs", {{CheckId::pt_1h, check_pt_1h}}),
         fixed_rate_module(),
-        checks_module("Variable_rate", {{CheckId::pt_7, check_pt_7}}),
+        variable_rate_module(),
     };
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "almgui/loan_params/fixed_rate.h"
+#include "almgui/loan_params/variable_rate.h"
 #include "almgui/shell/open_scenario.h"
 #include "tests/almgui/statement/statement_rig.h"
 
@@ -50,6 +51,48 @@ inline std::string frate_file(const std::map<int, Frate>& lines = {}) {
     return out;
 }
 
+// One record of vrate.dat in its field order, written as Frate is. The
+// default is the example line of its file: Monthly, a stale $ per 100 of 0,
+// 30-00, mode 5, first offered 01-95, anniversary repricing every 12 months
+// with seasonality 3, risk weight 50.
+struct Vrate {
+    int method = 1;
+    double per_100 = 0;
+    int orig_years = 30, orig_months = 0;
+    int kind = 2;
+    double prepay = 5;
+    int offered_month = 1, offered_year = 95;
+    int fixed_years = 0, fixed_months = 0;
+    int balloon_years = 0, balloon_months = 0;
+    int io_years = 0, io_months = 0;
+    std::string letter = "A";
+    int repricing_month = 0;
+    int repricing_years = 1, repricing_months = 0;
+    int seasonality = 3;
+    int rate_sensitive = 0, non_rate_sensitive = 0, non_maturing = 0;
+    double risk_weight = 50;
+
+    std::string line() const {
+        std::ostringstream o;
+        o << method << ' ' << per_100 << ' ' << orig_years << ' ' << orig_months << ' ' << kind << ' ' << prepay << ' '
+          << offered_month << ' ' << offered_year << ' ' << fixed_years << ' ' << fixed_months << ' '
+          << balloon_years << ' ' << balloon_months << ' ' << io_years << ' ' << io_months << ' ' << letter << ' '
+          << repricing_month << ' ' << repricing_years << ' ' << repricing_months << ' ' << seasonality << ' '
+          << rate_sensitive << ' ' << non_rate_sensitive << ' ' << non_maturing << ' ' << risk_weight << "\r\n";
+        return o.str();
+    }
+};
+
+// Lines 27-44, each as given or the default record.
+inline std::string vrate_file(const std::map<int, Vrate>& lines = {}) {
+    std::string out;
+    for (int line = 27; line <= 44; ++line) {
+        const auto it = lines.find(line);
+        out += (it != lines.end() ? it->second : Vrate{}).line();
+    }
+    return out;
+}
+
 // mbllines.dat with the given lines fed by Part 1E.
 inline std::string fed_lines_file(const std::set<int>& fed) {
     std::string out;
@@ -65,12 +108,14 @@ protected:
     }
     void TearDown() override {
         alm::destroy_fixed_rate();
+        alm::destroy_variable_rate();
         StatementRig::TearDown();
     }
     void prepare() {
         alm::fill_label_tables();
         dir.write("ALM01/almdates.dat", " 6  30  5 \r\n");
         dir.write("ALM01/frate.dat", frate_file());
+        dir.write("ALM01/vrate.dat", vrate_file());
         {
             std::string switches;
             for (int i = 0; i < 9; ++i) switches += " 0 \r\n";
@@ -79,6 +124,7 @@ protected:
     }
     void restart_bank() {
         alm::destroy_fixed_rate();
+        alm::destroy_variable_rate();
         restart(true);
         prepare();
     }
@@ -90,6 +136,14 @@ protected:
         EXPECT_TRUE(s && s->is_open());
         return *s;
     }
+    alm::LoanParamScreen& open_part7() {
+        EXPECT_TRUE(item("enter_part7").user_click());
+        alm::LoanParamScreen* s = alm::variable_rate_screen();
+        EXPECT_NE(s, nullptr);
+        EXPECT_TRUE(s && s->is_open());
+        return *s;
+    }
+    std::string vrate_bytes() const { return dir.read("ALM01/vrate.dat"); }
     std::string frate_bytes() const { return dir.read("ALM01/frate.dat"); }
     // Field `field` (1-based) of line `line` of a file's bytes.
     static std::string field_of(const std::string& bytes, int first_line, int line, int field) {

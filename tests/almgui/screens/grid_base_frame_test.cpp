@@ -58,6 +58,14 @@ protected:
             frate += "\r\n";
         }
         scenario_file("frate.dat", frate);
+        std::string vrate;
+        for (int line = 27; line <= 44; ++line) {
+            for (int field = 1; field <= 14; ++field) vrate += "0 ";
+            vrate += "A ";
+            for (int field = 16; field <= 23; ++field) vrate += "0 ";
+            vrate += "\r\n";
+        }
+        scenario_file("vrate.dat", vrate);
         frame = module.grid();
     }
     void TearDown() override {
