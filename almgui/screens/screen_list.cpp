@@ -5,6 +5,8 @@
 #include "almgui/business_loans/business_loan_checks.h"
 #include "almgui/import/select_csv_file.h"
 #include "almgui/loan_params/fixed_rate.h"
+#include "almgui/loan_params/prepayment_modes.h"
+#include "almgui/loan_params/seasonality_modes.h"
 #include "almgui/loan_params/variable_rate.h"
 #include "almgui/mbs_borrowed/borr_fund_title.h"
 #include "almgui/mbs_borrowed/borrowed_funds.h"
@@ -73,6 +75,8 @@ std::vector<ScreenModule> screen_modules() {
         checks_module("Ind_Variable_Rate_MBLs", {{CheckId::pt_1h, check_pt_1h}}),
         fixed_rate_module(),
         variable_rate_module(),
+        prepayment_modes_module(),
+        seasonality_modes_module(),
     };
 }
 

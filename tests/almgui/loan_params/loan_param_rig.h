@@ -9,6 +9,8 @@
 #include <string>
 
 #include "almgui/loan_params/fixed_rate.h"
+#include "almgui/loan_params/prepayment_modes.h"
+#include "almgui/loan_params/seasonality_modes.h"
 #include "almgui/loan_params/variable_rate.h"
 #include "almgui/shell/open_scenario.h"
 #include "tests/almgui/statement/statement_rig.h"
@@ -93,6 +95,39 @@ inline std::string vrate_file(const std::map<int, Vrate>& lines = {}) {
     return out;
 }
 
+// A mode file: 24 lines of twelve values, mode m's line as given or, for the
+// fixed modes, m + 0.333 in every month and 0 for the user estimates.
+inline std::string modes_file(const std::map<int, std::string>& lines = {}) {
+    std::string out;
+    for (int mode = 1; mode <= 24; ++mode) {
+        if (auto it = lines.find(mode); it != lines.end()) {
+            out += it->second + "\r\n";
+            continue;
+        }
+        const bool fixed = (mode - 1) % 6 >= 1 && (mode - 1) % 6 <= 3;
+        for (int m = 0; m < 12; ++m) out += (fixed ? std::to_string(mode) + ".333" : std::string("0")) + " ";
+        out += "\r\n";
+    }
+    return out;
+}
+
+// season.dat: mode m's line as given, else 8.333 every month for the fixed
+// modes (1-4 of each group) and eleven months of 8.3 and one of 8.7 (100)
+// for the user estimates.
+inline std::string season_file(const std::map<int, std::string>& lines = {}) {
+    std::string out;
+    for (int mode = 1; mode <= 24; ++mode) {
+        if (auto it = lines.find(mode); it != lines.end()) {
+            out += it->second + "\r\n";
+            continue;
+        }
+        const bool fixed = (mode - 1) % 6 <= 3;
+        for (int m = 1; m <= 12; ++m) out += fixed ? "8.333 " : (m == 12 ? "8.7 " : "8.3 ");
+        out += "\r\n";
+    }
+    return out;
+}
+
 // mbllines.dat with the given lines fed by Part 1E.
 inline std::string fed_lines_file(const std::set<int>& fed) {
     std::string out;
@@ -109,6 +144,8 @@ protected:
     void TearDown() override {
         alm::destroy_fixed_rate();
         alm::destroy_variable_rate();
+        alm::destroy_prepayment_modes();
+        alm::destroy_seasonality_modes();
         StatementRig::TearDown();
     }
     void prepare() {
@@ -116,6 +153,8 @@ protected:
         dir.write("ALM01/almdates.dat", " 6  30  5 \r\n");
         dir.write("ALM01/frate.dat", frate_file());
         dir.write("ALM01/vrate.dat", vrate_file());
+        dir.write("ALM01/prepay.dat", modes_file());
+        dir.write("ALM01/season.dat", season_file());
         {
             std::string switches;
             for (int i = 0; i < 9; ++i) switches += " 0 \r\n";
@@ -125,6 +164,8 @@ protected:
     void restart_bank() {
         alm::destroy_fixed_rate();
         alm::destroy_variable_rate();
+        alm::destroy_prepayment_modes();
+        alm::destroy_seasonality_modes();
         restart(true);
         prepare();
     }
@@ -139,6 +180,20 @@ protected:
     alm::LoanParamScreen& open_part7() {
         EXPECT_TRUE(item("enter_part7").user_click());
         alm::LoanParamScreen* s = alm::variable_rate_screen();
+        EXPECT_NE(s, nullptr);
+        EXPECT_TRUE(s && s->is_open());
+        return *s;
+    }
+    alm::ModeScreen& open_part8() {
+        EXPECT_TRUE(item("enter_part8").user_click());
+        alm::ModeScreen* s = alm::prepayment_modes_screen();
+        EXPECT_NE(s, nullptr);
+        EXPECT_TRUE(s && s->is_open());
+        return *s;
+    }
+    alm::ModeScreen& open_part9() {
+        EXPECT_TRUE(item("enter_part9").user_click());
+        alm::ModeScreen* s = alm::seasonality_modes_screen();
         EXPECT_NE(s, nullptr);
         EXPECT_TRUE(s && s->is_open());
         return *s;

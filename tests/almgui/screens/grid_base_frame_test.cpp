@@ -66,6 +66,10 @@ protected:
             vrate += "\r\n";
         }
         scenario_file("vrate.dat", vrate);
+        std::string modes;
+        for (int mode = 1; mode <= 24; ++mode) modes += "0 0 0 0 0 0 0 0 0 0 0 0\r\n";
+        scenario_file("prepay.dat", modes);
+        scenario_file("season.dat", modes);
         frame = module.grid();
     }
     void TearDown() override {
