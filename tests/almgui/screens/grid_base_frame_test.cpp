@@ -51,6 +51,12 @@ protected:
         scenario_file("mbllines.dat", tessaly::test_rig::switches_file(false));
         for (const char* holdings : {"frbonds.dat", "vrbonds.dat", "frmbs.dat", "vrmbs.dat", "borrow.dat"})
             scenario_file(holdings, " 0 \r\n 0 \r\n");
+        // The parameter screens' files as a new scenario has them: every value 0.
+        for (const auto& [file, lines] : {std::pair{"almpolcy.dat", 32}, {"taxrates.dat", 2}, {"riskwgt.dat", 9}}) {
+            std::string zeros;
+            for (int i = 0; i < lines; ++i) zeros += "0\r\n";
+            scenario_file(file, zeros);
+        }
         frame = module.grid();
     }
     void TearDown() override {

@@ -1,0 +1,43 @@
+#pragma once
+// The data files of the other-parameter screens, each read and written in
+// this one place: one value a line, in the order the screen shows them.
+//
+// A file that is missing, shorter than its layout, or holds a line that is no
+// number where a number belongs is not refused: the reader says what was
+// wrong in `problem` (one message naming the file), gives what it could read
+// and neutral values (0, empty) for the rest. The screen then opens on those
+// and writes nothing until the user saves, which writes the file whole.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/numbers.h"
+
+namespace tessaly::alm {
+
+// The message a screen shows for a data file it could not read whole.
+std::string param_file_message(const std::string& file_name, const std::string& problem);
+
+// ---- almpolcy.dat: eight shock tests of four lines each -------------------------
+// Per test: the shock in basis points (a whole number as shown) and the three
+// guideline texts, the second of which the screen keeps hidden.
+struct NevGuidelineTest {
+    rt::Single shock = 0;
+    std::array<std::string, 3> guidelines{};
+};
+constexpr int nev_test_count = 8;
+using NevGuidelines = std::array<NevGuidelineTest, nev_test_count>;
+// Reads the data location's file.
+NevGuidelines read_nev_guidelines(const std::string& file_name, std::string& problem);
+
+// ---- taxrates.dat (2 rates) and riskwgt.dat (9 weights) ------------------------
+// One number a line; an empty line reads as 0.
+std::vector<rt::Single> read_number_lines(const std::string& file_name, int count, std::string& problem);
+
+// ---- Every file of these screens -----------------------------------------------
+// One text a line, each ended by CR LF (an empty text is an empty line), the
+// file replaced whole: the old one stays when the write fails (throws
+// rt::RuntimeError).
+void write_param_lines(const std::string& file_name, const std::vector<std::string>& lines);
+
+}  // namespace tessaly::alm
