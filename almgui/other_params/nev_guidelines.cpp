@@ -24,6 +24,7 @@ using grid::HAlign;
 // Columns 0 to 4, in the grid's character units: the row headings and the
 // third guideline take no room.
 constexpr double kColWidths[] = {0, 20, 20, 0, 20};
+constexpr double kHeaderHeight = 30;
 
 std::string upper_trimmed(const std::string& text) {
     const size_t first = text.find_first_not_of(' ');
@@ -85,9 +86,10 @@ NevGuidelinesScreen::NevGuidelinesScreen() : ParamScreen(nev_guidelines_spec()) 
 
 NevGuidelinesScreen::~NevGuidelinesScreen() = default;
 
-// A fixed window. The grid is as wide as its columns (at most 9700) and
-// centred: at a fixed 9700 it would stand wider than the window, and its
-// first column would start outside it.
+// A fixed window. The grid is as wide as its columns (at most 9700) and as
+// high as its eight tests need (at least 2620), centred: at a fixed 9700 it
+// would stand wider than the window, its first column starting outside it,
+// and at 2620 the last test would hide below a scroll bar.
 void NevGuidelinesScreen::locate_controls() {
     const int width = 7425, height = 4900;
     const forms::Screen& screen = forms::screen();
@@ -97,8 +99,10 @@ void NevGuidelinesScreen::locate_controls() {
     double units = 0;
     for (double w : kColWidths) units += w;
     const int grid_width = std::min(9700, static_cast<int>(rt::clng(units * grid::kTwipsPerWidthUnit)) + 60);
+    const double height_units = kHeaderHeight + nev_test_count * grid::Sheet::kDefaultRowHeight;
+    const int grid_height = std::max(2620, static_cast<int>(rt::clng(height_units * grid::kTwipsPerHeightUnit)) + 60);
     g.set_scroll_bars(grid::ScrollBars::None);
-    g.move(static_cast<int>(rt::clng((width - grid_width) / 2.0)), 400, grid_width, 2620);
+    g.move(static_cast<int>(rt::clng((width - grid_width) / 2.0)), 400, grid_width, grid_height);
     const long save_left = rt::clng((width - 1200 - 1200 - 1100) / 2.0);
     place_buttons({save_left, height - 1250, 1200, 400}, {save_left + 1200 + 1000, height - 1250, 1200, 400});
     heading_->move(120, 60, 4500, 300);
@@ -108,7 +112,7 @@ void NevGuidelinesScreen::set_columns() {
     grid::Sheet& g = grid();
     g.set_max_cols(4);
     g.set_max_rows(nev_test_count);
-    g.set_row_height(0, 30);
+    g.set_row_height(0, kHeaderHeight);
     for (int c = 0; c <= 4; ++c) g.set_col_width(c, kColWidths[c]);
     const char* const headers[] = {"", "User-Defined\nShock Tests\nin Basis Points", "\nMinimum Shocked\nNEV Ratio",
                                    "\nMaximum BP Change in\nShocked NEV Ratio", "\nMaximum % Decline\nfrom Current NEV"};

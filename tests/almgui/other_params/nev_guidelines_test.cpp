@@ -128,3 +128,28 @@ TEST_F(NevGuidelines, ClickMovesTheCellAndTheHighlight) {
 
 }  // namespace
 }  // namespace tessaly::alm
+
+namespace tessaly::alm {
+namespace {
+
+// The fixed window of 7425 x 4900: a grid of 9700 x 2620 would start its
+// first column outside the window and hide the last test below a bar.
+TEST_F(NevGuidelines, TheFixedWindowShowsEveryTestAndColumnInsideIt) {
+    NevGuidelinesScreen& s = open_11a();
+    const forms::Form& f = s.form();
+    EXPECT_EQ(f.width(), 7425);
+    EXPECT_EQ(f.height(), 4900);
+    const grid::Sheet& g = s.grid();
+    double width = 0, height = 0;
+    for (int c = 0; c <= g.max_cols(); ++c) width += g.col_width(c) * grid::kTwipsPerWidthUnit;
+    for (int r = 0; r <= g.max_rows(); ++r) height += g.row_height(r) * grid::kTwipsPerHeightUnit;
+    EXPECT_GE(g.left(), 0);
+    EXPECT_LE(g.left() + g.width(), f.width());
+    EXPECT_GE(g.width(), width);
+    EXPECT_GE(g.height(), height);
+    EXPECT_LE(g.top() + g.height(), s.save_button().top());
+    EXPECT_EQ(s.save_button().top(), 4900 - 1250);
+}
+
+}  // namespace
+}  // namespace tessaly::alm
