@@ -165,8 +165,20 @@ void NevGuidelinesScreen::write_for_print(const std::string& file_name) {
     write_param_lines(file_name, cell_lines(grid()));
 }
 
+void save_pt_11a(const std::string& file_name, Integer& status) {
+    if (ParamScreen* s = open_param_screen(nev_guidelines_spec().window)) s->write(file_name, status);
+}
+
+void save_pt_11a_for_print(const std::string& file_name) {
+    if (ParamScreen* s = open_param_screen(nev_guidelines_spec().window)) s->write_for_print(file_name);
+}
+
 ScreenModule nev_guidelines_module() {
-    return param_screen_module(nev_guidelines_spec(), [] { return std::make_unique<NevGuidelinesScreen>(); });
+    ScreenModule m =
+        param_screen_module(nev_guidelines_spec(), [] { return std::make_unique<NevGuidelinesScreen>(); });
+    m.writer = save_pt_11a;
+    m.print_writer = [](const std::string& file_name, Integer&) { save_pt_11a_for_print(file_name); };
+    return m;
 }
 
 }  // namespace tessaly::alm

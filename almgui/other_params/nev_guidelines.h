@@ -44,7 +44,12 @@ private:
 };
 
 const ParamScreenSpec& nev_guidelines_spec();
+// The screen's row of the module list: its writers are these two.
 ScreenModule nev_guidelines_module();
+// The open screen's writer (Save, the closing prompt, the save-all, the run)
+// and its print writer; nothing while it is not open.
+void save_pt_11a(const std::string& file_name, Integer& status);
+void save_pt_11a_for_print(const std::string& file_name);
 
 // The message of shock tests out of order.
 extern const char* const nev_order_message;

@@ -130,14 +130,28 @@ void RateColumnScreen::write(const std::string& file_name, Integer&) {
     write_param_lines(file_name, lines);
 }
 
-ScreenModule tax_rates_module() {
-    return param_screen_module(tax_rates_spec().screen,
-                               [] { return std::make_unique<RateColumnScreen>(tax_rates_spec()); });
+namespace {
+
+void save_rates(const RateColumnSpec& spec, const std::string& file_name) {
+    Integer no_status = 0;
+    if (ParamScreen* s = open_param_screen(spec.screen.window)) s->write(file_name, no_status);
 }
 
-ScreenModule risk_weights_module() {
-    return param_screen_module(risk_weights_spec().screen,
-                               [] { return std::make_unique<RateColumnScreen>(risk_weights_spec()); });
+// Writers without a check or a status: one for Save and the collections,
+// the same for the print copy.
+ScreenModule rate_module(const RateColumnSpec& spec, void (*save)(const std::string&)) {
+    ScreenModule m = param_screen_module(spec.screen, [&spec] { return std::make_unique<RateColumnScreen>(spec); });
+    m.writer = [save](const std::string& file_name, Integer&) { save(file_name); };
+    m.print_writer = m.writer;
+    return m;
 }
+
+}  // namespace
+
+void save_pt_14a(const std::string& file_name) { save_rates(tax_rates_spec(), file_name); }
+void save_pt_15(const std::string& file_name) { save_rates(risk_weights_spec(), file_name); }
+
+ScreenModule tax_rates_module() { return rate_module(tax_rates_spec(), save_pt_14a); }
+ScreenModule risk_weights_module() { return rate_module(risk_weights_spec(), save_pt_15); }
 
 }  // namespace tessaly::alm

@@ -54,6 +54,10 @@ const RateColumnSpec& tax_rates_spec();
 const RateColumnSpec& risk_weights_spec();
 ScreenModule tax_rates_module();
 ScreenModule risk_weights_module();
+// The open screen's rates to the named file (Save, the closing prompt, the
+// save-all, the run and the print copy); nothing while it is not open.
+void save_pt_14a(const std::string& file_name);
+void save_pt_15(const std::string& file_name);
 
 // The statement line of each Part 15 row, rows 1 to 9.
 extern const int risk_weight_lines[9];
