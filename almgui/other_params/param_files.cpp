@@ -1,5 +1,7 @@
 #include "almgui/other_params/param_files.h"
 
+#include <algorithm>
+
 #include "common/data_files.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/textfile.h"
@@ -63,6 +65,76 @@ std::vector<rt::Single> read_number_lines(const std::string& file_name, int coun
     std::vector<rt::Single> out;
     for (size_t i = 0; i < lines.size(); ++i) out.push_back(number_of_line(lines[i], static_cast<int>(i) + 1, problem));
     return out;
+}
+
+namespace {
+
+// Every blank-separated number of the file, `count` of them at most; those
+// the file lacks are 0, and `problem` says what was wrong.
+std::vector<double> read_numbers(const std::string& file_name, size_t count, std::string& problem) {
+    std::vector<double> out;
+    std::string text;
+    try {
+        text = common::open_data_file_in(file_name).rest();
+    } catch (const rt::RuntimeError& e) {
+        problem = e.what();
+        return std::vector<double>(count, 0.0);
+    }
+    size_t pos = 0;
+    while (out.size() < count) {
+        pos = text.find_first_not_of(" \t\r\n", pos);
+        if (pos == std::string::npos) break;
+        const size_t end = std::min(text.find_first_of(" \t\r\n", pos), text.size());
+        const std::string field = text.substr(pos, end - pos);
+        if (rt::is_numeric(field)) {
+            out.push_back(rt::val(field));
+        } else {
+            if (problem.empty()) problem = "value " + std::to_string(out.size() + 1) + " (\"" + field + "\") is not a number";
+            out.push_back(0);
+        }
+        pos = end;
+    }
+    if (out.size() < count && problem.empty())
+        problem = "it holds " + std::to_string(out.size()) + " of the " + std::to_string(count) + " numbers it needs";
+    out.resize(count, 0.0);
+    return out;
+}
+
+}  // namespace
+
+DecayAccounts read_decay(const std::string& file_name, std::string& problem) {
+    constexpr size_t per_account = 2 + 6 * decay_quarter_count;
+    const std::vector<double> v = read_numbers(file_name, per_account * decay_account_count, problem);
+    DecayAccounts out{};
+    size_t i = 0;
+    for (DecayAccount& account : out) {
+        account.average_quarterly = v[i++];
+        account.average_annualized = v[i++];
+        for (auto& row : account.rows)
+            for (double& value : row) value = v[i++];
+    }
+    return out;
+}
+
+void write_decay(const std::string& file_name, const std::vector<DecayAccountText>& accounts) {
+    rt::TextWriter out = common::open_data_file_out(file_name);
+    for (const DecayAccountText& account : accounts) {
+        out.write_line(account.average_quarterly);
+        out.write_line(account.average_annualized);
+        for (const auto& row : account.rows) {
+            // Each value, blanks to the next zone and one blank in it; one
+            // more blank after the last.
+            for (const std::string& value : row) out.print(value).zone().print(" ");
+            out.print(" ").end_line();
+        }
+    }
+    out.close();
+}
+
+QuarterDate read_nmd_date(const std::string& file_name, std::string& problem) {
+    const std::vector<double> v = read_numbers(file_name, 3, problem);
+    const auto whole = [](double x) { return static_cast<int>(std::clamp(x, -9999.0, 9999.0)); };
+    return {whole(v[0]), whole(v[1]), whole(v[2])};
 }
 
 void write_param_lines(const std::string& file_name, const std::vector<std::string>& lines) {

@@ -34,6 +34,32 @@ NevGuidelines read_nev_guidelines(const std::string& file_name, std::string& pro
 // One number a line; an empty line reads as 0.
 std::vector<rt::Single> read_number_lines(const std::string& file_name, int count, std::string& problem);
 
+// ---- decay.dat: fourteen accounts of eight lines ------------------------------
+constexpr int decay_account_count = 14;
+constexpr int decay_quarter_count = 60;
+// Per account: the two averages (quarterly, annualized), then the rows a, b,
+// c, d, e and f, each with 60 quarters, the latest first. Numbers as read:
+// balances whole and exact, rates as the file holds them.
+struct DecayAccount {
+    double average_quarterly = 0, average_annualized = 0;
+    std::array<std::array<double, decay_quarter_count>, 6> rows{};
+};
+using DecayAccounts = std::array<DecayAccount, decay_account_count>;
+DecayAccounts read_decay(const std::string& file_name, std::string& problem);
+// The same layout as texts (each value as its cell holds it): the averages
+// one a line, each row's 60 values in 14-column print zones.
+struct DecayAccountText {
+    std::string average_quarterly, average_annualized;
+    std::array<std::array<std::string, decay_quarter_count>, 6> rows{};
+};
+void write_decay(const std::string& file_name, const std::vector<DecayAccountText>& accounts);
+
+// ---- nmddate.dat: the latest decay-rate quarter end ------------------------------
+struct QuarterDate {
+    int month = 0, day = 0, two_digit_year = 0;
+};
+QuarterDate read_nmd_date(const std::string& file_name, std::string& problem);
+
 // ---- Every file of these screens -----------------------------------------------
 // One text a line, each ended by CR LF (an empty text is an empty line), the
 // file replaced whole: the old one stays when the write fails (throws

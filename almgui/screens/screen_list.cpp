@@ -10,6 +10,7 @@
 #include "almgui/mbs_borrowed/fixed_rate_mbs.h"
 #include "almgui/mbs_borrowed/mbs_checks.h"
 #include "almgui/mbs_borrowed/variable_rate_mbs.h"
+#include "almgui/other_params/decay_rates.h"
 #include "almgui/other_params/nev_guidelines.h"
 #include "almgui/other_params/rate_column_screens.h"
 #include "almgui/output/chart_selections.h"
@@ -75,6 +76,7 @@ std::vector<ScreenModule> screen_modules() {
         checks_module("Fixed_rate", {{CheckId::pt_6, check_pt_6}}),
         checks_module("Variable_rate", {{CheckId::pt_7, check_pt_7}}),
         nev_guidelines_module(),
+        decay_rates_module(),
         tax_rates_module(),
         risk_weights_module(),
     };

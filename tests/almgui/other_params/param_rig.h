@@ -8,6 +8,7 @@
 
 #include "almgui/core/grid_base.h"
 #include "almgui/core/window_registry.h"
+#include "almgui/other_params/decay_rates.h"
 #include "almgui/other_params/nev_guidelines.h"
 #include "almgui/other_params/param_frame.h"
 #include "almgui/other_params/rate_column_screens.h"
@@ -22,6 +23,20 @@ inline std::string almpolcy_file(const int (&shocks)[8], const std::string& hidd
         out += std::to_string(shocks[t]) + "\r\n" + std::to_string(5 + t) + "%\r\n" + hidden + "\r\nNONE\r\n";
     return out;
 }
+// decay.dat of fourteen accounts of zeros (the reader takes any blanks).
+inline std::string zero_decay_file() {
+    std::string row;
+    for (int q = 0; q < 60; ++q) row += "0 ";
+    std::string out;
+    for (int a = 0; a < 14; ++a) {
+        out += "0\r\n0\r\n";
+        for (int k = 0; k < 6; ++k) out += row + "\r\n";
+    }
+    return out;
+}
+// nmddate.dat of the quarter ending December 31, 2005.
+inline const char* const nmd_date_dec_2005 = " 12           31            05\r\n";
+
 inline const int ascending_shocks[8] = {-300, -200, -100, 100, 200, 300, 400, 500};
 
 class ParamRig : public StatementRig {
@@ -42,10 +57,12 @@ protected:
     void write_parameter_files() const {
         dir.write("ALM01/almpolcy.dat", almpolcy_file(ascending_shocks));
         dir.write("ALM01/taxrates.dat", "6\r\n21\r\n");
+        dir.write("ALM01/decay.dat", zero_decay_file());
+        dir.write("ALM01/nmddate.dat", nmd_date_dec_2005);
         dir.write("ALM01/riskwgt.dat", "0\r\n100\r\n100\r\n100\r\n100\r\n100\r\n100\r\n100\r\n100\r\n");
     }
     static void destroy_screens() {
-        for (const char* w : {"NEV_guidelines", "TaxRates", "RiskWgt"}) alm::destroy_program_grid(w);
+        for (const char* w : {"NEV_guidelines", "TaxRates", "RiskWgt", "DecayRates"}) alm::destroy_program_grid(w);
     }
     std::string scenario(const std::string& name) const { return dir.read("ALM01/" + name); }
 

@@ -57,6 +57,10 @@ protected:
             for (int i = 0; i < lines; ++i) zeros += "0\r\n";
             scenario_file(file, zeros);
         }
+        std::string decay;  // fourteen accounts of 362 zeros
+        for (int i = 0; i < 14 * 362; ++i) decay += "0 ";
+        scenario_file("decay.dat", decay);
+        scenario_file("nmddate.dat", " 12            31            05\r\n");
         frame = module.grid();
     }
     void TearDown() override {
