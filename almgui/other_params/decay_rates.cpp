@@ -4,7 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "almgui/core/screen_registry.h"
 #include "almgui/core/window_registry.h"
+#include "almgui/other_params/nmd_decay_date.h"
 #include "almgui/other_params/param_files.h"
 #include "almgui/statement/line_data.h"
 #include "common/data_files.h"
@@ -202,16 +204,29 @@ void DecayRatesScreen::set_cell_properties() {
     });
 }
 
-void DecayRatesScreen::set_headers() {
+void DecayRatesScreen::set_headers() { set_quarter_headers(false); }
+
+void DecayRatesScreen::set_quarter_headers(bool after_quarter_saved) {
     std::string problem;
     const QuarterDate latest = read_nmd_date("nmddate.dat", problem);
     titles_problem_ = problem;
     const std::array<std::string, 60> titles = quarter_titles(latest.month, latest.two_digit_year);
     Sheet& g = grid();
-    g.set_text(1, 0, std::string(" \n \n") + (bank_edition ? "NMD" : "NMS") + "\nAccounts");
+    g.set_text(1, 0, after_quarter_saved ? std::string(" \n \n \nAccount")
+                                         : std::string(" \n \n") + (bank_edition ? "NMD" : "NMS") + "\nAccounts");
     g.set_text(2, 0, "Average\nDecay\nRate\n(%)");
-    for (int c = kFirstQ; c <= kLastQ; ++c)
-        g.set_text(c, 0, (c == kFirstQ ? "Latest\nQuarter\nEnd\n" : " \n \n \n") + titles[static_cast<size_t>(c - kFirstQ)]);
+    for (int c = kFirstQ; c <= kLastQ; ++c) {
+        const char* lines = " \n \n \n";
+        if (c == kFirstQ) lines = "Latest\nQuarter\nEnd\n";
+        if (c == kLastQ && after_quarter_saved) lines = "Oldest\nQuarter\nEnd\n";
+        g.set_text(c, 0, lines + titles[static_cast<size_t>(c - kFirstQ)]);
+    }
+}
+
+bool DecayRatesScreen::close_dependents() {
+    forms::Form* dialog = nmd_decay_date_form();
+    if (!dialog || !dialog->loaded()) return true;
+    return close_form(*dialog) == CloseResult::Closed;
 }
 
 std::string DecayRatesScreen::set_data_fields() {
@@ -434,6 +449,8 @@ ScreenModule decay_rates_module() {
     ScreenModule m = param_screen_module(decay_rates_spec(), [] { return std::make_unique<DecayRatesScreen>(); });
     m.writer = [](const std::string& file_name, Integer&) { save_pt_12a(file_name); };
     m.print_writer = m.writer;
+    // The quarter dialog's place comes first: the screen closes it before it asks.
+    m.closers.insert(m.closers.begin(), nmd_decay_date_closer());
     return m;
 }
 

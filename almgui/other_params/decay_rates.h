@@ -62,6 +62,10 @@ public:
     // update_account_info: one account's quarters and averages from its a, b and c.
     void update_account_info(int account);
 
+    // The header row from nmddate.dat: as the screen opens, or in the form
+    // the quarter dialog gives it once it has saved ("Account", "Oldest").
+    void set_quarter_headers(bool after_quarter_saved);
+
     // save_pt_12a: the grid to decay.dat's layout. No checks.
     void write(const std::string& file_name, Integer& status) override;
 
@@ -72,6 +76,9 @@ private:
     std::string set_data_fields() override;
     void locate_controls() override;
     void cell_changed(int col, int row) override;
+    // The quarter dialog closes first; a Cancel at its question keeps this
+    // screen open too.
+    bool close_dependents() override;
 
     void on_key_down(int& key);
     void move_one_quarter();

@@ -12,6 +12,7 @@
 #include "almgui/mbs_borrowed/variable_rate_mbs.h"
 #include "almgui/other_params/decay_rates.h"
 #include "almgui/other_params/nev_guidelines.h"
+#include "almgui/other_params/nmd_decay_date.h"
 #include "almgui/other_params/rate_column_screens.h"
 #include "almgui/output/chart_selections.h"
 #include "almgui/output/chart_window.h"
@@ -77,6 +78,7 @@ std::vector<ScreenModule> screen_modules() {
         checks_module("Variable_rate", {{CheckId::pt_7, check_pt_7}}),
         nev_guidelines_module(),
         decay_rates_module(),
+        nmd_decay_date_module(),
         tax_rates_module(),
         risk_weights_module(),
     };

@@ -271,6 +271,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "0\r\n37.5\r\n100\r\n100\r\n100\r\n100\r\n100\r\n100\r\n100\r\n"},
                       PrintCase{"TaxRates", "enter_part14a_bank", "TaxRates", "tax_rates_rpt", "taxrates.tmp", 2,
                                 "33.3", "6\r\n33.3\r\n"},
+                      PrintCase{"DecayRates", "enter_part12a_bank", "DecayRates", "nmd_decay_rpt", "decay.tmp", 3,
+                                "777", "0\r\n0\r\n777 "},
                       PrintCase{"NEV_guidelinesOutOfOrder", "enter_part11a", "NEV_guidelines", "fmv_rpt_a",
                                 "almpolcy.tmp", 2, "-900", "-300\r\n5%\r\n\r\nNONE\r\n-900\r\n"}),
     [](const ::testing::TestParamInfo<PrintCase>& info) { return std::string(info.param.name); });

@@ -10,6 +10,7 @@
 #include "almgui/core/window_registry.h"
 #include "almgui/other_params/decay_rates.h"
 #include "almgui/other_params/nev_guidelines.h"
+#include "almgui/other_params/nmd_decay_date.h"
 #include "almgui/other_params/param_frame.h"
 #include "almgui/other_params/rate_column_screens.h"
 #include "tests/almgui/statement/statement_rig.h"
@@ -62,6 +63,7 @@ protected:
         dir.write("ALM01/riskwgt.dat", "0\r\n100\r\n100\r\n100\r\n100\r\n100\r\n100\r\n100\r\n100\r\n");
     }
     static void destroy_screens() {
+        alm::destroy_nmd_decay_date();
         for (const char* w : {"NEV_guidelines", "TaxRates", "RiskWgt", "DecayRates"}) alm::destroy_program_grid(w);
     }
     std::string scenario(const std::string& name) const { return dir.read("ALM01/" + name); }
