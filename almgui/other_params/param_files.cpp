@@ -137,6 +137,37 @@ QuarterDate read_nmd_date(const std::string& file_name, std::string& problem) {
     return {whole(v[0]), whole(v[1]), whole(v[2])};
 }
 
+ValueFile read_value_file(const std::string& file_name, std::string& problem) {
+    const std::vector<double> v = read_numbers(file_name, 1 + 5 * decay_account_count, problem);
+    const auto whole = [](double x) { return static_cast<int>(std::clamp(x, -999.0, 999.0)); };
+    ValueFile out;
+    out.active = whole(v[0]);
+    size_t i = 1;
+    for (ValueAccount& a : out.accounts) {
+        a.decay_rate = v[i++];
+        a.maturity_years = whole(v[i++]);
+        a.maturity_months = whole(v[i++]);
+        a.non_interest_cost = v[i++];
+        a.discount_rate = v[i++];
+    }
+    return out;
+}
+
+void write_value_file(const std::string& file_name, bool active, const std::vector<ValueAccountText>& accounts) {
+    rt::TextWriter out = common::open_data_file_out(file_name);
+    out.write_line(active ? "1" : "0");
+    for (const ValueAccountText& a : accounts) {
+        // Each value, blanks to the next zone, then two blanks.
+        out.print(a.decay_rate).zone().print("  ");
+        out.print(static_cast<rt::Integer>(a.years)).zone().print("  ");
+        out.print(static_cast<rt::Integer>(a.months)).zone().print("  ");
+        out.print(a.non_interest_cost).zone().print("  ");
+        out.print(a.discount_rate).zone().print("  ");
+        out.end_line();
+    }
+    out.close();
+}
+
 void write_param_lines(const std::string& file_name, const std::vector<std::string>& lines) {
     rt::TextWriter out = common::open_data_file_out(file_name);
     for (const std::string& line : lines) out.write_line(line);

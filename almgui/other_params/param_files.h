@@ -60,6 +60,26 @@ struct QuarterDate {
 };
 QuarterDate read_nmd_date(const std::string& file_name, std::string& problem);
 
+// ---- value.dat: the model switch and fourteen accounts --------------------------
+struct ValueAccount {
+    double decay_rate = 0;
+    int maturity_years = 0, maturity_months = 0;
+    double non_interest_cost = 0, discount_rate = 0;
+};
+struct ValueFile {
+    int active = 0;  // 1: the model is active
+    std::array<ValueAccount, decay_account_count> accounts{};
+};
+ValueFile read_value_file(const std::string& file_name, std::string& problem);
+// Per account its five texts: decay rate, years, months, cost, discount rate
+// (years and months as whole numbers, written in print form).
+struct ValueAccountText {
+    std::string decay_rate;
+    int years = 0, months = 0;
+    std::string non_interest_cost, discount_rate;
+};
+void write_value_file(const std::string& file_name, bool active, const std::vector<ValueAccountText>& accounts);
+
 // ---- Every file of these screens -----------------------------------------------
 // One text a line, each ended by CR LF (an empty text is an empty line), the
 // file replaced whole: the old one stays when the write fails (throws

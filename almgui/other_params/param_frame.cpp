@@ -174,7 +174,9 @@ void ParamScreen::on_click(int col, int row) {
     }
     const int r = std::clamp(row, spec_.click.first_row, std::max(g.max_rows(), spec_.click.first_row));
     highlight_grid_row(g, r);
-    g.set_active_cell(std::max(col, spec_.click.first_col), r);
+    int c = std::max(col, spec_.click.first_col);
+    if (spec_.click.last_col > 0) c = std::min(c, spec_.click.last_col);
+    g.set_active_cell(c, r);
 }
 
 void ParamScreen::on_leave_cell(int new_col, int new_row) {

@@ -96,6 +96,7 @@ struct ClickRule {
     int first_col = 2;  // a click left of it lands on this column
     bool as_clicked = false;  // row and column taken as clicked (no limits)
     bool needs_open_flag = true;  // nothing happens while the screen is not open
+    int last_col = 0;             // a click right of it lands on this column; 0: none
 };
 
 struct ParamScreenSpec {

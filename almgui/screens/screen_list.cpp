@@ -13,6 +13,7 @@
 #include "almgui/other_params/decay_rates.h"
 #include "almgui/other_params/nev_guidelines.h"
 #include "almgui/other_params/nmd_decay_date.h"
+#include "almgui/other_params/nmd_params.h"
 #include "almgui/other_params/rate_column_screens.h"
 #include "almgui/output/chart_selections.h"
 #include "almgui/output/chart_window.h"
@@ -79,6 +80,7 @@ std::vector<ScreenModule> screen_modules() {
         nev_guidelines_module(),
         decay_rates_module(),
         nmd_decay_date_module(),
+        nmd_params_module(),
         tax_rates_module(),
         risk_weights_module(),
     };

@@ -11,6 +11,7 @@
 #include "almgui/other_params/decay_rates.h"
 #include "almgui/other_params/nev_guidelines.h"
 #include "almgui/other_params/nmd_decay_date.h"
+#include "almgui/other_params/nmd_params.h"
 #include "almgui/other_params/param_frame.h"
 #include "almgui/other_params/rate_column_screens.h"
 #include "tests/almgui/statement/statement_rig.h"
@@ -33,6 +34,20 @@ inline std::string zero_decay_file() {
         out += "0\r\n0\r\n";
         for (int k = 0; k < 6; ++k) out += row + "\r\n";
     }
+    return out;
+}
+// value.dat: the model off and fourteen accounts of zeros.
+inline std::string zero_value_file() {
+    std::string out = "0\r\n";
+    for (int a = 0; a < 14; ++a) out += "0 0 0 0 0\r\n";
+    return out;
+}
+// fmvinc.dat whose record n holds the yield n / 10, RSFs .5 and -.5 and a lag of 1 year n mod 12 months.
+inline std::string fmvinc_file() {
+    std::string out;
+    for (int n = 1; n <= 88; ++n)
+        out += " " + std::to_string(n / 10.0).substr(0, 4) + "  0  1  0  0  0  0  .5 -.5  1  " + std::to_string(n % 12) +
+               " \r\n";
     return out;
 }
 // nmddate.dat of the quarter ending December 31, 2005.
@@ -60,11 +75,13 @@ protected:
         dir.write("ALM01/taxrates.dat", "6\r\n21\r\n");
         dir.write("ALM01/decay.dat", zero_decay_file());
         dir.write("ALM01/nmddate.dat", nmd_date_dec_2005);
+        dir.write("ALM01/value.dat", zero_value_file());
+        dir.write("ALM01/fmvinc.dat", fmvinc_file());
         dir.write("ALM01/riskwgt.dat", "0\r\n100\r\n100\r\n100\r\n100\r\n100\r\n100\r\n100\r\n100\r\n");
     }
     static void destroy_screens() {
         alm::destroy_nmd_decay_date();
-        for (const char* w : {"NEV_guidelines", "TaxRates", "RiskWgt", "DecayRates"}) alm::destroy_program_grid(w);
+        for (const char* w : {"NEV_guidelines", "TaxRates", "RiskWgt", "DecayRates", "NonMaturingDepositParams"}) alm::destroy_program_grid(w);
     }
     std::string scenario(const std::string& name) const { return dir.read("ALM01/" + name); }
 

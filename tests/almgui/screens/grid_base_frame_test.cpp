@@ -57,9 +57,13 @@ protected:
             for (int i = 0; i < lines; ++i) zeros += "0\r\n";
             scenario_file(file, zeros);
         }
-        std::string decay;  // fourteen accounts of 362 zeros
-        for (int i = 0; i < 14 * 362; ++i) decay += "0 ";
-        scenario_file("decay.dat", decay);
+        // Numbers read by blanks: decay.dat's fourteen accounts of 362, value.dat's
+        // switch and fourteen accounts of five, fmvinc.dat's 88 records of eleven.
+        for (const auto& [file, count] : {std::pair{"decay.dat", 14 * 362}, {"value.dat", 71}, {"fmvinc.dat", 88 * 11}}) {
+            std::string zeros;
+            for (int i = 0; i < count; ++i) zeros += " 0 \r\n";
+            scenario_file(file, zeros);
+        }
         scenario_file("nmddate.dat", " 12            31            05\r\n");
         frame = module.grid();
     }
