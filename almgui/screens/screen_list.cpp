@@ -13,6 +13,11 @@
 #include "almgui/mbs_borrowed/fixed_rate_mbs.h"
 #include "almgui/mbs_borrowed/mbs_checks.h"
 #include "almgui/mbs_borrowed/variable_rate_mbs.h"
+#include "almgui/other_params/decay_rates.h"
+#include "almgui/other_params/nev_guidelines.h"
+#include "almgui/other_params/nmd_decay_date.h"
+#include "almgui/other_params/nmd_params.h"
+#include "almgui/other_params/rate_column_screens.h"
 #include "almgui/output/chart_selections.h"
 #include "almgui/output/chart_window.h"
 #include "almgui/output/chart_workbooks.h"
@@ -77,6 +82,12 @@ std::vector<ScreenModule> screen_modules() {
         variable_rate_module(),
         prepayment_modes_module(),
         seasonality_modes_module(),
+        nev_guidelines_module(),
+        decay_rates_module(),
+        nmd_decay_date_module(),
+        nmd_params_module(),
+        tax_rates_module(),
+        risk_weights_module(),
     };
 }
 

@@ -70,6 +70,20 @@ protected:
         for (int mode = 1; mode <= 24; ++mode) modes += "0 0 0 0 0 0 0 0 0 0 0 0\r\n";
         scenario_file("prepay.dat", modes);
         scenario_file("season.dat", modes);
+        // The parameter screens' files as a new scenario has them: every value 0.
+        for (const auto& [file, lines] : {std::pair{"almpolcy.dat", 32}, {"taxrates.dat", 2}, {"riskwgt.dat", 9}}) {
+            std::string zeros;
+            for (int i = 0; i < lines; ++i) zeros += "0\r\n";
+            scenario_file(file, zeros);
+        }
+        // Numbers read by blanks: decay.dat's fourteen accounts of 362, value.dat's
+        // switch and fourteen accounts of five, fmvinc.dat's 88 records of eleven.
+        for (const auto& [file, count] : {std::pair{"decay.dat", 14 * 362}, {"value.dat", 71}, {"fmvinc.dat", 88 * 11}}) {
+            std::string zeros;
+            for (int i = 0; i < count; ++i) zeros += " 0 \r\n";
+            scenario_file(file, zeros);
+        }
+        scenario_file("nmddate.dat", " 12            31            05\r\n");
         frame = module.grid();
     }
     void TearDown() override {
