@@ -55,23 +55,26 @@ ModeScreen::ModeScreen(const ModeSpec& spec) : GridBase(spec.form, spec.id, spec
 
 ModeScreen::~ModeScreen() = default;
 
+// The window takes the size its grid needs (at most the screen less 600
+// across and 1,700 down), so every month and the summary column show; the
+// grid leaves 300 twips beside it and 1,250 below it for the buttons.
 void ModeScreen::place_controls() {
-    const int sw = forms::screen().width(), sh = forms::screen().height();
-    int width = 11600, height = spec_.window_height;
-    if (sw < width + 600) width = sw - 600;
-    if (sh < height + 1700) height = sh - 1700;
-    form().move((sw - width) / 2, 0, width, height);
-    const bool narrower = width < 11600, lower = height < spec_.window_height;
-    grid_->set_scroll_bars(narrower && lower ? grid::ScrollBars::Both
-                           : narrower        ? grid::ScrollBars::Horizontal
-                           : lower           ? grid::ScrollBars::Vertical
-                                             : grid::ScrollBars::None);
-    const int grid_w = width - (lower ? 70 : 300);
-    const int grid_h = height - (narrower ? 1480 : 1250);
-    grid_->move(0, 0, grid_w, grid_h);
+    WindowFit fit;
+    fit.extra_width = 300;
+    fit.extra_height = 1250;
+    fit.scroll_bar_room = 230;
+    fit.screen_width_margin = 600;
+    fit.screen_height_margin = 1700;
+    const FittedGrid placed = fit_window_to_grid(*grid_, fit);
+    form().move(static_cast<int>(placed.window_left), 0, static_cast<int>(placed.window_width),
+                static_cast<int>(placed.window_height));
+    grid_->set_scroll_bars(placed.bars);
+    const int grid_w = static_cast<int>(placed.grid_width);
+    grid_->move(0, 0, grid_w, static_cast<int>(placed.grid_height));
+    const int top = static_cast<int>(placed.window_height) - 1000;
     const int save_left = (grid_w - 4000) / 2;
-    save_->move(save_left, height - 1000, 1200, 400);
-    close_->move(save_left + 1400, height - 1000, 1200, 400);
+    save_->move(save_left, top, 1200, 400);
+    close_->move(save_left + 1400, top, 1200, 400);
 }
 
 void ModeScreen::load_screen() {
@@ -215,10 +218,16 @@ void ModeScreen::write(const std::string& file_name) {
     for (int mode = 1; mode <= 24; ++mode) {
         const int row = row_of_mode(mode);
         for (int m = 1; m <= kMonths; ++m) {
-            // A fixed mode goes back as read; an emptied estimate is a zero.
-            const std::string value = is_fixed(mode)
-                                          ? rt::cstr(read_[static_cast<size_t>(mode)][static_cast<size_t>(m - 1)])
-                                          : rt::cstr(grid_->number(m, row));
+            // A fixed mode goes back as read: in its one-decimal form when
+            // that is the value, else in full. An emptied estimate is a zero.
+            std::string value;
+            if (is_fixed(mode)) {
+                const Single v = read_[static_cast<size_t>(mode)][static_cast<size_t>(m - 1)];
+                value = rt::format(v, "##0.0");
+                if (static_cast<Single>(rt::val(value)) != v) value = rt::cstr(v);
+            } else {
+                value = rt::cstr(grid_->number(m, row));
+            }
             out.print(value + "    ");
         }
         out.end_line();

@@ -35,7 +35,6 @@ struct ModeSpec {
     // The first user estimate's row: the load, Home, a click above row 6
     // and Up from row 6 or above land there.
     int first_user_row;
-    int window_height;
     double title_row_height;
     double heading_height;
     // A user estimate must total 99.5-100.4 before the file is written.

@@ -38,7 +38,6 @@ const ModeSpec& spec() {
         "##0.0",
         {false, true, true, true, false, false},
         2,
-        9500,
         20,
         30,
         false,

@@ -38,7 +38,6 @@ const ModeSpec& spec() {
         "##0.000",
         {true, true, true, true, false, false},
         6,
-        9800,
         29,
         0,
         true,

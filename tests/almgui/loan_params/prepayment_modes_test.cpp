@@ -117,8 +117,9 @@ TEST_F(PrepaymentModes, Save_WithoutChangesWritesNothing) {
 
 TEST_F(PrepaymentModes, Golden_FixedModesAsReadAndAnEmptiedEstimateAsZeros) {
     dir.write("ALM01/prepay.dat",
-              test_rig::modes_file({{1, "1.5 2 3 4 5 6 7 8 9 10 11 12"}, {7, "8.333 8.333 8.333 8.333 8.333 8.333 "
-                                                                            "8.333 8.333 8.333 8.333 8.333 8.333"}}));
+              test_rig::modes_file({{1, "1.5 2 3 4 5 6 7 8 9 10 11 12"},
+                                    {3, "7 7.5 8 8 8 8 8 8 8 8 8 8"},
+                                    {7, "8.333 8.333 8.333 8.333 8.333 8.333 8.333 8.333 8.333 8.333 8.333 8.333"}}));
     ModeScreen& s = open_part8();
     // Mode 7 emptied month by month: twelve zeros, and 24 lines still.
     for (int m = 1; m <= 12; ++m) g().user_enter(m, row_of(7), "");
@@ -130,6 +131,9 @@ TEST_F(PrepaymentModes, Golden_FixedModesAsReadAndAnEmptiedEstimateAsZeros) {
     EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 24);
     EXPECT_EQ(line_values(7), std::vector<std::string>(12, "0"));
     EXPECT_EQ(line_values(2), std::vector<std::string>(12, "2.333"));
+    // A fixed value of one decimal keeps the form it is shown in.
+    EXPECT_EQ(line_values(3)[0], "7.0");
+    EXPECT_EQ(line_values(3)[1], "7.5");
     EXPECT_EQ(line_values(1)[0], "1.5");
     EXPECT_EQ(line_values(23)[2], "45.5");
     EXPECT_EQ(saved.substr(0, saved.find('\r')), "1.5    2    3    4    5    6    7    8    9    10    11    12    ");
