@@ -189,6 +189,17 @@ TEST_F(NmdParams, RowsShowTheStatementAndPart5CAndTheEditionsTexts) {
     EXPECT_EQ(bank.grid().text(col::rate, 0), " \nInterest\nRate\n(%)");
 }
 
+// Part 5C's records are read into the screen alone: an open Part 5C screen's
+// unsaved line data stay as they are.
+TEST_F(NmdParams, OpeningLeavesTheProgramsPart5CDataAlone) {
+    part5c_yield[63] = 9.99f;
+    part5c_lag_months[63] = 7;
+    NmdParamsScreen& s = open_12b();
+    EXPECT_EQ(s.grid().text(col::rate, kRow), "6.30");
+    EXPECT_FLOAT_EQ(part5c_yield[63], 9.99f);
+    EXPECT_EQ(part5c_lag_months[63], 7);
+}
+
 TEST_F(NmdParams, KeysAndClicksStayOnTheInputColumnsAndStepOverTheGroupTitles) {
     NmdParamsScreen& s = open_12b();
     grid::Sheet& g = s.grid();
