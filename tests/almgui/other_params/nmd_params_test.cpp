@@ -74,7 +74,9 @@ TEST_P(MaturityReminders, BeepRedTheReminderAndTheCorrectedValue) {
     const ReminderCase& c = GetParam();
     NmdParamsScreen& s = open_12b();
     user.answer_when(c.message, Answer::OK);
+    const int beeps = forms::app().beeps();
     s.grid().user_enter(col::maturity, kRow, c.typed);
+    EXPECT_EQ(forms::app().beeps() - beeps, 1);
     ASSERT_EQ(user.boxes().size(), 1u);
     EXPECT_EQ(user.boxes()[0].box.text, c.message);
     EXPECT_EQ(user.boxes()[0].box.title, "Reminder:");
@@ -96,7 +98,9 @@ TEST_F(NmdParams, APeriodInAMaturityIsRefused) {
     NmdParamsScreen& s = open_12b();
     grid::Sheet& g = s.grid();
     g.user_click(col::maturity, kRow);
+    const int beeps = forms::app().beeps();
     g.user_type("1.");
+    EXPECT_EQ(forms::app().beeps() - beeps, 1);
     EXPECT_EQ(g.edit_text().find('.'), std::string::npos) << g.edit_text();
     g.user_cancel_edit();
 }
