@@ -103,7 +103,7 @@ bool passed_over(const Sheet& g, int col, int r) {
 
 }  // namespace
 
-std::array<std::string, 60> quarter_titles(int month, int two_digit_year) {
+std::array<std::string, 60> calc_header_dates(int month, int two_digit_year) {
     static const char* const names[] = {"", " Mar-", " Jun-", " Sep-", " Dec-"};
     int year = common::expand_year(two_digit_year);
     int q = month / 3;
@@ -210,7 +210,7 @@ void DecayRatesScreen::set_quarter_headers(bool after_quarter_saved) {
     std::string problem;
     const QuarterDate latest = read_nmd_date("nmddate.dat", problem);
     titles_problem_ = problem;
-    const std::array<std::string, 60> titles = quarter_titles(latest.month, latest.two_digit_year);
+    const std::array<std::string, 60> titles = calc_header_dates(latest.month, latest.two_digit_year);
     Sheet& g = grid();
     g.set_text(1, 0, after_quarter_saved ? std::string(" \n \n \nAccount")
                                          : std::string(" \n \n") + (bank_edition ? "NMD" : "NMS") + "\nAccounts");
@@ -292,7 +292,7 @@ void DecayRatesScreen::locate_controls() {
     const int left = static_cast<int>(lay.grid.left);
     zero_->move(left, static_cast<int>(top), 2000, 400);
     move_->move(left + 2000 + 500, static_cast<int>(top), 2000, 400);
-    latest_->move(left + 2000 + 500 + 2000 + 500, static_cast<int>(top), 2200, 400);
+    latest_->move(left + 2000 + 500 + 2000 + 500, static_cast<int>(top), 2600, 400);
 }
 
 void DecayRatesScreen::update_account_info(int account) {

@@ -48,7 +48,7 @@ enum class DecayButton { ZeroOut, Move, LatestQuarter };
 
 // The 60 quarter titles from a quarter end's month and two-digit year,
 // latest first (" Dec-05", " Sep-05", ...).
-std::array<std::string, 60> quarter_titles(int month, int two_digit_year);
+std::array<std::string, 60> calc_header_dates(int month, int two_digit_year);
 
 class DecayRatesScreen : public ParamScreen {
 public:

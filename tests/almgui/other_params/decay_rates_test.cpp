@@ -173,11 +173,11 @@ TEST(QuarterTitles, LatestQuarterEndOnOrBeforeTheMonthCountedBack) {
                                TitleCase{2, 6, " Dec-05", " Sep-05"}, TitleCase{1, 0, " Dec-99", " Sep-99"},
                                TitleCase{6, 69, " Jun-69", " Mar-69"}, TitleCase{9, 70, " Sep-70", " Jun-70"}}) {
         SCOPED_TRACE(std::to_string(c.month) + "/" + std::to_string(c.year));
-        const auto titles = quarter_titles(c.month, c.year);
+        const auto titles = calc_header_dates(c.month, c.year);
         EXPECT_EQ(titles[0], c.first);
         EXPECT_EQ(titles[1], c.second);
     }
-    EXPECT_EQ(quarter_titles(12, 5)[59], " Mar-91");
+    EXPECT_EQ(calc_header_dates(12, 5)[59], " Mar-91");
 }
 
 TEST_F(DecayRates, KeysWalkTheEntryCellsUpToRow150) {

@@ -86,7 +86,9 @@ TEST_F(QuarterDialog, ADateAtTheEndOfTheYearsBeepsAndStays) {
     dir.write("ALM01/nmddate.dat", " 12            31            69\r\n");
     DecayRatesScreen& s = open_12a();
     forms::Form& f = open_dialog(s);
+    const int beeps = forms::app().beeps();
     spin(f).user_spin_up();
+    EXPECT_EQ(forms::app().beeps() - beeps, 1);
     EXPECT_EQ(date(f).text(), "12/31/2069");
     EXPECT_FALSE(button(f, "Command2").enabled());
 }

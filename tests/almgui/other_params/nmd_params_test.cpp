@@ -74,7 +74,9 @@ TEST_P(MaturityReminders, BeepRedTheReminderAndTheCorrectedValue) {
     const ReminderCase& c = GetParam();
     NmdParamsScreen& s = open_12b();
     user.answer_when(c.message, Answer::OK);
+    const int beeps = forms::app().beeps();
     s.grid().user_enter(col::maturity, kRow, c.typed);
+    EXPECT_EQ(forms::app().beeps() - beeps, 1);
     ASSERT_EQ(user.boxes().size(), 1u);
     EXPECT_EQ(user.boxes()[0].box.text, c.message);
     EXPECT_EQ(user.boxes()[0].box.title, "Reminder:");
@@ -96,7 +98,9 @@ TEST_F(NmdParams, APeriodInAMaturityIsRefused) {
     NmdParamsScreen& s = open_12b();
     grid::Sheet& g = s.grid();
     g.user_click(col::maturity, kRow);
+    const int beeps = forms::app().beeps();
     g.user_type("1.");
+    EXPECT_EQ(forms::app().beeps() - beeps, 1);
     EXPECT_EQ(g.edit_text().find('.'), std::string::npos) << g.edit_text();
     g.user_cancel_edit();
 }
@@ -187,6 +191,17 @@ TEST_F(NmdParams, RowsShowTheStatementAndPart5CAndTheEditionsTexts) {
     EXPECT_EQ(bank.form().caption(), "PART 12:  NON-MATURITY DEPOSITS");
     EXPECT_EQ(bank.heading().caption(), "B. NON-MATURING DEPOSIT VALUATION PARAMETERS");
     EXPECT_EQ(bank.grid().text(col::rate, 0), " \nInterest\nRate\n(%)");
+}
+
+// Part 5C's records are read into the screen alone: an open Part 5C screen's
+// unsaved line data stay as they are.
+TEST_F(NmdParams, OpeningLeavesTheProgramsPart5CDataAlone) {
+    part5c_yield[63] = 9.99f;
+    part5c_lag_months[63] = 7;
+    NmdParamsScreen& s = open_12b();
+    EXPECT_EQ(s.grid().text(col::rate, kRow), "6.30");
+    EXPECT_FLOAT_EQ(part5c_yield[63], 9.99f);
+    EXPECT_EQ(part5c_lag_months[63], 7);
 }
 
 TEST_F(NmdParams, KeysAndClicksStayOnTheInputColumnsAndStepOverTheGroupTitles) {
