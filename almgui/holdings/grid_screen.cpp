@@ -246,7 +246,9 @@ void GridScreen::loaded() {
 }
 
 std::string GridScreen::closing_question() const {
-    return "Do you wish to save the changes in\n" + spec_.part_title + "\nbefore closing the screen?";
+    const std::string& title =
+        bank_edition && !spec_.bank_part_title.empty() ? spec_.bank_part_title : spec_.part_title;
+    return "Do you wish to save the changes in\n" + title + "\nbefore closing the screen?";
 }
 
 bool GridScreen::write_for_closing() {
@@ -300,7 +302,7 @@ void GridScreen::B_Locate_Controls() {
     grid::Sheet& g = *grid_;
     const GridLayout& lay = spec_.layout;
     const FittedGrid fit = fit_window_to_grid(g, lay.fit);
-    form().move(static_cast<int>(fit.window_left), static_cast<int>(fit.window_top),
+    form().move(static_cast<int>(fit.window_left + lay.window_left_shift), static_cast<int>(fit.window_top),
                 static_cast<int>(fit.window_width), static_cast<int>(fit.window_height));
     g.set_scroll_bars(fit.bars);
     const long grid_left = fit.grid_left, grid_w = fit.grid_width, win_h = fit.window_height;
@@ -464,8 +466,9 @@ HoldingsRecord GridScreen::record_of_row(int row, const HoldingsLayout& layout) 
             case CellKind::List: {
                 Integer item = 0;
                 if (gc.first_line > 0) {
-                    item = list_index_by_prefix(text, *gc.items);
-                    if (item > 0) item = static_cast<Integer>(item + gc.first_line - 1);
+                    // A row without a line is saved on the one before the
+                    // list's first: on no line of the Part.
+                    item = static_cast<Integer>(list_index_by_prefix(text, *gc.items) + gc.first_line - 1);
                 } else {
                     item = list_index(text, *gc.items);
                 }
@@ -477,8 +480,12 @@ HoldingsRecord GridScreen::record_of_row(int row, const HoldingsLayout& layout) 
             default:
                 if (gc.bank_only && !bank_edition)
                     put(gc.fields[0], 0, {});
-                else
-                    put(gc.fields[0], gc.saves_shown ? rt::val(text) : g.number(c, row), g.value(c, row));
+                else {
+                    // An emptied number that may be left empty is a 0, never
+                    // a missing field (a required one stops the save first).
+                    const std::string value = g.value(c, row);
+                    put(gc.fields[0], gc.saves_shown ? rt::val(text) : g.number(c, row), value.empty() ? "0" : value);
+                }
                 break;
         }
     }
