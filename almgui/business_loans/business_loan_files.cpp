@@ -133,31 +133,68 @@ BusinessLoanFile<FrmblsRecord> read_frmbls(rt::TextReader& in) {
     return read_by_layout(in, frmbls_layout(), frmbls_record);
 }
 
+const HoldingsLayout& vrmbls_layout() {
+    static const HoldingsLayout layout = {
+        chars("loan_type", 24),
+        integer("line"),
+        value_text("balance"),
+        integer("method"),
+        dbl("per_100"),
+        whole("original_years"),
+        whole("original_months"),
+        whole("fixed_years"),
+        whole("fixed_months"),
+        whole("io_years"),
+        whole("io_months"),
+        whole("balloon_years"),
+        whole("balloon_months"),
+        value_text("yield"),
+        value_text("rsf"),
+        whole("offered_month"),
+        whole("offered_year"),
+        // Written as the texts the basis gives ("1", "00" or "2", " 10 ").
+        value_text("basis_code"),
+        value_text("basis_month"),
+        whole("interval_years"),
+        // The print form without its trailing blank.
+        value_text("interval_months"),
+        value_text("annual_cap"),
+        value_text("lifetime_rate"),
+        value_text("floor"),
+        value_text("prepayment"),
+        single("risk_weight"),
+    };
+    return layout;
+}
+
+VrmblsRecord vrmbls_record(const HoldingsRecord& record) {
+    const Fields f(vrmbls_layout(), record);
+    VrmblsRecord r;
+    r.loan_type = f.text("loan_type");
+    r.line = f.integer("line");
+    r.balance = f.single("balance");
+    r.method = f.integer("method");
+    r.per_100 = f.single("per_100");
+    r.original_term = f.term("original_years", "original_months");
+    r.fixed_rate_term = f.term("fixed_years", "fixed_months");
+    r.interest_only_term = f.term("io_years", "io_months");
+    r.balloon_term = f.term("balloon_years", "balloon_months");
+    r.average_yield = f.single("yield");
+    r.rsf = f.single("rsf");
+    r.first_offered = f.month("offered_month", "offered_year");
+    r.repricing_basis = f.integer("basis_code");
+    r.repricing_month = f.integer("basis_month");
+    r.repricing_interval = f.term("interval_years", "interval_months");
+    r.annual_cap = f.single("annual_cap");
+    r.lifetime_rate = f.single("lifetime_rate");
+    r.floor = f.single("floor");
+    r.prepayment = f.single("prepayment");
+    r.risk_weight = f.single("risk_weight");
+    return r;
+}
+
 BusinessLoanFile<VrmblsRecord> read_vrmbls(rt::TextReader& in) {
-    return read_file<VrmblsRecord>(in, [](rt::TextReader& in) {
-        VrmblsRecord r;
-        r.loan_type = name(in);
-        r.line = in.input_integer();
-        r.balance = in.input_single();
-        r.method = in.input_integer();
-        r.per_100 = in.input_single();
-        r.original_term = term(in);
-        r.fixed_rate_term = term(in);
-        r.interest_only_term = term(in);
-        r.balloon_term = term(in);
-        r.average_yield = in.input_single();
-        r.rsf = in.input_single();
-        r.first_offered = month(in);
-        r.repricing_basis = in.input_integer();
-        r.repricing_month = in.input_integer();
-        r.repricing_interval = term(in);
-        r.annual_cap = in.input_single();
-        r.lifetime_rate = in.input_single();
-        r.floor = in.input_single();
-        r.prepayment = in.input_single();
-        r.risk_weight = in.input_single();
-        return r;
-    });
+    return read_by_layout(in, vrmbls_layout(), vrmbls_record);
 }
 
 BusinessLoanFile<IfrmblsRecord> read_ifrmbls(rt::TextReader& in) {

@@ -99,10 +99,14 @@ struct BusinessLoanFile {
 // factors and rates are the grid cells' value texts ("0.5"); a reader takes
 // ".5" as well.
 const HoldingsLayout& frmbls_layout();
+// Its repricing basis is written "1 00 " (anniversary) or "2 " and the
+// month in print form; the interval's months have no blank after them.
+const HoldingsLayout& vrmbls_layout();
 
 // A record of the layout as the struct: a value text counts as the number
 // it reads as.
 FrmblsRecord frmbls_record(const HoldingsRecord& record);
+VrmblsRecord vrmbls_record(const HoldingsRecord& record);
 
 // Each reads a whole file from an open reader. Throws rt::RuntimeError: 62
 // when the file ends before its row count is read, 13 for a negative row

@@ -45,7 +45,10 @@ void write_records(rt::TextWriter& out, const HoldingsLayout& layout, const std:
 std::vector<HoldingsRecord> records_of(const LoanWriter& w, GridScreen& screen) {
     std::vector<HoldingsRecord> out;
     const int rows = rows_of(screen);
-    for (int r = 1; r <= rows; ++r) out.push_back(screen.record_of_row(r, *w.layout));
+    for (int r = 1; r <= rows; ++r) {
+        out.push_back(screen.record_of_row(r, *w.layout));
+        if (w.complete_record) w.complete_record(screen, r, out.back());
+    }
     return out;
 }
 

@@ -35,6 +35,9 @@ struct LoanWriter {
     // The Part's checks of a row, in their order; false once one refused
     // its cell (refuse_cell).
     std::function<bool(GridScreen&, int row)> row_passes;
+    // The fields of a row's record no column fills by itself; none: every
+    // field comes from its column.
+    std::function<void(GridScreen&, int row, HoldingsRecord&)> complete_record;
     // What a record brings into its line's sums.
     std::function<void(LineSums&, const HoldingsRecord&)> add_to_sums;
 };

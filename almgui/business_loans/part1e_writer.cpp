@@ -62,6 +62,7 @@ const LoanWriter& writer() {
         .layout = &frmbls_layout(),
         .lines = {22, 23, 24, 25},
         .row_passes = row_passes,
+        .complete_record = nullptr,
         .add_to_sums =
             [](LineSums& sums, const HoldingsRecord& record) {
                 // A row without a line (stored as 21) adds to none.

@@ -360,6 +360,10 @@ bool applies_to(const GridColumn& gc, int cls) {
 // The 1-based item a stored list position shows (0 or past the list: none).
 int stored_item(const GridColumn& gc, Long n) {
     const Long size = static_cast<Long>(gc.items->size());
+    if (!gc.item_lines.empty()) {
+        const auto at = std::find(gc.item_lines.begin(), gc.item_lines.end(), n);
+        return at == gc.item_lines.end() ? 0 : static_cast<int>(at - gc.item_lines.begin()) + 1;
+    }
     if (gc.first_line > 0) n = n >= gc.first_line && n < gc.first_line + size ? n - gc.first_line + 1 : 0;
     if (gc.lowered_to_list && n > size) n = size;
     return static_cast<int>(std::clamp<Long>(n, -1, size + 1));
@@ -465,7 +469,12 @@ HoldingsRecord GridScreen::record_of_row(int row, const HoldingsLayout& layout) 
             }
             case CellKind::List: {
                 Integer item = 0;
-                if (gc.first_line > 0) {
+                if (!gc.item_lines.empty()) {
+                    const Integer k = list_index_by_prefix(text, *gc.items);
+                    item = static_cast<Integer>(k > 0 && k <= static_cast<Integer>(gc.item_lines.size())
+                                                    ? gc.item_lines[static_cast<size_t>(k - 1)]
+                                                    : gc.item_lines.front() - 1);
+                } else if (gc.first_line > 0) {
                     // A row without a line is saved on the one before the
                     // list's first: on no line of the Part.
                     item = static_cast<Integer>(list_index_by_prefix(text, *gc.items) + gc.first_line - 1);

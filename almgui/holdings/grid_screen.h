@@ -152,6 +152,10 @@ struct GridColumn {
     // outside the list loads as no item; a saved item is found by its number,
     // and no item is saved as the line before the first.
     int first_line = 0;
+    // List of statement lines that do not follow one another: the line of
+    // each item (first_line is then unused); no item is saved as the line
+    // before the first.
+    std::vector<int> item_lines{};
     // List: a stored position past the list loads as its last item.
     bool lowered_to_list = false;
     // A stored number of -99 (not yet defined) loads empty and red.

@@ -4,6 +4,7 @@
 #include "almgui/bonds/variable_rate_bonds.h"
 #include "almgui/business_loans/business_loan_checks.h"
 #include "almgui/business_loans/fixed_rate_mbls.h"
+#include "almgui/business_loans/variable_rate_mbls.h"
 #include "almgui/import/select_csv_file.h"
 #include "almgui/loan_params/loan_param_checks.h"
 #include "almgui/mbs_borrowed/borr_fund_title.h"
@@ -68,7 +69,7 @@ std::vector<ScreenModule> screen_modules() {
         finance_titles_module(),
         member_certs_module(),
         part1e_module(),
-        checks_module("Variable_Rate_MBLs", {{CheckId::pt_1f, check_pt_1f}}),
+        part1f_module(),
         checks_module("Ind_Fixed_Rate_MBLs", {{CheckId::pt_1g, check_pt_1g}}),
         checks_module("Ind_Variable_Rate_MBLs", {{CheckId::pt_1h, check_pt_1h}}),
         checks_module("Fixed_rate", {{CheckId::pt_6, check_pt_6}}),

@@ -67,6 +67,12 @@ const std::vector<WriterCase>& writer_cases() {
          "In PART 1E -  PARAMETERS FOR FIXED-RATE MEMBER BUSINESS LOANS", "frmbls.tmp", {},
          {"balloon_term", "2000", "The Balloon Term must be < the Original Term.", " 20   0   0   0   20   0  "},
          "all red cells must be defined before an analysis can be run.", 3},
+        // Row 1 is an anniversary loan on line 38 (switched to Part 1F) at 6%:
+        // a floor above its yield is refused.
+        {"Variable_Rate_MBLs", "business_loans/vrmbls_every_basis.dat", "Part 1F",
+         "In PART 1F -  PARAMETERS FOR VARIABLE-RATE MEMBER BUSINESS LOANS", "vrmbls.tmp", {},
+         {"floor", "9", "The Average Yield cannot be less than the floor", " 2 18 9 0 "},
+         "all red cells must be defined before an analysis can be run.", 3},
     };
     return cases;
 }
