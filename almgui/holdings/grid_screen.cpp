@@ -246,7 +246,9 @@ void GridScreen::loaded() {
 }
 
 std::string GridScreen::closing_question() const {
-    return "Do you wish to save the changes in\n" + spec_.part_title + "\nbefore closing the screen?";
+    const std::string& title =
+        bank_edition && !spec_.bank_part_title.empty() ? spec_.bank_part_title : spec_.part_title;
+    return "Do you wish to save the changes in\n" + title + "\nbefore closing the screen?";
 }
 
 bool GridScreen::write_for_closing() {
@@ -300,7 +302,7 @@ void GridScreen::B_Locate_Controls() {
     grid::Sheet& g = *grid_;
     const GridLayout& lay = spec_.layout;
     const FittedGrid fit = fit_window_to_grid(g, lay.fit);
-    form().move(static_cast<int>(fit.window_left), static_cast<int>(fit.window_top),
+    form().move(static_cast<int>(fit.window_left + lay.window_left_shift), static_cast<int>(fit.window_top),
                 static_cast<int>(fit.window_width), static_cast<int>(fit.window_height));
     g.set_scroll_bars(fit.bars);
     const long grid_left = fit.grid_left, grid_w = fit.grid_width, win_h = fit.window_height;
@@ -358,6 +360,10 @@ bool applies_to(const GridColumn& gc, int cls) {
 // The 1-based item a stored list position shows (0 or past the list: none).
 int stored_item(const GridColumn& gc, Long n) {
     const Long size = static_cast<Long>(gc.items->size());
+    if (!gc.item_lines.empty()) {
+        const auto at = std::find(gc.item_lines.begin(), gc.item_lines.end(), n);
+        return at == gc.item_lines.end() ? 0 : static_cast<int>(at - gc.item_lines.begin()) + 1;
+    }
     if (gc.first_line > 0) n = n >= gc.first_line && n < gc.first_line + size ? n - gc.first_line + 1 : 0;
     if (gc.lowered_to_list && n > size) n = size;
     return static_cast<int>(std::clamp<Long>(n, -1, size + 1));
@@ -463,9 +469,15 @@ HoldingsRecord GridScreen::record_of_row(int row, const HoldingsLayout& layout) 
             }
             case CellKind::List: {
                 Integer item = 0;
-                if (gc.first_line > 0) {
-                    item = list_index_by_prefix(text, *gc.items);
-                    if (item > 0) item = static_cast<Integer>(item + gc.first_line - 1);
+                if (!gc.item_lines.empty()) {
+                    const Integer k = list_index_by_prefix(text, *gc.items);
+                    item = static_cast<Integer>(k > 0 && k <= static_cast<Integer>(gc.item_lines.size())
+                                                    ? gc.item_lines[static_cast<size_t>(k - 1)]
+                                                    : gc.item_lines.front() - 1);
+                } else if (gc.first_line > 0) {
+                    // A row without a line is saved on the one before the
+                    // list's first: on no line of the Part.
+                    item = static_cast<Integer>(list_index_by_prefix(text, *gc.items) + gc.first_line - 1);
                 } else {
                     item = list_index(text, *gc.items);
                 }
@@ -477,8 +489,12 @@ HoldingsRecord GridScreen::record_of_row(int row, const HoldingsLayout& layout) 
             default:
                 if (gc.bank_only && !bank_edition)
                     put(gc.fields[0], 0, {});
-                else
-                    put(gc.fields[0], gc.saves_shown ? rt::val(text) : g.number(c, row), g.value(c, row));
+                else {
+                    // An emptied number that may be left empty is a 0, never
+                    // a missing field (a required one stops the save first).
+                    const std::string value = g.value(c, row);
+                    put(gc.fields[0], gc.saves_shown ? rt::val(text) : g.number(c, row), value.empty() ? "0" : value);
+                }
                 break;
         }
     }

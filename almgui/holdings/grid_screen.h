@@ -149,8 +149,13 @@ struct GridColumn {
     // window. None: the column holds no field of the record.
     std::vector<std::string> fields{};
     // List of statement lines: the line of its first item. A stored line
-    // outside the list loads as no item; a saved item is found by its number.
+    // outside the list loads as no item; a saved item is found by its number,
+    // and no item is saved as the line before the first.
     int first_line = 0;
+    // List of statement lines that do not follow one another: the line of
+    // each item (first_line is then unused); no item is saved as the line
+    // before the first.
+    std::vector<int> item_lines{};
     // List: a stored position past the list loads as its last item.
     bool lowered_to_list = false;
     // A stored number of -99 (not yet defined) loads empty and red.
@@ -185,6 +190,8 @@ struct GridLayout {
     int note_below_buttons = 800;
     // The note starts at this button's left edge; none = the grid's.
     std::optional<ButtonRole> note_under;
+    // Added to the centred window's left edge.
+    int window_left_shift = 0;
 };
 
 struct GridScreenSpec {
@@ -195,6 +202,7 @@ struct GridScreenSpec {
     std::string bank_section_label;  // Label1 in the bank edition
     std::string note;                // Label2
     std::string part_title;          // second line of the closing question
+    std::string bank_part_title;     // the bank edition's; empty = part_title
     std::string draft_question;      // first line of the draft-sheet question
     std::string data_file;           // "frbonds.dat"
     std::string sheet_file;          // "frbonds.ss2", in the scenario folder

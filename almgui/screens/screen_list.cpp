@@ -3,6 +3,8 @@
 #include "almgui/bonds/fixed_rate_bonds.h"
 #include "almgui/bonds/variable_rate_bonds.h"
 #include "almgui/business_loans/business_loan_checks.h"
+#include "almgui/business_loans/fixed_rate_mbls.h"
+#include "almgui/business_loans/variable_rate_mbls.h"
 #include "almgui/import/select_csv_file.h"
 #include "almgui/loan_params/fixed_rate.h"
 #include "almgui/loan_params/prepayment_modes.h"
@@ -74,8 +76,8 @@ std::vector<ScreenModule> screen_modules() {
         finance_notes_module(),
         finance_titles_module(),
         member_certs_module(),
-        checks_module("Fixed_Rate_MBLs", {{CheckId::pt_1e, check_pt_1e}}),
-        checks_module("Variable_Rate_MBLs", {{CheckId::pt_1f, check_pt_1f}}),
+        part1e_module(),
+        part1f_module(),
         checks_module("Ind_Fixed_Rate_MBLs", {{CheckId::pt_1g, check_pt_1g}}),
         checks_module("Ind_Variable_Rate_MBLs", {{CheckId::pt_1h, check_pt_1h}}),
         fixed_rate_module(),

@@ -49,7 +49,7 @@ protected:
         install_screen_module(module);
         scenario_file("finance.dat", tessaly::test_rig::finance_file(tessaly::test_rig::sample_amounts()));
         scenario_file("mbllines.dat", tessaly::test_rig::switches_file(false));
-        for (const char* holdings : {"frbonds.dat", "vrbonds.dat", "frmbs.dat", "vrmbs.dat", "borrow.dat"})
+        for (const char* holdings : {"frbonds.dat", "vrbonds.dat", "frmbs.dat", "vrmbs.dat", "borrow.dat", "frmbls.dat", "vrmbls.dat"})
             scenario_file(holdings, " 0 \r\n 0 \r\n");
         // The loan-parameter grids: one record of zeros per line.
         std::string frate;
