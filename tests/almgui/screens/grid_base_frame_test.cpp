@@ -13,6 +13,7 @@
 #include "almgui/core/screen_module.h"
 #include "almgui/screens/screen_list.h"
 #include "tests/almgui/bonds/bond_rig.h"
+#include "tests/almgui/shell/analysis_rig.h"
 #include "tests/almgui/statement/statement_rig.h"
 
 namespace tessaly::alm {
@@ -49,6 +50,8 @@ protected:
         install_screen_module(module);
         scenario_file("finance.dat", tessaly::test_rig::finance_file(tessaly::test_rig::sample_amounts()));
         scenario_file("mbllines.dat", tessaly::test_rig::switches_file(false));
+        // The line data and offer switches of Part 5C.
+        for (const char* name : {"fmvinc.dat", "offer.dat"}) scenario_file(name, testing::valid_scenario().at(name));
         for (const char* holdings : {"frbonds.dat", "vrbonds.dat", "frmbs.dat", "vrmbs.dat", "borrow.dat"})
             scenario_file(holdings, " 0 \r\n 0 \r\n");
         frame = module.grid();
@@ -164,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(EveryGridScreen, GridBaseFrame, ::testing::ValuesIn(gri
 TEST(GridBaseScreens, TheListHoldsEveryGridFamily) {
     const std::vector<std::string> windows = grid_windows();
     for (const char* w : {"Fixed_Rate_Bonds", "Fixed_Rate_MBS", "Borrowed_Funds", "Financial_data", "Finance_titles",
-                          "Member_certs"})
+                          "Member_certs", "Yields_Rates"})
         EXPECT_NE(std::find(windows.begin(), windows.end(), w), windows.end()) << w;
 }
 
