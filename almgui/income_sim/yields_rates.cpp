@@ -1,6 +1,7 @@
 #include "almgui/income_sim/yields_rates.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -40,19 +41,21 @@ using grid::Sheet;
 
 // ---- Row kinds ---------------------------------------------------------------------
 
-enum class Kind {
-    Header,
-    Total,
-    Cash,         // line 1
-    FrLoan,       // 2-25
-    VrLoan,       // 27-44
-    Invest,       // 48-54, 59-63
-    InvestBD,     // 55-57, 64-67
-    OtherAsset,   // other assets and liabilities, net worth
-    ShareMma,     // share draft, share and money-market lines
-    Cert,         // 98-101
-    StdCert,      // 102-103
-    Borrow,       // 105-110
+// The row builder of each kind of row, named as the screen's own code names
+// them: one table of kinds (spec_of) says what each builds.
+enum class Builder {
+    set_header_line,
+    set_total_line,
+    set_100pct_line,               // line 1
+    set_fr_loan_line,              // 2-25
+    set_vr_loan_line,              // 27-44
+    set_invest_line,               // 48-54, 59-63
+    set_invest_b_d_line,           // 55-57, 64-67
+    set_other_asset_or_liab_line,  // other assets and liabilities, net worth
+    set_share_mma_line,            // share draft, share and money-market lines
+    set_cert_line,                 // 98-101
+    set_std_line,                  // 102-103
+    set_borrow_line,               // 105-110
 };
 
 // The offer switch of a line's group (offer_switch index), 0 for none.
@@ -98,7 +101,7 @@ constexpr Column shown99{Shape::Shown, "0", "99"};
 constexpr Column shown2{Shape::Shown, "0", "2"};
 constexpr Column shown_pm2{Shape::Shown, "-2", "2"};
 
-const KindSpec& spec_of(Kind k) {
+const KindSpec& spec_of(Builder k) {
     static const KindSpec cash{entry99, na, entry99, false, Pair::Fixed100, false, "1", true};
     static const KindSpec fr_loan{fed99, na, fed2, true, Pair::Choice, true, "4", false};
     static const KindSpec vr_loan{fed99, fed99, fed2, true, Pair::Choice, false, "1", false};
@@ -109,28 +112,28 @@ const KindSpec& spec_of(Kind k) {
     static const KindSpec std_cert{entry99, na, entry2, true, Pair::Choice, false, "1", false};
     static const KindSpec borrow{shown99, na, shown2, true, Pair::MarketOnly, false, "1", false};
     switch (k) {
-        case Kind::Cash: return cash;
-        case Kind::FrLoan: return fr_loan;
-        case Kind::VrLoan: return vr_loan;
-        case Kind::Invest:
-        case Kind::InvestBD: return invest;
-        case Kind::OtherAsset: return other;
-        case Kind::ShareMma: return share;
-        case Kind::Cert: return cert;
-        case Kind::StdCert: return std_cert;
-        case Kind::Borrow: return borrow;
-        case Kind::Header:
-        case Kind::Total: break;
+        case Builder::set_100pct_line: return cash;
+        case Builder::set_fr_loan_line: return fr_loan;
+        case Builder::set_vr_loan_line: return vr_loan;
+        case Builder::set_invest_line:
+        case Builder::set_invest_b_d_line: return invest;
+        case Builder::set_other_asset_or_liab_line: return other;
+        case Builder::set_share_mma_line: return share;
+        case Builder::set_cert_line: return cert;
+        case Builder::set_std_line: return std_cert;
+        case Builder::set_borrow_line: return borrow;
+        case Builder::set_header_line:
+        case Builder::set_total_line: break;
     }
     return other;
 }
 
-bool reads_record(Kind k) { return k != Kind::Header && k != Kind::Total && k != Kind::OtherAsset; }
+bool reads_record(Builder k) { return k != Builder::set_header_line && k != Builder::set_total_line && k != Builder::set_other_asset_or_liab_line; }
 
 // ---- The 136 rows ------------------------------------------------------------------
 
 struct RowSpec {
-    Kind kind;
+    Builder builder;
     int line = 0;
     const char* credit_union = "";
     const char* bank = "";
@@ -142,59 +145,69 @@ const std::vector<RowSpec>& rows() {
     static const std::vector<RowSpec> table = [] {
         std::vector<RowSpec> r;
         auto header = [&r](const char* cu, const char* bank = nullptr) {
-            r.push_back({Kind::Header, 0, cu, bank ? bank : cu});
+            r.push_back({Builder::set_header_line, 0, cu, bank ? bank : cu});
         };
-        auto lines = [&r](Kind kind, int first, int last, int offer = kNoOffer) {
+        auto lines = [&r](Builder kind, int first, int last, int offer = kNoOffer) {
             for (int line = first; line <= last; ++line) r.push_back({kind, line, "", "", offer});
         };
-        lines(Kind::Cash, 1, 1);
+        lines(Builder::set_100pct_line, 1, 1);
         header("\nLOANS");
         header("\nFIXED-RATE LOANS");
-        lines(Kind::FrLoan, 2, 25, kFrLoans);
-        lines(Kind::Total, 26, 26);
+        lines(Builder::set_fr_loan_line, 2, 25, kFrLoans);
+        lines(Builder::set_total_line, 26, 26);
         header("\nVARIABLE-RATE LOANS");
-        lines(Kind::VrLoan, 27, 44, kVrLoans);
-        lines(Kind::Total, 45, 47);
+        lines(Builder::set_vr_loan_line, 27, 44, kVrLoans);
+        lines(Builder::set_total_line, 45, 47);
         header("\nINVESTMENTS");
         header("\n A. FIXED-RATE BONDS & CDs", "\n A. FIXED-RATE BONDS");
-        lines(Kind::Invest, 48, 54, kFrInvest);
+        lines(Builder::set_invest_line, 48, 54, kFrInvest);
         header("\n B. FIXED-RATE MBS", " B. FIXED-RATE MORTGAGE &\n     ASSET-BACKED SECURITIES");
-        lines(Kind::InvestBD, 55, 57, kFrInvest);
-        lines(Kind::Total, 58, 58);
+        lines(Builder::set_invest_b_d_line, 55, 57, kFrInvest);
+        lines(Builder::set_total_line, 58, 58);
         header("\nC. VAR-RATE O/N, BONDS & CDs", "\nC. VAR-RATE O/N, BONDS");
-        lines(Kind::Invest, 59, 63, kVrInvest);
+        lines(Builder::set_invest_line, 59, 63, kVrInvest);
         header("\nD. VAR-RATE MTG-BACKED SEC", "D. VAR-RATE MORTGAGE &\n     ASSET-BACKED SECURITIES");
-        lines(Kind::InvestBD, 64, 67, kVrInvest);
-        lines(Kind::Total, 68, 69);
+        lines(Builder::set_invest_b_d_line, 64, 67, kVrInvest);
+        lines(Builder::set_total_line, 68, 69);
         header("\nOTHER ASSETS");
-        lines(Kind::OtherAsset, 70, 77);
-        lines(Kind::Total, 78, 78);
-        lines(Kind::OtherAsset, 79, 79);
-        lines(Kind::Total, 80, 80);
+        lines(Builder::set_other_asset_or_liab_line, 70, 77);
+        lines(Builder::set_total_line, 78, 78);
+        lines(Builder::set_other_asset_or_liab_line, 79, 79);
+        lines(Builder::set_total_line, 80, 80);
         header("\nLIABILITIES & NET WORTH", "\nLIABILITIES & CAPITAL");
         header("\nSHARE DRAFT ACCOUNTS", "\nCHECKING ACCOUNTS");
-        lines(Kind::ShareMma, 81, 84);
-        lines(Kind::Total, 85, 85);
+        lines(Builder::set_share_mma_line, 81, 84);
+        lines(Builder::set_total_line, 85, 85);
         header("\nSHARE ACCOUNTS", "\nSAVINGS ACCOUNTS");
-        lines(Kind::ShareMma, 86, 90);
-        lines(Kind::Total, 91, 91);
+        lines(Builder::set_share_mma_line, 86, 90);
+        lines(Builder::set_total_line, 91, 91);
         header("\nMONEY MARKET ACCOUNTS");
-        lines(Kind::ShareMma, 92, 96);
-        lines(Kind::Total, 97, 97);
+        lines(Builder::set_share_mma_line, 92, 96);
+        lines(Builder::set_total_line, 97, 97);
         header("\nCERTIFICATES");
-        lines(Kind::Cert, 98, 101, kCerts);
-        lines(Kind::StdCert, 102, 103, kCerts);
-        lines(Kind::Total, 104, 104);
+        lines(Builder::set_cert_line, 98, 101, kCerts);
+        lines(Builder::set_std_line, 102, 103, kCerts);
+        lines(Builder::set_total_line, 104, 104);
         header("\nBORROWED FUNDS");
-        lines(Kind::Borrow, 105, 110, kBorrowed);
-        lines(Kind::Total, 111, 111);
+        lines(Builder::set_borrow_line, 105, 110, kBorrowed);
+        lines(Builder::set_total_line, 111, 111);
         header("\nOTHER LIABILITIES");
-        lines(Kind::OtherAsset, 112, 113);
-        lines(Kind::Total, 114, 114);
+        lines(Builder::set_other_asset_or_liab_line, 112, 113);
+        lines(Builder::set_total_line, 114, 114);
         header("\nNET WORTH", "\nEQUITY CAPITAL");
-        lines(Kind::OtherAsset, 115, 117);
-        lines(Kind::Total, 118, 119);
+        lines(Builder::set_other_asset_or_liab_line, 115, 117);
+        lines(Builder::set_total_line, 118, 119);
         return r;
+    }();
+    return table;
+}
+
+// The statement line of each grid row, 0 for the title and header rows.
+const std::array<int, part5c_row_count + 1>& row_line() {
+    static const std::array<int, part5c_row_count + 1> table = [] {
+        std::array<int, part5c_row_count + 1> t{};
+        for (size_t i = 0; i < rows().size() && i < part5c_row_count; ++i) t[i + 1] = rows()[i].line;
+        return t;
     }();
     return table;
 }
@@ -236,13 +249,17 @@ struct YieldsRatesScreen::Impl {
     forms::CommandButton* save = nullptr;
     forms::CommandButton* close = nullptr;
     forms::Label* labels[4] = {nullptr, nullptr, nullptr, nullptr};
-    DistressedLines distressed{};
+    // Investment lines marked distressed (fmvinvln.dat).
+    DistressedLines distressed_line{};
+    // The statement line whose row is being built.
+    int current_line = 0;
 
     void build();
     void load();
     void place_controls();
     void reset_grid();
     void set_column_titles();
+    void E_get_data(const FmvincRecords& records);
     void build_row(int row, const RowSpec& spec, Long balance, const FmvincRecord* record);
 
     // Cell shapes of the current row.
@@ -427,12 +444,12 @@ void YieldsRatesScreen::Impl::set_lag_cell(int row, Long years, Long months, int
 
 void YieldsRatesScreen::Impl::build_row(int row, const RowSpec& spec, Long balance, const FmvincRecord* record) {
     Sheet& g = *grid;
-    const int line = spec.line;
+    const int line = current_line;
     const auto fixed_look = [](Cell& c) {
         c.h_align = HAlign::Left;
         c.lock = true;
     };
-    if (spec.kind == Kind::Header) {
+    if (spec.builder == Builder::set_header_line) {
         g.set_row_height(row, 20);
         g.update(grid::Block{0, row, 10, row}, [](Cell& c) { c.lock = true; });
         g.update(col::title, row, [&](Cell& c) {
@@ -452,7 +469,7 @@ void YieldsRatesScreen::Impl::build_row(int row, const RowSpec& spec, Long balan
             c.lock = true;
         });
     };
-    if (spec.kind == Kind::Total) {
+    if (spec.builder == Builder::set_total_line) {
         g.set_row_height(row, 15);
         g.update(col::title, row, [&](Cell& c) {
             c.set_text(label + title);
@@ -464,7 +481,7 @@ void YieldsRatesScreen::Impl::build_row(int row, const RowSpec& spec, Long balan
         return;
     }
 
-    const KindSpec& k = spec_of(spec.kind);
+    const KindSpec& k = spec_of(spec.builder);
     const char* marker = IsAsteriskLine(line) ? "*" : Is2AsteriskLine(line) ? "**" : " ";
     g.update(col::title, row, [&](Cell& c) {
         c.set_text(k.no_marker ? label + title : label + marker + title);
@@ -489,7 +506,7 @@ void YieldsRatesScreen::Impl::build_row(int row, const RowSpec& spec, Long balan
     }
 
     const FmvincRecord& x = *record;
-    const bool fed = (spec.kind == Kind::FrLoan || spec.kind == Kind::VrLoan) &&
+    const bool fed = (spec.builder == Builder::set_fr_loan_line || spec.builder == Builder::set_vr_loan_line) &&
                      !line_switch[static_cast<size_t>(line)][3];
     const auto put = [&](int c, const Column& shape, Single value) {
         switch (shape.shape) {
@@ -526,7 +543,7 @@ void YieldsRatesScreen::Impl::build_row(int row, const RowSpec& spec, Long balan
             set_na_cell(row, col::pct_of_par);
             break;
         case Pair::ChoiceOrBoth:
-            if (distressed[static_cast<size_t>(line)]) {
+            if (distressed_line[static_cast<size_t>(line)]) {
                 // A distressed line keeps both: what the file lacks is made up
                 // from the yield or par.
                 const Single market = x.rate_mode == 0 ? x.yield : x.market_rate;
@@ -565,20 +582,26 @@ void YieldsRatesScreen::Impl::load() {
     read_finance_statement();
     auto in = common::open_data_file_in(kFile);
     const FmvincRecords records = read_fmvinc_records(in);
-    distressed = marked;
+    distressed_line = marked;
 
     reset_grid();
     set_column_titles();
     place_controls();
+    E_get_data(records);
+    grid->set_active_cell(col::yield, 1);
+    highlight_grid_row(*grid, 1);
+}
+
+// The rows in statement order, each record row taking the next record.
+void YieldsRatesScreen::Impl::E_get_data(const FmvincRecords& records) {
     int record = 0;
     for (size_t i = 0; i < rows().size(); ++i) {
         const RowSpec& spec = rows()[i];
+        current_line = spec.line;
         const Long balance = spec.line ? finance_amount[static_cast<size_t>(spec.line)] : 0;
-        const FmvincRecord* r = reads_record(spec.kind) ? &records[static_cast<size_t>(++record)] : nullptr;
+        const FmvincRecord* r = reads_record(spec.builder) ? &records[static_cast<size_t>(++record)] : nullptr;
         build_row(static_cast<int>(i) + 1, spec, balance, r);
     }
-    grid->set_active_cell(col::yield, 1);
-    highlight_grid_row(*grid, 1);
 }
 
 // ---- Editing -----------------------------------------------------------------------
@@ -629,7 +652,7 @@ void YieldsRatesScreen::Impl::on_change(int c, int r) {
     self.set_changed();
     Sheet& g = *grid;
     const int line = line_of_row(r);
-    const bool both = line >= 0 && line <= 119 && distressed[static_cast<size_t>(line)];
+    const bool both = line >= 0 && line <= 119 && distressed_line[static_cast<size_t>(line)];
     if (c == col::yield || c == col::floor) {
         check_floor(r);
     } else if ((c == col::market || c == col::pct_of_par) && !both) {
@@ -791,12 +814,12 @@ int YieldsRatesScreen::row_of_line(int line) {
 }
 
 int YieldsRatesScreen::line_of_row(int row) {
-    if (row < 1 || row > static_cast<int>(rows().size())) return 0;
-    return rows()[static_cast<size_t>(row - 1)].line;
+    if (row < 1 || row > part5c_row_count) return 0;
+    return row_line()[static_cast<size_t>(row)];
 }
 
 bool YieldsRatesScreen::distressed(int line) const {
-    return line >= 0 && line <= 119 && impl_->distressed[static_cast<size_t>(line)];
+    return line >= 0 && line <= 119 && impl_->distressed_line[static_cast<size_t>(line)];
 }
 
 void YieldsRatesScreen::save_to(const std::string& file_name, Integer& status) {
