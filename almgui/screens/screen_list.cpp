@@ -4,6 +4,8 @@
 #include "almgui/bonds/variable_rate_bonds.h"
 #include "almgui/business_loans/business_loan_checks.h"
 #include "almgui/import/select_csv_file.h"
+#include "almgui/income_sim/interest_rate.h"
+#include "almgui/income_sim/yield_tables.h"
 #include "almgui/income_sim/yields_rates.h"
 #include "almgui/loan_params/loan_param_checks.h"
 #include "almgui/mbs_borrowed/borr_fund_title.h"
@@ -67,6 +69,9 @@ std::vector<ScreenModule> screen_modules() {
         finance_notes_module(),
         finance_titles_module(),
         member_certs_module(),
+        interest_rate_module(),
+        yield_curve_module(),
+        yield_frmbs_module(),
         yields_rates_module(),
         checks_module("Fixed_Rate_MBLs", {{CheckId::pt_1e, check_pt_1e}}),
         checks_module("Variable_Rate_MBLs", {{CheckId::pt_1f, check_pt_1f}}),

@@ -52,6 +52,10 @@ protected:
         scenario_file("mbllines.dat", tessaly::test_rig::switches_file(false));
         // The line data and offer switches of Part 5C.
         for (const char* name : {"fmvinc.dat", "offer.dat"}) scenario_file(name, testing::valid_scenario().at(name));
+        // The two tables of Part 5A's buttons.
+        scenario_file("yldcurve.dat", "12\r\n60\r\n0  0  0  \r\n0  0  0  \r\n0  0  0  \r\n0  0  0  \r\n");
+        scenario_file("frmbsyld.dat", "-300  -200  -100  100  200  300  \r\n0  0  0  0  0  0  \r\n"
+                                      "0  0  0  0  0  0  \r\n0  0  0  0  0  0  \r\n");
         for (const char* holdings : {"frbonds.dat", "vrbonds.dat", "frmbs.dat", "vrmbs.dat", "borrow.dat"})
             scenario_file(holdings, " 0 \r\n 0 \r\n");
         frame = module.grid();
@@ -149,9 +153,13 @@ TEST_P(GridBaseFrame, Close_TheQuestionKeepsOrLetsGoAsAnswered) {
 TEST_P(GridBaseFrame, CloseAll_ClosesTheLiveScreenThroughItsPrompt) {
     GridBase& s = opened();
     s.set_changed();
+    // The screen's own place, held by its module or, for a table that closes
+    // with the screen it hangs on (the yield-curve table), by that one's.
+    std::vector<ScreenModule> modules = screen_modules();
     const ScreenCloser* own = nullptr;
-    for (const auto& [slot, closer] : module.closers)
-        if (slot == CloseSlot::of(s.screen_id())) own = &closer;
+    for (const ScreenModule& m : modules)
+        for (const auto& [slot, closer] : m.closers)
+            if (slot == CloseSlot::of(s.screen_id())) own = &closer;
     ASSERT_NE(own, nullptr);
     user.answer(Answer::Cancel);
     EXPECT_EQ(own->close(), CloseResult::Cancelled);
