@@ -10,6 +10,9 @@
 #include "almgui/loan_params/prepayment_modes.h"
 #include "almgui/loan_params/seasonality_modes.h"
 #include "almgui/loan_params/variable_rate.h"
+#include "almgui/income_sim/interest_rate.h"
+#include "almgui/income_sim/yield_tables.h"
+#include "almgui/income_sim/yields_rates.h"
 #include "almgui/mbs_borrowed/borr_fund_title.h"
 #include "almgui/mbs_borrowed/borrowed_funds.h"
 #include "almgui/mbs_borrowed/fixed_rate_mbs.h"
@@ -78,6 +81,10 @@ std::vector<ScreenModule> screen_modules() {
         member_certs_module(),
         part1e_module(),
         part1f_module(),
+        interest_rate_module(),
+        yield_curve_module(),
+        yield_frmbs_module(),
+        yields_rates_module(),
         checks_module("Ind_Fixed_Rate_MBLs", {{CheckId::pt_1g, check_pt_1g}}),
         checks_module("Ind_Variable_Rate_MBLs", {{CheckId::pt_1h, check_pt_1h}}),
         fixed_rate_module(),

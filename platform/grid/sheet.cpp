@@ -483,6 +483,17 @@ void Sheet::type_char(char ch) {
     }
 }
 
+bool Sheet::open_number_entry_on_key(int key_ascii, int decimals, const std::string& min, const std::string& max) {
+    if (!valid(active_col_, active_row_) || edit_mode_) return false;
+    if (!((key_ascii >= '0' && key_ascii <= '9') || key_ascii == '.')) return false;
+    Cell& c = at(active_col_, active_row_);
+    if (c.type() != CellType::StaticText || c.lock) return false;
+    c.make_float(decimals, min, max);
+    c.set_text("");
+    notify_cells(Block::cell(active_col_, active_row_));
+    return true;
+}
+
 bool Sheet::user_paste(const std::string& text) {
     if (ignore_user() || !valid(active_col_, active_row_)) return false;
     const Cell& c = at(active_col_, active_row_);

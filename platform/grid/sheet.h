@@ -159,6 +159,13 @@ public:
     // character could otherwise reach.
     bool edit_text_selected() const { return edit_selected_; }
 
+    // A static cell that takes a typed number: a KeyPress handler passes the
+    // character it was given and, when that is a digit or a point and the
+    // active cell is unlocked static text, the cell becomes an empty number
+    // cell of these settings, so the character starts its entry. True when
+    // the cell turned; the look (colours, alignment) stays the caller's.
+    bool open_number_entry_on_key(int key_ascii, int decimals, const std::string& min, const std::string& max);
+
     // --- Events ------------------------------------------------------------
     std::function<void(int col, int row)> on_change;
     std::function<void(int col, int row)> on_click;

@@ -13,6 +13,7 @@
 #include "almgui/core/screen_module.h"
 #include "almgui/screens/screen_list.h"
 #include "tests/almgui/bonds/bond_rig.h"
+#include "tests/almgui/shell/analysis_rig.h"
 #include "tests/almgui/statement/statement_rig.h"
 
 namespace tessaly::alm {
@@ -49,6 +50,12 @@ protected:
         install_screen_module(module);
         scenario_file("finance.dat", tessaly::test_rig::finance_file(tessaly::test_rig::sample_amounts()));
         scenario_file("mbllines.dat", tessaly::test_rig::switches_file(false));
+        // The line data and offer switches of Part 5C.
+        for (const char* name : {"fmvinc.dat", "offer.dat"}) scenario_file(name, testing::valid_scenario().at(name));
+        // The two tables of Part 5A's buttons.
+        scenario_file("yldcurve.dat", "12\r\n60\r\n0  0  0  \r\n0  0  0  \r\n0  0  0  \r\n0  0  0  \r\n");
+        scenario_file("frmbsyld.dat", "-300  -200  -100  100  200  300  \r\n0  0  0  0  0  0  \r\n"
+                                      "0  0  0  0  0  0  \r\n0  0  0  0  0  0  \r\n");
         for (const char* holdings : {"frbonds.dat", "vrbonds.dat", "frmbs.dat", "vrmbs.dat", "borrow.dat", "frmbls.dat", "vrmbls.dat"})
             scenario_file(holdings, " 0 \r\n 0 \r\n");
         // The loan-parameter grids: one record of zeros per line.
@@ -77,8 +84,8 @@ protected:
             scenario_file(file, zeros);
         }
         // Numbers read by blanks: decay.dat's fourteen accounts of 362, value.dat's
-        // switch and fourteen accounts of five, fmvinc.dat's 88 records of eleven.
-        for (const auto& [file, count] : {std::pair{"decay.dat", 14 * 362}, {"value.dat", 71}, {"fmvinc.dat", 88 * 11}}) {
+        // switch and fourteen accounts of five (fmvinc.dat is the valid one above).
+        for (const auto& [file, count] : {std::pair{"decay.dat", 14 * 362}, {"value.dat", 71}}) {
             std::string zeros;
             for (int i = 0; i < count; ++i) zeros += " 0 \r\n";
             scenario_file(file, zeros);
@@ -183,9 +190,13 @@ TEST_P(GridBaseFrame, Close_TheQuestionKeepsOrLetsGoAsAnswered) {
 TEST_P(GridBaseFrame, CloseAll_ClosesTheLiveScreenThroughItsPrompt) {
     GridBase& s = opened();
     s.set_changed();
+    // The screen's own place, held by its module or, for a table that closes
+    // with the screen it hangs on (the yield-curve table), by that one's.
+    std::vector<ScreenModule> modules = screen_modules();
     const ScreenCloser* own = nullptr;
-    for (const auto& [slot, closer] : module.closers)
-        if (slot == CloseSlot::of(s.screen_id())) own = &closer;
+    for (const ScreenModule& m : modules)
+        for (const auto& [slot, closer] : m.closers)
+            if (slot == CloseSlot::of(s.screen_id())) own = &closer;
     ASSERT_NE(own, nullptr);
     user.answer(Answer::Cancel);
     EXPECT_EQ(own->close(), CloseResult::Cancelled);
@@ -201,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(EveryGridScreen, GridBaseFrame, ::testing::ValuesIn(gri
 TEST(GridBaseScreens, TheListHoldsEveryGridFamily) {
     const std::vector<std::string> windows = grid_windows();
     for (const char* w : {"Fixed_Rate_Bonds", "Fixed_Rate_MBS", "Borrowed_Funds", "Financial_data", "Finance_titles",
-                          "Member_certs"})
+                          "Member_certs", "Yields_Rates"})
         EXPECT_NE(std::find(windows.begin(), windows.end(), w), windows.end()) << w;
 }
 
