@@ -177,6 +177,10 @@ void FixedRateBonds::fill_row(int r) {
     schedule_of_row(r) = rec.has_step_lines() ? rec.steps : StepSchedule{};
 }
 
+// The rows hold the records now; kept, the records of 1,000 bonds (each with
+// room for its step schedule) would stay in the process beside the grid.
+void FixedRateBonds::after_load() { records_ = std::vector<Part1aRecord>(); }
+
 void FixedRateBonds::new_row_added(int row) { schedule_of_row(row) = StepSchedule{}; }
 
 // ---- Cross-field rules ------------------------------------------------------------

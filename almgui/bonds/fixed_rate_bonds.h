@@ -39,6 +39,7 @@ protected:
     FileHead read_data_file(rt::TextReader& in) override;
     void D_set_list_values() override;
     void fill_row(int row) override;
+    void after_load() override;
     void new_row_added(int row) override;
     void cross_field_rule(int col, int row) override;
     void button_action(int col, int row) override;

@@ -332,23 +332,41 @@ void GridScreen::C_set_headers() {
 
 void GridScreen::E_set_data_fields() {
     maturity_before_statement_ = false;
-    for (int r = 1; r <= row_count_; ++r) fill_row(r);
-    records_.clear();
+    if (!reads_records_again_) {
+        for (int r = 1; r <= row_count_; ++r) fill_row(r);
+        return;
+    }
+    // The records of the layout come from a second reading of the data
+    // file, one row at a time.
+    rt::TextReader in = common::open_data_file_in(spec_.data_file);
+    read_holdings_head(in, spec_.max_rows);
+    for (int r = 1; r <= row_count_; ++r) {
+        const HoldingsRecord record = read_holdings_record(in, *spec_.record_layout);
+        filling_ = &record;
+        fill_row(r);
+    }
+    filling_ = nullptr;
 }
 
 // ---- Rows and records by the columns' fields ------------------------------------------
 
 GridScreen::FileHead GridScreen::read_data_file(rt::TextReader& in) {
     if (!spec_.record_layout) throw std::logic_error(spec_.form_name + " has no record layout");
-    HoldingsFile f = read_holdings_file(in, *spec_.record_layout, spec_.max_rows);
-    records_ = std::move(f.records);
-    return {f.head.validity, f.head.row_count};
+    // Every record is read, so that a malformed file fails before the grid
+    // is built, but none is kept: E_set_data_fields reads them again into
+    // the rows one at a time. Kept whole beside the grid they fill, the
+    // records of 1,000 rows stay in the process as much again as the grid.
+    const HoldingsHead head = read_holdings_head(in, spec_.max_rows);
+    if (head.validity == 0)
+        for (int r = 1; r <= head.row_count; ++r) read_holdings_record(in, *spec_.record_layout);
+    reads_records_again_ = true;
+    return {head.validity, head.row_count};
 }
 
 void GridScreen::fill_row(int row) {
-    const HoldingsRecord& record = records_.at(static_cast<size_t>(row - 1));
-    load_record(row, record);
-    row_loaded(row, record);
+    if (!filling_) throw std::logic_error(spec_.form_name + ": no record for row " + std::to_string(row));
+    load_record(row, *filling_);
+    row_loaded(row, *filling_);
 }
 
 namespace {

@@ -282,7 +282,7 @@ public:
     void A_set_cell_properties();
     void B_Locate_Controls();
     void C_set_headers();
-    // Fills rows 1..row count from the records read_data_file kept.
+    // Fills rows 1..row count from the data file's records.
     void E_set_data_fields();
     void LoadGrid();  // throws rt::RuntimeError when the draft cannot be read
     void SaveGrid();
@@ -324,8 +324,8 @@ public:
 
 
 protected:
-    // Reads the open data file whole (validity and row count included) and
-    // keeps its records for E_set_data_fields. Throws rt::RuntimeError.
+    // Reads the open data file whole (validity and row count included), for
+    // E_set_data_fields to fill the rows from. Throws rt::RuntimeError.
     struct FileHead {
         int validity = 0;
         int row_count = 0;
@@ -333,9 +333,8 @@ protected:
     // By default the records of the descriptor's layout.
     virtual FileHead read_data_file(rt::TextReader& in);
     virtual void D_set_list_values() = 0;
-    // Fills one row, through the put_ members, from the record
-    // read_data_file kept for it. By default the columns' fields
-    // (load_record), then row_loaded.
+    // Fills one row, through the put_ members, from its record of the data
+    // file. By default the columns' fields (load_record), then row_loaded.
     virtual void fill_row(int row);
     // Loads the columns' fields of `record` into `row`; a column of other
     // classes than the row's does not apply.
@@ -416,7 +415,10 @@ private:
     void load_field(const GridColumn& gc, int col, int row, const HoldingsRecord& record);
 
     GridScreenSpec spec_;
-    std::vector<HoldingsRecord> records_;  // read_data_file's, until the rows are filled
+    // The default read_data_file's: its records are read again, each into
+    // its row through fill_row while `filling_` points at it.
+    bool reads_records_again_ = false;
+    const HoldingsRecord* filling_ = nullptr;
     Integer& row_count_;
     grid::Sheet* grid_ = nullptr;
     forms::Label* label1_ = nullptr;

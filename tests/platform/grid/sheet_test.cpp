@@ -419,6 +419,41 @@ protected:
     }
 };
 
+// A row stores no cell until one of its cells is set: rows stored and rows
+// never touched must still sort, shrink and grow as whole rows of cells.
+TEST_F(SheetSort, RowsStoredAndUntouchedMoveAndReshapeAsWholeRows) {
+    sheet.set_max_rows(4);
+    sheet.set_text(1, 1, "c");
+    sheet.set_text(1, 2, "b");
+    sheet.set_back_color(4, 2, kYellow);
+    sheet.set_text(0, 2, "label2");
+    sheet.set_text(2, 3, "a-2");  // rows 3 and 4 have no key: they sort first
+    sheet.sort_rows(Block{-1, -1, -1, -1}, {{1, true}});
+    EXPECT_EQ(sheet.text(2, 1), "a-2");
+    EXPECT_TRUE(sheet.cell(1, 2) == Cell());  // the untouched row 4
+    EXPECT_TRUE(sheet.cell(4, 2) == Cell());
+    EXPECT_EQ(sheet.text(1, 3), "b");
+    EXPECT_EQ(sheet.back_color(4, 3), kYellow);
+    EXPECT_EQ(sheet.text(1, 4), "c");
+    EXPECT_EQ(sheet.back_color(4, 4), kWhite);
+    EXPECT_EQ(sheet.text(0, 2), "label2");  // the header column stays
+    EXPECT_TRUE(sheet.cell(0, 3) == Cell::header());
+
+    // Columns cut off and added again come back as default cells.
+    sheet.set_max_cols(1);
+    sheet.set_max_cols(4);
+    EXPECT_TRUE(sheet.cell(4, 3) == Cell());
+    EXPECT_TRUE(sheet.cell(2, 1) == Cell());
+    EXPECT_EQ(sheet.text(1, 3), "b");
+    EXPECT_TRUE(sheet.cell(3, 0) == Cell::header());
+    // A cell set far out leaves the other cells of its row as they were.
+    sheet.set_max_cols(40);
+    sheet.set_text(40, 4, "far");
+    EXPECT_TRUE(sheet.cell(39, 4) == Cell());
+    EXPECT_TRUE(sheet.cell(0, 4) == Cell::header());
+    EXPECT_EQ(sheet.text(1, 4), "c");
+}
+
 struct SortCase {
     const char* name;
     CellType type;
