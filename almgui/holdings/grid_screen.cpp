@@ -367,6 +367,32 @@ std::string pair_text(Long first, Long second) {
     return common::format_pair_00(static_cast<Integer>(first), static_cast<Integer>(second));
 }
 
+std::string window_text(const PayWindow& w) {
+    return pair_text(w.begin_month, w.begin_year) + " to " + pair_text(w.end_month, w.end_year);
+}
+
+RuleMessage month_year_refusal(const GridColumn& gc, const std::string& text) {
+    const MonthYear date = month_year_of_text(text);
+    const GridColumn::MonthYearRule& rule = gc.month_year_rule;
+    if (!rule.after_statement.empty() && date.key() > statement_date_key) return rule.after_statement;
+    if (!rule.month.empty() && check_month(date.month, rule.month)) return rule.month;
+    std::string year = text.size() > 3 ? text.substr(3, 2) : std::string();
+    year.resize(2, ' ');
+    if (!rule.no_year.empty() && year == "  ") return rule.no_year;
+    return std::nullopt;
+}
+
+bool is_masked(CellKind k) {
+    return k == CellKind::Picture || k == CellKind::Term || k == CellKind::MonthYear || k == CellKind::Window;
+}
+
+const std::string& mask_of(const GridColumn& gc) {
+    static const std::string pair = "99-99", window = "99-99 to 99-99";
+    if (gc.kind == CellKind::Term || gc.kind == CellKind::MonthYear) return pair;
+    if (gc.kind == CellKind::Window) return window;
+    return gc.mask;
+}
+
 }  // namespace
 
 void GridScreen::load_record(int row, const HoldingsRecord& record) {
@@ -399,14 +425,21 @@ void GridScreen::load_field(const GridColumn& gc, int col, int row, const Holdin
     switch (gc.kind) {
         case CellKind::Text: put_text(col, row, item(0).text); break;
         case CellKind::Picture:
+        case CellKind::Term:
+        case CellKind::MonthYear:
+        case CellKind::Window:
             if (gc.fields.size() == 4)
-                put_text(col, row, pair_text(whole(0), whole(1)) + " to " + pair_text(whole(2), whole(3)));
+                put_window(col, row, {whole(0), whole(1), whole(2), whole(3)});
             else
-                put_text(col, row, pair_text(whole(0), whole(1)));
-            grid_->set_fore_color(col, row, grid::kBlack);
+                put_pair(col, row, whole(0), whole(1));
             break;
         case CellKind::Date: put_date(col, row, whole(0), whole(1), whole(2)); break;
-        case CellKind::List: put_item(col, row, stored_item(gc, whole(0))); break;
+        case CellKind::List: {
+            const int shown = stored_item(gc, whole(0));
+            put_item(col, row, shown);
+            if (gc.red_without_item && (shown < 1 || shown > static_cast<int>(gc.items->size()))) mark_red(col, row);
+            break;
+        }
         case CellKind::Button:
         case CellKind::Hidden: break;
         default: {
@@ -440,7 +473,10 @@ HoldingsRecord GridScreen::record_of_row(int row, const HoldingsLayout& layout) 
         const std::string text = g.text(c, row);
         switch (gc.kind) {
             case CellKind::Text: put(gc.fields[0], 0, text); break;
-            case CellKind::Picture: {
+            case CellKind::Picture:
+            case CellKind::Term:
+            case CellKind::MonthYear:
+            case CellKind::Window: {
                 Long a = 0, b = 0, d = 0, e = 0;
                 if (gc.fields.size() == 4) {
                     split_pay_window(text, a, b, d, e);
@@ -463,7 +499,10 @@ HoldingsRecord GridScreen::record_of_row(int row, const HoldingsLayout& layout) 
             }
             case CellKind::List: {
                 Integer item = 0;
-                if (gc.first_line > 0) {
+                if (gc.saves_position) {
+                    const grid::Cell& cell = g.cell(c, row);
+                    item = cell.type() == grid::CellType::Combo ? static_cast<Integer>(cell.combo_index() + 1) : 0;
+                } else if (gc.first_line > 0) {
                     item = list_index_by_prefix(text, *gc.items);
                     if (item > 0) item = static_cast<Integer>(item + gc.first_line - 1);
                 } else {
@@ -527,12 +566,26 @@ namespace {
 
 void GridScreen::put_text(int col, int row, const std::string& text) {
     const GridColumn& gc = column(col);
-    if (gc.kind == CellKind::Picture)
-        set_cell_to_picture(*grid_, col, row, gc.mask, text);
+    if (is_masked(gc.kind))
+        set_cell_to_picture(*grid_, col, row, mask_of(gc), text);
     else if (gc.kind == CellKind::Text)
         set_cell_to_text(*grid_, col, row, gc.max_length, text);
     else
         wrong_kind(spec_, col, "a text");
+}
+
+void GridScreen::put_pair(int col, int row, Long first, Long second) {
+    const CellKind k = column(col).kind;
+    if (k != CellKind::Term && k != CellKind::MonthYear && k != CellKind::Picture) wrong_kind(spec_, col, "two numbers");
+    put_text(col, row, pair_text(first, second));
+    grid_->set_fore_color(col, row, grid::kBlack);
+}
+
+void GridScreen::put_window(int col, int row, const PayWindow& window) {
+    const CellKind k = column(col).kind;
+    if (k != CellKind::Window && k != CellKind::Picture) wrong_kind(spec_, col, "a payment window");
+    put_text(col, row, window_text(window));
+    grid_->set_fore_color(col, row, grid::kBlack);
 }
 
 void GridScreen::put_number(int col, int row, std::optional<Single> value) {
@@ -542,7 +595,12 @@ void GridScreen::put_number(int col, int row, std::optional<Single> value) {
         case CellKind::Rate: set_cell_to_rate(g, col, row, value); break;
         case CellKind::Percent: set_cell_to_percent(g, col, row, value); break;
         case CellKind::Factor: set_cell_to_rsf(g, col, row, value); break;
-        case CellKind::Float: set_cell_to_float(g, col, row, column(col).float_format, value); break;
+        case CellKind::Float: {
+            const GridColumn& gc = column(col);
+            const bool of_class = gc.class_format && class_of_row(row) == gc.class_format->first;
+            set_cell_to_float(g, col, row, of_class ? gc.class_format->second : gc.float_format, value);
+            break;
+        }
         case CellKind::Hidden: set_cell_to_index(g, col, row, value.value_or(0)); break;
         default: wrong_kind(spec_, col, "a number");
     }
@@ -586,7 +644,10 @@ void GridScreen::put_empty(int col, int row, int text_length) {
     const GridColumn& gc = column(col);
     switch (gc.kind) {
         case CellKind::Text: set_cell_to_text(*grid_, col, row, text_length, ""); break;
-        case CellKind::Picture: set_cell_to_picture(*grid_, col, row, gc.mask, ""); break;
+        case CellKind::Picture:
+        case CellKind::Term:
+        case CellKind::MonthYear:
+        case CellKind::Window: set_cell_to_picture(*grid_, col, row, mask_of(gc), ""); break;
         case CellKind::List: put_item(col, row, 0); break;
         case CellKind::Date: set_cell_to_date(*grid_, col, row, 0, 0, 0); break;
         case CellKind::Button: put_button(col, row); break;
@@ -614,8 +675,8 @@ void GridScreen::set_new_row_to_default() {
                 if (gc.kind == CellKind::Text)
                     set_cell_to_text(*grid_, c, r, gc.new_row_length > 0 ? gc.new_row_length : gc.max_length,
                                      d.value);
-                else if (gc.kind == CellKind::Picture)
-                    set_cell_to_picture(*grid_, c, r, gc.mask, d.value);
+                else if (is_masked(gc.kind))
+                    set_cell_to_picture(*grid_, c, r, mask_of(gc), d.value);
                 else if (gc.kind == CellKind::List)
                     put_item(c, r, static_cast<int>(rt::val(d.value)));
                 else
@@ -638,11 +699,11 @@ void GridScreen::highlight_row(int row) { highlight_grid_row(*grid_, row); }
 void GridScreen::accept(int col, int row) { grid_->set_back_color(col, row, grid::kYellow); }
 void GridScreen::mark_red(int col, int row) { grid_->set_back_color(col, row, grid::kRed); }
 
-void GridScreen::remind(int col, int row, const std::string& message) {
+void GridScreen::remind(int col, int row, const std::string& message, bool keep_focus) {
     forms::beep();
     mark_red(col, row);
     show_reminder(message);
-    focus_grid();
+    if (!keep_focus) focus_grid();
 }
 
 void GridScreen::on_change(int col, int row) {
@@ -662,14 +723,30 @@ void GridScreen::column_rule(int col, int row) {
     grid::Sheet& g = *grid_;
     switch (gc.kind) {
         case CellKind::Text:
-        case CellKind::Picture: {
-            const bool blank = g.text(col, row).find_first_not_of(' ') == std::string::npos;
-            if (gc.required && blank)
-                mark_red(col, row);
-            else
+        case CellKind::Picture: required_text_rule(gc, col, row); break;
+        case CellKind::Term: {
+            const Term term = term_of_text(g.text(col, row));
+            if (const RuleMessage refused = gc.term_rule ? check_term(term, *gc.term_rule) : std::nullopt) {
+                remind(col, row, *refused);
+            } else {
+                put_pair(col, row, term.years, term.months);
                 accept(col, row);
+            }
             break;
         }
+        case CellKind::MonthYear:
+            if (const RuleMessage refused = month_year_refusal(gc, g.text(col, row)))
+                remind(col, row, *refused, gc.month_year_rule.keeps_focus);
+            else
+                required_text_rule(gc, col, row);
+            break;
+        case CellKind::Window:
+            if (const RuleMessage refused =
+                    gc.window_rule ? check_window(window_of_text(g.text(col, row)), *gc.window_rule) : std::nullopt)
+                remind(col, row, *refused);
+            else
+                required_text_rule(gc, col, row);
+            break;
         case CellKind::Amount:
         case CellKind::Rate:
         case CellKind::Percent:
@@ -704,6 +781,45 @@ void GridScreen::column_rule(int col, int row) {
         case CellKind::Button:
         case CellKind::Hidden: break;
     }
+}
+
+bool GridScreen::passes_own_rule(int col, int row) const {
+    const GridColumn& gc = column(col);
+    const grid::Sheet& g = *grid_;
+    const std::string text = g.text(col, row);
+    const bool blank = text.find_first_not_of(' ') == std::string::npos;
+    switch (gc.kind) {
+        case CellKind::Text:
+        case CellKind::Picture: return !(gc.required && blank);
+        case CellKind::Term: return !(gc.term_rule && check_term(term_of_text(text), *gc.term_rule));
+        case CellKind::MonthYear: return !(gc.required && blank) && !month_year_refusal(gc, text);
+        case CellKind::Window:
+            return !(gc.required && blank) && !(gc.window_rule && check_window(window_of_text(text), *gc.window_rule));
+        case CellKind::Amount:
+        case CellKind::Rate:
+        case CellKind::Percent:
+        case CellKind::Factor:
+        case CellKind::Float: {
+            if (g.cell(col, row).is_empty()) return !gc.required;
+            const double v = g.number(col, row);
+            return !(gc.bounds && (v < gc.bounds->min || v > gc.bounds->max));
+        }
+        case CellKind::Date:
+            return !(gc.required && g.cell(col, row).is_empty()) &&
+                   !(gc.maturity && date_key(text) <= statement_date_key);
+        case CellKind::List: return !(gc.required && text.empty());
+        case CellKind::Button:
+        case CellKind::Hidden: return true;
+    }
+    return true;
+}
+
+void GridScreen::required_text_rule(const GridColumn& gc, int col, int row) {
+    const bool blank = grid_->text(col, row).find_first_not_of(' ') == std::string::npos;
+    if (gc.required && blank)
+        mark_red(col, row);
+    else
+        accept(col, row);
 }
 
 void GridScreen::on_click(int col, int row) {
