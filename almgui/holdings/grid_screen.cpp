@@ -234,7 +234,10 @@ void GridScreen::load_screen() {
                 "Maturity dates must be later than the Financial Statement Date.\n"
                 "Maturity dates marked in red are before the Financial Statement Date.");
     }
-    if (spec_.has_class_widths()) reset_form();
+    if (spec_.has_class_widths())
+        reset_form();
+    else
+        fit_header_row();
     if (row_count_ > 0) highlight_row(1);
     grid_->set_active_cell(1, 1);
 }
@@ -1004,7 +1007,55 @@ void GridScreen::reset_form() {
         for (const auto& [c, width] : spec_.class_widths(*grid_)) grid_->set_col_width(c, width);
     else if (spec_.class_of_text)
         for (const auto& [c, width] : class_widths_of(spec_, *grid_)) grid_->set_col_width(c, width);
+    fit_header_row();
     B_Locate_Controls();
+}
+
+namespace {
+
+// The lines a caption takes at `font` in `room` twips: each of its lines,
+// broken between words where it is wider.
+int caption_lines(const forms::Font& font, const std::string& caption, int room) {
+    const forms::TextMeasurer& m = forms::app().text_measurer();
+    int lines = 0;
+    size_t start = 0;
+    while (start <= caption.size()) {
+        const size_t end = std::min(caption.find('\n', start), caption.size());
+        std::string line;
+        ++lines;
+        size_t w = start;
+        while (w < end) {
+            const size_t next = std::min(caption.find(' ', w + 1), end);
+            const std::string longer = line + caption.substr(w, next - w);
+            if (!line.empty() && m.width_twips(font, longer) > room) {
+                ++lines;
+                line = caption.substr(w + 1, next - w - 1);
+            } else {
+                line = longer;
+            }
+            w = next;
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+void GridScreen::fit_header_row() {
+    // The cell's text margins, about three pixels each side.
+    constexpr int margin_twips = 90;
+    int lines = 0;
+    for (int c = 1; c <= static_cast<int>(spec_.columns.size()); ++c) {
+        const double width = grid_->col_width(c);
+        if (width <= 0) continue;
+        const int room = static_cast<int>(width * grid::kTwipsPerWidthUnit) - 2 * margin_twips;
+        lines = std::max(lines, caption_lines(grid_->font(), grid_->text(c, 0), room));
+    }
+    const forms::TextMeasurer& m = forms::app().text_measurer();
+    const int needed = m.height_twips(grid_->font(), std::string(static_cast<size_t>(std::max(lines - 1, 0)), '\n'));
+    const double units = std::ceil((needed + 2 * margin_twips / 3) / grid::kTwipsPerHeightUnit);
+    grid_->set_row_height(0, std::max<double>(spec_.header_height, units));
 }
 
 // ---- Imported rows ------------------------------------------------------------------------------

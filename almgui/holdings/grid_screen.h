@@ -344,8 +344,11 @@ public:
     void delete_row();
     void clear_all_rows();
     // Shows or hides the class-dependent columns (class_widths), then fits the
-    // window to the grid.
+    // header row and the window to the grid.
     void reset_form();
+    // The header row as high as the descriptor says, or as the tallest
+    // caption of a shown column needs at the grid's font.
+    void fit_header_row();
     // Row `row` as a record of `layout` (the data file's or its print
     // copy's), from the columns' fields; a field no column shows stays 0.
     HoldingsRecord record_of_row(int row, const HoldingsLayout& layout) const;

@@ -20,7 +20,6 @@ TextList fr_mbs_line_list;
 
 namespace {
 
-constexpr const char* kEmptyTerm = "";
 constexpr const char* kEmptyMonthYear = "  -  ";
 constexpr const char* kEmptyWindow = "  -   to   -  ";
 constexpr const char* kMonthOfYear = "The number of months must be between 1 and 12";
@@ -172,10 +171,7 @@ ColumnWidths fr_mbs_class_widths(const grid::Sheet& g) { return class_widths_of(
 // ---- Loading ----------------------------------------------------------------------
 
 void FixedRateMbs::D_set_list_values() {
-    read_finance_titles();
-    fr_mbs_line_list.clear();
-    for (int n = part1b_first_line; n <= part1b_last_line; ++n)
-        fr_mbs_line_list.push_back(std::to_string(n) + "  *" + finance_title[static_cast<size_t>(n)]);
+    fr_mbs_line_list = statement_line_items(part1b_first_line, part1b_last_line);
     fr_mbs_type_list = fr_mbs_type_names();
 }
 
@@ -199,56 +195,34 @@ void FixedRateMbs::empty_red(int col, int row, const std::string& text) {
     mark_red(col, row);
 }
 
+// Columns 11-17 follow the new type's class: a column of other classes no
+// longer applies; one that applies keeps what the user entered in it, or,
+// where it did not apply before, starts as a new row's would.
 void FixedRateMbs::type_changed(int row) {
-    int k = class_of_row(row);
+    const int typed = class_of_row(row);
     // A type cleared to blank takes the columns of a CMO tranche.
-    if (k == 0) k = 4;
-    auto na = [&](std::initializer_list<int> cols) {
-        for (int col : cols) put_not_applicable(col, row);
-    };
-    auto cpr_if_not_applicable = [&] {
-        if (!not_applicable(c::cpr, row)) return;
-        put_number(c::cpr, row, 10);
-        accept(c::cpr, row);
-    };
-    auto term_30_years = [&] {
-        put_pair(c::term, row, 30, 0);
-        accept(c::term, row);
-    };
-    switch (k) {
-        case 1:
-            put_number(c::rsf, row, 0.5f);
-            accept(c::rsf, row);
-            empty_red(c::term, row, kEmptyTerm);
-            cpr_if_not_applicable();
-            na({c::average_life, c::window, c::origination, c::io_end, c::protect_end});
-            break;
-        case 2:
-        case 3:
-            term_30_years();
-            cpr_if_not_applicable();
-            na({c::average_life, c::window});
-            if (not_applicable(c::origination, row)) empty_red(c::origination, row, kEmptyTerm);
-            if (k == 3) {
-                empty_red(c::io_end, row, kEmptyMonthYear);
-                empty_red(c::protect_end, row, kEmptyMonthYear);
-            } else {
-                na({c::io_end, c::protect_end});
-            }
-            break;
-        case 5:
-            na({c::term});
-            cpr_if_not_applicable();
-            na({c::average_life});
-            if (not_applicable(c::window, row)) empty_red(c::window, row, kEmptyWindow);
-            na({c::origination, c::io_end, c::protect_end});
-            break;
-        default:  // 4
-            na({c::term, c::cpr});
-            if (not_applicable(c::average_life, row)) empty_red(c::average_life, row, "");
-            if (not_applicable(c::window, row)) empty_red(c::window, row, kEmptyWindow);
-            na({c::origination, c::io_end, c::protect_end});
-            break;
+    const int k = typed == 0 ? 4 : typed;
+    if (k == 1) {
+        put_number(c::rsf, row, 0.5f);
+        accept(c::rsf, row);
+    }
+    for (int col = c::term; col <= c::protect_end; ++col) {
+        const std::vector<int>& classes = column(col).classes;
+        const bool was_not_applicable = not_applicable(col, row);
+        if (std::find(classes.begin(), classes.end(), k) == classes.end()) {
+            put_not_applicable(col, row);
+        } else if (col == c::term && k != 1) {
+            put_pair(col, row, 30, 0);  // the usual 30 years
+            accept(col, row);
+        } else if (col == c::cpr) {
+            if (!was_not_applicable) continue;
+            put_number(col, row, 10);
+            accept(col, row);
+        } else if (was_not_applicable || col == c::term || col == c::io_end || col == c::protect_end) {
+            // A pass-through's term and a DUS bond's end dates are asked again.
+            const bool pair_shown_blank = col == c::io_end || col == c::protect_end;
+            empty_red(col, row, col == c::window ? kEmptyWindow : pair_shown_blank ? kEmptyMonthYear : "");
+        }
     }
 }
 

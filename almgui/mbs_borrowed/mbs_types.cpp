@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "almgui/statement/line_data.h"
 #include "common/data_files.h"
 #include "platform/runtime/numbers.h"
 
@@ -113,6 +114,13 @@ bool any_sba(const grid::Sheet& g) { return vr_mbs_classes(g).has(4); }
 bool any_reg_cmos(const grid::Sheet& g) { return vr_mbs_classes(g).has(5); }
 bool any_inverse_cmopts(const grid::Sheet& g) { return vr_mbs_classes(g).has(6); }
 }  // namespace part1d
+
+TextList statement_line_items(int first, int last) {
+    read_finance_titles();
+    TextList items;
+    for (int n = first; n <= last; ++n) items.push_back(std::to_string(n) + "  *" + finance_title[static_cast<size_t>(n)]);
+    return items;
+}
 
 Long pay_window_key(const std::string& t) {
     const Long month = rt::clng(rt::val(t.substr(0, std::min<size_t>(2, t.size()))));

@@ -204,10 +204,7 @@ void VariableRateMbs::D_set_list_values() {
         other_index_name_1.clear();
         other_index_name_2.clear();
     }
-    read_finance_titles();
-    vr_mbs_line_list.clear();
-    for (int n = part1d_first_line; n <= part1d_last_line; ++n)
-        vr_mbs_line_list.push_back(std::to_string(n) + "  *" + finance_title[static_cast<size_t>(n)]);
+    vr_mbs_line_list = statement_line_items(part1d_first_line, part1d_last_line);
     vr_mbs_type_list = vr_mbs_type_names();
     vr_mbs_index_list = {"1 year Treasury", "1 year LIBOR", "Prime Rate",      "1mo LIBOR",         "6mo LIBOR",
                          "3mo LIBOR",       "5 year Treasury", "3 year Treasury", other_index_name_1, other_index_name_2};
