@@ -234,10 +234,7 @@ void GridScreen::load_screen() {
                 "Maturity dates must be later than the Financial Statement Date.\n"
                 "Maturity dates marked in red are before the Financial Statement Date.");
     }
-    if (spec_.has_class_widths())
-        reset_form();
-    else
-        fit_header_row();
+    if (spec_.has_class_widths()) reset_form();
     if (row_count_ > 0) highlight_row(1);
     grid_->set_active_cell(1, 1);
 }
@@ -1007,7 +1004,9 @@ void GridScreen::reset_form() {
         for (const auto& [c, width] : spec_.class_widths(*grid_)) grid_->set_col_width(c, width);
     else if (spec_.class_of_text)
         for (const auto& [c, width] : class_widths_of(spec_, *grid_)) grid_->set_col_width(c, width);
-    fit_header_row();
+    // Columns that come and go with the classes change the tallest caption
+    // shown; the other grids keep the header row their layout gives.
+    if (spec_.has_class_widths()) fit_header_row();
     B_Locate_Controls();
 }
 

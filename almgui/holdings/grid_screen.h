@@ -343,8 +343,8 @@ public:
     void add_row();
     void delete_row();
     void clear_all_rows();
-    // Shows or hides the class-dependent columns (class_widths), then fits the
-    // header row and the window to the grid.
+    // Shows or hides the class-dependent columns (class_widths) and fits the
+    // header row to the captions then shown, then fits the window to the grid.
     void reset_form();
     // The header row as high as the descriptor says, or as the tallest
     // caption of a shown column needs at the grid's font.
