@@ -391,6 +391,32 @@ std::string pair_text(Long first, Long second) {
     return common::format_pair_00(static_cast<Integer>(first), static_cast<Integer>(second));
 }
 
+std::string window_text(const PayWindow& w) {
+    return pair_text(w.begin_month, w.begin_year) + " to " + pair_text(w.end_month, w.end_year);
+}
+
+RuleMessage month_year_refusal(const GridColumn& gc, const std::string& text) {
+    const MonthYear date = month_year_of_text(text);
+    const GridColumn::MonthYearRule& rule = gc.month_year_rule;
+    if (!rule.after_statement.empty() && date.key() > statement_date_key) return rule.after_statement;
+    if (!rule.month.empty() && check_month(date.month, rule.month)) return rule.month;
+    std::string year = text.size() > 3 ? text.substr(3, 2) : std::string();
+    year.resize(2, ' ');
+    if (!rule.no_year.empty() && year == "  ") return rule.no_year;
+    return std::nullopt;
+}
+
+bool is_masked(CellKind k) {
+    return k == CellKind::Picture || k == CellKind::Term || k == CellKind::MonthYear || k == CellKind::Window;
+}
+
+const std::string& mask_of(const GridColumn& gc) {
+    static const std::string pair = "99-99", window = "99-99 to 99-99";
+    if (gc.kind == CellKind::Term || gc.kind == CellKind::MonthYear) return pair;
+    if (gc.kind == CellKind::Window) return window;
+    return gc.mask;
+}
+
 }  // namespace
 
 void GridScreen::load_record(int row, const HoldingsRecord& record) {
@@ -423,14 +449,21 @@ void GridScreen::load_field(const GridColumn& gc, int col, int row, const Holdin
     switch (gc.kind) {
         case CellKind::Text: put_text(col, row, item(0).text); break;
         case CellKind::Picture:
+        case CellKind::Term:
+        case CellKind::MonthYear:
+        case CellKind::Window:
             if (gc.fields.size() == 4)
-                put_text(col, row, pair_text(whole(0), whole(1)) + " to " + pair_text(whole(2), whole(3)));
+                put_window(col, row, {whole(0), whole(1), whole(2), whole(3)});
             else
-                put_text(col, row, pair_text(whole(0), whole(1)));
-            grid_->set_fore_color(col, row, grid::kBlack);
+                put_pair(col, row, whole(0), whole(1));
             break;
         case CellKind::Date: put_date(col, row, whole(0), whole(1), whole(2)); break;
-        case CellKind::List: put_item(col, row, stored_item(gc, whole(0))); break;
+        case CellKind::List: {
+            const int shown = stored_item(gc, whole(0));
+            put_item(col, row, shown);
+            if (gc.red_without_item && (shown < 1 || shown > static_cast<int>(gc.items->size()))) mark_red(col, row);
+            break;
+        }
         case CellKind::Button:
         case CellKind::Hidden: break;
         default: {
@@ -464,7 +497,10 @@ HoldingsRecord GridScreen::record_of_row(int row, const HoldingsLayout& layout) 
         const std::string text = g.text(c, row);
         switch (gc.kind) {
             case CellKind::Text: put(gc.fields[0], 0, text); break;
-            case CellKind::Picture: {
+            case CellKind::Picture:
+            case CellKind::Term:
+            case CellKind::MonthYear:
+            case CellKind::Window: {
                 Long a = 0, b = 0, d = 0, e = 0;
                 if (gc.fields.size() == 4) {
                     split_pay_window(text, a, b, d, e);
@@ -487,7 +523,10 @@ HoldingsRecord GridScreen::record_of_row(int row, const HoldingsLayout& layout) 
             }
             case CellKind::List: {
                 Integer item = 0;
-                if (!gc.item_lines.empty()) {
+                if (gc.saves_position) {
+                    const grid::Cell& cell = g.cell(c, row);
+                    item = cell.type() == grid::CellType::Combo ? static_cast<Integer>(cell.combo_index() + 1) : 0;
+                } else if (!gc.item_lines.empty()) {
                     const Integer k = list_index_by_prefix(text, *gc.items);
                     item = static_cast<Integer>(k > 0 && k <= static_cast<Integer>(gc.item_lines.size())
                                                     ? gc.item_lines[static_cast<size_t>(k - 1)]
@@ -561,12 +600,26 @@ namespace {
 
 void GridScreen::put_text(int col, int row, const std::string& text) {
     const GridColumn& gc = column(col);
-    if (gc.kind == CellKind::Picture)
-        set_cell_to_picture(*grid_, col, row, gc.mask, text);
+    if (is_masked(gc.kind))
+        set_cell_to_picture(*grid_, col, row, mask_of(gc), text);
     else if (gc.kind == CellKind::Text)
         set_cell_to_text(*grid_, col, row, gc.max_length, text);
     else
         wrong_kind(spec_, col, "a text");
+}
+
+void GridScreen::put_pair(int col, int row, Long first, Long second) {
+    const CellKind k = column(col).kind;
+    if (k != CellKind::Term && k != CellKind::MonthYear && k != CellKind::Picture) wrong_kind(spec_, col, "two numbers");
+    put_text(col, row, pair_text(first, second));
+    grid_->set_fore_color(col, row, grid::kBlack);
+}
+
+void GridScreen::put_window(int col, int row, const PayWindow& window) {
+    const CellKind k = column(col).kind;
+    if (k != CellKind::Window && k != CellKind::Picture) wrong_kind(spec_, col, "a payment window");
+    put_text(col, row, window_text(window));
+    grid_->set_fore_color(col, row, grid::kBlack);
 }
 
 void GridScreen::put_number(int col, int row, std::optional<Single> value) {
@@ -576,7 +629,12 @@ void GridScreen::put_number(int col, int row, std::optional<Single> value) {
         case CellKind::Rate: set_cell_to_rate(g, col, row, value); break;
         case CellKind::Percent: set_cell_to_percent(g, col, row, value); break;
         case CellKind::Factor: set_cell_to_rsf(g, col, row, value); break;
-        case CellKind::Float: set_cell_to_float(g, col, row, column(col).float_format, value); break;
+        case CellKind::Float: {
+            const GridColumn& gc = column(col);
+            const bool of_class = gc.class_format && class_of_row(row) == gc.class_format->first;
+            set_cell_to_float(g, col, row, of_class ? gc.class_format->second : gc.float_format, value);
+            break;
+        }
         case CellKind::Hidden: set_cell_to_index(g, col, row, value.value_or(0)); break;
         default: wrong_kind(spec_, col, "a number");
     }
@@ -620,7 +678,10 @@ void GridScreen::put_empty(int col, int row, int text_length) {
     const GridColumn& gc = column(col);
     switch (gc.kind) {
         case CellKind::Text: set_cell_to_text(*grid_, col, row, text_length, ""); break;
-        case CellKind::Picture: set_cell_to_picture(*grid_, col, row, gc.mask, ""); break;
+        case CellKind::Picture:
+        case CellKind::Term:
+        case CellKind::MonthYear:
+        case CellKind::Window: set_cell_to_picture(*grid_, col, row, mask_of(gc), ""); break;
         case CellKind::List: put_item(col, row, 0); break;
         case CellKind::Date: set_cell_to_date(*grid_, col, row, 0, 0, 0); break;
         case CellKind::Button: put_button(col, row); break;
@@ -648,8 +709,8 @@ void GridScreen::set_new_row_to_default() {
                 if (gc.kind == CellKind::Text)
                     set_cell_to_text(*grid_, c, r, gc.new_row_length > 0 ? gc.new_row_length : gc.max_length,
                                      d.value);
-                else if (gc.kind == CellKind::Picture)
-                    set_cell_to_picture(*grid_, c, r, gc.mask, d.value);
+                else if (is_masked(gc.kind))
+                    set_cell_to_picture(*grid_, c, r, mask_of(gc), d.value);
                 else if (gc.kind == CellKind::List)
                     put_item(c, r, static_cast<int>(rt::val(d.value)));
                 else
@@ -672,11 +733,11 @@ void GridScreen::highlight_row(int row) { highlight_grid_row(*grid_, row); }
 void GridScreen::accept(int col, int row) { grid_->set_back_color(col, row, grid::kYellow); }
 void GridScreen::mark_red(int col, int row) { grid_->set_back_color(col, row, grid::kRed); }
 
-void GridScreen::remind(int col, int row, const std::string& message) {
+void GridScreen::remind(int col, int row, const std::string& message, bool keep_focus) {
     forms::beep();
     mark_red(col, row);
     show_reminder(message);
-    focus_grid();
+    if (!keep_focus) focus_grid();
 }
 
 void GridScreen::on_change(int col, int row) {
@@ -696,14 +757,30 @@ void GridScreen::column_rule(int col, int row) {
     grid::Sheet& g = *grid_;
     switch (gc.kind) {
         case CellKind::Text:
-        case CellKind::Picture: {
-            const bool blank = g.text(col, row).find_first_not_of(' ') == std::string::npos;
-            if (gc.required && blank)
-                mark_red(col, row);
-            else
+        case CellKind::Picture: required_text_rule(gc, col, row); break;
+        case CellKind::Term: {
+            const Term term = term_of_text(g.text(col, row));
+            if (const RuleMessage refused = gc.term_rule ? check_term(term, *gc.term_rule) : std::nullopt) {
+                remind(col, row, *refused);
+            } else {
+                put_pair(col, row, term.years, term.months);
                 accept(col, row);
+            }
             break;
         }
+        case CellKind::MonthYear:
+            if (const RuleMessage refused = month_year_refusal(gc, g.text(col, row)))
+                remind(col, row, *refused, gc.month_year_rule.keeps_focus);
+            else
+                required_text_rule(gc, col, row);
+            break;
+        case CellKind::Window:
+            if (const RuleMessage refused =
+                    gc.window_rule ? check_window(window_of_text(g.text(col, row)), *gc.window_rule) : std::nullopt)
+                remind(col, row, *refused);
+            else
+                required_text_rule(gc, col, row);
+            break;
         case CellKind::Amount:
         case CellKind::Rate:
         case CellKind::Percent:
@@ -738,6 +815,45 @@ void GridScreen::column_rule(int col, int row) {
         case CellKind::Button:
         case CellKind::Hidden: break;
     }
+}
+
+bool GridScreen::passes_own_rule(int col, int row) const {
+    const GridColumn& gc = column(col);
+    const grid::Sheet& g = *grid_;
+    const std::string text = g.text(col, row);
+    const bool blank = text.find_first_not_of(' ') == std::string::npos;
+    switch (gc.kind) {
+        case CellKind::Text:
+        case CellKind::Picture: return !(gc.required && blank);
+        case CellKind::Term: return !(gc.term_rule && check_term(term_of_text(text), *gc.term_rule));
+        case CellKind::MonthYear: return !(gc.required && blank) && !month_year_refusal(gc, text);
+        case CellKind::Window:
+            return !(gc.required && blank) && !(gc.window_rule && check_window(window_of_text(text), *gc.window_rule));
+        case CellKind::Amount:
+        case CellKind::Rate:
+        case CellKind::Percent:
+        case CellKind::Factor:
+        case CellKind::Float: {
+            if (g.cell(col, row).is_empty()) return !gc.required;
+            const double v = g.number(col, row);
+            return !(gc.bounds && (v < gc.bounds->min || v > gc.bounds->max));
+        }
+        case CellKind::Date:
+            return !(gc.required && g.cell(col, row).is_empty()) &&
+                   !(gc.maturity && date_key(text) <= statement_date_key);
+        case CellKind::List: return !(gc.required && text.empty());
+        case CellKind::Button:
+        case CellKind::Hidden: return true;
+    }
+    return true;
+}
+
+void GridScreen::required_text_rule(const GridColumn& gc, int col, int row) {
+    const bool blank = grid_->text(col, row).find_first_not_of(' ') == std::string::npos;
+    if (gc.required && blank)
+        mark_red(col, row);
+    else
+        accept(col, row);
 }
 
 void GridScreen::on_click(int col, int row) {
@@ -922,7 +1038,57 @@ void GridScreen::reset_form() {
         for (const auto& [c, width] : spec_.class_widths(*grid_)) grid_->set_col_width(c, width);
     else if (spec_.class_of_text)
         for (const auto& [c, width] : class_widths_of(spec_, *grid_)) grid_->set_col_width(c, width);
+    // Columns that come and go with the classes change the tallest caption
+    // shown; the other grids keep the header row their layout gives.
+    if (spec_.has_class_widths()) fit_header_row();
     B_Locate_Controls();
+}
+
+namespace {
+
+// The lines a caption takes at `font` in `room` twips: each of its lines,
+// broken between words where it is wider.
+int caption_lines(const forms::Font& font, const std::string& caption, int room) {
+    const forms::TextMeasurer& m = forms::app().text_measurer();
+    int lines = 0;
+    size_t start = 0;
+    while (start <= caption.size()) {
+        const size_t end = std::min(caption.find('\n', start), caption.size());
+        std::string line;
+        ++lines;
+        size_t w = start;
+        while (w < end) {
+            const size_t next = std::min(caption.find(' ', w + 1), end);
+            const std::string longer = line + caption.substr(w, next - w);
+            if (!line.empty() && m.width_twips(font, longer) > room) {
+                ++lines;
+                line = caption.substr(w + 1, next - w - 1);
+            } else {
+                line = longer;
+            }
+            w = next;
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+void GridScreen::fit_header_row() {
+    // The cell's text margins, about three pixels each side.
+    constexpr int margin_twips = 90;
+    int lines = 0;
+    for (int c = 1; c <= static_cast<int>(spec_.columns.size()); ++c) {
+        const double width = grid_->col_width(c);
+        if (width <= 0) continue;
+        const int room = static_cast<int>(width * grid::kTwipsPerWidthUnit) - 2 * margin_twips;
+        lines = std::max(lines, caption_lines(grid_->font(), grid_->text(c, 0), room));
+    }
+    const forms::TextMeasurer& m = forms::app().text_measurer();
+    const int needed = m.height_twips(grid_->font(), std::string(static_cast<size_t>(std::max(lines - 1, 0)), '\n'));
+    const double units = std::ceil((needed + 2 * margin_twips / 3) / grid::kTwipsPerHeightUnit);
+    grid_->set_row_height(0, std::max<double>(spec_.header_height, units));
 }
 
 // ---- Imported rows ------------------------------------------------------------------------------

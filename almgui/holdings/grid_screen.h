@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "almgui/holdings/holdings_file.h"
+#include "almgui/holdings/row_rules.h"
 #include "almgui/holdings/validators.h"
 #include "almgui/core/grid_base.h"
 #include "almgui/core/program_state.h"
@@ -80,7 +81,15 @@ void set_cell_to_date(grid::Sheet& g, int col, int row, Long month, Long day, Lo
 // what the column's own rule checks when the user changes it.
 enum class CellKind {
     Text,     // edit cell of at most `max_length` characters
-    Picture,  // masked cell of `mask` ("99-99"): terms, month-and-year dates, windows
+    Picture,  // masked cell of `mask`
+    // "99-99" of years then months; a typed term is judged by `term_rule`
+    // and shown again as two two-digit numbers.
+    Term,
+    // "99-99" of a month then a two-digit year, judged by `month_year_rule`.
+    MonthYear,
+    // "99-99 to 99-99": a payment window's begin month and year, then its end
+    // month and year, judged by `window_rule`.
+    Window,
     Amount,   // 0 decimals, 0..999999999
     Rate,     // 3 decimals, 0..100
     Percent,  // 2 decimals, 0..100
@@ -128,10 +137,28 @@ struct GridColumn {
     CellKind kind = CellKind::Text;
     int max_length = 0;      // Text
     std::string mask{};        // Picture
+    // Term: the refusals of a typed term; none: any term is taken.
+    const TermMessages* term_rule = nullptr;
+    // Window: the refusals of a typed window; none: a required one must not
+    // be blank.
+    const WindowMessages* window_rule = nullptr;
+    // MonthYear: a typed date later than the statement date is refused with
+    // `after_statement` (judged first), a month outside 1-12 with `month`,
+    // a blank year with `no_year`; an empty message judges nothing. The
+    // focus goes back to the grid unless `keeps_focus`.
+    struct MonthYearRule {
+        std::string after_statement{};
+        std::string month{};
+        std::string no_year{};
+        bool keeps_focus = false;
+    } month_year_rule{};
     int new_row_length = 0;  // Text: a new row's limit; 0 = max_length
     const TextList* items = nullptr;  // List: the program-wide list it shows
     int max_drop = 0;                 // List: items the drop-down shows; 0 = the grid's own
     FloatFormat float_format{};         // Float
+    // Float: the format of a row of this class, when it differs (the class
+    // read from the row's type text).
+    std::optional<std::pair<int, FloatFormat>> class_format{};
     // Required: a blank text or an emptied number turns red, and so does an
     // empty new cell. (A number is never taken as 0 for being emptied.)
     bool required = false;
@@ -142,11 +169,13 @@ struct GridColumn {
     NewRowDefault new_row{};
     std::optional<NewRowDefault> bank_new_row{};  // the bank edition's, when it differs
 
+
     // The record fields the cell shows, loaded into it and saved from it:
     // one for a text, a number or a list; month, day and year for a date;
-    // the two of a "99-99" picture (years and months of a term, or month and
-    // year); begin month, begin year, end month and end year of a payment
-    // window. None: the column holds no field of the record.
+    // the two of a term (years, months), of a month-and-year date or of a
+    // "99-99" picture; begin month, begin year, end month and end year of a
+    // payment window (or of a "99-99 to 99-99" picture). None: the column
+    // holds no field of the record.
     std::vector<std::string> fields{};
     // List of statement lines: the line of its first item. A stored line
     // outside the list loads as no item; a saved item is found by its number,
@@ -158,6 +187,11 @@ struct GridColumn {
     std::vector<int> item_lines{};
     // List: a stored position past the list loads as its last item.
     bool lowered_to_list = false;
+    // List: a stored position that selects no item loads red, to be chosen.
+    bool red_without_item = false;
+    // List: saved as the position of the chosen item, not found by its
+    // text (items may be named alike or not named at all).
+    bool saves_position = false;
     // A stored number of -99 (not yet defined) loads empty and red.
     bool missing_99 = false;
     // A number saved as the figure the cell shows, not its value.
@@ -294,7 +328,11 @@ public:
     void expand_col(int col, int row);
     // Cells made by the column's kind (std::logic_error for a value the kind
     // cannot hold: a programming error of the screen).
-    void put_text(int col, int row, const std::string& text);            // Text, Picture
+    void put_text(int col, int row, const std::string& text);  // Text, Picture, Term, MonthYear, Window
+    // Term, MonthYear: two numbers, each shown as two digits; Window: its
+    // four. Black text; the colour is the caller's.
+    void put_pair(int col, int row, Long first, Long second);
+    void put_window(int col, int row, const PayWindow& window);
     void put_number(int col, int row, std::optional<Single> value);     // number kinds, Hidden
     void put_item(int col, int row, int item);                          // List: 1-based, 0 none
     // Date: in a maturity column a date on or before the statement date
@@ -313,14 +351,22 @@ public:
     void add_row();
     void delete_row();
     void clear_all_rows();
-    // Shows or hides the class-dependent columns (class_widths), then fits the
-    // window to the grid.
+    // Shows or hides the class-dependent columns (class_widths) and fits the
+    // header row to the captions then shown, then fits the window to the grid.
     void reset_form();
+    // The header row as high as the descriptor says, or as the tallest
+    // caption of a shown column needs at the grid's font.
+    void fit_header_row();
     // Row `row` as a record of `layout` (the data file's or its print
     // copy's), from the columns' fields; a field no column shows stays 0.
     HoldingsRecord record_of_row(int row, const HoldingsLayout& layout) const;
     // The class of a row's type (class_of_text; 0 without one).
     int class_of_row(int row) const;
+    // What the column's own rule says of the cell as it stands: false where
+    // a typed entry would be refused or left red (a required cell blank or
+    // empty, a number outside the bounds, a maturity on or before the
+    // statement date, a term, month-and-year or window its rule refuses).
+    bool passes_own_rule(int col, int row) const;
 
 
 protected:
@@ -381,8 +427,9 @@ protected:
     // Rule outcomes.
     void accept(int col, int row);
     void mark_red(int col, int row);
-    // Beep, red cell, the message under "Reminder:", focus back on the grid.
-    void remind(int col, int row, const std::string& message);
+    // Beep, red cell, the message under "Reminder:", focus back on the grid
+    // unless `keep_focus`.
+    void remind(int col, int row, const std::string& message, bool keep_focus = false);
     void focus_grid();
 
     std::string closing_question() const override;
@@ -399,6 +446,8 @@ private:
     void open_screens_changed() override;
     void on_change(int col, int row);
     void column_rule(int col, int row);
+    // Red when required and blank, else taken.
+    void required_text_rule(const GridColumn& gc, int col, int row);
     // The column's cell kind without a value.
     void put_empty(int col, int row, int text_length);
     void on_click(int col, int row);

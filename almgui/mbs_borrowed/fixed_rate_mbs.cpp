@@ -20,7 +20,6 @@ TextList fr_mbs_line_list;
 
 namespace {
 
-constexpr const char* kEmptyTerm = "";
 constexpr const char* kEmptyMonthYear = "  -  ";
 constexpr const char* kEmptyWindow = "  -   to   -  ";
 constexpr const char* kMonthOfYear = "The number of months must be between 1 and 12";
@@ -52,11 +51,15 @@ GridScreenSpec part1b_spec() {
     const D na = D::not_applicable();
     // Columns 11-17 apply by the row's class: a new row gets them when its
     // type is picked.
-    auto by_class = [&](const char* key, std::vector<std::string> header, double width, const char* mask,
+    auto by_class = [&](const char* key, std::vector<std::string> header, double width, CellKind kind,
                         std::vector<std::string> fields, std::vector<int> classes, bool shown_untyped) {
-        return GridColumn{.key = key, .header = std::move(header), .width = width, .kind = K::Picture,
-                          .mask = mask, .required = true, .new_row = na, .fields = std::move(fields),
-                          .classes = std::move(classes), .shown_untyped = shown_untyped};
+        return GridColumn{.key = key, .header = std::move(header), .width = width, .kind = kind, .required = true,
+                          .new_row = na, .fields = std::move(fields), .classes = std::move(classes),
+                          .shown_untyped = shown_untyped};
+    };
+    auto with = [](GridColumn gc, auto&& set) {
+        set(gc);
+        return gc;
     };
     s.columns = {
         {.key = "id", .header = {" ", "ID No.", "or", "CUSIP*"}, .width = 16, .toggle_above = 10,
@@ -84,8 +87,9 @@ GridScreenSpec part1b_spec() {
         {.key = "type", .header = {" ", " ", "MBS & CMO", "Type"}, .width = 15, .kind = K::List,
          .items = &fr_mbs_type_list, .max_drop = 14, .required = true, .fields = {"type"},
          .lowered_to_list = true},
-        by_class("term", {" ", "Original", "Term", "(yy-mm)"}, 6, "99-99", {"term_years", "term_months"},
-                 {1, 2, 3}, false),
+        with(by_class("term", {" ", "Original", "Term", "(yy-mm)"}, 6, K::Term, {"term_years", "term_months"},
+                      {1, 2, 3}, false),
+             [](GridColumn& gc) { gc.term_rule = &mbs_typed_term; }),
         // The CPR and the average life are saved as the tenths they show.
         {.key = "cpr", .header = {" ", " ", "CPR", "(%)"}, .width = 8, .kind = K::Float,
          .float_format = {1, "0", "100"}, .required = true, .new_row = na, .fields = {"cpr"},
@@ -93,14 +97,24 @@ GridScreenSpec part1b_spec() {
         {.key = "average_life", .header = {" ", "Avg ", "Life", "Yrs"}, .width = 6, .kind = K::Float,
          .float_format = {1, ".1", "60"}, .required = true, .new_row = na, .fields = {"average_life"},
          .missing_99 = true, .saves_shown = true, .classes = {4}, .shown_untyped = true},
-        by_class("window", {" ", "CMO", "Payment Window", "(mm-yy) to (mm-yy)"}, 14, "99-99 to 99-99",
-                 {"window_begin_month", "window_begin_year", "window_end_month", "window_end_year"}, {4, 5}, true),
-        by_class("origination", {"Bond ", "Origination", "Date", "(mm-yy)"}, 9, "99-99",
-                 {"origination_month", "origination_year"}, {2, 3}, true),
-        by_class("io_end", {"Interest", "Only", "End Date", "(mm-yy)"}, 9, "99-99", {"io_end_month", "io_end_year"},
-                 {3}, false),
-        by_class("protect_end", {"Prepay", "Protect", "End Date", "(mm-yy)"}, 9, "99-99",
-                 {"protect_end_month", "protect_end_year"}, {3}, false),
+        with(by_class("window", {" ", "CMO", "Payment Window", "(mm-yy) to (mm-yy)"}, 14, K::Window,
+                      {"window_begin_month", "window_begin_year", "window_end_month", "window_end_year"}, {4, 5},
+                      true),
+             [](GridColumn& gc) { gc.window_rule = &mbs_typed_window; }),
+        with(by_class("origination", {"Bond ", "Origination", "Date", "(mm-yy)"}, 9, K::MonthYear,
+                      {"origination_month", "origination_year"}, {2, 3}, true),
+             [](GridColumn& gc) {
+                 gc.month_year_rule = {
+                     .after_statement =
+                         "The Bond Origination Date must be on or before the Financial Statement Date.",
+                     .month = kMonthOfYear};
+             }),
+        with(by_class("io_end", {"Interest", "Only", "End Date", "(mm-yy)"}, 9, K::MonthYear,
+                      {"io_end_month", "io_end_year"}, {3}, false),
+             [](GridColumn& gc) { gc.month_year_rule.month = kMonthOfYear; }),
+        with(by_class("protect_end", {"Prepay", "Protect", "End Date", "(mm-yy)"}, 9, K::MonthYear,
+                      {"protect_end_month", "protect_end_year"}, {3}, false),
+             [](GridColumn& gc) { gc.month_year_rule.month = kMonthOfYear; }),
         // Both editions load the stored weight; the credit-union edition
         // shows it in a column of width 0 and saves 0.
         {.key = "risk_weight", .header = {" ", "Risk", "Weight", "(%)"}, .width = 0, .bank_width = 8,
@@ -152,49 +166,12 @@ ScreenModule part1b_module() {
     return m;
 }
 
-// ---- Cell makers ------------------------------------------------------------------
-
-void FixedRateMbs::set_cell_to_term(int col, int row, Long first, Long second) {
-    put_text(col, row, common::format_pair_00(static_cast<Integer>(first), static_cast<Integer>(second)));
-    grid().set_back_color(col, row, grid::kWhite);
-    grid().set_fore_color(col, row, grid::kBlack);
-}
-
-void FixedRateMbs::set_cell_to_payment_window(int row, Long begin_month, Long begin_year, Long end_month,
-                                              Long end_year) {
-    put_text(c::window, row,
-             common::format_pair_00(static_cast<Integer>(begin_month), static_cast<Integer>(begin_year)) + " to " +
-                 common::format_pair_00(static_cast<Integer>(end_month), static_cast<Integer>(end_year)));
-    grid().set_back_color(c::window, row, grid::kWhite);
-    grid().set_fore_color(c::window, row, grid::kBlack);
-}
-
-void FixedRateMbs::set_cell_to_cpr(int row, Single value) {
-    put_number(c::cpr, row, value);
-    grid().set_back_color(c::cpr, row, grid::kWhite);
-}
-
-void FixedRateMbs::set_cell_to_average_life(int row, Single value) {
-    const bool missing = value == Single(-99);
-    put_number(c::average_life, row, missing ? std::nullopt : std::optional<Single>(value));
-    grid().set_back_color(c::average_life, row, grid::kWhite);
-    if (missing) mark_red(c::average_life, row);
-}
-
-void FixedRateMbs::set_cell_to_type_list(int row, Integer& position) {
-    if (position > 14) position = 14;
-    put_item(c::type, row, position);
-}
-
 ColumnWidths fr_mbs_class_widths(const grid::Sheet& g) { return class_widths_of(part1b_spec(), g); }
 
 // ---- Loading ----------------------------------------------------------------------
 
 void FixedRateMbs::D_set_list_values() {
-    read_finance_titles();
-    fr_mbs_line_list.clear();
-    for (int n = part1b_first_line; n <= part1b_last_line; ++n)
-        fr_mbs_line_list.push_back(std::to_string(n) + "  *" + finance_title[static_cast<size_t>(n)]);
+    fr_mbs_line_list = statement_line_items(part1b_first_line, part1b_last_line);
     fr_mbs_type_list = fr_mbs_type_names();
 }
 
@@ -211,65 +188,41 @@ bool FixedRateMbs::not_applicable(int col, int row) { return grid().back_color(c
 
 void FixedRateMbs::empty_red(int col, int row, const std::string& text) {
     if (col == c::average_life)
-        set_cell_to_average_life(row, 0);
-    else if (col == c::window)
-        set_cell_to_payment_window(row, 0, 0, 0, 0);
+        put_missing(col, row);
     else
-        set_cell_to_term(col, row, 0, 0);
-    grid().set_text(col, row, text);
+        put_text(col, row, text);
+    grid().set_fore_color(col, row, grid::kBlack);
     mark_red(col, row);
 }
 
+// Columns 11-17 follow the new type's class: a column of other classes no
+// longer applies; one that applies keeps what the user entered in it, or,
+// where it did not apply before, starts as a new row's would.
 void FixedRateMbs::type_changed(int row) {
-    int k = class_of_row(row);
+    const int typed = class_of_row(row);
     // A type cleared to blank takes the columns of a CMO tranche.
-    if (k == 0) k = 4;
-    auto na = [&](std::initializer_list<int> cols) {
-        for (int col : cols) put_not_applicable(col, row);
-    };
-    auto cpr_if_not_applicable = [&] {
-        if (!not_applicable(c::cpr, row)) return;
-        set_cell_to_cpr(row, 10);
-        accept(c::cpr, row);
-    };
-    auto term_30_years = [&] {
-        set_cell_to_term(c::term, row, 30, 0);
-        accept(c::term, row);
-    };
-    switch (k) {
-        case 1:
-            put_number(c::rsf, row, 0.5f);
-            accept(c::rsf, row);
-            empty_red(c::term, row, kEmptyTerm);
-            cpr_if_not_applicable();
-            na({c::average_life, c::window, c::origination, c::io_end, c::protect_end});
-            break;
-        case 2:
-        case 3:
-            term_30_years();
-            cpr_if_not_applicable();
-            na({c::average_life, c::window});
-            if (not_applicable(c::origination, row)) empty_red(c::origination, row, kEmptyTerm);
-            if (k == 3) {
-                empty_red(c::io_end, row, kEmptyMonthYear);
-                empty_red(c::protect_end, row, kEmptyMonthYear);
-            } else {
-                na({c::io_end, c::protect_end});
-            }
-            break;
-        case 5:
-            na({c::term});
-            cpr_if_not_applicable();
-            na({c::average_life});
-            if (not_applicable(c::window, row)) empty_red(c::window, row, kEmptyWindow);
-            na({c::origination, c::io_end, c::protect_end});
-            break;
-        default:  // 4
-            na({c::term, c::cpr});
-            if (not_applicable(c::average_life, row)) empty_red(c::average_life, row, "");
-            if (not_applicable(c::window, row)) empty_red(c::window, row, kEmptyWindow);
-            na({c::origination, c::io_end, c::protect_end});
-            break;
+    const int k = typed == 0 ? 4 : typed;
+    if (k == 1) {
+        put_number(c::rsf, row, 0.5f);
+        accept(c::rsf, row);
+    }
+    for (int col = c::term; col <= c::protect_end; ++col) {
+        const std::vector<int>& classes = column(col).classes;
+        const bool was_not_applicable = not_applicable(col, row);
+        if (std::find(classes.begin(), classes.end(), k) == classes.end()) {
+            put_not_applicable(col, row);
+        } else if (col == c::term && k != 1) {
+            put_pair(col, row, 30, 0);  // the usual 30 years
+            accept(col, row);
+        } else if (col == c::cpr) {
+            if (!was_not_applicable) continue;
+            put_number(col, row, 10);
+            accept(col, row);
+        } else if (was_not_applicable || col == c::term || col == c::io_end || col == c::protect_end) {
+            // A pass-through's term and a DUS bond's end dates are asked again.
+            const bool pair_shown_blank = col == c::io_end || col == c::protect_end;
+            empty_red(col, row, col == c::window ? kEmptyWindow : pair_shown_blank ? kEmptyMonthYear : "");
+        }
     }
 }
 
@@ -278,35 +231,8 @@ void FixedRateMbs::cross_field_rule(int col, int row) {
     switch (col) {
         case c::par: mark_red(c::book, row); break;
         case c::type: type_changed(row); break;
-        case c::term: {
-            const Term term = term_of_text(text);
-            if (const RuleMessage refused = check_term(term, mbs_typed_term)) {
-                remind(col, row, *refused);
-            } else {
-                set_cell_to_term(c::term, row, term.years, term.months);
-                accept(col, row);
-            }
-            break;
-        }
         case c::average_life:
             if (const RuleMessage refused = check_average_life(rt::csng(rt::val(text)), mbs_typed_average_life))
-                remind(col, row, *refused);
-            break;
-        case c::window:
-            if (const RuleMessage refused = check_window(window_of_text(text), mbs_typed_window))
-                remind(col, row, *refused);
-            break;
-        case c::origination: {
-            const MonthYear date = month_year_of_text(text);
-            if (date.key() > statement_date_key)
-                remind(col, row, "The Bond Origination Date must be on or before the Financial Statement Date.");
-            else if (const RuleMessage refused = check_month(date.month, kMonthOfYear))
-                remind(col, row, *refused);
-            break;
-        }
-        case c::io_end:
-        case c::protect_end:
-            if (const RuleMessage refused = check_month(month_year_of_text(text).month, kMonthOfYear))
                 remind(col, row, *refused);
             break;
         default: break;
