@@ -2,9 +2,10 @@
 """The import's reference in the bench: the plainest program doing the same
 work as one Import menu run. It copies the chosen CSV file into the output
 folder, reads it with the csv module, reads each row's numbers and dates,
-classifies the row by its kind (investments: a pool's factor or CPR makes it
-a mortgage security, a reset date a variable-rate one; lender loans: the
-Fix/Var column), and writes one staging file per class and a status file,
+classifies the row by its kind as the two formats do (investments: a factor
+below zero leaves the row out, one above zero makes it a mortgage security, a
+reset date a variable-rate one; lender loans: the Fix/Var column, where only
+"F" is fixed), and writes one staging file per class and a status file,
 each to a temporary that is synced and then renamed into place, as the
 program's files of one import are.
 
@@ -79,7 +80,12 @@ def main():
                 issued = day(row[9])
                 factor = number(row[10])
                 reset = day(row[11]) if len(row) > 11 and row[11].strip() else None
-                mortgage = factor != 0 or cpr != 0
+                # As the format classes a row: a factor below zero leaves it
+                # out, a factor above zero makes it a mortgage security, a
+                # reset date a variable-rate one.
+                if factor < 0:
+                    continue
+                mortgage = factor > 0
                 target = names[(1 if mortgage else 0) + (2 if reset else 0)]
                 classes[target].append("%-12s %-25s %.2f %.2f %s %.3f %.3f %.2f %.2f %s %.4f %s\r\n" % (
                     row[0].strip()[:12], row[1].strip()[:25], par, book, mmddyy(maturity), coupon, yld, cpr,
@@ -92,7 +98,8 @@ def main():
                 balance = number(row[2])
                 closed, matures = day(row[3]), day(row[4])
                 rate, payment = number(row[5]), number(row[6])
-                variable = len(row) > 7 and row[7].strip().upper() == "V"
+                # As the Generic format reads the Fix/Var column: only "F" is fixed.
+                variable = len(row) <= 7 or row[7].strip().upper() != "F"
                 extra = ""
                 if variable:
                     extra = " %s %d %.2f %.2f" % (

@@ -134,7 +134,9 @@ int make_inputs(const fs::path& source, const fs::path& out) {
     std::string finance;
     for (int line = 1; line <= 119; ++line) {
         const long v = line == 1 || line == 80 || line == 115 || line == 118 || line == 119 ? 1000 : 0;
-        finance += " " + std::to_string(v) + " \r\n";
+        finance += ' ';
+        finance += std::to_string(v);
+        finance += " \r\n";
     }
     write_file(base / "finance.dat", finance);
     write_file(base / "feeexp.dat", "1 100\r\n1 50\r\n1 200\r\n1 10\r\n");
@@ -150,7 +152,11 @@ int make_inputs(const fs::path& source, const fs::path& out) {
         write_file(out / (name + ".txt"), plain_text(markup));
     }
     // The import files: the rows of one investment format's and one lender
-    // format's fixture, again and again, each with an ID of its own.
+    // format's fixture, again and again, each with an ID of its own. The
+    // Generic format ends its import at a loan without a payment type (the
+    // fixture's GEN-STOP row shows that), so the rows from that one on are
+    // left out: the program reads every row of the file, as the python
+    // reference does, instead of stopping at the sixth.
     for (const auto& [kind, fixture] : {std::pair{"invest", "tests/fixtures/import/invest/vining_sparks.csv"},
                                         std::pair{"mbl", "tests/fixtures/import/mbl/generic.csv"}}) {
         std::istringstream lines(read_file(source / fixture));
@@ -159,7 +165,11 @@ int make_inputs(const fs::path& source, const fs::path& out) {
         std::vector<std::string> rows;
         while (std::getline(lines, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (line.find(',') != std::string::npos) rows.push_back(line.substr(line.find(',')));
+            const auto comma = line.find(',');
+            if (comma == std::string::npos) continue;
+            const bool stops = kind[0] == 'm' && line.compare(comma, 2, ",,") == 0;
+            if (stops) break;
+            rows.push_back(line.substr(comma));
         }
         if (!header.empty() && header.back() == '\r') header.pop_back();
         for (int count : {10000, 100000}) {
@@ -639,11 +649,25 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
                            ours, reference);
                 const double ours_s = wall_of(ours), reference_s = wall_of(reference);
                 const double ours_kib = peak_of(ours), reference_kib = peak_of(reference);
+                // Both sides stage the same rows, or the ratio compares unlike work.
+                long ours_rows = 0, reference_rows = 0;
+                for (const auto& entry : fs::directory_iterator(work / "python")) {
+                    const std::string staged = entry.path().filename().string();
+                    if (staged.rfind("Part", 0) != 0) continue;
+                    const auto lines = [](const fs::path& p) {
+                        const std::string bytes = fs::exists(p) ? read_file(p) : std::string();
+                        return static_cast<long>(std::count(bytes.begin(), bytes.end(), '\n'));
+                    };
+                    reference_rows += lines(entry.path());
+                    ours_rows += lines(program / "ALM00" / staged);
+                }
                 Row row{"import " + std::to_string(count) + " " + name + " / python3 csv", ms(ours_s),
                         ms(reference_s), fixed(ours_s / reference_s, 2),
-                        "peak " + mib(ours_kib) + " vs " + mib(reference_kib) + "; " + in_process(inside_of(ours)),
+                        "peak " + mib(ours_kib) + " vs " + mib(reference_kib) + "; rows staged " +
+                            std::to_string(ours_rows) + " vs " + std::to_string(reference_rows) + "; " +
+                            in_process(inside_of(ours)),
                         "<= 0.25; no more memory"};
-                row.met = ours_s / reference_s <= 0.25 && ours_kib <= reference_kib;
+                row.met = ours_s / reference_s <= 0.25 && ours_kib <= reference_kib && ours_rows == reference_rows;
                 rows.push_back(row);
             }
         }

@@ -96,7 +96,8 @@ void fill_label_tables() {
         prepayment_mode_names[mode] = mode_title("P", mode, prepayment_kinds[(mode - 1) % 6]);
         seasonality_mode_names[mode] = mode_title("S", mode, seasonality_kinds[(mode - 1) % 6]);
     }
-    seasonality_mode_names[25] = " ";
+    // Filled, not assigned from a literal: GCC 12 reports a false overlap for that in a release build.
+    seasonality_mode_names[25].assign(1, ' ');
     for (int month = 1; month <= 12; ++month) month_abbrev[month] = month_names[month - 1];
 }
 

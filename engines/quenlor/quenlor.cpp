@@ -585,7 +585,11 @@ std::string income_file(const Inputs& in) {
     std::string out = std::string("Rate shock of +200 basis points") + kCrLf;
     for (const auto& record : inc.records) {
         std::string line;
-        for (long long v : record) line += " " + std::to_string(v) + " ";
+        for (long long v : record) {
+            line += ' ';
+            line += std::to_string(v);
+            line += ' ';
+        }
         out += line + kCrLf;
     }
     return out;

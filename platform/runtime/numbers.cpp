@@ -27,7 +27,7 @@ Decimal decompose(double value, int precision) {
     Decimal d;
     d.negative = std::signbit(value) && value != 0.0;
     if (value == 0.0) {
-        d.digits = "0";
+        d.digits.assign(1, '0');
         return d;
     }
     char buf[64];
@@ -52,7 +52,7 @@ std::string unsigned_text(const Decimal& d, int precision, bool leading_zero) {
     const int e = d.exponent;
     if (e >= precision || e < -4) {
         std::string out(1, s[0]);
-        if (s.size() > 1) out += "." + s.substr(1);
+        if (s.size() > 1) out.append(1, '.').append(s, 1);
         char exp[16];
         std::snprintf(exp, sizeof exp, "E%c%02d", e < 0 ? '-' : '+', std::abs(e));
         return out + exp;
@@ -78,7 +78,7 @@ std::string signed_text(double value, int precision, bool sign_blank, bool leadi
 
 std::string signed_integer(std::int64_t value, bool sign_blank) {
     if (value < 0) return std::to_string(value);
-    return sign_blank ? " " + std::to_string(value) : std::to_string(value);
+    return sign_blank ? std::to_string(value).insert(0, 1, ' ') : std::to_string(value);
 }
 
 constexpr int single_digits = 7;

@@ -162,7 +162,7 @@ Status replace_file(const std::filesystem::path& file, const std::string& bytes)
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     if (ec) return Status::failure("The settings folder " + file.parent_path().string() + " cannot be created.");
-    std::string pattern = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
+    std::string pattern = (file.parent_path() / file.filename().string().insert(0, 1, '.').append(".XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
