@@ -283,7 +283,8 @@ TEST_P(SaveEdition, SaveAllWritesTheSameScreensAndClearsOnlyTheirFlags) {
 INSTANTIATE_TEST_SUITE_P(
     Editions, SaveEdition,
     ::testing::Values(
-        EditionCase{"Bank", true, {Screen::TaxRates, Screen::Valuation, Screen::AdjustCapital, Screen::RiskWgt}},
+        EditionCase{"Bank", true,
+                    {Screen::TaxRates, Screen::Valuation, Screen::AdjustCapital, Screen::StressTestParameters, Screen::RiskWgt}},
         EditionCase{"CreditUnion", false, {Screen::StressTestParameters, Screen::RiskWgt}}),
     [](const ::testing::TestParamInfo<EditionCase>& info) { return std::string(info.param.name); });
 
