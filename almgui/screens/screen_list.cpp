@@ -15,6 +15,7 @@
 #include "almgui/other_params/nmd_decay_date.h"
 #include "almgui/other_params/nmd_params.h"
 #include "almgui/other_params/rate_column_screens.h"
+#include "almgui/other_params/stress_notes.h"
 #include "almgui/other_params/stress_test.h"
 #include "almgui/output/chart_selections.h"
 #include "almgui/output/chart_window.h"
@@ -85,6 +86,7 @@ std::vector<ScreenModule> screen_modules() {
         tax_rates_module(),
         risk_weights_module(),
         stress_test_module(),
+        stress_notes_module(),
     };
 }
 

@@ -2,10 +2,14 @@
 // field and back byte for byte, the grid 2 total, each grid's keys, the
 // changed flag that keys alone never set, and the bank caption.
 #include "almgui/other_params/stress_test.h"
+#include "almgui/other_params/stress_notes.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "almgui/core/program_state.h"
+#include "almgui/core/screen_registry.h"
 #include "almgui/shell/analysis_run.h"
 #include "platform/forms/forms.h"
 #include "tests/almgui/other_params/param_rig.h"
@@ -160,6 +164,92 @@ TEST_F(StressTest, BankCaptionAndTheSaveAllTakesAChanged13) {
     save_all_changed(status);
     EXPECT_FALSE(s.changed());
     EXPECT_NE(scenario("stress.dat").find("\r\n99\r\nSale of branch \r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tessaly::alm
+
+namespace tessaly::alm {
+namespace {
+
+class StressNotesScreen : public StressTest {
+protected:
+    void TearDown() override {
+        destroy_stress_notes();
+        StressTest::TearDown();
+    }
+    forms::Form& open_notes() {
+        StressTestScreen& s = open_13();
+        EXPECT_TRUE(s.notes_button().user_click());
+        forms::Form* f = stress_notes_form();
+        EXPECT_NE(f, nullptr);
+        EXPECT_NE(open_stress_notes(), nullptr);
+        return *f;
+    }
+    static forms::TextBox& line(forms::Form& f, int i) { return f.get<forms::TextBox>("Text", i); }
+    static forms::CommandButton& save(forms::Form& f) { return f.get<forms::CommandButton>("Command2"); }
+};
+
+TEST_F(StressNotesScreen, WithoutAFileFiveEmptyLinesAndOneCharacterSavesFiveLines) {
+    forms::Form& f = open_notes();
+    EXPECT_EQ(f.caption(), "Contingency Funding Stress Test Notes");
+    for (int i = 0; i < stress_note_count; ++i) EXPECT_EQ(line(f, i).text(), "") << i;
+    EXPECT_FALSE(save(f).enabled());
+    line(f, 0).user_type("x");
+    ASSERT_TRUE(save(f).enabled());
+    ASSERT_TRUE(save(f).user_click());
+    EXPECT_FALSE(save(f).enabled());
+    EXPECT_EQ(scenario("strnotes.dat"), "x\r\n\r\n\r\n\r\n\r\n");
+}
+
+TEST_F(StressNotesScreen, LinesLoadInPlaceAndAPasteKeeps120Characters) {
+    dir.write("ALM01/strnotes.dat", "  first\r\nsecond\r\n\r\nfourth\r\n" + std::string(130, 'L') + "\r\n");
+    forms::Form& f = open_notes();
+    EXPECT_EQ(line(f, 0).text(), "  first");
+    EXPECT_EQ(line(f, 2).text(), "");
+    EXPECT_EQ(line(f, 3).text(), "fourth");
+    EXPECT_EQ(line(f, 4).text(), std::string(120, 'L'));
+    EXPECT_FALSE(save(f).enabled());
+    line(f, 2).set_focus();
+    line(f, 2).set_sel_text(std::string(121, 'p'));  // a paste
+    EXPECT_EQ(line(f, 2).text(), std::string(120, 'p'));
+    ASSERT_TRUE(save(f).user_click());
+    EXPECT_EQ(scenario("strnotes.dat"),
+              "  first\r\nsecond\r\n" + std::string(120, 'p') + "\r\nfourth\r\n" + std::string(120, 'L') + "\r\n");
+}
+
+TEST_F(StressNotesScreen, ItsOwnPromptCancelKeepsTheTextAndNoLeavesTheFile) {
+    forms::Form& f = open_notes();
+    line(f, 1).user_type("kept");
+    user.answer_when("Stress Test Notes", Answer::Cancel);
+    f.unload();
+    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_EQ(user.boxes()[0].box.text,
+              "Do you wish to save the changes in\n the Contingency Funding Stress Test Notes?");
+    ASSERT_NE(open_stress_notes(), nullptr);
+    EXPECT_EQ(line(f, 1).text(), "kept");
+    user.answer_when("Stress Test Notes", Answer::No);
+    f.unload();
+    EXPECT_EQ(open_stress_notes(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(dir / "ALM01/strnotes.dat"));
+}
+
+TEST_F(StressNotesScreen, TheSaveAllPassesItByAndTheCloseAllAsksForIt) {
+    forms::Form& f = open_notes();
+    line(f, 4).user_type("unsaved");
+    Integer status = 0;
+    save_all_changed(status);
+    EXPECT_FALSE(std::filesystem::exists(dir / "ALM01/strnotes.dat"));
+    user.answer_when("Stress Test Notes", Answer::Yes);
+    unload_input_forms();
+    EXPECT_EQ(user.boxes().size(), 1u);
+    EXPECT_EQ(open_stress_notes(), nullptr);
+    EXPECT_EQ(scenario("strnotes.dat"), "\r\n\r\n\r\n\r\nunsaved\r\n");
+}
+
+TEST_F(StressNotesScreen, HelpGivesTheGeneralTopic) {
+    forms::Form& f = open_notes();
+    EXPECT_EQ(help_context_of_key(f.link_topic()), 10);
 }
 
 }  // namespace

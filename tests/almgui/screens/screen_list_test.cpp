@@ -39,7 +39,7 @@ const std::set<std::string> writer_not_built = {};
 // through view_report, the statement notes open from the Part 4 screen,
 // File > Download shows its screen after its warning, Part 12A's button its
 // quarter dialog.
-const std::set<std::string> reached_otherwise = {"TextControl", "FinanceNotes", "Download", "NMDDecayDate"};
+const std::set<std::string> reached_otherwise = {"TextControl", "FinanceNotes", "Download", "NMDDecayDate", "StressNotes"};
 
 bool menu_reaches(const std::string& window) {
     for (const MainMenuEntry& e : main_menu_table())
