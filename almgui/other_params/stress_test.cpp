@@ -234,8 +234,9 @@ void StressTestScreen::locate_controls() {
     place_label("Label6", 4212, 252);
     grids_[4]->move(500, bottom + 100, 12559, 940);
     bottom += 100 + 940;
-    label("Label8").move(500, bottom + 200, 12559, 1600);
     const int save_left = (width - 5700) / 2;
+    // The footnote stops above the buttons: a label over them would hide them.
+    label("Label8").move(500, bottom + 200, 12559, std::min(1600, height - 1250 - 50 - (bottom + 200)));
     place_buttons({save_left, height - 1250, 1200, 400}, {save_left + 2200, height - 1250, 1200, 400});
     notes_->move(save_left + 4400, height - 1250, 1200, 400);
     if (bank_edition) label("Label3").set_caption("A 6 UNUSED Non-Local Deposit Capacity ($000s) ");
