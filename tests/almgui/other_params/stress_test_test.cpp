@@ -133,6 +133,18 @@ TEST_F(StressTest, AClickOnTheTotalRowLandsOnRow4) {
     EXPECT_EQ(s.grid_n(2).back_color(3, 5), kStressGrey);
 }
 
+TEST_F(StressTest, AClickIntoGrid4ClearsGrid2sHighlight) {
+    StressTestScreen& s = open_13();
+    s.grid_n(2).user_click(3, 3);
+    ASSERT_EQ(s.grid_n(2).back_color(2, 3), grid::kYellow);
+    s.grid_n(4).user_click(6, 2);
+    EXPECT_EQ(s.grid_n(2).back_color(2, 3), grid::kWhite);
+    EXPECT_EQ(s.grid_n(2).back_color(1, 3), kStressGrey);
+    EXPECT_EQ(s.grid_n(4).back_color(6, 2), grid::kYellow);
+    EXPECT_EQ(s.grid_n(4).back_color(6, 1), grid::kWhite);
+    EXPECT_EQ(std::make_pair(s.grid_n(4).active_col(), s.grid_n(4).active_row()), std::make_pair(6, 2));
+}
+
 TEST_F(StressTest, ArrowsAloneCloseWithoutAPromptOneCharacterAsks) {
     StressTestScreen& s = open_13();
     s.grid_n(3).user_click(3, 1);
