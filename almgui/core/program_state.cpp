@@ -74,7 +74,7 @@ const std::array<ScreenInfo, screen_count> screen_table = {{
     {Screen::BorrFundTitle,            "BorrFundTitle",            "BorrFundTitle",            3300, true,   0, B},
     {Screen::Pct30Day,                 "Pct30Day",                 "Pct30Day",                 3350, true,  51, B},
     {Screen::FinanceNotes,             "FinanceNotes",             "FinanceNotes",             10,   true,  49, B},
-    {Screen::StressNotes,              "StressNotes",              "",                         10,   true,  50, B},
+    {Screen::StressNotes,              "StressNotes",              "StressNotes",              10,   true,  50, B},
     {Screen::YieldCurve,               "YieldCurve",               "YieldCurve",               511,  true,  15, B},
     {Screen::YieldFRMBS,               "YieldFRMBS",               "YieldFRMBS",               516,  true,  16, B},
     {Screen::Part1GTitles,             "Part1GTitles",             "Part1GTitle",              3521, true,   0, B},

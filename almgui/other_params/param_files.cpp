@@ -168,6 +168,49 @@ void write_value_file(const std::string& file_name, bool active, const std::vect
     out.close();
 }
 
+StressFile read_stress(const std::string& file_name, std::string& problem) {
+    const std::vector<std::string> lines = read_lines(file_name, stress_line_count, problem);
+    StressFile out;
+    for (size_t t = 0; t < 2; ++t) {
+        std::string rest = lines[t];
+        for (size_t k = 0; k < 2; ++k) {
+            const size_t first = rest.find_first_not_of(" \t");
+            if (first == std::string::npos) break;
+            const size_t end = rest.find_first_of(" \t", first);
+            const std::string word = rest.substr(first, end == std::string::npos ? std::string::npos : end - first);
+            out.tests[t][k] = number_of_line(word, static_cast<int>(t) + 1, problem);
+            rest = end == std::string::npos ? std::string() : rest.substr(end);
+        }
+    }
+    size_t at = 2;
+    for (size_t b = 0; b < 4; ++b) {
+        out.borrowing_titles[b] = lines[at++];
+        out.borrowing[b] = number_of_line(lines[at], static_cast<int>(at) + 1, problem);
+        ++at;
+    }
+    if (!all_blank(lines[at]) && !rt::is_numeric(lines[at]) && problem.empty())
+        problem = "line " + std::to_string(at + 1) + " (\"" + lines[at] + "\") is not a number";
+    const double cap = all_blank(lines[at]) || !rt::is_numeric(lines[at]) ? 0 : rt::val(lines[at]);
+    out.capacity = cap < 0 ? 0 : cap > 2147483647.0 ? 2147483647 : rt::clng(cap);
+    ++at;
+    for (StressLiquidityLine& l : out.liquidity) {
+        l.title = lines[at++];
+        for (rt::Single& a : l.amounts) {
+            a = number_of_line(lines[at], static_cast<int>(at) + 1, problem);
+            ++at;
+        }
+    }
+    return out;
+}
+
+std::string stress_test_line(const std::string& pct, const std::string& months) {
+    auto zone = [](std::string s, size_t width) {
+        if (s.size() < width) s.append(width - s.size(), ' ');
+        return s;
+    };
+    return zone(pct, 14) + " " + zone(months, 13) + "  ";
+}
+
 void write_param_lines(const std::string& file_name, const std::vector<std::string>& lines) {
     rt::TextWriter out = common::open_data_file_out(file_name);
     for (const std::string& line : lines) out.write_line(line);

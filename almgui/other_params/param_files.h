@@ -80,6 +80,27 @@ struct ValueAccountText {
 };
 void write_value_file(const std::string& file_name, bool active, const std::vector<ValueAccountText>& accounts);
 
+// ---- stress.dat: 55 lines --------------------------------------------------------
+// Lines 1 and 2 the two stress tests (percentage and months, blank-separated),
+// then four borrowing lines (title, amount), the deposit capacity, and four
+// liquidity lines (title, ten amounts).
+struct StressLiquidityLine {
+    std::string title;
+    std::array<rt::Single, 10> amounts{};
+};
+struct StressFile {
+    std::array<std::array<rt::Single, 2>, 2> tests{};
+    std::array<std::string, 4> borrowing_titles{};
+    std::array<rt::Single, 4> borrowing{};
+    rt::Long capacity = 0;
+    std::array<StressLiquidityLine, 4> liquidity{};  // A. 7a, A. 7b, B. 3a, B. 3b
+};
+constexpr int stress_line_count = 55;
+StressFile read_stress(const std::string& file_name, std::string& problem);
+// A stress test's line: the percentage in the first 14-column print zone, a
+// blank, the months in the second, a blank and one more.
+std::string stress_test_line(const std::string& pct, const std::string& months);
+
 // ---- Every file of these screens -----------------------------------------------
 // One text a line, each ended by CR LF (an empty text is an empty line), the
 // file replaced whole: the old one stays when the write fails (throws

@@ -23,6 +23,8 @@
 #include "almgui/other_params/nmd_decay_date.h"
 #include "almgui/other_params/nmd_params.h"
 #include "almgui/other_params/rate_column_screens.h"
+#include "almgui/other_params/stress_notes.h"
+#include "almgui/other_params/stress_test.h"
 #include "almgui/output/chart_selections.h"
 #include "almgui/output/chart_window.h"
 #include "almgui/output/chart_workbooks.h"
@@ -97,6 +99,8 @@ std::vector<ScreenModule> screen_modules() {
         nmd_params_module(),
         tax_rates_module(),
         risk_weights_module(),
+        stress_test_module(),
+        stress_notes_module(),
     };
 }
 

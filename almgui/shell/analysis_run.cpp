@@ -62,7 +62,7 @@ const std::vector<SaveRow> run_rows = {
     {28, Screen::TaxRates, "Part 14A", "taxrates.dat", false, E::Bank},
     {29, Screen::Valuation, "Part 14B", "valuaton.dat", false, E::Bank},
     {30, Screen::AdjustCapital, "Part 14C", "adjust.dat", false, E::Bank},
-    {31, Screen::StressTestParameters, "Part 13", "stress.dat", true, E::CreditUnion},
+    {31, Screen::StressTestParameters, "Part 13", "stress.dat", true, E::Both},
     {32, Screen::RiskWgt, "Part 15", "riskwgt.dat", false, E::Both},
     // The tables of Part 5A's buttons, so that the run and a backup take what they show.
     {40, Screen::YieldCurve, "the yield curve table", "yldcurve.dat", true, E::Both},

@@ -429,10 +429,69 @@ void input_files_table(Report& r, const fs::path& folder, const std::vector<std:
     }
 }
 
+// The stress test's inputs as stress.dat holds them, each under its caption;
+// the report itself ends with the five lines of strnotes.dat.
+void stress_inputs(Report& r, const fs::path& folder, bool with_notes) {
+    bool present = false;
+    const std::string text = read_all(folder / "stress.dat", present);
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    if (!present) {
+        r.add(pad_right("stress.dat", 20) + "not supplied");
+    } else {
+        lines.resize(55);
+        auto number = [](const std::string& s) {
+            const std::vector<double> v = numbers_of(s);
+            return v.empty() ? std::string("0") : fmt("%g", v[0]);
+        };
+        for (int t = 0; t < 2; ++t) {
+            const std::vector<double> v = numbers_of(lines[static_cast<size_t>(t)]);
+            r.add("Stress Test " + std::to_string(t + 1) + ": " + fmt("%g", v.size() > 0 ? v[0] : 0.0) +
+                  "% of total deposits over " + fmt("%g", v.size() > 1 ? v[1] : 0.0) + " months");
+        }
+        r.underline("A 5 UNUSED Borrowing Capacity ($000s)");
+        const char* const letters[] = {"a.", "b.", "c.", "d."};
+        for (size_t b = 0; b < 4; ++b)
+            r.add(std::string(letters[b]) + " " + pad_right(lines[2 + 2 * b], 32) + number(lines[3 + 2 * b]));
+        r.add("A 6 UNUSED Deposit Capacity ($000s): " + number(lines[10]));
+        const char* const names[] = {"A. 7a", "A. 7b", "B. 3a", "B. 3b"};
+        for (size_t l = 0; l < 4; ++l) {
+            const size_t at = 11 + 11 * l;
+            std::string amounts;
+            for (size_t m = 1; m <= 10; ++m) amounts += number(lines[at + m]) + "  ";
+            r.add(std::string(names[l]) + " " + pad_right(lines[at], 20) + amounts);
+        }
+    }
+    if (!with_notes) return;
+    r.blank();
+    bool notes_present = false;
+    const std::string notes = read_all(folder / "strnotes.dat", notes_present);
+    size_t at = 0;
+    for (int n = 0; n < 5; ++n) {
+        std::string line;
+        if (at < notes.size()) {
+            size_t end = notes.find('\n', at);
+            if (end == std::string::npos) end = notes.size();
+            line = notes.substr(at, end - at);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            at = end + 1;
+        }
+        r.add(line);
+    }
+}
+
 // ---- The reports ------------------------------------------------------------
 
 enum class Kind { Summary, Statement, StatementNw, Condensed, Holdings, Certificates, Shock, Income3, Income5,
-                  IncomeZero3, IncomeZero5, Inputs, Cover };
+                  IncomeZero3, IncomeZero5, Inputs, Cover, StressInputs, StressReport };
 
 struct ReportSpec {
     const char* file;
@@ -478,7 +537,7 @@ const std::vector<ReportSpec>& reports() {
         {"almshock.rpt", "Shocked Market Value Report", nullptr, Kind::Shock, {}},
         {"almcash.rpt", "Liquidity Report", nullptr, Kind::Summary, {}},
         {"almcashs.rpt", "Shocked Liquidity Report", nullptr, Kind::Shock, {}},
-        {"stress.rpt", "Contingency Funding Stress Test Report", nullptr, Kind::Inputs, {"stress.dat"}},
+        {"stress.rpt", "Contingency Funding Stress Test Report", nullptr, Kind::StressReport, {"stress.dat", "strnotes.dat"}},
         {"alminmo.rpt", "Shocked Monthly NII Report", nullptr, Kind::Income3, {}},
         {"alminmoz.rpt", "No Shock Monthly NII Report", nullptr, Kind::IncomeZero3, {}},
         {"almgap.rpt", "Gap Report", nullptr, Kind::Summary, {}},
@@ -522,7 +581,7 @@ const std::vector<ReportSpec>& reports() {
         {"almp12a2.rpt", "Part 12A-Decay Rate Computations (Old 7 Yrs)", nullptr, Kind::Inputs, {"decay.dat"}},
         {"almpt12b.rpt", "Part 12B-NMS Valuation Parameters", "Part 12B-NMD Valuation Parameters", Kind::Inputs,
          {"value.dat", "nmddate.dat"}},
-        {"almpt13c.rpt", "Part 13-Contingency Funding Stress Test Inputs", nullptr, Kind::Inputs,
+        {"almpt13c.rpt", "Part 13-Contingency Funding Stress Test Inputs", nullptr, Kind::StressInputs,
          {"stress.dat", "pct30day.dat"}},
         {"almpt13.rpt", "Part 14-Tax & Valuation Inputs", nullptr, Kind::Inputs, {"taxrates.dat", "valuaton.dat"},
          true},
@@ -557,6 +616,8 @@ std::string report_text(const ReportSpec& spec, const Inputs& in, const fs::path
         case Kind::IncomeZero3: income_table(r, in, 3, false); break;
         case Kind::IncomeZero5: income_table(r, in, 5, false); break;
         case Kind::Inputs: input_files_table(r, folder, spec.detail); break;
+        case Kind::StressInputs: stress_inputs(r, folder, false); break;
+        case Kind::StressReport: stress_inputs(r, folder, true); break;
     }
     return r.text();
 }

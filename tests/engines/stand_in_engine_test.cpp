@@ -318,3 +318,34 @@ TEST_F(StandInEngine, APacketOfItsReportsStartsEachOnTheContentsPage) {
 
 }  // namespace
 }  // namespace tessaly::test
+
+namespace tessaly::test {
+namespace {
+
+TEST_F(StandInEngine, TheStressTestReportsListTheInputsAndTheReportEndsWithTheFiveNotes) {
+    stage(false, statement(kSmallCu));
+    std::string stress = "25             3              \r\n10             6              \r\n";
+    for (const char* b : {"FHLB", "1000", "Corporate", "750", "", "0", "Fed", "250"}) stress += std::string(b) + "\r\n";
+    stress += "4321\r\n";
+    for (const char* title : {"Branch sale", "Other Sources II", "Fixed assets", "Other Uses II"}) {
+        stress += std::string(title) + "\r\n";
+        for (int m = 1; m <= 10; ++m) stress += std::to_string(m * 10) + "\r\n";
+    }
+    folder.write("stress.dat", stress);
+    folder.write("strnotes.dat", "first note\r\n\r\nthird note\r\nfourth\r\nlast note\r\n");
+    run_engine();
+    for (const char* report : {"stress.rpt", "almpt13c.rpt"}) {
+        SCOPED_TRACE(report);
+        const std::string text = folder.read(report);
+        for (const char* input : {"25% of total deposits over 3 months", "FHLB", "750", "4321", "Branch sale", "100"})
+            EXPECT_NE(text.find(input), std::string::npos) << input;
+    }
+    const std::string report = folder.read("stress.rpt");
+    const size_t notes = report.find("first note\r\n\r\nthird note\r\nfourth\r\nlast note\r\n");
+    ASSERT_NE(notes, std::string::npos);
+    EXPECT_GT(notes, report.find("Branch sale"));
+    EXPECT_EQ(folder.read("almpt13c.rpt").find("third note"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tessaly::test

@@ -285,7 +285,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The yield-curve table is written too: the run and a backup take what it shows.
         EditionCase{"Bank", true,
-                    {Screen::TaxRates, Screen::Valuation, Screen::AdjustCapital, Screen::RiskWgt, Screen::YieldCurve}},
+                    {Screen::TaxRates, Screen::Valuation, Screen::AdjustCapital, Screen::StressTestParameters,
+                     Screen::RiskWgt, Screen::YieldCurve}},
         EditionCase{"CreditUnion", false, {Screen::StressTestParameters, Screen::RiskWgt, Screen::YieldCurve}}),
     [](const ::testing::TestParamInfo<EditionCase>& info) { return std::string(info.param.name); });
 
