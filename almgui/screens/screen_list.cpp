@@ -15,6 +15,7 @@
 #include "almgui/other_params/nmd_decay_date.h"
 #include "almgui/other_params/nmd_params.h"
 #include "almgui/other_params/rate_column_screens.h"
+#include "almgui/other_params/switch_grid.h"
 #include "almgui/output/chart_selections.h"
 #include "almgui/output/chart_window.h"
 #include "almgui/output/chart_workbooks.h"
@@ -83,6 +84,10 @@ std::vector<ScreenModule> screen_modules() {
         nmd_params_module(),
         tax_rates_module(),
         risk_weights_module(),
+        allocation_module(),
+        distressed_module(),
+        convexity_module(),
+        offer_rate_module(),
     };
 }
 
