@@ -133,8 +133,12 @@ void SwitchGridScreen::locate_controls() {
     place_buttons({save_left, save_top, bw, bh}, {save_left + bw + 1400, save_top, bw, bh});
 
     switch (sw_.layout) {
-        case SwitchLayout::Allocation: note_->move(static_cast<int>(gl), static_cast<int>(wh - 2000), 6255, 1200); break;
-        case SwitchLayout::Distressed: note_->move(static_cast<int>(gl), static_cast<int>(wh - 2000), 6255, 1300); break;
+        // The notes as wide as the grid and tall enough that their last line
+        // shows (the six lines of 10C do not fit 6255 by 1200).
+        case SwitchLayout::Allocation:
+            note_->move(static_cast<int>(gl), static_cast<int>(wh - 2000), static_cast<int>(gw), 1500);
+            break;
+        case SwitchLayout::Distressed: note_->move(static_cast<int>(gl), static_cast<int>(wh - 2000), 6255, 1400); break;
         case SwitchLayout::Convexity:
             note_->move(static_cast<int>(gl), 500, static_cast<int>(gw), 500);
             note_->set_caption(

@@ -52,7 +52,8 @@ protected:
         for (const char* holdings : {"frbonds.dat", "vrbonds.dat", "frmbs.dat", "vrmbs.dat", "borrow.dat"})
             scenario_file(holdings, " 0 \r\n 0 \r\n");
         // The parameter screens' files as a new scenario has them: every value 0.
-        for (const auto& [file, lines] : {std::pair{"almpolcy.dat", 32}, {"taxrates.dat", 2}, {"riskwgt.dat", 9}}) {
+        for (const auto& [file, lines] : {std::pair{"almpolcy.dat", 32}, {"taxrates.dat", 2}, {"riskwgt.dat", 9},
+                                          {"alloc.dat", 27}, {"fmvinvln.dat", 38}, {"convswch.dat", 9}, {"offer.dat", 6}}) {
             std::string zeros;
             for (int i = 0; i < lines; ++i) zeros += "0\r\n";
             scenario_file(file, zeros);
