@@ -211,6 +211,33 @@ std::string stress_test_line(const std::string& pct, const std::string& months) 
     return zone(pct, 14) + " " + zone(months, 13) + "  ";
 }
 
+std::vector<long> read_whole_numbers(const std::string& file_name, int count, std::string& problem) {
+    std::vector<long> values(static_cast<size_t>(count), 0);
+    std::string text;
+    try {
+        text = common::open_data_file_in(file_name).rest();
+    } catch (const rt::RuntimeError& e) {
+        problem = e.what();
+        return values;
+    }
+    size_t pos = 0;
+    int k = 0;
+    for (; k < count; ++k) {
+        pos = text.find_first_not_of(" \t\r\n", pos);
+        if (pos == std::string::npos) break;
+        const size_t end = std::min(text.find_first_of(" \t\r\n", pos), text.size());
+        const std::string word = text.substr(pos, end - pos);
+        pos = end;
+        if (!rt::is_numeric(word)) {
+            problem = "value " + std::to_string(k + 1) + " (\"" + word + "\") is not a number";
+            return values;
+        }
+        values[static_cast<size_t>(k)] = rt::clng(rt::val(word));
+    }
+    if (k < count) problem = "it has " + std::to_string(k) + " values of the " + std::to_string(count) + " it needs";
+    return values;
+}
+
 void write_param_lines(const std::string& file_name, const std::vector<std::string>& lines) {
     rt::TextWriter out = common::open_data_file_out(file_name);
     for (const std::string& line : lines) out.write_line(line);

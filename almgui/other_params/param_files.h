@@ -34,6 +34,11 @@ NevGuidelines read_nev_guidelines(const std::string& file_name, std::string& pro
 // One number a line; an empty line reads as 0.
 std::vector<rt::Single> read_number_lines(const std::string& file_name, int count, std::string& problem);
 
+// ---- The switch files: whole numbers separated by blanks or line ends --------
+// `count` of them; those the file lacks, or a value that is no number and all
+// after it, read as 0.
+std::vector<long> read_whole_numbers(const std::string& file_name, int count, std::string& problem);
+
 // ---- decay.dat: fourteen accounts of eight lines ------------------------------
 constexpr int decay_account_count = 14;
 constexpr int decay_quarter_count = 60;

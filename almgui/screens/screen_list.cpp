@@ -25,6 +25,7 @@
 #include "almgui/other_params/rate_column_screens.h"
 #include "almgui/other_params/stress_notes.h"
 #include "almgui/other_params/stress_test.h"
+#include "almgui/other_params/switch_grid.h"
 #include "almgui/output/chart_selections.h"
 #include "almgui/output/chart_window.h"
 #include "almgui/output/chart_workbooks.h"
@@ -101,6 +102,10 @@ std::vector<ScreenModule> screen_modules() {
         risk_weights_module(),
         stress_test_module(),
         stress_notes_module(),
+        allocation_module(),
+        distressed_module(),
+        convexity_module(),
+        offer_rate_module(),
     };
 }
 

@@ -254,6 +254,19 @@ void read_offer_switches() {
     for (int flag = 1; flag <= 6; ++flag) any_offer_switch = any_offer_switch || flags[flag];
 }
 
+const std::array<int, 19> distressed_file_lines = {48, 49, 50, 51, 52, 53, 54, 55, 56, 57,
+                                                   59, 60, 61, 62, 63, 64, 65, 66, 67};
+
+std::array<bool, 121> read_distressed_lines() {
+    auto in = common::open_data_file_in("fmvinvln.dat");
+    std::array<bool, 121> distressed{};
+    for (int line : distressed_file_lines) {
+        read_long(in);
+        distressed[static_cast<size_t>(line)] = read_long(in) == 1;
+    }
+    return distressed;
+}
+
 void read_finance_titles() {
     auto in = open_scenario_file("financex.ttl");
     std::array<std::string, 121> labels, titles, short_titles;

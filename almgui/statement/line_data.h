@@ -69,6 +69,12 @@ void read_alm_dates();
 void read_other_index_names();
 // offer.dat: offer_switch[1..6] (a value of 1 sets a flag) and any_offer_switch.
 void read_offer_switches();
+// fmvinvln.dat: 19 pairs of whole numbers, one per investment line (48-57,
+// 59-67); a line is distressed exactly when the second of its pair is 1.
+// Indexed by statement line.
+std::array<bool, 121> read_distressed_lines();
+// The investment lines of fmvinvln.dat, in file order.
+extern const std::array<int, 19> distressed_file_lines;
 // financex.ttl of the current scenario (whatever data_location says):
 // finance_line_label, finance_title (24 characters) and finance_short_title (16).
 void read_finance_titles();

@@ -14,6 +14,7 @@
 #include "almgui/other_params/nmd_params.h"
 #include "almgui/other_params/param_frame.h"
 #include "almgui/other_params/rate_column_screens.h"
+#include "almgui/other_params/switch_grid.h"
 #include "tests/almgui/statement/statement_rig.h"
 
 namespace tessaly::test_rig {
@@ -78,10 +79,20 @@ protected:
         dir.write("ALM01/value.dat", zero_value_file());
         dir.write("ALM01/fmvinc.dat", fmvinc_file());
         dir.write("ALM01/riskwgt.dat", "0\r\n100\r\n100\r\n100\r\n100\r\n100\r\n100\r\n100\r\n100\r\n");
+        dir.write("ALM01/alloc.dat", repeat_line("1   0   0    ", 9));
+        dir.write("ALM01/fmvinvln.dat", repeat_line("1   0    ", 19));
+        dir.write("ALM01/convswch.dat", repeat_line(" 0 ", 9));
+        dir.write("ALM01/offer.dat", repeat_line("0   ", 6));
+    }
+    static std::string repeat_line(const std::string& line, int n) {
+        std::string out;
+        for (int k = 0; k < n; ++k) out += line + "\r\n";
+        return out;
     }
     static void destroy_screens() {
         alm::destroy_nmd_decay_date();
-        for (const char* w : {"NEV_guidelines", "TaxRates", "RiskWgt", "DecayRates", "NonMaturingDepositParams"}) alm::destroy_program_grid(w);
+        for (const char* w : {"NEV_guidelines", "TaxRates", "RiskWgt", "DecayRates", "NonMaturingDepositParams",
+                              "Allocation_of_shares", "FMVInvestSwitches", "CONVEXSwitches", "OfferRate"}) alm::destroy_program_grid(w);
     }
     std::string scenario(const std::string& name) const { return dir.read("ALM01/" + name); }
 

@@ -1,0 +1,105 @@
+#pragma once
+// The check-box switch grids: Part 10C `Allocation_of_shares` (alloc.dat),
+// the distressed investments `FMVInvestSwitches` (fmvinvln.dat), the loan
+// convexity switches `CONVEXSwitches` (convswch.dat) and the offer-rate
+// switches `OfferRate` (offer.dat). One row per statement line or section,
+// two or three columns of boxes of which a click leaves exactly one ticked;
+// a row loaded with none or several stays so until it is clicked.
+#include <string>
+#include <vector>
+
+#include "almgui/other_params/param_frame.h"
+
+namespace tessaly::forms {
+class Label;
+}
+
+namespace tessaly::alm {
+
+// How a screen's file holds its ticks.
+enum class SwitchFileForm {
+    EveryBox,      // a line per switch row: "1   " or "0   " per box, then a blank
+    TickedColumn,  // a line per row: the ticked column less one, " 0 " for none
+    SecondColumn,  // a line per row: "1   " when column 2 is ticked, else "0   "
+};
+
+enum class SwitchLayout { Allocation, Distressed, Convexity, OfferRate };
+
+struct SwitchRow {
+    int line = 0;              // statement line: its number and title as row title
+    std::string fixed_title{};  // a fixed row title (line 0)
+    bool section = false;       // a section title: no boxes
+};
+
+struct SwitchGridSpec {
+    ParamScreenSpec screen;
+    std::vector<SwitchRow> rows;
+    int cols = 2;
+    double title_width = 28, switch_width = 12;
+    double header_height = 20, section_height = 0;
+    std::vector<std::string> headers;  // columns 0 to cols
+    SwitchFileForm form = SwitchFileForm::EveryBox;
+    SwitchLayout layout = SwitchLayout::Allocation;
+    // Header cells centred both ways (all but 10C).
+    bool centred_headers = true;
+};
+
+class SwitchGridScreen : public ParamScreen {
+public:
+    explicit SwitchGridScreen(const SwitchGridSpec& spec);
+    ~SwitchGridScreen() override;
+
+    const SwitchGridSpec& switches() const { return sw_; }
+    bool ticked(int col, int row) const;
+    forms::Label& note() { return *note_; }
+    forms::Label* heading() { return heading_; }
+
+    void write(const std::string& file_name, Integer& status) override;
+    // The file's lines as the grid stands.
+    std::vector<std::string> file_lines() const;
+
+protected:
+    // Between unticking the row's others and ticking the clicked box.
+    virtual void before_tick(int /*col*/, int /*row*/) {}
+
+private:
+    void read_shared_tables() override;
+    void set_cell_properties() override;
+    void locate_controls() override;
+    void set_headers() override;
+    std::string set_data_fields() override;
+    void set_labels();
+    void on_button(int col, int row);
+    void on_key_down(int& key);
+    void set_check_box(int col, int row, bool on);
+    int first_row() const;
+
+    const SwitchGridSpec& sw_;
+    forms::Label* note_ = nullptr;
+    forms::Label* heading_ = nullptr;
+    int click_state_ = 1;
+};
+
+const SwitchGridSpec& allocation_spec();
+const SwitchGridSpec& distressed_spec();
+const SwitchGridSpec& convexity_spec();
+const SwitchGridSpec& offer_rate_spec();
+ScreenModule allocation_module();
+ScreenModule distressed_module();
+ScreenModule convexity_module();
+ScreenModule offer_rate_module();
+
+// The writers: the open screen's ticks into the named file; nothing while it
+// is not open.
+void save_pt_10c(const std::string& file_name);
+void save_fmv_invest_switches(const std::string& file_name);
+void save_convex_switches(const std::string& file_name);
+void save_offer_rate(const std::string& file_name);
+
+// The offer rates of an offer-rate row's records (1 to 6) set to their
+// market rates (rate mode 1) or yields, fmvinc.dat read whole first and
+// replaced whole. False, with a message and the file untouched, when it
+// cannot be read whole.
+bool seed_offer_rates(int row);
+
+}  // namespace tessaly::alm
