@@ -154,9 +154,7 @@ DistressedLines read_distressed_lines() {
     if (!common::data_file_exists("fmvinvln.dat")) return distressed;
     auto in = common::open_data_file_in("fmvinvln.dat");
     DistressedLines read{};
-    for (int k = 0; k < 19; ++k) {
-        // Lines 48-57, then 59-67: line 58 is the fixed-rate total.
-        const int line = k < 10 ? 48 + k : 49 + k;
+    for (int line : distressed_file_lines) {
         read_long(in);
         read[static_cast<size_t>(line)] = read_long(in) == 1;
     }
@@ -256,16 +254,6 @@ void read_offer_switches() {
 
 const std::array<int, 19> distressed_file_lines = {48, 49, 50, 51, 52, 53, 54, 55, 56, 57,
                                                    59, 60, 61, 62, 63, 64, 65, 66, 67};
-
-std::array<bool, 121> read_distressed_lines() {
-    auto in = common::open_data_file_in("fmvinvln.dat");
-    std::array<bool, 121> distressed{};
-    for (int line : distressed_file_lines) {
-        read_long(in);
-        distressed[static_cast<size_t>(line)] = read_long(in) == 1;
-    }
-    return distressed;
-}
 
 void read_finance_titles() {
     auto in = open_scenario_file("financex.ttl");

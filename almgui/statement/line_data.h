@@ -53,7 +53,7 @@ void write_fmvinc(rt::TextWriter& out);
 // whole numbers for lines 48-57, 59-67; a line whose second number is 1 is
 // distressed (its market rate and its % of par both count). A scenario
 // without the file has no distressed line; a damaged one throws.
-using DistressedLines = std::array<bool, 120>;  // by statement line
+using DistressedLines = std::array<bool, 121>;  // by statement line
 DistressedLines read_distressed_lines();
 // shock.dat (prime rate) and index.dat (nine rates): sets index_rate_zero for
 // rates not above 0 and clears index_rate_referenced.
@@ -69,10 +69,6 @@ void read_alm_dates();
 void read_other_index_names();
 // offer.dat: offer_switch[1..6] (a value of 1 sets a flag) and any_offer_switch.
 void read_offer_switches();
-// fmvinvln.dat: 19 pairs of whole numbers, one per investment line (48-57,
-// 59-67); a line is distressed exactly when the second of its pair is 1.
-// Indexed by statement line.
-std::array<bool, 121> read_distressed_lines();
 // The investment lines of fmvinvln.dat, in file order.
 extern const std::array<int, 19> distressed_file_lines;
 // financex.ttl of the current scenario (whatever data_location says):
