@@ -338,9 +338,16 @@ void GridScreen::E_set_data_fields() {
 
 GridScreen::FileHead GridScreen::read_data_file(rt::TextReader& in) {
     if (!spec_.record_layout) throw std::logic_error(spec_.form_name + " has no record layout");
-    HoldingsFile f = read_holdings_file(in, *spec_.record_layout, spec_.max_rows);
-    records_ = std::move(f.records);
-    return {f.head.validity, f.head.row_count};
+    const HoldingsHead head = read_holdings_head(in, spec_.max_rows);
+    records_.clear();
+    if (head.validity == 0) {
+        records_.reserve(static_cast<size_t>(head.row_count));
+        for (int r = 1; r <= head.row_count; ++r) {
+            records_.push_back(read_holdings_record(in, *spec_.record_layout));
+            record_read(in, records_.back(), r);
+        }
+    }
+    return {head.validity, head.row_count};
 }
 
 void GridScreen::fill_row(int row) {
@@ -358,10 +365,24 @@ bool applies_to(const GridColumn& gc, int cls) {
 // The 1-based item a stored list position shows (0 or past the list: none).
 int stored_item(const GridColumn& gc, Long n) {
     const Long size = static_cast<Long>(gc.items->size());
+    if (!gc.stored_values.empty()) {
+        const auto at = std::find(gc.stored_values.begin(), gc.stored_values.end(), n);
+        return at == gc.stored_values.end() ? 0 : static_cast<int>(at - gc.stored_values.begin()) + 1;
+    }
     if (gc.first_line > 0) n = n >= gc.first_line && n < gc.first_line + size ? n - gc.first_line + 1 : 0;
     if (gc.lowered_to_list && n > size) n = size;
     return static_cast<int>(std::clamp<Long>(n, -1, size + 1));
 }
+
+// A stored list value that names no item and is not "none" either.
+bool stored_unknown(const GridColumn& gc, Long n) {
+    const Long size = static_cast<Long>(gc.items->size());
+    if (gc.first_line > 0)
+        return (n < gc.first_line || n >= gc.first_line + size) && n != 0 && n != gc.first_line - 1;
+    return n < 0 || n > size;
+}
+
+bool class_dependent(const GridColumn& gc) { return !gc.classes.empty() || !gc.gate.empty(); }
 
 std::string pair_text(Long first, Long second) {
     return common::format_pair_00(static_cast<Integer>(first), static_cast<Integer>(second));
@@ -370,24 +391,37 @@ std::string pair_text(Long first, Long second) {
 }  // namespace
 
 void GridScreen::load_record(int row, const HoldingsRecord& record) {
+    const HoldingsLayout& layout = *spec_.record_layout;
+    auto stored = [&](const GridColumn& gc) {
+        return stored_item(gc, static_cast<Long>(record.items[holdings_field(layout, gc.fields.at(0))].number));
+    };
     int cls = 0;
-    if (spec_.type_col > 0 && spec_.class_of_position) {
-        // The type loads first: it decides which other columns apply.
-        const GridColumn& type = column(spec_.type_col);
-        load_field(type, spec_.type_col, row, record);
-        cls = spec_.class_of_position(
-            stored_item(type, static_cast<Long>(record.items[holdings_field(*spec_.record_layout, type.fields.at(0))].number)));
-    }
+    if (spec_.type_col > 0 && spec_.class_of_position) cls = spec_.class_of_position(stored(column(spec_.type_col)));
+    // Which columns apply follows from the record, not from cells loaded
+    // before: a gate is open when its column applies and stores one of the
+    // gate's items.
+    auto applies = [&](const GridColumn& gc) {
+        if (!applies_to(gc, cls)) return false;
+        if (gc.gate.empty()) return true;
+        const GridColumn& gate = column(col(gc.gate));
+        const int item = applies_to(gate, cls) ? stored(gate) : 0;
+        return std::find(gc.gate_items.begin(), gc.gate_items.end(), item) != gc.gate_items.end();
+    };
     for (int c = 1; c <= static_cast<int>(spec_.columns.size()); ++c) {
         const GridColumn& gc = column(c);
-        if (gc.fields.empty() || c == spec_.type_col) continue;
-        if (!applies_to(gc, cls)) {
+        const bool button = gc.kind == CellKind::Button;
+        if (gc.fields.empty() && !button) continue;
+        if (!applies(gc)) {
             put_not_applicable(c, row);
+            continue;
+        }
+        if (button) {
+            put_button(c, row);
             continue;
         }
         load_field(gc, c, row, record);
         // It may be the first row's cell that applies where others did not.
-        if (!gc.classes.empty() && grid_->back_color(c, row) != grid::kRed)
+        if (class_dependent(gc) && grid_->back_color(c, row) != grid::kRed)
             grid_->set_back_color(c, row, grid::kWhite);
     }
 }
@@ -406,7 +440,10 @@ void GridScreen::load_field(const GridColumn& gc, int col, int row, const Holdin
             grid_->set_fore_color(col, row, grid::kBlack);
             break;
         case CellKind::Date: put_date(col, row, whole(0), whole(1), whole(2)); break;
-        case CellKind::List: put_item(col, row, stored_item(gc, whole(0))); break;
+        case CellKind::List:
+            put_item(col, row, stored_item(gc, whole(0)));
+            if (gc.unknown_red && stored_unknown(gc, whole(0))) mark_red(col, row);
+            break;
         case CellKind::Button:
         case CellKind::Hidden: break;
         default: {
@@ -438,6 +475,10 @@ HoldingsRecord GridScreen::record_of_row(int row, const HoldingsLayout& layout) 
         const GridColumn& gc = spec_.columns[static_cast<size_t>(c - 1)];
         if (gc.fields.empty()) continue;
         const std::string text = g.text(c, row);
+        if (!gc.not_applicable_saves.empty() && g.back_color(c, row) == grid::kDarkGrey) {
+            put(gc.fields[0], rt::val(gc.not_applicable_saves), gc.not_applicable_saves);
+            continue;
+        }
         switch (gc.kind) {
             case CellKind::Text: put(gc.fields[0], 0, text); break;
             case CellKind::Picture: {
@@ -462,14 +503,18 @@ HoldingsRecord GridScreen::record_of_row(int row, const HoldingsLayout& layout) 
                 break;
             }
             case CellKind::List: {
-                Integer item = 0;
-                if (gc.first_line > 0) {
-                    item = list_index_by_prefix(text, *gc.items);
-                    if (item > 0) item = static_cast<Integer>(item + gc.first_line - 1);
-                } else {
-                    item = list_index(text, *gc.items);
-                }
-                put(gc.fields[0], item, {});
+                // A line list is matched by the line's number, which leads
+                // the item; no line is stored as the one before the first.
+                Integer item = gc.first_line > 0 ? list_index_by_prefix(text, *gc.items) : list_index(text, *gc.items);
+                if (item == 0 && gc.wide_items) item = list_index(text, *gc.wide_items);
+                double stored = item;
+                if (gc.first_line > 0)
+                    stored = gc.first_line - 1 + item;
+                else if (!gc.stored_values.empty())
+                    stored = item > 0 && item <= static_cast<Integer>(gc.stored_values.size())
+                                 ? gc.stored_values[static_cast<size_t>(item - 1)]
+                                 : gc.stored_none;
+                put(gc.fields[0], stored, {});
                 break;
             }
             case CellKind::Button:
@@ -487,6 +532,85 @@ HoldingsRecord GridScreen::record_of_row(int row, const HoldingsLayout& layout) 
 
 int GridScreen::class_of_row(int row) const {
     return spec_.class_of_text ? spec_.class_of_text(grid_->text(spec_.type_col, row)) : 0;
+}
+
+const TextList& GridScreen::items_shown(int col) const {
+    const GridColumn& gc = column(col);
+    if (!gc.items) throw std::logic_error(spec_.form_name + " column " + std::to_string(col) + " is no list");
+    return gc.wide_items && grid_->col_width(col) > gc.width ? *gc.wide_items : *gc.items;
+}
+
+bool GridScreenSpec::has_class_widths() const {
+    if (class_widths) return true;
+    if (!class_of_text) return false;
+    return std::any_of(columns.begin(), columns.end(),
+                       [](const GridColumn& gc) { return !gc.classes.empty() && !gc.shown_always; });
+}
+
+// ---- The class part of a type change ----------------------------------------------------
+
+bool GridScreen::gate_open(const GridColumn& gc, int row) const {
+    if (gc.gate.empty()) return true;
+    const int gate = col(gc.gate);
+    if (grid_->back_color(gate, row) == grid::kDarkGrey) return false;
+    const int item = list_index(grid_->text(gate, row), items_shown(gate));
+    return std::find(gc.gate_items.begin(), gc.gate_items.end(), item) != gc.gate_items.end();
+}
+
+void GridScreen::put_class_cell(int col, int row, const NewRowDefault& cell) {
+    const GridColumn& gc = column(col);
+    if (cell.is != NewRowDefault::Is::Value) {
+        put_missing(col, row);
+        return;
+    }
+    switch (gc.kind) {
+        case CellKind::Button: put_button(col, row, cell.value, cell.color.value_or(grid::kLightGrey)); return;
+        case CellKind::Text:
+        case CellKind::Picture: put_text(col, row, cell.value); break;
+        case CellKind::List: put_item(col, row, static_cast<int>(rt::val(cell.value))); break;
+        default: put_number(col, row, static_cast<Single>(rt::val(cell.value))); break;
+    }
+    grid_->set_fore_color(col, row, grid::kBlack);
+    grid_->set_back_color(col, row, cell.color.value_or(grid::kWhite));
+}
+
+void GridScreen::class_change(int changed, int row) {
+    auto is_gate_col = [&](int c) {
+        return std::any_of(spec_.columns.begin(), spec_.columns.end(),
+                           [&](const GridColumn& gc) { return !gc.gate.empty() && col(gc.gate) == c; });
+    };
+    auto is_for = [](const ClassChange& cc, int cls) {
+        return cc.classes.empty() || std::find(cc.classes.begin(), cc.classes.end(), cls) != cc.classes.end();
+    };
+    // Each changed type or gate column moves the cells that hang on it, and
+    // those that are type or gate columns move theirs in turn.
+    std::vector<int> todo = {changed};
+    for (size_t i = 0; i < todo.size(); ++i) {
+        const int x = todo[i];
+        const int typed = class_of_row(row);
+        const int cls = typed != 0 ? typed : spec_.class_of_no_type.value_or(0);
+        const bool by_type = x == spec_.type_col && spec_.class_of_text && (typed != 0 || spec_.class_of_no_type);
+        for (int c = 1; c <= static_cast<int>(spec_.columns.size()); ++c) {
+            const GridColumn& gc = column(c);
+            const bool on_type = by_type && !gc.classes.empty();
+            const bool on_gate = !gc.gate.empty() && col(gc.gate) == x;
+            if (c == x || !(on_type || on_gate)) continue;
+            const bool applied = grid_->back_color(c, row) != grid::kDarkGrey;
+            if (!applies_to(gc, cls) || !gate_open(gc, row)) {
+                put_not_applicable(c, row);
+            } else {
+                const auto& changes = gc.on_class_change;
+                const auto cc = std::find_if(changes.begin(), changes.end(),
+                                             [&](const ClassChange& k) { return is_for(k, cls); });
+                if (cc == changes.end())
+                    put_missing(c, row);
+                else if (cc->does == ClassChange::Does::Reset || !applied)
+                    put_class_cell(c, row, cc->cell);
+            }
+            if ((c == spec_.type_col || is_gate_col(c)) && std::find(todo.begin(), todo.end(), c) == todo.end())
+                todo.push_back(c);
+        }
+    }
 }
 
 std::vector<std::pair<int, double>> class_widths_of(const GridScreenSpec& spec, const grid::Sheet& g) {
@@ -507,9 +631,10 @@ std::vector<std::pair<int, double>> class_widths_of(const GridScreenSpec& spec, 
     std::vector<std::pair<int, double>> out;
     for (int c = 1; c <= static_cast<int>(spec.columns.size()); ++c) {
         const GridColumn& gc = spec.columns[static_cast<size_t>(c - 1)];
-        if (gc.classes.empty()) continue;
+        if (gc.classes.empty() || gc.shown_always) continue;
         bool shown = gc.shown_untyped && untyped;
-        for (int cls : gc.classes) shown = shown || (static_cast<size_t>(cls) < held.size() && held[static_cast<size_t>(cls)]);
+        for (int cls : gc.classes)
+            shown = shown || (cls > 0 && static_cast<size_t>(cls) < held.size() && held[static_cast<size_t>(cls)]);
         out.emplace_back(c, shown ? gc.width : 0.0);
     }
     return out;
@@ -553,7 +678,7 @@ void GridScreen::put_number(int col, int row, std::optional<Single> value) {
 void GridScreen::put_item(int col, int row, int item) {
     const GridColumn& gc = column(col);
     if (gc.kind != CellKind::List || !gc.items) wrong_kind(spec_, col, "a list item");
-    set_cell_to_list(*grid_, col, row, *gc.items, item);
+    set_cell_to_list(*grid_, col, row, items_shown(col), item);
     // Black on white: the cell may have been one that did not apply.
     grid_->update(col, row, [&](Cell& c) {
         if (gc.max_drop > 0) c.set_max_drop(gc.max_drop);
@@ -650,6 +775,7 @@ void GridScreen::on_change(int col, int row) {
     grid_->set_active_cell(col, row);
     if (col >= 1 && col <= static_cast<int>(spec_.columns.size())) {
         column_rule(col, row);
+        class_change(col, row);
         cross_field_rule(col, row);
         // A changed type may show or hide columns.
         if (spec_.has_class_widths()) reset_form();

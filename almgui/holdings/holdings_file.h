@@ -76,6 +76,11 @@ size_t holdings_field(const HoldingsLayout& layout, const std::string& name);
 
 // The records of the MBS and borrowed-funds files. The print copy of Part 1B
 // writes its CPR and average life in double precision.
+// The bond files of Parts 1A and 1C; a record of a step or capped bond is
+// followed by its schedule lines.
+const HoldingsLayout& frbonds_layout();
+const HoldingsLayout& frbonds_print_layout();
+const HoldingsLayout& vrbonds_layout();
 const HoldingsLayout& frmbs_layout();
 const HoldingsLayout& frmbs_print_layout();
 const HoldingsLayout& vrmbs_layout();

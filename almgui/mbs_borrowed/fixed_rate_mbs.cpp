@@ -15,12 +15,9 @@ namespace tessaly::alm {
 
 namespace c = part1b_col;
 
-Integer part1b_row_count = 0;
-TextList fr_mbs_line_list;
 
 namespace {
 
-constexpr const char* kEmptyTerm = "";
 constexpr const char* kEmptyMonthYear = "  -  ";
 constexpr const char* kEmptyWindow = "  -   to   -  ";
 constexpr const char* kMonthOfYear = "The number of months must be between 1 and 12";
@@ -51,13 +48,19 @@ GridScreenSpec part1b_spec() {
     using D = NewRowDefault;
     const D na = D::not_applicable();
     // Columns 11-17 apply by the row's class: a new row gets them when its
-    // type is picked.
+    // type is picked. A cell to be entered keeps what a type of the same
+    // columns left in it, or shows its empty mask in red.
+    using CC = ClassChange;
+    const CC keep_or_empty = {.does = CC::Does::Keep};
     auto by_class = [&](const char* key, std::vector<std::string> header, double width, const char* mask,
-                        std::vector<std::string> fields, std::vector<int> classes, bool shown_untyped) {
+                        std::vector<std::string> fields, std::vector<int> classes, bool shown_untyped,
+                        std::vector<ClassChange> on_class_change) {
         return GridColumn{.key = key, .header = std::move(header), .width = width, .kind = K::Picture,
                           .mask = mask, .required = true, .new_row = na, .fields = std::move(fields),
-                          .classes = std::move(classes), .shown_untyped = shown_untyped};
+                          .classes = std::move(classes), .shown_untyped = shown_untyped,
+                          .on_class_change = std::move(on_class_change)};
     };
+    const std::vector<CC> empty_month_year = {{.cell = D::of(kEmptyMonthYear, grid::kRed)}};
     s.columns = {
         {.key = "id", .header = {" ", "ID No.", "or", "CUSIP*"}, .width = 16, .toggle_above = 10,
          .toggle_narrow = 7, .toggle_wide = 16, .kind = K::Text, .max_length = 12, .required = true,
@@ -66,7 +69,7 @@ GridScreenSpec part1b_spec() {
          .toggle_narrow = 7, .toggle_wide = 24, .kind = K::Text, .max_length = 25, .new_row_length = 24,
          .required = true, .fields = {"issuer"}},
         {.key = "line", .header = {" ", " ", "Line", "No.*"}, .width = 24, .toggle_above = 23, .toggle_narrow = 5,
-         .toggle_wide = 24, .kind = K::List, .items = &fr_mbs_line_list, .required = true, .fields = {"line"},
+         .toggle_wide = 24, .kind = K::List, .items = &mbs_tables().fr_mbs_line_list, .required = true, .fields = {"line"},
          .first_line = part1b_first_line},
         // An emptied face value is no zero: it stays red until entered.
         {.key = "par", .header = {" ", "Face", "Value", "($000s)"}, .width = 9, .kind = K::Amount,
@@ -82,25 +85,29 @@ GridScreenSpec part1b_spec() {
         {.key = "rsf", .header = {" ", "Rate", "Sen.", "Factor"}, .width = 6, .kind = K::Factor, .required = true,
          .bounds = Bounds{-2, 2}, .new_row = D::of("1", grid::kYellow), .fields = {"rsf"}},
         {.key = "type", .header = {" ", " ", "MBS & CMO", "Type"}, .width = 15, .kind = K::List,
-         .items = &fr_mbs_type_list, .max_drop = 14, .required = true, .fields = {"type"},
+         .items = &mbs_tables().fr_mbs_type_list, .max_drop = 14, .required = true, .fields = {"type"},
          .lowered_to_list = true},
+        // A pass-through starts at 30 years.
         by_class("term", {" ", "Original", "Term", "(yy-mm)"}, 6, "99-99", {"term_years", "term_months"},
-                 {1, 2, 3}, false),
+                 {1, 2, 3}, false, {{.cell = D::empty(), .classes = {1}}, {.cell = D::of("30-00", grid::kYellow)}}),
         // The CPR and the average life are saved as the tenths they show.
         {.key = "cpr", .header = {" ", " ", "CPR", "(%)"}, .width = 8, .kind = K::Float,
          .float_format = {1, "0", "100"}, .required = true, .new_row = na, .fields = {"cpr"},
-         .saves_shown = true, .classes = {1, 2, 3, 5}, .shown_untyped = true},
+         .saves_shown = true, .classes = {1, 2, 3, 5}, .shown_untyped = true,
+         .on_class_change = {{.does = CC::Does::Keep, .cell = D::of("10", grid::kYellow)}}},
         {.key = "average_life", .header = {" ", "Avg ", "Life", "Yrs"}, .width = 6, .kind = K::Float,
          .float_format = {1, ".1", "60"}, .required = true, .new_row = na, .fields = {"average_life"},
-         .missing_99 = true, .saves_shown = true, .classes = {4}, .shown_untyped = true},
+         .missing_99 = true, .saves_shown = true, .classes = {4}, .shown_untyped = true,
+         .on_class_change = {keep_or_empty}},
         by_class("window", {" ", "CMO", "Payment Window", "(mm-yy) to (mm-yy)"}, 14, "99-99 to 99-99",
-                 {"window_begin_month", "window_begin_year", "window_end_month", "window_end_year"}, {4, 5}, true),
+                 {"window_begin_month", "window_begin_year", "window_end_month", "window_end_year"}, {4, 5}, true,
+                 {{.does = CC::Does::Keep, .cell = D::of(kEmptyWindow, grid::kRed)}}),
         by_class("origination", {"Bond ", "Origination", "Date", "(mm-yy)"}, 9, "99-99",
-                 {"origination_month", "origination_year"}, {2, 3}, true),
+                 {"origination_month", "origination_year"}, {2, 3}, true, {keep_or_empty}),
         by_class("io_end", {"Interest", "Only", "End Date", "(mm-yy)"}, 9, "99-99", {"io_end_month", "io_end_year"},
-                 {3}, false),
+                 {3}, false, empty_month_year),
         by_class("protect_end", {"Prepay", "Protect", "End Date", "(mm-yy)"}, 9, "99-99",
-                 {"protect_end_month", "protect_end_year"}, {3}, false),
+                 {"protect_end_month", "protect_end_year"}, {3}, false, empty_month_year),
         // Both editions load the stored weight; the credit-union edition
         // shows it in a column of width 0 and saves 0.
         {.key = "risk_weight", .header = {" ", "Risk", "Weight", "(%)"}, .width = 0, .bank_width = 8,
@@ -119,6 +126,8 @@ GridScreenSpec part1b_spec() {
     s.type_col = c::type;
     s.class_of_position = [](int position) { return class_of_fr_mbs_index(static_cast<Integer>(position)); };
     s.class_of_text = [](const std::string& text) { return classify_fr_mbs_type(text); };
+    // A type cleared to blank takes the columns of a CMO tranche.
+    s.class_of_no_type = 4;
     s.import_part = import::ImportPart::P1B;
     s.buttons = {
         {ButtonRole::Update, "Command7", "&Update with Imported Data", 2895},
@@ -132,7 +141,7 @@ GridScreenSpec part1b_spec() {
     return s;
 }
 
-FixedRateMbs::FixedRateMbs() : GridScreen(part1b_spec(), part1b_row_count) {
+FixedRateMbs::FixedRateMbs() : GridScreen(part1b_spec(), mbs_tables().part1b_row_count) {
     // Offered only while staged rows wait; the opening's check enables it.
     button(ButtonRole::Update).set_enabled(false);
     button(ButtonRole::Update).on_click = [this] {
@@ -192,10 +201,10 @@ ColumnWidths fr_mbs_class_widths(const grid::Sheet& g) { return class_widths_of(
 
 void FixedRateMbs::D_set_list_values() {
     read_finance_titles();
-    fr_mbs_line_list.clear();
+    mbs_tables().fr_mbs_line_list.clear();
     for (int n = part1b_first_line; n <= part1b_last_line; ++n)
-        fr_mbs_line_list.push_back(std::to_string(n) + "  *" + finance_title[static_cast<size_t>(n)]);
-    fr_mbs_type_list = fr_mbs_type_names();
+        mbs_tables().fr_mbs_line_list.push_back(std::to_string(n) + "  *" + finance_title[static_cast<size_t>(n)]);
+    mbs_tables().fr_mbs_type_list = fr_mbs_type_names();
 }
 
 void FixedRateMbs::row_loaded(int r, const HoldingsRecord&) {
@@ -207,77 +216,17 @@ int FixedRateMbs::sort_key_col(int col) { return pay_window_sort_col(grid(), row
 
 // ---- Cell-edit rules --------------------------------------------------------------
 
-bool FixedRateMbs::not_applicable(int col, int row) { return grid().back_color(col, row) == grid::kDarkGrey; }
-
-void FixedRateMbs::empty_red(int col, int row, const std::string& text) {
-    if (col == c::average_life)
-        set_cell_to_average_life(row, 0);
-    else if (col == c::window)
-        set_cell_to_payment_window(row, 0, 0, 0, 0);
-    else
-        set_cell_to_term(col, row, 0, 0);
-    grid().set_text(col, row, text);
-    mark_red(col, row);
-}
-
-void FixedRateMbs::type_changed(int row) {
-    int k = class_of_row(row);
-    // A type cleared to blank takes the columns of a CMO tranche.
-    if (k == 0) k = 4;
-    auto na = [&](std::initializer_list<int> cols) {
-        for (int col : cols) put_not_applicable(col, row);
-    };
-    auto cpr_if_not_applicable = [&] {
-        if (!not_applicable(c::cpr, row)) return;
-        set_cell_to_cpr(row, 10);
-        accept(c::cpr, row);
-    };
-    auto term_30_years = [&] {
-        set_cell_to_term(c::term, row, 30, 0);
-        accept(c::term, row);
-    };
-    switch (k) {
-        case 1:
-            put_number(c::rsf, row, 0.5f);
-            accept(c::rsf, row);
-            empty_red(c::term, row, kEmptyTerm);
-            cpr_if_not_applicable();
-            na({c::average_life, c::window, c::origination, c::io_end, c::protect_end});
-            break;
-        case 2:
-        case 3:
-            term_30_years();
-            cpr_if_not_applicable();
-            na({c::average_life, c::window});
-            if (not_applicable(c::origination, row)) empty_red(c::origination, row, kEmptyTerm);
-            if (k == 3) {
-                empty_red(c::io_end, row, kEmptyMonthYear);
-                empty_red(c::protect_end, row, kEmptyMonthYear);
-            } else {
-                na({c::io_end, c::protect_end});
-            }
-            break;
-        case 5:
-            na({c::term});
-            cpr_if_not_applicable();
-            na({c::average_life});
-            if (not_applicable(c::window, row)) empty_red(c::window, row, kEmptyWindow);
-            na({c::origination, c::io_end, c::protect_end});
-            break;
-        default:  // 4
-            na({c::term, c::cpr});
-            if (not_applicable(c::average_life, row)) empty_red(c::average_life, row, "");
-            if (not_applicable(c::window, row)) empty_red(c::window, row, kEmptyWindow);
-            na({c::origination, c::io_end, c::protect_end});
-            break;
-    }
-}
-
 void FixedRateMbs::cross_field_rule(int col, int row) {
     const std::string text = grid().text(col, row);
     switch (col) {
         case c::par: mark_red(c::book, row); break;
-        case c::type: type_changed(row); break;
+        case c::type:
+            // A pass-through's rate moves half as far.
+            if (class_of_row(row) == 1) {
+                put_number(c::rsf, row, 0.5f);
+                accept(c::rsf, row);
+            }
+            break;
         case c::term: {
             const Term term = term_of_text(text);
             if (const RuleMessage refused = check_term(term, mbs_typed_term)) {

@@ -25,7 +25,7 @@ namespace {
 
 // The line the record names; blank rows never reach a file.
 Integer statement_line(const grid::Sheet& g, int row) {
-    return alm::statement_line(g, row, c::line, vr_mbs_line_list, part1d_first_line);
+    return alm::statement_line(g, row, c::line, mbs_tables().vr_mbs_line_list, part1d_first_line);
 }
 
 // The index is written as the position of the chosen item, not looked up by
@@ -66,7 +66,7 @@ HoldingsRecord record_of_row(const grid::Sheet& g, int row) {
     text(g.value(c::coupon, row));
     text(g.value(c::yield, row));
     text(g.value(c::rsf, row));
-    number(list_index(g.text(c::type, row), vr_mbs_type_list));
+    number(list_index(g.text(c::type, row), mbs_tables().vr_mbs_type_list));
     number(index_number(g, row));
     number(text_value(g, c::margin, row));
     two(split_yy_mm, c::amort_term);

@@ -17,16 +17,6 @@ namespace tessaly::alm {
 
 namespace c = part1d_col;
 
-Integer part1d_row_count = 0;
-TextList vr_mbs_line_list;
-TextList vr_mbs_index_list;
-
-void reset_part1d_tables() {
-    part1d_row_count = 0;
-    vr_mbs_line_list.clear();
-    vr_mbs_index_list.clear();
-    vr_mbs_type_list.clear();
-}
 
 namespace {
 
@@ -82,7 +72,7 @@ GridScreenSpec part1d_spec() {
          .toggle_narrow = 6, .toggle_wide = 24, .kind = K::Text, .max_length = 25, .new_row_length = 24,
          .required = true},
         {.key = "line", .header = {" ", " ", " ", "Line", "No.*"}, .width = 24, .toggle_above = 23,
-         .toggle_narrow = 5, .toggle_wide = 24, .kind = K::List, .items = &vr_mbs_line_list, .required = true},
+         .toggle_narrow = 5, .toggle_wide = 24, .kind = K::List, .items = &mbs_tables().vr_mbs_line_list, .required = true},
         {.key = "face", .header = {" ", " ", "Face", "Value", "($000s)"}, .width = 9, .kind = K::Amount,
          .required = true, .new_row = D::of("0")},
         {.key = "book", .header = {" ", " ", "Book", "Value", "($000s)"}, .width = 9, .kind = K::Amount,
@@ -98,9 +88,9 @@ GridScreenSpec part1d_spec() {
          .float_format = rsf_format, .required = true, .bounds = Bounds{-19, 4},
          .new_row = D::of("1", grid::kYellow)},
         {.key = "type", .header = {" ", " ", " ", "MBS & CMO", "Type"}, .width = 15, .kind = K::List,
-         .items = &vr_mbs_type_list, .max_drop = 16, .required = true},
+         .items = &mbs_tables().vr_mbs_type_list, .max_drop = 16, .required = true},
         {.key = "index", .header = {" ", " ", " ", " ", "Index"}, .width = 15, .kind = K::List,
-         .items = &vr_mbs_index_list, .max_drop = 14, .required = true, .new_row = na},
+         .items = &mbs_tables().vr_mbs_index_list, .max_drop = 14, .required = true, .new_row = na},
         {.key = "margin", .header = {" ", " ", "Coupon", "Margin", "(%)"}, .width = 7, .kind = K::Float,
          .float_format = margin_format, .required = true, .new_row = na},
         {.key = "amort_term", .header = {" ", " ", "Amort", "Term", "(yy-mm)"}, .width = 6, .kind = K::Picture,
@@ -148,7 +138,7 @@ GridScreenSpec part1d_spec() {
     return s;
 }
 
-VariableRateMbs::VariableRateMbs() : GridScreen(part1d_spec(), part1d_row_count) {
+VariableRateMbs::VariableRateMbs() : GridScreen(part1d_spec(), mbs_tables().part1d_row_count) {
     button(ButtonRole::Update).set_enabled(false);
     button(ButtonRole::Update).on_click = [this] {
         if (is_open()) import_update(*this);
@@ -207,7 +197,7 @@ void VariableRateMbs::set_cell_to_type_list(int row, Long& type_index) {
 void VariableRateMbs::set_cell_to_index_list(int row, Long index_number) {
     // A number outside the list (none stored, or one this program never
     // writes) must be chosen again.
-    const bool known = index_number >= 1 && index_number <= static_cast<Long>(vr_mbs_index_list.size());
+    const bool known = index_number >= 1 && index_number <= static_cast<Long>(mbs_tables().vr_mbs_index_list.size());
     put_item(c::index, row, known ? static_cast<int>(index_number) : 0);
     if (!known) mark_red(c::index, row);
 }
@@ -236,11 +226,11 @@ void VariableRateMbs::D_set_list_values() {
         other_index_name_2.clear();
     }
     read_finance_titles();
-    vr_mbs_line_list.clear();
+    mbs_tables().vr_mbs_line_list.clear();
     for (int n = part1d_first_line; n <= part1d_last_line; ++n)
-        vr_mbs_line_list.push_back(std::to_string(n) + "  *" + finance_title[static_cast<size_t>(n)]);
-    vr_mbs_type_list = vr_mbs_type_names();
-    vr_mbs_index_list = {"1 year Treasury", "1 year LIBOR", "Prime Rate",      "1mo LIBOR",         "6mo LIBOR",
+        mbs_tables().vr_mbs_line_list.push_back(std::to_string(n) + "  *" + finance_title[static_cast<size_t>(n)]);
+    mbs_tables().vr_mbs_type_list = vr_mbs_type_names();
+    mbs_tables().vr_mbs_index_list = {"1 year Treasury", "1 year LIBOR", "Prime Rate",      "1mo LIBOR",         "6mo LIBOR",
                          "3mo LIBOR",       "5 year Treasury", "3 year Treasury", other_index_name_1, other_index_name_2};
 }
 
