@@ -35,14 +35,7 @@ bool has_step_lines(const grid::Sheet& g, int row) {
 void write_row(rt::TextWriter& out, FixedRateBonds& screen, int row, Copy copy) {
     const HoldingsLayout& layout = copy == Copy::Data ? frbonds_layout() : frbonds_print_layout();
     write_holdings_record(out, layout, screen.record_of_row(row, layout));
-    const grid::Sheet& g = screen.grid();
-    if (!has_step_lines(g, row)) return;
-    const StepSchedule& s = schedule_of_row(row);
-    out.print(s.count).end_line();
-    for (int k = 1; k <= std::min<int>(s.count, stepup_max_steps); ++k) {
-        const auto i = static_cast<size_t>(k);
-        out.print(s.month[i]).print(s.day[i]).print(s.year[i]).print(s.coupon[i]).print(s.yield[i]).end_line();
-    }
+    if (has_step_lines(screen.grid(), row)) write_schedule_lines(out, schedule_of_row(row));
 }
 
 // ---- Row checks --------------------------------------------------------------------

@@ -32,14 +32,7 @@ int type_of(const grid::Sheet& g, int row) { return list_index(g.text(c::type, r
 // cap schedule.
 void write_row(rt::TextWriter& out, VariableRateBonds& screen, int row) {
     write_holdings_record(out, vrbonds_layout(), screen.record_of_row(row, vrbonds_layout()));
-    const grid::Sheet& g = screen.grid();
-    if (!type_has_caps(type_of(g, row))) return;
-    const CapSchedule& s = caps_of_row(row);
-    out.print(s.count).end_line();
-    for (int k = 1; k <= std::min<int>(s.count, cap_max_caps); ++k) {
-        const auto i = static_cast<size_t>(k);
-        out.print(s.month[i]).print(s.day[i]).print(s.year[i]).print(s.coupon[i]).print(s.yield[i]).end_line();
-    }
+    if (type_has_caps(type_of(screen.grid(), row))) write_schedule_lines(out, caps_of_row(row));
 }
 
 // ---- Row checks --------------------------------------------------------------------
