@@ -24,5 +24,9 @@ int main(int argc, char** argv) {
     ::testing::UnitTest::GetInstance()->listeners().Append(new FirstState);
     tessaly::dialogs::stand_in_user().on_unexpected(
         [](const std::string& what) { ADD_FAILURE() << what; });
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    // What the last test left goes too, while the runtimes it hangs on still
+    // live: static teardown would otherwise run in whatever order it likes.
+    tessaly::rt::reset_registered_state();
+    return failed;
 }

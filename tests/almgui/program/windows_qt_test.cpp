@@ -34,6 +34,7 @@
 #include "almgui/shell/scenario_store.h"
 #include "almgui/core/window_registry.h"
 #include "almgui/screens/screen_list.h"
+#include "almgui/holdings/find_dialog.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
 #include "platform/grid/sheet.h"
@@ -389,6 +390,8 @@ void every_label_fits_its_control(Rig& rig, bool bank) {
         if (!m.open) continue;
         SCOPED_TRACE(m.window);
         m.open();
+        // A grid's Find dialog is a window of its own, reached from the grid.
+        if (alm::find_dialog_config(m.window)) alm::open_find_dialog(m.window);
         Rig::settle();
         const std::vector<forms::Form*> shown = forms::app().forms();
         for (forms::Form* form : shown) {
