@@ -159,7 +159,9 @@ void FixedRateBonds::row_loaded(int r, const HoldingsRecord&) {
                                                                        : StepSchedule{};
 }
 
-void FixedRateBonds::after_load() { read_steps_.clear(); }
+// The rows hold the schedules now; kept, the schedules of 1,000 bonds would
+// stay in the process beside the grid.
+void FixedRateBonds::after_load() { read_steps_ = std::vector<StepSchedule>(); }
 
 void FixedRateBonds::new_row_added(int row) { schedule_of_row(row) = StepSchedule{}; }
 

@@ -1,9 +1,56 @@
 #include "almgui/business_loans/business_loan_files.h"
 
 #include "platform/runtime/errors.h"
+#include "platform/runtime/numbers.h"
 
 namespace tessaly::alm {
 namespace {
+
+using Kind = HoldingsField::Kind;
+
+// The most rows a portfolio screen holds.
+constexpr int portfolio_rows = 1000;
+
+// The items of one record by field name.
+class Fields {
+public:
+    Fields(const HoldingsLayout& layout, const HoldingsRecord& record) : layout_(layout), record_(record) {}
+    const std::string& text(const char* name) const { return item(name).text; }
+    double number(const char* name) const {
+        const size_t k = holdings_field(layout_, name);
+        const HoldingsItem& it = record_.items.at(k);
+        // A record made from the grid holds a value text, one read back its number.
+        if (layout_[k].kind == Kind::ValueText && !it.text.empty()) return rt::val(it.text);
+        return it.number;
+    }
+    Integer integer(const char* name) const { return static_cast<Integer>(number(name)); }
+    Single single(const char* name) const { return rt::csng(number(name)); }
+    LoanTerm term(const char* years, const char* months) const { return {integer(years), integer(months)}; }
+    LoanMonth month(const char* month, const char* year) const { return {integer(month), integer(year)}; }
+
+private:
+    const HoldingsItem& item(const char* name) const { return record_.items.at(holdings_field(layout_, name)); }
+    const HoldingsLayout& layout_;
+    const HoldingsRecord& record_;
+};
+
+HoldingsField chars(const char* name, int width) { return {name, Kind::Chars, width}; }
+HoldingsField integer(const char* name) { return {name, Kind::Integer, 0}; }
+HoldingsField whole(const char* name) { return {name, Kind::Long, 0}; }
+HoldingsField single(const char* name) { return {name, Kind::Single, 0}; }
+HoldingsField dbl(const char* name) { return {name, Kind::Double, 0}; }
+HoldingsField value_text(const char* name) { return {name, Kind::ValueText, 0}; }
+
+template <class Record>
+BusinessLoanFile<Record> read_by_layout(rt::TextReader& in, const HoldingsLayout& layout,
+                                        Record (*convert)(const HoldingsRecord&)) {
+    const HoldingsFile file = read_holdings_file(in, layout, portfolio_rows);
+    BusinessLoanFile<Record> f;
+    f.validity = file.head.validity;
+    f.row_count = file.head.row_count;
+    for (const HoldingsRecord& r : file.records) f.records.push_back(convert(r));
+    return f;
+}
 
 LoanTerm term(rt::TextReader& in) {
     LoanTerm t;
@@ -40,51 +87,114 @@ BusinessLoanFile<Record> read_file(rt::TextReader& in, ReadRecord read_record) {
 
 }  // namespace
 
+const HoldingsLayout& frmbls_layout() {
+    static const HoldingsLayout layout = {
+        chars("loan_type", 24),
+        integer("line"),
+        value_text("balance"),
+        integer("method"),
+        dbl("per_100"),
+        whole("original_years"),
+        whole("original_months"),
+        whole("io_years"),
+        whole("io_months"),
+        whole("balloon_years"),
+        whole("balloon_months"),
+        value_text("yield"),
+        value_text("rsf"),
+        whole("offered_month"),
+        whole("offered_year"),
+        value_text("prepayment"),
+        single("risk_weight"),
+    };
+    return layout;
+}
+
+FrmblsRecord frmbls_record(const HoldingsRecord& record) {
+    const Fields f(frmbls_layout(), record);
+    FrmblsRecord r;
+    r.loan_type = f.text("loan_type");
+    r.line = f.integer("line");
+    r.balance = f.single("balance");
+    r.method = f.integer("method");
+    r.per_100 = f.single("per_100");
+    r.original_term = f.term("original_years", "original_months");
+    r.interest_only_term = f.term("io_years", "io_months");
+    r.balloon_term = f.term("balloon_years", "balloon_months");
+    r.average_yield = f.single("yield");
+    r.rsf = f.single("rsf");
+    r.first_offered = f.month("offered_month", "offered_year");
+    r.prepayment = f.single("prepayment");
+    r.risk_weight = f.single("risk_weight");
+    return r;
+}
+
 BusinessLoanFile<FrmblsRecord> read_frmbls(rt::TextReader& in) {
-    return read_file<FrmblsRecord>(in, [](rt::TextReader& in) {
-        FrmblsRecord r;
-        r.loan_type = name(in);
-        r.line = in.input_integer();
-        r.balance = in.input_single();
-        r.method = in.input_integer();
-        r.per_100 = in.input_single();
-        r.original_term = term(in);
-        r.interest_only_term = term(in);
-        r.balloon_term = term(in);
-        r.average_yield = in.input_single();
-        r.rsf = in.input_single();
-        r.first_offered = month(in);
-        r.prepayment = in.input_single();
-        r.risk_weight = in.input_single();
-        return r;
-    });
+    return read_by_layout(in, frmbls_layout(), frmbls_record);
+}
+
+const HoldingsLayout& vrmbls_layout() {
+    static const HoldingsLayout layout = {
+        chars("loan_type", 24),
+        integer("line"),
+        value_text("balance"),
+        integer("method"),
+        dbl("per_100"),
+        whole("original_years"),
+        whole("original_months"),
+        whole("fixed_years"),
+        whole("fixed_months"),
+        whole("io_years"),
+        whole("io_months"),
+        whole("balloon_years"),
+        whole("balloon_months"),
+        value_text("yield"),
+        value_text("rsf"),
+        whole("offered_month"),
+        whole("offered_year"),
+        // Written as the texts the basis gives ("1", "00" or "2", " 10 ").
+        value_text("basis_code"),
+        value_text("basis_month"),
+        whole("interval_years"),
+        // The print form without its trailing blank.
+        value_text("interval_months"),
+        value_text("annual_cap"),
+        value_text("lifetime_rate"),
+        value_text("floor"),
+        value_text("prepayment"),
+        single("risk_weight"),
+    };
+    return layout;
+}
+
+VrmblsRecord vrmbls_record(const HoldingsRecord& record) {
+    const Fields f(vrmbls_layout(), record);
+    VrmblsRecord r;
+    r.loan_type = f.text("loan_type");
+    r.line = f.integer("line");
+    r.balance = f.single("balance");
+    r.method = f.integer("method");
+    r.per_100 = f.single("per_100");
+    r.original_term = f.term("original_years", "original_months");
+    r.fixed_rate_term = f.term("fixed_years", "fixed_months");
+    r.interest_only_term = f.term("io_years", "io_months");
+    r.balloon_term = f.term("balloon_years", "balloon_months");
+    r.average_yield = f.single("yield");
+    r.rsf = f.single("rsf");
+    r.first_offered = f.month("offered_month", "offered_year");
+    r.repricing_basis = f.integer("basis_code");
+    r.repricing_month = f.integer("basis_month");
+    r.repricing_interval = f.term("interval_years", "interval_months");
+    r.annual_cap = f.single("annual_cap");
+    r.lifetime_rate = f.single("lifetime_rate");
+    r.floor = f.single("floor");
+    r.prepayment = f.single("prepayment");
+    r.risk_weight = f.single("risk_weight");
+    return r;
 }
 
 BusinessLoanFile<VrmblsRecord> read_vrmbls(rt::TextReader& in) {
-    return read_file<VrmblsRecord>(in, [](rt::TextReader& in) {
-        VrmblsRecord r;
-        r.loan_type = name(in);
-        r.line = in.input_integer();
-        r.balance = in.input_single();
-        r.method = in.input_integer();
-        r.per_100 = in.input_single();
-        r.original_term = term(in);
-        r.fixed_rate_term = term(in);
-        r.interest_only_term = term(in);
-        r.balloon_term = term(in);
-        r.average_yield = in.input_single();
-        r.rsf = in.input_single();
-        r.first_offered = month(in);
-        r.repricing_basis = in.input_integer();
-        r.repricing_month = in.input_integer();
-        r.repricing_interval = term(in);
-        r.annual_cap = in.input_single();
-        r.lifetime_rate = in.input_single();
-        r.floor = in.input_single();
-        r.prepayment = in.input_single();
-        r.risk_weight = in.input_single();
-        return r;
-    });
+    return read_by_layout(in, vrmbls_layout(), vrmbls_record);
 }
 
 BusinessLoanFile<IfrmblsRecord> read_ifrmbls(rt::TextReader& in) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "almgui/holdings/holdings_file.h"
 #include "platform/runtime/numbers.h"
 #include "platform/runtime/textfile.h"
 
@@ -91,6 +92,21 @@ struct BusinessLoanFile {
     Integer row_count = 0;
     std::vector<Record> records;  // empty when validity is 1
 };
+
+// The record layouts, read and written through holdings_file.h: the one
+// description of each file that its screen's columns, its writer, its print
+// copy, its rebuild and the run's check all follow. Balances, yields,
+// factors and rates are the grid cells' value texts ("0.5"); a reader takes
+// ".5" as well.
+const HoldingsLayout& frmbls_layout();
+// Its repricing basis is written "1 00 " (anniversary) or "2 " and the
+// month in print form; the interval's months have no blank after them.
+const HoldingsLayout& vrmbls_layout();
+
+// A record of the layout as the struct: a value text counts as the number
+// it reads as.
+FrmblsRecord frmbls_record(const HoldingsRecord& record);
+VrmblsRecord vrmbls_record(const HoldingsRecord& record);
 
 // Each reads a whole file from an open reader. Throws rt::RuntimeError: 62
 // when the file ends before its row count is read, 13 for a negative row

@@ -246,7 +246,9 @@ void GridScreen::loaded() {
 }
 
 std::string GridScreen::closing_question() const {
-    return "Do you wish to save the changes in\n" + spec_.part_title + "\nbefore closing the screen?";
+    const std::string& title =
+        bank_edition && !spec_.bank_part_title.empty() ? spec_.bank_part_title : spec_.part_title;
+    return "Do you wish to save the changes in\n" + title + "\nbefore closing the screen?";
 }
 
 bool GridScreen::write_for_closing() {
@@ -300,7 +302,7 @@ void GridScreen::B_Locate_Controls() {
     grid::Sheet& g = *grid_;
     const GridLayout& lay = spec_.layout;
     const FittedGrid fit = fit_window_to_grid(g, lay.fit);
-    form().move(static_cast<int>(fit.window_left), static_cast<int>(fit.window_top),
+    form().move(static_cast<int>(fit.window_left + lay.window_left_shift), static_cast<int>(fit.window_top),
                 static_cast<int>(fit.window_width), static_cast<int>(fit.window_height));
     g.set_scroll_bars(fit.bars);
     const long grid_left = fit.grid_left, grid_w = fit.grid_width, win_h = fit.window_height;
@@ -330,30 +332,43 @@ void GridScreen::C_set_headers() {
 
 void GridScreen::E_set_data_fields() {
     maturity_before_statement_ = false;
-    for (int r = 1; r <= row_count_; ++r) fill_row(r);
-    records_.clear();
+    if (!reads_records_again_) {
+        for (int r = 1; r <= row_count_; ++r) fill_row(r);
+        return;
+    }
+    // The records of the layout come from a second reading of the data
+    // file, one row at a time.
+    rt::TextReader in = common::open_data_file_in(spec_.data_file);
+    read_holdings_head(in, spec_.max_rows);
+    for (int r = 1; r <= row_count_; ++r) {
+        const HoldingsRecord record = read_holdings_record(in, *spec_.record_layout);
+        record_read(in, record, r);
+        filling_ = &record;
+        fill_row(r);
+    }
+    filling_ = nullptr;
 }
 
 // ---- Rows and records by the columns' fields ------------------------------------------
 
 GridScreen::FileHead GridScreen::read_data_file(rt::TextReader& in) {
     if (!spec_.record_layout) throw std::logic_error(spec_.form_name + " has no record layout");
+    // Every record is read, so that a malformed file fails before the grid
+    // is built, but none is kept: E_set_data_fields reads them again into
+    // the rows one at a time. Kept whole beside the grid they fill, the
+    // records of 1,000 rows stay in the process as much again as the grid.
+    // The lines a record carries after it are the screen's (record_read).
     const HoldingsHead head = read_holdings_head(in, spec_.max_rows);
-    records_.clear();
-    if (head.validity == 0) {
-        records_.reserve(static_cast<size_t>(head.row_count));
-        for (int r = 1; r <= head.row_count; ++r) {
-            records_.push_back(read_holdings_record(in, *spec_.record_layout));
-            record_read(in, records_.back(), r);
-        }
-    }
+    if (head.validity == 0)
+        for (int r = 1; r <= head.row_count; ++r) record_read(in, read_holdings_record(in, *spec_.record_layout), r);
+    reads_records_again_ = true;
     return {head.validity, head.row_count};
 }
 
 void GridScreen::fill_row(int row) {
-    const HoldingsRecord& record = records_.at(static_cast<size_t>(row - 1));
-    load_record(row, record);
-    row_loaded(row, record);
+    if (!filling_) throw std::logic_error(spec_.form_name + ": no record for row " + std::to_string(row));
+    load_record(row, *filling_);
+    row_loaded(row, *filling_);
 }
 
 namespace {
@@ -365,9 +380,12 @@ bool applies_to(const GridColumn& gc, int cls) {
 // The 1-based item a stored list position shows (0 or past the list: none).
 int stored_item(const GridColumn& gc, Long n) {
     const Long size = static_cast<Long>(gc.items->size());
-    if (!gc.stored_values.empty()) {
-        const auto at = std::find(gc.stored_values.begin(), gc.stored_values.end(), n);
-        return at == gc.stored_values.end() ? 0 : static_cast<int>(at - gc.stored_values.begin()) + 1;
+    // Lines that do not follow one another, or values that are not the
+    // items' numbers: the item is found by its place among them.
+    const std::vector<int>& values = !gc.item_lines.empty() ? gc.item_lines : gc.stored_values;
+    if (!values.empty()) {
+        const auto at = std::find(values.begin(), values.end(), n);
+        return at == values.end() ? 0 : static_cast<int>(at - values.begin()) + 1;
     }
     if (gc.first_line > 0) n = n >= gc.first_line && n < gc.first_line + size ? n - gc.first_line + 1 : 0;
     if (gc.lowered_to_list && n > size) n = size;
@@ -386,6 +404,32 @@ bool class_dependent(const GridColumn& gc) { return !gc.classes.empty() || !gc.g
 
 std::string pair_text(Long first, Long second) {
     return common::format_pair_00(static_cast<Integer>(first), static_cast<Integer>(second));
+}
+
+std::string window_text(const PayWindow& w) {
+    return pair_text(w.begin_month, w.begin_year) + " to " + pair_text(w.end_month, w.end_year);
+}
+
+RuleMessage month_year_refusal(const GridColumn& gc, const std::string& text) {
+    const MonthYear date = month_year_of_text(text);
+    const GridColumn::MonthYearRule& rule = gc.month_year_rule;
+    if (!rule.after_statement.empty() && date.key() > statement_date_key) return rule.after_statement;
+    if (!rule.month.empty() && check_month(date.month, rule.month)) return rule.month;
+    std::string year = text.size() > 3 ? text.substr(3, 2) : std::string();
+    year.resize(2, ' ');
+    if (!rule.no_year.empty() && year == "  ") return rule.no_year;
+    return std::nullopt;
+}
+
+bool is_masked(CellKind k) {
+    return k == CellKind::Picture || k == CellKind::Term || k == CellKind::MonthYear || k == CellKind::Window;
+}
+
+const std::string& mask_of(const GridColumn& gc) {
+    static const std::string pair = "99-99", window = "99-99 to 99-99";
+    if (gc.kind == CellKind::Term || gc.kind == CellKind::MonthYear) return pair;
+    if (gc.kind == CellKind::Window) return window;
+    return gc.mask;
 }
 
 }  // namespace
@@ -433,17 +477,24 @@ void GridScreen::load_field(const GridColumn& gc, int col, int row, const Holdin
     switch (gc.kind) {
         case CellKind::Text: put_text(col, row, item(0).text); break;
         case CellKind::Picture:
+        case CellKind::Term:
+        case CellKind::MonthYear:
+        case CellKind::Window:
             if (gc.fields.size() == 4)
-                put_text(col, row, pair_text(whole(0), whole(1)) + " to " + pair_text(whole(2), whole(3)));
+                put_window(col, row, {whole(0), whole(1), whole(2), whole(3)});
             else
-                put_text(col, row, pair_text(whole(0), whole(1)));
-            grid_->set_fore_color(col, row, grid::kBlack);
+                put_pair(col, row, whole(0), whole(1));
             break;
         case CellKind::Date: put_date(col, row, whole(0), whole(1), whole(2)); break;
-        case CellKind::List:
-            put_item(col, row, stored_item(gc, whole(0)));
-            if (gc.unknown_red && stored_unknown(gc, whole(0))) mark_red(col, row);
+        case CellKind::List: {
+            const int shown = stored_item(gc, whole(0));
+            put_item(col, row, shown);
+            const bool red = gc.red_without_item == RedWithoutItem::Always
+                                 ? shown < 1 || shown > static_cast<int>(gc.items->size())
+                                 : gc.red_without_item == RedWithoutItem::UnlessNone && stored_unknown(gc, whole(0));
+            if (red) mark_red(col, row);
             break;
+        }
         case CellKind::Button:
         case CellKind::Hidden: break;
         default: {
@@ -481,7 +532,10 @@ HoldingsRecord GridScreen::record_of_row(int row, const HoldingsLayout& layout) 
         }
         switch (gc.kind) {
             case CellKind::Text: put(gc.fields[0], 0, text); break;
-            case CellKind::Picture: {
+            case CellKind::Picture:
+            case CellKind::Term:
+            case CellKind::MonthYear:
+            case CellKind::Window: {
                 Long a = 0, b = 0, d = 0, e = 0;
                 if (gc.fields.size() == 4) {
                     split_pay_window(text, a, b, d, e);
@@ -503,18 +557,32 @@ HoldingsRecord GridScreen::record_of_row(int row, const HoldingsLayout& layout) 
                 break;
             }
             case CellKind::List: {
-                // A line list is matched by the line's number, which leads
-                // the item; no line is stored as the one before the first.
-                Integer item = gc.first_line > 0 ? list_index_by_prefix(text, *gc.items) : list_index(text, *gc.items);
-                if (item == 0 && gc.wide_items) item = list_index(text, *gc.wide_items);
-                double stored = item;
-                if (gc.first_line > 0)
-                    stored = gc.first_line - 1 + item;
-                else if (!gc.stored_values.empty())
-                    stored = item > 0 && item <= static_cast<Integer>(gc.stored_values.size())
-                                 ? gc.stored_values[static_cast<size_t>(item - 1)]
-                                 : gc.stored_none;
-                put(gc.fields[0], stored, {});
+                Integer item = 0;
+                if (gc.saves_position) {
+                    const grid::Cell& cell = g.cell(c, row);
+                    item = cell.type() == grid::CellType::Combo ? static_cast<Integer>(cell.combo_index() + 1) : 0;
+                } else {
+                    // A line list is matched by the line's number, which
+                    // leads the item.
+                    const bool lines = gc.first_line > 0 || !gc.item_lines.empty();
+                    Integer k = lines ? list_index_by_prefix(text, *gc.items) : list_index(text, *gc.items);
+                    if (k == 0 && gc.wide_items) k = list_index(text, *gc.wide_items);
+                    auto of = [&](const std::vector<int>& values, Integer none) {
+                        if (k < 1 || k > static_cast<Integer>(values.size())) return none;
+                        return static_cast<Integer>(values[static_cast<size_t>(k - 1)]);
+                    };
+                    // A row without a line is saved on the one before the
+                    // list's first: on no line of the Part.
+                    if (!gc.item_lines.empty())
+                        item = of(gc.item_lines, static_cast<Integer>(gc.item_lines.front() - 1));
+                    else if (gc.first_line > 0)
+                        item = static_cast<Integer>(k + gc.first_line - 1);
+                    else if (!gc.stored_values.empty())
+                        item = of(gc.stored_values, static_cast<Integer>(gc.stored_none));
+                    else
+                        item = k;
+                }
+                put(gc.fields[0], item, {});
                 break;
             }
             case CellKind::Button:
@@ -522,8 +590,12 @@ HoldingsRecord GridScreen::record_of_row(int row, const HoldingsLayout& layout) 
             default:
                 if (gc.bank_only && !bank_edition)
                     put(gc.fields[0], 0, {});
-                else
-                    put(gc.fields[0], gc.saves_shown ? rt::val(text) : g.number(c, row), g.value(c, row));
+                else {
+                    // An emptied number that may be left empty is a 0, never
+                    // a missing field (a required one stops the save first).
+                    const std::string value = g.value(c, row);
+                    put(gc.fields[0], gc.saves_shown ? rt::val(text) : g.number(c, row), value.empty() ? "0" : value);
+                }
                 break;
         }
     }
@@ -566,7 +638,10 @@ void GridScreen::put_class_cell(int col, int row, const NewRowDefault& cell) {
     switch (gc.kind) {
         case CellKind::Button: put_button(col, row, cell.value, cell.color.value_or(grid::kLightGrey)); return;
         case CellKind::Text:
-        case CellKind::Picture: put_text(col, row, cell.value); break;
+        case CellKind::Picture:
+        case CellKind::Term:
+        case CellKind::MonthYear:
+        case CellKind::Window: put_text(col, row, cell.value); break;
         case CellKind::List: put_item(col, row, static_cast<int>(rt::val(cell.value))); break;
         default: put_number(col, row, static_cast<Single>(rt::val(cell.value))); break;
     }
@@ -589,7 +664,8 @@ void GridScreen::class_change(int changed, int row) {
         const int x = todo[i];
         const int typed = class_of_row(row);
         const int cls = typed != 0 ? typed : spec_.class_of_no_type.value_or(0);
-        const bool by_type = x == spec_.type_col && spec_.class_of_text && (typed != 0 || spec_.class_of_no_type);
+        const bool by_type = x == spec_.type_col && spec_.class_of_text && !spec_.own_type_change &&
+                             (typed != 0 || spec_.class_of_no_type);
         for (int c = 1; c <= static_cast<int>(spec_.columns.size()); ++c) {
             const GridColumn& gc = column(c);
             const bool on_type = by_type && !gc.classes.empty();
@@ -652,12 +728,26 @@ namespace {
 
 void GridScreen::put_text(int col, int row, const std::string& text) {
     const GridColumn& gc = column(col);
-    if (gc.kind == CellKind::Picture)
-        set_cell_to_picture(*grid_, col, row, gc.mask, text);
+    if (is_masked(gc.kind))
+        set_cell_to_picture(*grid_, col, row, mask_of(gc), text);
     else if (gc.kind == CellKind::Text)
         set_cell_to_text(*grid_, col, row, gc.max_length, text);
     else
         wrong_kind(spec_, col, "a text");
+}
+
+void GridScreen::put_pair(int col, int row, Long first, Long second) {
+    const CellKind k = column(col).kind;
+    if (k != CellKind::Term && k != CellKind::MonthYear && k != CellKind::Picture) wrong_kind(spec_, col, "two numbers");
+    put_text(col, row, pair_text(first, second));
+    grid_->set_fore_color(col, row, grid::kBlack);
+}
+
+void GridScreen::put_window(int col, int row, const PayWindow& window) {
+    const CellKind k = column(col).kind;
+    if (k != CellKind::Window && k != CellKind::Picture) wrong_kind(spec_, col, "a payment window");
+    put_text(col, row, window_text(window));
+    grid_->set_fore_color(col, row, grid::kBlack);
 }
 
 void GridScreen::put_number(int col, int row, std::optional<Single> value) {
@@ -667,7 +757,12 @@ void GridScreen::put_number(int col, int row, std::optional<Single> value) {
         case CellKind::Rate: set_cell_to_rate(g, col, row, value); break;
         case CellKind::Percent: set_cell_to_percent(g, col, row, value); break;
         case CellKind::Factor: set_cell_to_rsf(g, col, row, value); break;
-        case CellKind::Float: set_cell_to_float(g, col, row, column(col).float_format, value); break;
+        case CellKind::Float: {
+            const GridColumn& gc = column(col);
+            const bool of_class = gc.class_format && class_of_row(row) == gc.class_format->first;
+            set_cell_to_float(g, col, row, of_class ? gc.class_format->second : gc.float_format, value);
+            break;
+        }
         case CellKind::Hidden: set_cell_to_index(g, col, row, value.value_or(0)); break;
         default: wrong_kind(spec_, col, "a number");
     }
@@ -711,7 +806,10 @@ void GridScreen::put_empty(int col, int row, int text_length) {
     const GridColumn& gc = column(col);
     switch (gc.kind) {
         case CellKind::Text: set_cell_to_text(*grid_, col, row, text_length, ""); break;
-        case CellKind::Picture: set_cell_to_picture(*grid_, col, row, gc.mask, ""); break;
+        case CellKind::Picture:
+        case CellKind::Term:
+        case CellKind::MonthYear:
+        case CellKind::Window: set_cell_to_picture(*grid_, col, row, mask_of(gc), ""); break;
         case CellKind::List: put_item(col, row, 0); break;
         case CellKind::Date: set_cell_to_date(*grid_, col, row, 0, 0, 0); break;
         case CellKind::Button: put_button(col, row); break;
@@ -739,8 +837,8 @@ void GridScreen::set_new_row_to_default() {
                 if (gc.kind == CellKind::Text)
                     set_cell_to_text(*grid_, c, r, gc.new_row_length > 0 ? gc.new_row_length : gc.max_length,
                                      d.value);
-                else if (gc.kind == CellKind::Picture)
-                    set_cell_to_picture(*grid_, c, r, gc.mask, d.value);
+                else if (is_masked(gc.kind))
+                    set_cell_to_picture(*grid_, c, r, mask_of(gc), d.value);
                 else if (gc.kind == CellKind::List)
                     put_item(c, r, static_cast<int>(rt::val(d.value)));
                 else
@@ -763,11 +861,11 @@ void GridScreen::highlight_row(int row) { highlight_grid_row(*grid_, row); }
 void GridScreen::accept(int col, int row) { grid_->set_back_color(col, row, grid::kYellow); }
 void GridScreen::mark_red(int col, int row) { grid_->set_back_color(col, row, grid::kRed); }
 
-void GridScreen::remind(int col, int row, const std::string& message) {
+void GridScreen::remind(int col, int row, const std::string& message, bool keep_focus) {
     forms::beep();
     mark_red(col, row);
     show_reminder(message);
-    focus_grid();
+    if (!keep_focus) focus_grid();
 }
 
 void GridScreen::on_change(int col, int row) {
@@ -788,14 +886,30 @@ void GridScreen::column_rule(int col, int row) {
     grid::Sheet& g = *grid_;
     switch (gc.kind) {
         case CellKind::Text:
-        case CellKind::Picture: {
-            const bool blank = g.text(col, row).find_first_not_of(' ') == std::string::npos;
-            if (gc.required && blank)
-                mark_red(col, row);
-            else
+        case CellKind::Picture: required_text_rule(gc, col, row); break;
+        case CellKind::Term: {
+            const Term term = term_of_text(g.text(col, row));
+            if (const RuleMessage refused = gc.term_rule ? check_term(term, *gc.term_rule) : std::nullopt) {
+                remind(col, row, *refused);
+            } else {
+                put_pair(col, row, term.years, term.months);
                 accept(col, row);
+            }
             break;
         }
+        case CellKind::MonthYear:
+            if (const RuleMessage refused = month_year_refusal(gc, g.text(col, row)))
+                remind(col, row, *refused, gc.month_year_rule.keeps_focus);
+            else
+                required_text_rule(gc, col, row);
+            break;
+        case CellKind::Window:
+            if (const RuleMessage refused =
+                    gc.window_rule ? check_window(window_of_text(g.text(col, row)), *gc.window_rule) : std::nullopt)
+                remind(col, row, *refused);
+            else
+                required_text_rule(gc, col, row);
+            break;
         case CellKind::Amount:
         case CellKind::Rate:
         case CellKind::Percent:
@@ -830,6 +944,45 @@ void GridScreen::column_rule(int col, int row) {
         case CellKind::Button:
         case CellKind::Hidden: break;
     }
+}
+
+bool GridScreen::passes_own_rule(int col, int row) const {
+    const GridColumn& gc = column(col);
+    const grid::Sheet& g = *grid_;
+    const std::string text = g.text(col, row);
+    const bool blank = text.find_first_not_of(' ') == std::string::npos;
+    switch (gc.kind) {
+        case CellKind::Text:
+        case CellKind::Picture: return !(gc.required && blank);
+        case CellKind::Term: return !(gc.term_rule && check_term(term_of_text(text), *gc.term_rule));
+        case CellKind::MonthYear: return !(gc.required && blank) && !month_year_refusal(gc, text);
+        case CellKind::Window:
+            return !(gc.required && blank) && !(gc.window_rule && check_window(window_of_text(text), *gc.window_rule));
+        case CellKind::Amount:
+        case CellKind::Rate:
+        case CellKind::Percent:
+        case CellKind::Factor:
+        case CellKind::Float: {
+            if (g.cell(col, row).is_empty()) return !gc.required;
+            const double v = g.number(col, row);
+            return !(gc.bounds && (v < gc.bounds->min || v > gc.bounds->max));
+        }
+        case CellKind::Date:
+            return !(gc.required && g.cell(col, row).is_empty()) &&
+                   !(gc.maturity && date_key(text) <= statement_date_key);
+        case CellKind::List: return !(gc.required && text.empty());
+        case CellKind::Button:
+        case CellKind::Hidden: return true;
+    }
+    return true;
+}
+
+void GridScreen::required_text_rule(const GridColumn& gc, int col, int row) {
+    const bool blank = grid_->text(col, row).find_first_not_of(' ') == std::string::npos;
+    if (gc.required && blank)
+        mark_red(col, row);
+    else
+        accept(col, row);
 }
 
 void GridScreen::on_click(int col, int row) {
@@ -1014,7 +1167,57 @@ void GridScreen::reset_form() {
         for (const auto& [c, width] : spec_.class_widths(*grid_)) grid_->set_col_width(c, width);
     else if (spec_.class_of_text)
         for (const auto& [c, width] : class_widths_of(spec_, *grid_)) grid_->set_col_width(c, width);
+    // Columns that come and go with the classes change the tallest caption
+    // shown; the other grids keep the header row their layout gives.
+    if (spec_.has_class_widths()) fit_header_row();
     B_Locate_Controls();
+}
+
+namespace {
+
+// The lines a caption takes at `font` in `room` twips: each of its lines,
+// broken between words where it is wider.
+int caption_lines(const forms::Font& font, const std::string& caption, int room) {
+    const forms::TextMeasurer& m = forms::app().text_measurer();
+    int lines = 0;
+    size_t start = 0;
+    while (start <= caption.size()) {
+        const size_t end = std::min(caption.find('\n', start), caption.size());
+        std::string line;
+        ++lines;
+        size_t w = start;
+        while (w < end) {
+            const size_t next = std::min(caption.find(' ', w + 1), end);
+            const std::string longer = line + caption.substr(w, next - w);
+            if (!line.empty() && m.width_twips(font, longer) > room) {
+                ++lines;
+                line = caption.substr(w + 1, next - w - 1);
+            } else {
+                line = longer;
+            }
+            w = next;
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+void GridScreen::fit_header_row() {
+    // The cell's text margins, about three pixels each side.
+    constexpr int margin_twips = 90;
+    int lines = 0;
+    for (int c = 1; c <= static_cast<int>(spec_.columns.size()); ++c) {
+        const double width = grid_->col_width(c);
+        if (width <= 0) continue;
+        const int room = static_cast<int>(width * grid::kTwipsPerWidthUnit) - 2 * margin_twips;
+        lines = std::max(lines, caption_lines(grid_->font(), grid_->text(c, 0), room));
+    }
+    const forms::TextMeasurer& m = forms::app().text_measurer();
+    const int needed = m.height_twips(grid_->font(), std::string(static_cast<size_t>(std::max(lines - 1, 0)), '\n'));
+    const double units = std::ceil((needed + 2 * margin_twips / 3) / grid::kTwipsPerHeightUnit);
+    grid_->set_row_height(0, std::max<double>(spec_.header_height, units));
 }
 
 // ---- Imported rows ------------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "almgui/holdings/holdings_file.h"
+#include "almgui/holdings/row_rules.h"
 #include "almgui/holdings/validators.h"
 #include "almgui/core/grid_base.h"
 #include "almgui/core/program_state.h"
@@ -80,7 +81,15 @@ void set_cell_to_date(grid::Sheet& g, int col, int row, Long month, Long day, Lo
 // what the column's own rule checks when the user changes it.
 enum class CellKind {
     Text,     // edit cell of at most `max_length` characters
-    Picture,  // masked cell of `mask` ("99-99"): terms, month-and-year dates, windows
+    Picture,  // masked cell of `mask`
+    // "99-99" of years then months; a typed term is judged by `term_rule`
+    // and shown again as two two-digit numbers.
+    Term,
+    // "99-99" of a month then a two-digit year, judged by `month_year_rule`.
+    MonthYear,
+    // "99-99 to 99-99": a payment window's begin month and year, then its end
+    // month and year, judged by `window_rule`.
+    Window,
     Amount,   // 0 decimals, 0..999999999
     Rate,     // 3 decimals, 0..100
     Percent,  // 2 decimals, 0..100
@@ -129,6 +138,10 @@ struct ClassChange {
     std::vector<int> classes{};
 };
 
+// What a List column's stored value that selects no item loads as (see
+// GridColumn::red_without_item).
+enum class RedWithoutItem { No, Always, UnlessNone };
+
 struct GridColumn {
     std::string key{};                    // unique name of the column
     std::vector<std::string> header{};  // its lines, joined by line feeds; none for a hidden column
@@ -143,10 +156,28 @@ struct GridColumn {
     CellKind kind = CellKind::Text;
     int max_length = 0;      // Text
     std::string mask{};        // Picture
+    // Term: the refusals of a typed term; none: any term is taken.
+    const TermMessages* term_rule = nullptr;
+    // Window: the refusals of a typed window; none: a required one must not
+    // be blank.
+    const WindowMessages* window_rule = nullptr;
+    // MonthYear: a typed date later than the statement date is refused with
+    // `after_statement` (judged first), a month outside 1-12 with `month`,
+    // a blank year with `no_year`; an empty message judges nothing. The
+    // focus goes back to the grid unless `keeps_focus`.
+    struct MonthYearRule {
+        std::string after_statement{};
+        std::string month{};
+        std::string no_year{};
+        bool keeps_focus = false;
+    } month_year_rule{};
     int new_row_length = 0;  // Text: a new row's limit; 0 = max_length
     const TextList* items = nullptr;  // List: the program-wide list it shows
     int max_drop = 0;                 // List: items the drop-down shows; 0 = the grid's own
     FloatFormat float_format{};         // Float
+    // Float: the format of a row of this class, when it differs (the class
+    // read from the row's type text).
+    std::optional<std::pair<int, FloatFormat>> class_format{};
     // Required: a blank text or an emptied number turns red, and so does an
     // empty new cell. (A number is never taken as 0 for being emptied.)
     bool required = false;
@@ -157,17 +188,31 @@ struct GridColumn {
     NewRowDefault new_row{};
     std::optional<NewRowDefault> bank_new_row{};  // the bank edition's, when it differs
 
+
     // The record fields the cell shows, loaded into it and saved from it:
     // one for a text, a number or a list; month, day and year for a date;
-    // the two of a "99-99" picture (years and months of a term, or month and
-    // year); begin month, begin year, end month and end year of a payment
-    // window. None: the column holds no field of the record.
+    // the two of a term (years, months), of a month-and-year date or of a
+    // "99-99" picture; begin month, begin year, end month and end year of a
+    // payment window (or of a "99-99 to 99-99" picture). None: the column
+    // holds no field of the record.
     std::vector<std::string> fields{};
     // List of statement lines: the line of its first item. A stored line
-    // outside the list loads as no item; a saved item is found by its number.
+    // outside the list loads as no item; a saved item is found by its number,
+    // and no item is saved as the line before the first.
     int first_line = 0;
+    // List of statement lines that do not follow one another: the line of
+    // each item (first_line is then unused); no item is saved as the line
+    // before the first.
+    std::vector<int> item_lines{};
     // List: a stored position past the list loads as its last item.
     bool lowered_to_list = false;
+    // List: a stored value that selects no item loads red, to be chosen
+    // again: any such value, or one that is not "none" either (0, or the
+    // line before the first).
+    RedWithoutItem red_without_item = RedWithoutItem::No;
+    // List: saved as the position of the chosen item, not found by its
+    // text (items may be named alike or not named at all).
+    bool saves_position = false;
     // A stored number of -99 (not yet defined) loads empty and red.
     bool missing_99 = false;
     // A number saved as the figure the cell shows, not its value.
@@ -193,9 +238,6 @@ struct GridColumn {
     // stored for no item; none = the item's own number (0 for none).
     std::vector<int> stored_values{};
     int stored_none = 0;
-    // List: a stored value that names no item (none aside: 0, or the line
-    // before the first) loads red, to be chosen again.
-    bool unknown_red = false;
     // List: the list the cells show while the column is wider than `width`;
     // a saved item is found in either list.
     const TextList* wide_items = nullptr;
@@ -221,6 +263,8 @@ struct GridLayout {
     int note_below_buttons = 800;
     // The note starts at this button's left edge; none = the grid's.
     std::optional<ButtonRole> note_under;
+    // Added to the centred window's left edge.
+    int window_left_shift = 0;
 };
 
 struct GridScreenSpec {
@@ -231,6 +275,7 @@ struct GridScreenSpec {
     std::string bank_section_label;  // Label1 in the bank edition
     std::string note;                // Label2
     std::string part_title;          // second line of the closing question
+    std::string bank_part_title;     // the bank edition's; empty = part_title
     std::string draft_question;      // first line of the draft-sheet question
     std::string data_file;           // "frbonds.dat"
     std::string sheet_file;          // "frbonds.ss2", in the scenario folder
@@ -269,6 +314,10 @@ struct GridScreenSpec {
     // The class a row whose type is cleared takes in a type change; none =
     // clearing the type changes no other cell.
     std::optional<int> class_of_no_type{};
+    // The screen's cross_field_rule makes what a type change does to the
+    // cells of its class-dependent columns itself (their on_class_change is
+    // then unused); a gate still moves the cells that hang on it.
+    bool own_type_change = false;
     // Some columns are shown only for some classes (reset_form).
     bool has_class_widths() const;
     // Staged imported rows: the opening offers them (the reminder, the Update
@@ -313,7 +362,7 @@ public:
     void A_set_cell_properties();
     void B_Locate_Controls();
     void C_set_headers();
-    // Fills rows 1..row count from the records read_data_file kept.
+    // Fills rows 1..row count from the data file's records.
     void E_set_data_fields();
     void LoadGrid();  // throws rt::RuntimeError when the draft cannot be read
     void SaveGrid();
@@ -325,7 +374,11 @@ public:
     void expand_col(int col, int row);
     // Cells made by the column's kind (std::logic_error for a value the kind
     // cannot hold: a programming error of the screen).
-    void put_text(int col, int row, const std::string& text);            // Text, Picture
+    void put_text(int col, int row, const std::string& text);  // Text, Picture, Term, MonthYear, Window
+    // Term, MonthYear: two numbers, each shown as two digits; Window: its
+    // four. Black text; the colour is the caller's.
+    void put_pair(int col, int row, Long first, Long second);
+    void put_window(int col, int row, const PayWindow& window);
     void put_number(int col, int row, std::optional<Single> value);     // number kinds, Hidden
     void put_item(int col, int row, int item);                          // List: 1-based, 0 none
     // Date: in a maturity column a date on or before the statement date
@@ -344,9 +397,12 @@ public:
     void add_row();
     void delete_row();
     void clear_all_rows();
-    // Shows or hides the class-dependent columns (class_widths), then fits the
-    // window to the grid.
+    // Shows or hides the class-dependent columns (class_widths) and fits the
+    // header row to the captions then shown, then fits the window to the grid.
     void reset_form();
+    // The header row as high as the descriptor says, or as the tallest
+    // caption of a shown column needs at the grid's font.
+    void fit_header_row();
     // Row `row` as a record of `layout` (the data file's or its print
     // copy's), from the columns' fields; a field no column shows stays 0.
     HoldingsRecord record_of_row(int row, const HoldingsLayout& layout) const;
@@ -354,11 +410,16 @@ public:
     int class_of_row(int row) const;
     // The list a List column's cells show at the column's present width.
     const TextList& items_shown(int col) const;
+    // What the column's own rule says of the cell as it stands: false where
+    // a typed entry would be refused or left red (a required cell blank or
+    // empty, a number outside the bounds, a maturity on or before the
+    // statement date, a term, month-and-year or window its rule refuses).
+    bool passes_own_rule(int col, int row) const;
 
 
 protected:
-    // Reads the open data file whole (validity and row count included) and
-    // keeps its records for E_set_data_fields. Throws rt::RuntimeError.
+    // Reads the open data file whole (validity and row count included), for
+    // E_set_data_fields to fill the rows from. Throws rt::RuntimeError.
     struct FileHead {
         int validity = 0;
         int row_count = 0;
@@ -366,9 +427,8 @@ protected:
     // By default the records of the descriptor's layout.
     virtual FileHead read_data_file(rt::TextReader& in);
     virtual void D_set_list_values() = 0;
-    // Fills one row, through the put_ members, from the record
-    // read_data_file kept for it. By default the columns' fields
-    // (load_record), then row_loaded.
+    // Fills one row, through the put_ members, from its record of the data
+    // file. By default the columns' fields (load_record), then row_loaded.
     virtual void fill_row(int row);
     // Lines the data file holds after a record (a schedule), read here.
     virtual void record_read(rt::TextReader& /*in*/, const HoldingsRecord& /*record*/, int /*row*/) {}
@@ -417,8 +477,9 @@ protected:
     // Rule outcomes.
     void accept(int col, int row);
     void mark_red(int col, int row);
-    // Beep, red cell, the message under "Reminder:", focus back on the grid.
-    void remind(int col, int row, const std::string& message);
+    // Beep, red cell, the message under "Reminder:", focus back on the grid
+    // unless `keep_focus`.
+    void remind(int col, int row, const std::string& message, bool keep_focus = false);
     void focus_grid();
 
     std::string closing_question() const override;
@@ -435,6 +496,8 @@ private:
     void open_screens_changed() override;
     void on_change(int col, int row);
     void column_rule(int col, int row);
+    // Red when required and blank, else taken.
+    void required_text_rule(const GridColumn& gc, int col, int row);
     // The column's cell kind without a value.
     void put_empty(int col, int row, int text_length);
     void on_click(int col, int row);
@@ -456,7 +519,10 @@ private:
     void put_class_cell(int col, int row, const NewRowDefault& cell);
 
     GridScreenSpec spec_;
-    std::vector<HoldingsRecord> records_;  // read_data_file's, until the rows are filled
+    // The default read_data_file's: its records are read again, each into
+    // its row through fill_row while `filling_` points at it.
+    bool reads_records_again_ = false;
+    const HoldingsRecord* filling_ = nullptr;
     Integer& row_count_;
     grid::Sheet* grid_ = nullptr;
     forms::Label* label1_ = nullptr;

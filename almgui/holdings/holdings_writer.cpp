@@ -126,6 +126,22 @@ void LineSums::add(int line, Single par, Single yield, Single factor) {
     s.factor += par * factor;
 }
 
+void LineSums::keep_stored(int line) {
+    if (covers(line)) sums_[static_cast<size_t>(line - first_)].kept = true;
+}
+
+bool LineSums::kept(int line) const { return covers(line) && at(line).kept; }
+
+void LineSums::add_floor(int line, Single par, Single floor) {
+    has_floors_ = true;
+    if (covers(line)) sums_[static_cast<size_t>(line - first_)].floor += par * floor;
+}
+
+Single LineSums::average_floor(int line) const {
+    if (!covers(line) || !(at(line).par > 0)) return 0;
+    return at(line).floor / at(line).par;
+}
+
 Long LineSums::amount(int line) const { return covers(line) ? rt::clng(at(line).par) : 0; }
 
 Single LineSums::average_yield(int line) const {
@@ -188,12 +204,14 @@ bool save_with_statement_lines(const std::string& data_file, const std::function
         const StatementSnapshot stored;
         std::array<Long, 120> amounts = finance_amount;
         for (int line = sums.first_line(); line <= sums.last_line(); ++line) {
+            if (sums.kept(line)) continue;
             amounts[static_cast<size_t>(line)] = sums.amount(line);
             const int record = fmvinc_record_of_line(line);
             if (record < 1) continue;
             part5c_yield[static_cast<size_t>(record)] = sums.average_yield(line);
             part5c_rsf_rising[static_cast<size_t>(record)] = sums.average_factor(line);
             part5c_rsf_falling[static_cast<size_t>(record)] = sums.average_factor(line);
+            if (sums.has_floors()) part5c_floor[static_cast<size_t>(record)] = sums.average_floor(line);
         }
         const std::optional<std::array<Long, 120>> statement = finance_with_totals(amounts);
         if (!statement) {

@@ -97,6 +97,16 @@ public:
     bool covers(int line) const { return line >= first_ && line <= last_; }
     // A line the Part does not feed adds nothing.
     void add(int line, Single par, Single yield, Single factor);
+    // A line of the range that save_with_statement_lines leaves as stored:
+    // one its Part does not feed now (a loan line switched to another
+    // screen), or one inside the range that is no line of the Part.
+    void keep_stored(int line);
+    bool kept(int line) const;
+    // The balance-weighted floor of each line, for a Part whose rows carry
+    // one: save_with_statement_lines then sets the line data's floor too.
+    void add_floor(int line, Single par, Single floor);
+    bool has_floors() const { return has_floors_; }
+    Single average_floor(int line) const;
     // The par total rounded half to even.
     Long amount(int line) const;
     // The averages; 0 for a line whose par total is not above 0.
@@ -105,16 +115,19 @@ public:
 
 private:
     struct Sum {
-        Single par = 0, yield = 0, factor = 0;
+        Single par = 0, yield = 0, factor = 0, floor = 0;
+        bool kept = false;
     };
     const Sum& at(int line) const { return sums_[static_cast<size_t>(line - first_)]; }
     int first_, last_;
     std::vector<Sum> sums_;
+    bool has_floors_ = false;
 };
 
-// Sets the lines of `sums` in the statement (the par totals) and in the line
-// data (the average yield, and the average factor for rising and for falling
-// rates), and writes `data_file` (through write_data; none when data_file is
+// Sets the lines of `sums` (but those it keeps as stored) in the statement
+// (the par totals) and in the line data (the average yield, the average
+// factor for rising and for falling rates and, when it has floors, the
+// average floor), and writes `data_file` (through write_data; none when data_file is
 // empty), finance.dat with its totals recomputed and fmvinc.dat as one unit,
 // where data_location says. finance.dat and fmvinc.dat are read first, so
 // every other line and record is written back as stored; either one that

@@ -39,15 +39,16 @@ void fill_new_row(GridScreen& screen, const InvestmentImport& how, int r, const 
     screen.put_number(how.book, r, h.book);
     screen.put_date(how.maturity, r, h.maturity_month, h.maturity_day, h.maturity_year);
     put_rates(screen, how, r, h);
-    // The new row's required cells start red; each the import filled turns
-    // yellow, as a typed entry does. A cell the import left blank or empty
-    // stays red, and so does a maturity on or before the statement date.
-    for (int col : {how.id, how.issuer, how.par, how.book, how.coupon, how.yield}) {
-        const bool missing = g.cell(col, r).is_empty() && screen.column(col).required;
-        g.set_back_color(col, r, missing ? grid::kRed : grid::kYellow);
-    }
-    if (g.back_color(how.maturity, r) != grid::kRed) g.set_back_color(how.maturity, r, grid::kYellow);
     if (how.fill_more) how.fill_more(r, h);
+    // The new row's required cells start red; each the import filled turns
+    // yellow, as a typed entry does, where its column's own rule takes the
+    // value. A cell the import left blank or empty stays red, and so does a
+    // maturity on or before the statement date or a window its rule refuses.
+    std::vector<int> imported = {how.id, how.issuer, how.par, how.book, how.maturity, how.coupon, how.yield};
+    imported.insert(imported.end(), how.more_cols.begin(), how.more_cols.end());
+    for (int col : imported)
+        if (g.back_color(col, r) != grid::kDarkGrey)
+            g.set_back_color(col, r, screen.passes_own_rule(col, r) ? grid::kYellow : grid::kRed);
 }
 
 }  // namespace

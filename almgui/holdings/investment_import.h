@@ -9,6 +9,7 @@
 // nothing: more than 1000 staged records, or more new rows than the grid has
 // room for, leave the grid as it was.
 #include <functional>
+#include <vector>
 
 #include "almgui/holdings/grid_screen.h"
 #include "almgui/import/import_formats.h"
@@ -30,6 +31,9 @@ struct InvestmentImport {
     // with, after the shared columns are filled. None: nothing more.
     std::function<void(int row, const import::StagedInvestment& holding)> merge_more{};
     std::function<void(int row, const import::StagedInvestment& holding)> fill_more{};
+    // The columns fill_more takes from the import: a new row's cells of
+    // them are coloured as the shared ones are.
+    std::vector<int> more_cols{};
 };
 
 // The update button's Click.

@@ -29,7 +29,7 @@ bool reload_switches(const char* part, bool& passed, bool& stop) {
 }
 
 // The two rules of one line's parameters; true when the checking must end.
-bool check_line(const ParamMessages& m, int line, const LoanParamsCommon& r, bool& passed, bool& stop) {
+bool check_line(const ParamMessages& m, int line, const LoanParams& r, bool& passed, bool& stop) {
     const std::string number = std::to_string(line);
     const bool editable = line_switch[static_cast<size_t>(line)][3];
     const Integer mode = part5c_rate_mode[static_cast<size_t>(fmvinc_record_of_line(line))];

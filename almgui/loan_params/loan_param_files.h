@@ -1,8 +1,13 @@
 #pragma once
 // The loan-parameter files as records: frate.dat (Part 6, fixed-rate loan
 // lines 2-25) and vrate.dat (Part 7, variable-rate loan lines 27-44). No
-// header; one record per statement line, its values in the runtime's print
-// form separated by blanks, in the order of the structs below.
+// header; one record per statement line, one text line each, its values
+// formatted one after another as the file's record description says. The
+// readers take the values one by one (blanks and line ends both separate
+// them), so they do not depend on the line breaks.
+//
+// Both files hold the same kind of record; each file holds its own fields
+// of it, in its own order (frate.dat has no fixed-rate or repricing terms).
 #include <array>
 #include <string>
 
@@ -14,29 +19,29 @@ namespace tessaly::alm {
 using rt::Integer;
 using rt::Single;
 
-struct LoanParamsCommon {
+struct LoanParams {
     Integer method = 0;  // method of repayment, item of its list
     Single per_100 = 0;
-    Integer term_years = 0, term_months = 0;
-    Integer prepayment_selector = 0;  // 1 = rate, 2 = prepayment mode
+    Integer term_years = 0, term_months = 0;  // original term
+    Integer prepayment_selector = 0;           // 1 = rate, 2 = prepayment mode
     Single prepayment_value = 0;
     Integer offered_month = 0, offered_year = 0;  // date first offered, two-digit year
+    Integer fixed_years = 0, fixed_months = 0;    // fixed-rate term (vrate.dat)
+    Integer balloon_years = 0, balloon_months = 0;
+    Integer interest_only_years = 0, interest_only_months = 0;
+    // vrate.dat: "A" anniversary repricing (the month beside it is not
+    // used), "C" calendar repricing from the month.
+    std::string repricing_letter = "A";
+    Integer repricing_month = 0;
+    Integer repricing_years = 0, repricing_months = 0;
+    Integer seasonality_mode = 0;
     Integer rate_sensitive = 0;      // 1: method "Rate Sensitive"
     Integer non_rate_sensitive = 0;  // 1: method "Non-Rate Sensitive"
     Integer non_maturing = 0;
     Single risk_weight = 0;
 };
-
-struct FrateRecord : LoanParamsCommon {
-    Integer balloon_years = 0, balloon_months = 0;
-    Integer interest_only_years = 0, interest_only_months = 0;
-};
-
-struct VrateRecord : LoanParamsCommon {
-    std::array<Integer, 6> first_numbers{};
-    std::string letter;  // one letter
-    std::array<Integer, 4> later_numbers{};
-};
+using FrateRecord = LoanParams;
+using VrateRecord = LoanParams;
 
 // Record r (1-based) is statement line r + 1 of frate.dat, r + 26 of vrate.dat.
 inline constexpr int frate_record_count = 24;
@@ -48,5 +53,10 @@ using VrateFile = std::array<VrateRecord, vrate_record_count + 1>;  // records 1
 // ends early, 6 when a number does not fit its field.
 FrateFile read_frate(rt::TextReader& in);
 VrateFile read_vrate(rt::TextReader& in);
+
+// Write records 1..count as the file's lines (CR LF each). The caller closes
+// the writer, which replaces the file whole.
+void write_frate(rt::TextWriter& out, const FrateFile& file);
+void write_vrate(rt::TextWriter& out, const VrateFile& file);
 
 }  // namespace tessaly::alm

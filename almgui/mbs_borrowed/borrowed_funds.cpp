@@ -97,7 +97,7 @@ GridScreenSpec part2_spec() {
         // is one this screen cannot show, to be chosen again.
         {.key = "line", .header = {" ", " ", "Line", "No.*"}, .width = 24, .toggle_above = 23, .toggle_narrow = 6,
          .toggle_wide = 24, .kind = K::List, .items = &mbs_tables().part2_line_list, .required = true, .fields = {"line"},
-         .first_line = part2_first_line, .unknown_red = true},
+         .first_line = part2_first_line, .red_without_item = RedWithoutItem::UnlessNone},
         {.key = "balance", .header = {" ", "Loan", "Balance", "($000s)"}, .width = 9, .kind = K::Amount,
          .required = true, .fields = {"balance"}},
         {.key = "maturity", .header = {" ", "Maturity", "Date", "(mm-dd-yy)"}, .width = 9, .kind = K::Date,
@@ -109,18 +109,20 @@ GridScreenSpec part2_spec() {
         // written back as "none".
         {.key = "interest_paid", .header = {" ", "Inter-", "est", "Paid*"}, .width = 5, .toggle_above = 14,
          .toggle_narrow = 5, .toggle_wide = 15, .kind = K::List, .items = &interest_paid_list,
-         .new_row = D::of("2"), .fields = {"interest_paid"}, .unknown_red = true},
+         .new_row = D::of("2"), .fields = {"interest_paid"}, .red_without_item = RedWithoutItem::UnlessNone},
         // Emptied, the factor is red: the writer needs a number here.
         {.key = "rsf", .header = {" ", "Rate", "Sen.", "Factor"}, .width = 8, .kind = K::Factor, .required = true,
          .bounds = Bounds{-2, 2}, .new_row = D::of("1"), .fields = {"rsf"}},
         {.key = "loan_type", .header = {" ", " ", "Loan", "Type"}, .width = 9, .kind = K::List,
-         .items = &mbs_tables().loan_type_list, .max_drop = 9, .required = true, .fields = {"loan_type"}, .unknown_red = true},
+         .items = &mbs_tables().loan_type_list, .max_drop = 9, .required = true, .fields = {"loan_type"},
+         .red_without_item = RedWithoutItem::UnlessNone},
         // 8 and 13 are its only widths: 13 condenses, 8 widens, and widened
         // it shows the long names.
         {.key = "amort_frequency", .header = amort_narrow_header, .width = amort_frequency_narrow,
          .toggle_above = 12, .toggle_narrow = amort_frequency_narrow, .toggle_wide = 13, .kind = K::List,
          .items = &mbs_tables().amort_freq_short_list, .required = true, .new_row = na, .fields = {"amort_frequency"},
-         .classes = {t::fr_amort}, .shown_always = true, .unknown_red = true, .wide_items = &mbs_tables().amort_freq_list},
+         .red_without_item = RedWithoutItem::UnlessNone, .classes = {t::fr_amort}, .shown_always = true,
+         .wide_items = &mbs_tables().amort_freq_list},
         // Never compared with the statement date: it may lie before it.
         {.key = "conversion", .header = {"First", "", "Date", "(mm-dd-yy)"}, .width = 9, .kind = K::Date,
          .required = true, .new_row = na, .fields = {"conversion_month", "conversion_day", "conversion_year"},
@@ -130,8 +132,8 @@ GridScreenSpec part2_spec() {
          .on_class_change = rate_at_0, .not_applicable_saves = "0.0"},
         {.key = "repricing", .header = {" ", "", "Repricing", "Freq.*"}, .width = 8, .toggle_above = 17,
          .toggle_narrow = 8, .toggle_wide = 19, .kind = K::List, .items = &mbs_tables().part2_repricing_list, .required = true,
-         .new_row = na, .fields = {"repricing"}, .classes = {t::vr_term}, .shown_always = true,
-         .unknown_red = true},
+         .new_row = na, .fields = {"repricing"}, .red_without_item = RedWithoutItem::UnlessNone,
+         .classes = {t::vr_term}, .shown_always = true},
         {.key = "balloon_amort_term", .header = {"Balloon", "Amortizing", "Term", "(yy-mm)"}, .width = 9,
          .kind = K::Picture, .mask = "99-99", .required = true, .new_row = na,
          .fields = {"balloon_amort_years", "balloon_amort_months"}, .classes = {t::balloon}, .shown_always = true},

@@ -52,13 +52,16 @@ GridScreenSpec part1b_spec() {
     // columns left in it, or shows its empty mask in red.
     using CC = ClassChange;
     const CC keep_or_empty = {.does = CC::Does::Keep};
-    auto by_class = [&](const char* key, std::vector<std::string> header, double width, const char* mask,
+    auto by_class = [&](const char* key, std::vector<std::string> header, double width, CellKind kind,
                         std::vector<std::string> fields, std::vector<int> classes, bool shown_untyped,
                         std::vector<ClassChange> on_class_change) {
-        return GridColumn{.key = key, .header = std::move(header), .width = width, .kind = K::Picture,
-                          .mask = mask, .required = true, .new_row = na, .fields = std::move(fields),
-                          .classes = std::move(classes), .shown_untyped = shown_untyped,
-                          .on_class_change = std::move(on_class_change)};
+        return GridColumn{.key = key, .header = std::move(header), .width = width, .kind = kind, .required = true,
+                          .new_row = na, .fields = std::move(fields), .classes = std::move(classes),
+                          .shown_untyped = shown_untyped, .on_class_change = std::move(on_class_change)};
+    };
+    auto with = [](GridColumn gc, auto&& set) {
+        set(gc);
+        return gc;
     };
     const std::vector<CC> empty_month_year = {{.cell = D::of(kEmptyMonthYear, grid::kRed)}};
     s.columns = {
@@ -88,8 +91,10 @@ GridScreenSpec part1b_spec() {
          .items = &mbs_tables().fr_mbs_type_list, .max_drop = 14, .required = true, .fields = {"type"},
          .lowered_to_list = true},
         // A pass-through starts at 30 years.
-        by_class("term", {" ", "Original", "Term", "(yy-mm)"}, 6, "99-99", {"term_years", "term_months"},
-                 {1, 2, 3}, false, {{.cell = D::empty(), .classes = {1}}, {.cell = D::of("30-00", grid::kYellow)}}),
+        with(by_class("term", {" ", "Original", "Term", "(yy-mm)"}, 6, K::Term, {"term_years", "term_months"},
+                      {1, 2, 3}, false,
+                      {{.cell = D::empty(), .classes = {1}}, {.cell = D::of("30-00", grid::kYellow)}}),
+             [](GridColumn& gc) { gc.term_rule = &mbs_typed_term; }),
         // The CPR and the average life are saved as the tenths they show.
         {.key = "cpr", .header = {" ", " ", "CPR", "(%)"}, .width = 8, .kind = K::Float,
          .float_format = {1, "0", "100"}, .required = true, .new_row = na, .fields = {"cpr"},
@@ -99,15 +104,24 @@ GridScreenSpec part1b_spec() {
          .float_format = {1, ".1", "60"}, .required = true, .new_row = na, .fields = {"average_life"},
          .missing_99 = true, .saves_shown = true, .classes = {4}, .shown_untyped = true,
          .on_class_change = {keep_or_empty}},
-        by_class("window", {" ", "CMO", "Payment Window", "(mm-yy) to (mm-yy)"}, 14, "99-99 to 99-99",
-                 {"window_begin_month", "window_begin_year", "window_end_month", "window_end_year"}, {4, 5}, true,
-                 {{.does = CC::Does::Keep, .cell = D::of(kEmptyWindow, grid::kRed)}}),
-        by_class("origination", {"Bond ", "Origination", "Date", "(mm-yy)"}, 9, "99-99",
-                 {"origination_month", "origination_year"}, {2, 3}, true, {keep_or_empty}),
-        by_class("io_end", {"Interest", "Only", "End Date", "(mm-yy)"}, 9, "99-99", {"io_end_month", "io_end_year"},
-                 {3}, false, empty_month_year),
-        by_class("protect_end", {"Prepay", "Protect", "End Date", "(mm-yy)"}, 9, "99-99",
-                 {"protect_end_month", "protect_end_year"}, {3}, false, empty_month_year),
+        with(by_class("window", {" ", "CMO", "Payment Window", "(mm-yy) to (mm-yy)"}, 14, K::Window,
+                      {"window_begin_month", "window_begin_year", "window_end_month", "window_end_year"}, {4, 5},
+                      true, {{.does = CC::Does::Keep, .cell = D::of(kEmptyWindow, grid::kRed)}}),
+             [](GridColumn& gc) { gc.window_rule = &mbs_typed_window; }),
+        with(by_class("origination", {"Bond ", "Origination", "Date", "(mm-yy)"}, 9, K::MonthYear,
+                      {"origination_month", "origination_year"}, {2, 3}, true, {keep_or_empty}),
+             [](GridColumn& gc) {
+                 gc.month_year_rule = {
+                     .after_statement =
+                         "The Bond Origination Date must be on or before the Financial Statement Date.",
+                     .month = kMonthOfYear};
+             }),
+        with(by_class("io_end", {"Interest", "Only", "End Date", "(mm-yy)"}, 9, K::MonthYear,
+                      {"io_end_month", "io_end_year"}, {3}, false, empty_month_year),
+             [](GridColumn& gc) { gc.month_year_rule.month = kMonthOfYear; }),
+        with(by_class("protect_end", {"Prepay", "Protect", "End Date", "(mm-yy)"}, 9, K::MonthYear,
+                      {"protect_end_month", "protect_end_year"}, {3}, false, empty_month_year),
+             [](GridColumn& gc) { gc.month_year_rule.month = kMonthOfYear; }),
         // Both editions load the stored weight; the credit-union edition
         // shows it in a column of width 0 and saves 0.
         {.key = "risk_weight", .header = {" ", "Risk", "Weight", "(%)"}, .width = 0, .bank_width = 8,
@@ -161,49 +175,12 @@ ScreenModule part1b_module() {
     return m;
 }
 
-// ---- Cell makers ------------------------------------------------------------------
-
-void FixedRateMbs::set_cell_to_term(int col, int row, Long first, Long second) {
-    put_text(col, row, common::format_pair_00(static_cast<Integer>(first), static_cast<Integer>(second)));
-    grid().set_back_color(col, row, grid::kWhite);
-    grid().set_fore_color(col, row, grid::kBlack);
-}
-
-void FixedRateMbs::set_cell_to_payment_window(int row, Long begin_month, Long begin_year, Long end_month,
-                                              Long end_year) {
-    put_text(c::window, row,
-             common::format_pair_00(static_cast<Integer>(begin_month), static_cast<Integer>(begin_year)) + " to " +
-                 common::format_pair_00(static_cast<Integer>(end_month), static_cast<Integer>(end_year)));
-    grid().set_back_color(c::window, row, grid::kWhite);
-    grid().set_fore_color(c::window, row, grid::kBlack);
-}
-
-void FixedRateMbs::set_cell_to_cpr(int row, Single value) {
-    put_number(c::cpr, row, value);
-    grid().set_back_color(c::cpr, row, grid::kWhite);
-}
-
-void FixedRateMbs::set_cell_to_average_life(int row, Single value) {
-    const bool missing = value == Single(-99);
-    put_number(c::average_life, row, missing ? std::nullopt : std::optional<Single>(value));
-    grid().set_back_color(c::average_life, row, grid::kWhite);
-    if (missing) mark_red(c::average_life, row);
-}
-
-void FixedRateMbs::set_cell_to_type_list(int row, Integer& position) {
-    if (position > 14) position = 14;
-    put_item(c::type, row, position);
-}
-
 ColumnWidths fr_mbs_class_widths(const grid::Sheet& g) { return class_widths_of(part1b_spec(), g); }
 
 // ---- Loading ----------------------------------------------------------------------
 
 void FixedRateMbs::D_set_list_values() {
-    read_finance_titles();
-    mbs_tables().fr_mbs_line_list.clear();
-    for (int n = part1b_first_line; n <= part1b_last_line; ++n)
-        mbs_tables().fr_mbs_line_list.push_back(std::to_string(n) + "  *" + finance_title[static_cast<size_t>(n)]);
+    mbs_tables().fr_mbs_line_list = statement_line_items(part1b_first_line, part1b_last_line);
     mbs_tables().fr_mbs_type_list = fr_mbs_type_names();
 }
 
@@ -227,35 +204,8 @@ void FixedRateMbs::cross_field_rule(int col, int row) {
                 accept(c::rsf, row);
             }
             break;
-        case c::term: {
-            const Term term = term_of_text(text);
-            if (const RuleMessage refused = check_term(term, mbs_typed_term)) {
-                remind(col, row, *refused);
-            } else {
-                set_cell_to_term(c::term, row, term.years, term.months);
-                accept(col, row);
-            }
-            break;
-        }
         case c::average_life:
             if (const RuleMessage refused = check_average_life(rt::csng(rt::val(text)), mbs_typed_average_life))
-                remind(col, row, *refused);
-            break;
-        case c::window:
-            if (const RuleMessage refused = check_window(window_of_text(text), mbs_typed_window))
-                remind(col, row, *refused);
-            break;
-        case c::origination: {
-            const MonthYear date = month_year_of_text(text);
-            if (date.key() > statement_date_key)
-                remind(col, row, "The Bond Origination Date must be on or before the Financial Statement Date.");
-            else if (const RuleMessage refused = check_month(date.month, kMonthOfYear))
-                remind(col, row, *refused);
-            break;
-        }
-        case c::io_end:
-        case c::protect_end:
-            if (const RuleMessage refused = check_month(month_year_of_text(text).month, kMonthOfYear))
                 remind(col, row, *refused);
             break;
         default: break;

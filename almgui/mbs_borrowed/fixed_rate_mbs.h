@@ -32,25 +32,11 @@ class FixedRateMbs : public GridScreen {
 public:
     FixedRateMbs();
 
-    // The cell makers the rules share, on row `row`. A term shows years then
-    // months, a month-and-year cell month then year (both "99-99"); a window
-    // "mm-yy to mm-yy". The CPR has one decimal, 0 to 100; the average life
-    // one decimal, .1 to 60, and -99 (not yet defined) gives an empty red
-    // cell. Each of them white.
-    void set_cell_to_term(int col, int row, Long first, Long second);
-    void set_cell_to_payment_window(int row, Long begin_month, Long begin_year, Long end_month, Long end_year);
-    void set_cell_to_cpr(int row, Single value);
-    void set_cell_to_average_life(int row, Single value);
-    // The type combo: a position above 14 is lowered to 14 in `position`; a
-    // negative one selects nothing, so the row reads as one without type.
-    void set_cell_to_type_list(int row, Integer& position);
-
 protected:
     void D_set_list_values() override;
     void row_loaded(int row, const HoldingsRecord& record) override;
     void cross_field_rule(int col, int row) override;
     int sort_key_col(int col) override;
-
 };
 
 // The module: the Enter Data item for Part 1B of either edition opens it.

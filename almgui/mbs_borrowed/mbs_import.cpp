@@ -1,6 +1,7 @@
 #include "almgui/mbs_borrowed/mbs_import.h"
 
 #include <initializer_list>
+#include <vector>
 
 #include "almgui/holdings/investment_import.h"
 #include "almgui/mbs_borrowed/fixed_rate_mbs.h"
@@ -19,98 +20,77 @@ bool has_window(const StagedInvestment& h) { return h.window_start.month > 0; }
 constexpr Single no_average_life = -99;
 constexpr Single default_cpr = 10;
 
-// The columns one MBS screen puts the further values in.
+// The columns an MBS screen puts the further values in; `dated` takes the
+// record's dated month (1B's origination, 1D's reset). `to_enter` are a new
+// row's cells the import has no value for.
 struct MbsColumns {
-    int cpr, average_life, window, dated;
+    int type, cpr, average_life, window, dated;
+    std::vector<int> to_enter{};
 };
 
-// A new row's imported cells turn yellow (the current-row colour, white once
-// the merge moves the highlight to row 1), over the red a past maturity or a
-// missing average life gave them: the row is new and whole, only its type is
-// still to be chosen. A window the import lacks stays red.
-void colour_new_row(grid::Sheet& g, int row, const MbsColumns& c, const StagedInvestment& h,
-                    std::initializer_list<int> shared) {
-    for (int col : shared) g.set_back_color(col, row, grid::kYellow);
-    for (int col : {c.cpr, c.average_life, c.dated}) g.set_back_color(col, row, grid::kYellow);
-    g.set_back_color(c.window, row, has_window(h) ? grid::kYellow : grid::kRed);
+// The further values, white: the user has not changed them. An average life
+// of -99 (none) is empty and red.
+void put_cpr(GridScreen& s, const MbsColumns& c, int r, Single v) {
+    s.put_number(c.cpr, r, v);
+    s.grid().set_back_color(c.cpr, r, grid::kWhite);
+}
+void put_average_life(GridScreen& s, const MbsColumns& c, int r, Single v) {
+    const bool none = v == no_average_life;
+    s.put_number(c.average_life, r, none ? std::nullopt : std::optional<Single>(v));
+    s.grid().set_back_color(c.average_life, r, none ? grid::kRed : grid::kWhite);
+}
+void put_window(GridScreen& s, const MbsColumns& c, int r, const StagedInvestment& h) {
+    s.put_window(c.window, r, {h.window_start.month, h.window_start.year, h.window_end.month, h.window_end.year});
+    s.grid().set_back_color(c.window, r, grid::kWhite);
+}
+void put_dated(GridScreen& s, const MbsColumns& c, int r, const StagedInvestment& h) {
+    s.put_pair(c.dated, r, h.dated.month, h.dated.year);
+    s.grid().set_back_color(c.dated, r, grid::kWhite);
+}
+
+void merge_mbs(GridScreen& s, InvestmentImport how, const MbsColumns& c) {
+    auto applies = [&s](int col, int row) { return s.grid().back_color(col, row) != grid::kDarkGrey; };
+    how.merge_more = [&s, &c, applies](int r, const StagedInvestment& h) {
+        if (has_cpr(h) && applies(c.cpr, r)) put_cpr(s, c, r, h.cpr);
+        if (applies(c.average_life, r)) put_average_life(s, c, r, h.average_life);
+        if (has_window(h) && applies(c.window, r)) put_window(s, c, r, h);
+        if (applies(c.dated, r)) put_dated(s, c, r, h);
+    };
+    // A new row's type is the user's to choose; its imported cells are
+    // coloured by their columns' rules as the shared ones are.
+    how.fill_more = [&s, &c](int r, const StagedInvestment& h) {
+        s.put_item(c.type, r, 0);
+        s.grid().set_back_color(c.type, r, grid::kRed);
+        put_cpr(s, c, r, has_cpr(h) ? h.cpr : default_cpr);
+        put_average_life(s, c, r, h.average_life);
+        put_window(s, c, r, h);
+        put_dated(s, c, r, h);
+        for (int col : c.to_enter) {
+            s.put_missing(col, r);
+            s.grid().set_fore_color(col, r, grid::kBlack);
+        }
+    };
+    how.more_cols = {c.cpr, c.average_life, c.window, c.dated};
+    merge_imported_investments(s, how);
 }
 
 }  // namespace
 
 void import_update(FixedRateMbs& s) {
     namespace c = part1b_col;
-    InvestmentImport how{import::ImportPart::P1B, import::InvestPart::Part1B, c::id, c::issuer, c::par, c::book,
-                         c::maturity, c::coupon, c::yield};
-    auto applies = [&s](int col, int row) { return s.grid().back_color(col, row) != grid::kDarkGrey; };
-    how.merge_more = [&s, applies](int r, const StagedInvestment& h) {
-        if (has_cpr(h) && applies(c::cpr, r)) s.set_cell_to_cpr(r, h.cpr);
-        if (applies(c::average_life, r)) s.set_cell_to_average_life(r, h.average_life);
-        if (has_window(h) && applies(c::window, r))
-            s.set_cell_to_payment_window(r, h.window_start.month, h.window_start.year, h.window_end.month,
-                                         h.window_end.year);
-        if (applies(c::origination, r)) s.set_cell_to_term(c::origination, r, h.dated.month, h.dated.year);
-    };
-    how.fill_more = [&s](int r, const StagedInvestment& h) {
-        Integer no_type = -1;
-        s.set_cell_to_type_list(r, no_type);
-        s.grid().set_back_color(c::type, r, grid::kRed);
-        s.set_cell_to_cpr(r, has_cpr(h) ? h.cpr : default_cpr);
-        s.set_cell_to_average_life(r, h.average_life);
-        s.set_cell_to_payment_window(r, h.window_start.month, h.window_start.year, h.window_end.month,
-                                     h.window_end.year);
-        s.set_cell_to_term(c::origination, r, h.dated.month, h.dated.year);
-        colour_new_row(s.grid(), r, {c::cpr, c::average_life, c::window, c::origination}, h,
-                       {c::id, c::issuer, c::par, c::book, c::maturity, c::coupon, c::yield});
-    };
-    merge_imported_investments(s, how);
+    merge_mbs(s,
+              {import::ImportPart::P1B, import::InvestPart::Part1B, c::id, c::issuer, c::par, c::book, c::maturity,
+               c::coupon, c::yield},
+              {c::type, c::cpr, c::average_life, c::window, c::origination});
 }
 
 void import_update(VariableRateMbs& s) {
     namespace c = part1d_col;
-    InvestmentImport how{import::ImportPart::P1D, import::InvestPart::Part1D, c::id, c::issuer, c::face, c::book,
-                         c::maturity, c::coupon, c::yield};
-    grid::Sheet& g = s.grid();
-    auto applies = [&g](int col, int row) { return g.back_color(col, row) != grid::kDarkGrey; };
-    // The CPR cell is white with its value; the average life takes its value
-    // in the colour it has, and -99 (none) leaves it empty and red.
-    auto put_cpr = [&s, &g](int r, Single v) {
-        s.put_number(c::cpr, r, v);
-        g.set_back_color(c::cpr, r, grid::kWhite);
-    };
-    auto put_average_life = [&s, &g](int r, Single v) {
-        if (v == no_average_life) {
-            s.put_number(c::average_life, r, std::nullopt);
-            g.set_back_color(c::average_life, r, grid::kRed);
-        } else {
-            s.put_number(c::average_life, r, v);
-        }
-    };
-    how.merge_more = [&s, applies, put_cpr, put_average_life](int r, const StagedInvestment& h) {
-        if (has_cpr(h) && applies(c::cpr, r)) put_cpr(r, h.cpr);
-        if (applies(c::average_life, r)) put_average_life(r, h.average_life);
-        if (has_window(h) && applies(c::window, r))
-            s.set_cell_to_payment_window(r, h.window_start.month, h.window_start.year, h.window_end.month,
-                                         h.window_end.year);
-        if (applies(c::reset, r)) s.set_cell_to_term(c::reset, r, h.dated.month, h.dated.year);
-    };
-    how.fill_more = [&s, &g, put_cpr, put_average_life](int r, const StagedInvestment& h) {
-        Long no_type = -1;
-        s.set_cell_to_type_list(r, no_type);
-        g.set_back_color(c::type, r, grid::kRed);
-        put_cpr(r, has_cpr(h) ? h.cpr : default_cpr);
-        put_average_life(r, h.average_life);
-        s.set_cell_to_payment_window(r, h.window_start.month, h.window_start.year, h.window_end.month,
-                                     h.window_end.year);
-        s.set_cell_to_term(c::reset, r, h.dated.month, h.dated.year);
-        // Floor and lifetime cap are the user's to enter.
-        for (int col : {c::floor, c::lifetime_cap}) {
-            s.put_missing(col, r);
-            g.set_fore_color(col, r, grid::kBlack);
-        }
-        colour_new_row(g, r, {c::cpr, c::average_life, c::window, c::reset}, h,
-                       {c::id, c::issuer, c::face, c::book, c::maturity, c::coupon, c::yield});
-    };
-    merge_imported_investments(s, how);
+    // Floor and lifetime cap are the user's to enter.
+    merge_mbs(s,
+              {import::ImportPart::P1D, import::InvestPart::Part1D, c::id, c::issuer, c::face, c::book, c::maturity,
+               c::coupon, c::yield},
+              {c::type, c::cpr, c::average_life, c::window, c::reset, {c::floor, c::lifetime_cap}});
 }
 
 }  // namespace tessaly::alm

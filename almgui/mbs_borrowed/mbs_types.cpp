@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "almgui/statement/line_data.h"
 #include "common/data_files.h"
 #include "platform/runtime/numbers.h"
 #include "platform/runtime/state_reset.h"
@@ -122,21 +123,11 @@ bool any_reg_cmos(const grid::Sheet& g) { return vr_mbs_classes(g).has(5); }
 bool any_inverse_cmopts(const grid::Sheet& g) { return vr_mbs_classes(g).has(6); }
 }  // namespace part1d
 
-ColumnWidths vr_mbs_class_widths(const grid::Sheet& g) {
-    const TypeClasses k = vr_mbs_classes(g);
-    const bool u = k.untyped;
-    auto w = [](bool shown, double width) { return shown ? width : 0.0; };
-    return {
-        {11, w(k.any(1, 3, 4, 6), 15)},          // index
-        {12, w(k.any(1, 3, 4, 6), 7)},           // coupon margin
-        {13, w(k.any(1, 4), 9)},                 // amortization term
-        {14, w(k.any(1, 2, 4, 6) || u, 9)},      // CPR
-        {15, w(k.any(3, 5) || u, 8)},            // average life
-        {16, w(k.any(2, 3, 5, 6) || u, 14)},     // payment window
-        {18, w(k.any(1, 4) || u, 8)},            // initial or next reset date
-        {20, w(k.any(1), 6)},                    // annual cap
-        {21, w(k.any(1, 2, 3, 5, 6) || u, 7)},   // lifetime cap
-    };
+TextList statement_line_items(int first, int last) {
+    read_finance_titles();
+    TextList items;
+    for (int n = first; n <= last; ++n) items.push_back(std::to_string(n) + "  *" + finance_title[static_cast<size_t>(n)]);
+    return items;
 }
 
 Long pay_window_key(const std::string& t) {

@@ -23,66 +23,8 @@ namespace c = part1d_col;
 
 namespace {
 
-// The line the record names; blank rows never reach a file.
-Integer statement_line(const grid::Sheet& g, int row) {
-    return alm::statement_line(g, row, c::line, mbs_tables().vr_mbs_line_list, part1d_first_line);
-}
-
-// The index is written as the position of the chosen item, not looked up by
-// its text: the two user-named indexes may be unnamed, named alike or named
-// like a fixed index, and their rows must keep their number all the same.
-Integer index_number(const grid::Sheet& g, int row) {
-    const grid::Cell& cell = g.cell(c::index, row);
-    return cell.type() == grid::CellType::Combo ? static_cast<Integer>(cell.combo_index() + 1) : Integer(0);
-}
-
-// ---- The record ------------------------------------------------------------------------
-
 // The number at the start of a cell's text; 0 for a cell that does not apply.
 double text_value(const grid::Sheet& g, int col, int row) { return rt::val(g.text(col, row)); }
-
-HoldingsRecord record_of_row(const grid::Sheet& g, int row) {
-    HoldingsRecord rec;
-    auto text = [&](std::string t) { rec.items.push_back({std::move(t), 0}); };
-    auto number = [&](double v) { rec.items.push_back({{}, v}); };
-    auto two = [&](void (*split)(const std::string&, Long&, Long&), int col) {
-        Long a = 0, b = 0;
-        split(g.text(col, row), a, b);
-        number(a);
-        number(b);
-    };
-    const std::string flag = g.text(c::record_flag, row);
-    text(flag.empty() ? std::string(" ") : flag.substr(0, 1));
-    text(g.text(c::id, row));
-    text(g.text(c::issuer, row));
-    number(statement_line(g, row));
-    text(g.value(c::face, row));
-    text(g.value(c::book, row));
-    Long month = 0, day = 0, year = 0;
-    split_mm_dd_yy(g.text(c::maturity, row), month, day, year);
-    number(month);
-    number(day);
-    number(year);
-    text(g.value(c::coupon, row));
-    text(g.value(c::yield, row));
-    text(g.value(c::rsf, row));
-    number(list_index(g.text(c::type, row), mbs_tables().vr_mbs_type_list));
-    number(index_number(g, row));
-    number(text_value(g, c::margin, row));
-    two(split_yy_mm, c::amort_term);
-    number(text_value(g, c::cpr, row));
-    number(text_value(g, c::average_life, row));
-    Long bm = 0, by = 0, em = 0, ey = 0;
-    split_pay_window(g.text(c::window, row), bm, by, em, ey);
-    for (Long v : {bm, by, em, ey}) number(v);
-    two(split_yy_mm, c::repricing);
-    two(split_yy_mm, c::reset);
-    text(g.value(c::floor, row));
-    number(text_value(g, c::annual_cap, row));
-    number(text_value(g, c::lifetime_cap, row));
-    number(bank_edition ? rt::csng(g.number(c::risk_weight, row)) : Single(0));
-    return rec;
-}
 
 // ---- Row checks ----------------------------------------------------------------------
 
@@ -164,7 +106,7 @@ const HoldingsWriter& writer() {
         .last_line = part1d_last_line,
         .write_row =
             [](rt::TextWriter& out, int row, Copy) {
-                write_holdings_record(out, vrmbs_layout(), record_of_row(screen().grid(), row));
+                write_holdings_record(out, vrmbs_layout(), screen().record_of_row(row, vrmbs_layout()));
             },
         .row_passes = [](int row, const Maturity& m, RowReminders& r) { return row_passes(screen(), row, m, r); },
         .lists_needing_an_item = {c::line, c::index},

@@ -36,38 +36,18 @@ class VariableRateMbs : public GridScreen {
 public:
     VariableRateMbs();
 
-    // The class (0-6) of a row's type text.
-    int class_of_row(int row) const;
-    // Cells of the screen's own kinds for the current values of a row
-    // (the loader, the type change and the import use them).
-    void set_cell_to_margin(int row, std::optional<Single> value, bool sba);
-    void set_cell_to_term(int col, int row, Long first, Long second);
-    void set_cell_to_payment_window(int row, Long begin_month, Long begin_year, Long end_month, Long end_year);
-    void set_cell_to_type_list(int row, Long& type_index);
-    void set_cell_to_index_list(int row, Long index_number);
-
 protected:
-    FileHead read_data_file(rt::TextReader& in) override;
     void D_set_list_values() override;
-    void fill_row(int row) override;
     void cross_field_rule(int col, int row) override;
     int sort_key_col(int col) override;
-    void after_load() override;
 
 private:
     void type_changed(int row);
     void rsf_rule(int row);
-    void amort_term_rule(int row);
-    void window_rule(int row);
-    void reset_date_rule(int row);
     void cap_rule(int col, int row, const char* message);
-    // Beep, red cell and the box, without taking the focus back to the grid.
-    void refuse_keeping_focus(int col, int row, const std::string& message);
     // The cell maker with 0, then emptied and red: to be entered.
     void put_missing_value(int col, int row);
-    bool not_applicable(int col, int row) const;
-
-    std::vector<HoldingsRecord> records_;
+    bool not_applicable(int col, int row);
 };
 
 // The module: the Enter Data items for Part 1D of either edition open it.

@@ -3,13 +3,26 @@
 #include "almgui/bonds/fixed_rate_bonds.h"
 #include "almgui/bonds/variable_rate_bonds.h"
 #include "almgui/business_loans/business_loan_checks.h"
+#include "almgui/business_loans/fixed_rate_mbls.h"
+#include "almgui/business_loans/variable_rate_mbls.h"
 #include "almgui/import/select_csv_file.h"
-#include "almgui/loan_params/loan_param_checks.h"
+#include "almgui/loan_params/fixed_rate.h"
+#include "almgui/loan_params/prepayment_modes.h"
+#include "almgui/loan_params/seasonality_modes.h"
+#include "almgui/loan_params/variable_rate.h"
+#include "almgui/income_sim/interest_rate.h"
+#include "almgui/income_sim/yield_tables.h"
+#include "almgui/income_sim/yields_rates.h"
 #include "almgui/mbs_borrowed/borr_fund_title.h"
 #include "almgui/mbs_borrowed/borrowed_funds.h"
 #include "almgui/mbs_borrowed/fixed_rate_mbs.h"
 #include "almgui/mbs_borrowed/mbs_checks.h"
 #include "almgui/mbs_borrowed/variable_rate_mbs.h"
+#include "almgui/other_params/decay_rates.h"
+#include "almgui/other_params/nev_guidelines.h"
+#include "almgui/other_params/nmd_decay_date.h"
+#include "almgui/other_params/nmd_params.h"
+#include "almgui/other_params/rate_column_screens.h"
 #include "almgui/output/chart_selections.h"
 #include "almgui/output/chart_window.h"
 #include "almgui/output/chart_workbooks.h"
@@ -66,12 +79,24 @@ std::vector<ScreenModule> screen_modules() {
         finance_notes_module(),
         finance_titles_module(),
         member_certs_module(),
-        checks_module("Fixed_Rate_MBLs", {{CheckId::pt_1e, check_pt_1e}}),
-        checks_module("Variable_Rate_MBLs", {{CheckId::pt_1f, check_pt_1f}}),
+        part1e_module(),
+        part1f_module(),
+        interest_rate_module(),
+        yield_curve_module(),
+        yield_frmbs_module(),
+        yields_rates_module(),
         checks_module("Ind_Fixed_Rate_MBLs", {{CheckId::pt_1g, check_pt_1g}}),
         checks_module("Ind_Variable_Rate_MBLs", {{CheckId::pt_1h, check_pt_1h}}),
-        checks_module("Fixed_rate", {{CheckId::pt_6, check_pt_6}}),
-        checks_module("Variable_rate", {{CheckId::pt_7, check_pt_7}}),
+        fixed_rate_module(),
+        variable_rate_module(),
+        prepayment_modes_module(),
+        seasonality_modes_module(),
+        nev_guidelines_module(),
+        decay_rates_module(),
+        nmd_decay_date_module(),
+        nmd_params_module(),
+        tax_rates_module(),
+        risk_weights_module(),
     };
 }
 

@@ -43,7 +43,7 @@ const std::vector<SaveRow> run_rows = {
     {9, Screen::Borrowed_Funds, "Part 2", "borrow.dat", true, E::Both},
     {10, Screen::Member_certs, "Part 3", "certs.dat", true, E::Both},
     {11, Screen::Financial_data, "Part 4", "finance.dat", false, E::Both},
-    {12, Screen::Interest_rate, "Part 5A", "shock.dat", false, E::Both},
+    {12, Screen::Interest_rate, "Part 5A", "shock.dat", true, E::Both},
     {13, Screen::Fees_and_expenses, "Part 5B", "feeexp.dat", false, E::Both},
     {14, Screen::Fees_and_expenses_2, "Part 5B", "feeexp2.dat", false, E::Both},
     {15, Screen::Yields_Rates, "Part 5C", "fmvinc.dat", true, E::Both},
@@ -64,6 +64,9 @@ const std::vector<SaveRow> run_rows = {
     {30, Screen::AdjustCapital, "Part 14C", "adjust.dat", false, E::Bank},
     {31, Screen::StressTestParameters, "Part 13", "stress.dat", true, E::CreditUnion},
     {32, Screen::RiskWgt, "Part 15", "riskwgt.dat", false, E::Both},
+    // The tables of Part 5A's buttons, so that the run and a backup take what they show.
+    {40, Screen::YieldCurve, "the yield curve table", "yldcurve.dat", true, E::Both},
+    {41, Screen::YieldFRMBS, "the fixed-rate MBS yield table", "frmbsyld.dat", false, E::Both},
 };
 
 const std::vector<SaveRow> extra_rows = {

@@ -65,9 +65,41 @@ FmvincRecords read_fmvinc_records(rt::TextReader& in) {
     return records;
 }
 
-void print_fmvinc_records(rt::TextWriter& out, const FmvincRecords& records) {
+namespace {
+
+// A rate as the line-data screen writes it: 0.00 form, then blanks up to
+// the next print zone and one blank.
+void print_rate(rt::TextWriter& out, Single value) { out.print(rt::format(value, "0.00")).zone().print(" "); }
+
+void print_screen_record(rt::TextWriter& out, const FmvincRecord& x) {
+    print_rate(out, x.yield);
+    print_rate(out, x.offer_rate);
+    out.print(std::to_string(x.rate_mode)).print(" ");
+    print_rate(out, x.market_rate);
+    if (x.rate_mode == 1)
+        out.print("100 ");
+    else
+        print_rate(out, x.pct_of_par);
+    if (x.has_floor != 0) {
+        out.print(" 1").zone();
+        print_rate(out, x.floor);
+    } else {
+        out.print("0 0 ");
+    }
+    print_rate(out, x.rsf_rising);
+    print_rate(out, x.rsf_falling);
+    out.print(static_cast<Long>(x.lag_years)).zone().print(static_cast<Long>(x.lag_months)).end_line();
+}
+
+}  // namespace
+
+void print_fmvinc_records(rt::TextWriter& out, const FmvincRecords& records, FmvincForm form) {
     for (int r = 1; r <= fmvinc_record_count; ++r) {
         const FmvincRecord& x = records[r];
+        if (form == FmvincForm::Screen) {
+            print_screen_record(out, x);
+            continue;
+        }
         out.print(x.yield)
             .print(x.offer_rate)
             .print(x.rate_mode)
@@ -115,6 +147,21 @@ void write_fmvinc(rt::TextWriter& out) {
                       part5c_pct_of_par[r],  part5c_has_floor[r],  part5c_floor[r],     part5c_rsf_rising[r],
                       part5c_rsf_falling[r], part5c_lag_years[r],  part5c_lag_months[r]};
     print_fmvinc_records(out, records);
+}
+
+DistressedLines read_distressed_lines() {
+    DistressedLines distressed{};
+    if (!common::data_file_exists("fmvinvln.dat")) return distressed;
+    auto in = common::open_data_file_in("fmvinvln.dat");
+    DistressedLines read{};
+    for (int k = 0; k < 19; ++k) {
+        // Lines 48-57, then 59-67: line 58 is the fixed-rate total.
+        const int line = k < 10 ? 48 + k : 49 + k;
+        read_long(in);
+        read[static_cast<size_t>(line)] = read_long(in) == 1;
+    }
+    distressed = read;
+    return distressed;
 }
 
 void read_zero_rate_flags() {

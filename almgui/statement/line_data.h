@@ -33,7 +33,13 @@ struct FmvincRecord {
 using FmvincRecords = std::array<FmvincRecord, 89>;  // records 1..88
 // The records of any fmvinc.dat (errors as read_fmvinc), and their print form.
 FmvincRecords read_fmvinc_records(rt::TextReader& in);
-void print_fmvinc_records(rt::TextWriter& out, const FmvincRecords& records);
+// How the records are printed: every value in the runtime's number print
+// form (the shared writers), or as the line-data screen writes them, each
+// rate in 0.00 form starting a print zone, the rate mode and the floor flag
+// as digits, "100 " for the % of par of a market rate only (mode 1) and
+// "0 0 " for no floor. Every reader takes both alike.
+enum class FmvincForm { Numbers, Screen };
+void print_fmvinc_records(rt::TextWriter& out, const FmvincRecords& records, FmvincForm form = FmvincForm::Numbers);
 
 // Fills the eleven part5c_* arrays for records 1..88 (placed by data_location).
 void read_fmvinc();
@@ -43,6 +49,12 @@ void write_fmvinc();
 void write_fmvinc(rt::TextWriter& out);
 
 // ---- Other shared files ------------------------------------------------------
+// fmvinvln.dat of the Distressed Investments switches: 19 records of two
+// whole numbers for lines 48-57, 59-67; a line whose second number is 1 is
+// distressed (its market rate and its % of par both count). A scenario
+// without the file has no distressed line; a damaged one throws.
+using DistressedLines = std::array<bool, 120>;  // by statement line
+DistressedLines read_distressed_lines();
 // shock.dat (prime rate) and index.dat (nine rates): sets index_rate_zero for
 // rates not above 0 and clears index_rate_referenced.
 void read_zero_rate_flags();

@@ -35,7 +35,8 @@ std::vector<MenuExclusion> build_table() {
     // Part 4 and Part 5C hold back the investment and borrowed-funds screens.
     const std::vector<Screen> part4_and_5c = {S::Financial_data, S::Yields_Rates};
     const std::vector<Screen> part1e_1f = {S::Financial_data, S::Yields_Rates, S::MBLsSwitches};
-    const std::vector<Screen> part1g_1h = {S::MBLsSwitches};
+    // Part 4 and Part 5C would put back the fed lines a 1G or 1H save wrote.
+    const std::vector<Screen> part1g_1h = {S::Financial_data, S::Yields_Rates, S::MBLsSwitches};
     const std::vector<Screen> part4 = join(part1_screens, {S::Borrowed_Funds, S::Member_certs,
                                                            S::NonMaturingDepositParams, S::MBLsSwitches});
     const std::vector<Screen> part5c = join(part1_screens, {S::Borrowed_Funds, S::NonMaturingDepositParams,

@@ -1,5 +1,7 @@
 #include "platform/forms/control.h"
 
+#include "platform/forms/leave_check.h"
+
 #include "platform/forms/form.h"
 
 namespace tessaly::forms {
@@ -8,6 +10,7 @@ Control::Control(Form& form, std::string name, int index)
     : form_(form), name_(std::move(name)), index_(index) {}
 
 Control::~Control() {
+    forget_leave_check(this);
     if (app().capture() == this) app().release_capture();
 }
 

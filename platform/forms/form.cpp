@@ -1,9 +1,12 @@
 #include "platform/forms/form.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <cctype>
 
 #include "platform/forms/controls.h"
+#include "platform/forms/leave_check.h"
 
 namespace tessaly::forms {
 
@@ -237,6 +240,12 @@ std::vector<Control*> Form::array_elements(const std::string& name) const {
 bool Form::move_focus(Control* to) {
     if (to == active_control_) return true;
     Control* old = active_control_;
+    // A control whose entry is not sound keeps the focus (not while the
+    // form goes: its closing steps judge what it holds).
+    if (old && to && loaded_ && !unloading_ && !may_leave(*old)) {
+        if (old->peer()) old->peer()->focus();
+        return false;
+    }
     active_control_ = to;
     if (old && old->on_lost_focus) old->on_lost_focus();
     // A LostFocus handler may move the focus elsewhere; that wins.
@@ -344,5 +353,37 @@ MenuBar& Form::effective_menu() {
     if (Form* child = active_child(); child && !child->menu().empty()) return child->menu();
     return menu_;
 }
+
+}  // namespace tessaly::forms
+
+namespace tessaly::forms {
+
+namespace {
+// Never destroyed: controls held until the program ends leave it after
+// every other static is gone.
+std::map<const Control*, std::function<bool()>>& leave_checks() {
+    static auto* checks = new std::map<const Control*, std::function<bool()>>;
+    return *checks;
+}
+}  // namespace
+
+void set_leave_check(Control& control, std::function<bool()> check) {
+    if (check)
+        leave_checks()[&control] = std::move(check);
+    else
+        leave_checks().erase(&control);
+}
+
+bool has_leave_check(const Control& control) { return leave_checks().count(&control) != 0; }
+
+bool may_leave(Control& control) {
+    const auto it = leave_checks().find(&control);
+    if (it == leave_checks().end()) return true;
+    // A copy: the check may show a box whose events reach this table.
+    const std::function<bool()> check = it->second;
+    return check();
+}
+
+void forget_leave_check(const Control* control) { leave_checks().erase(control); }
 
 }  // namespace tessaly::forms

@@ -1,5 +1,6 @@
 #include "platform/grid/cell.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -170,6 +171,37 @@ const CellFormat* CellFormat::shared(const CellFormat& f) {
     return &*formats.insert(f).first;
 }
 
+void PackedText::assign(std::string_view s) {
+    static_assert(std::endian::native == std::endian::little,
+                  "the inline tag is the lowest byte of a block's address, which is even");
+    unsigned char raw[sizeof raw_] = {};
+    if (s.size() <= kInline && !s.empty()) {
+        raw[0] = static_cast<unsigned char>(s.size() << 1 | 1u);
+        std::memcpy(raw + 1, s.data(), s.size());
+    } else if (!s.empty()) {
+        const auto n = static_cast<std::uint32_t>(s.size());
+        char* block = new char[sizeof n + s.size()];
+        std::memcpy(block, &n, sizeof n);
+        std::memcpy(block + sizeof n, s.data(), s.size());
+        std::memcpy(raw, &block, sizeof block);
+    }
+    // `s` may be this text's own view: the old block goes only now.
+    release();
+    std::memcpy(raw_, raw, sizeof raw_);
+}
+
+// A date's year (1-9999, 14 bits), month (4) and day (5); only valid dates
+// and the empty one are ever held.
+Date Cell::date() const {
+    return Date{static_cast<int>(date_ >> 9), static_cast<int>((date_ >> 5) & 15u), static_cast<int>(date_ & 31u)};
+}
+
+void Cell::hold_date(const Date& d) {
+    date_ = d.empty() ? 0u
+                      : (static_cast<unsigned>(d.year) << 9) | (static_cast<unsigned>(d.month) << 5) |
+                            static_cast<unsigned>(d.day);
+}
+
 const CellFormat* Cell::default_format() {
     static const CellFormat* const format = CellFormat::shared(CellFormat{});
     return format;
@@ -254,11 +286,11 @@ void Cell::make_picture(const std::string& mask) {
 
 void Cell::set_type(CellType t) {
     if (t == type_) return;
-    std::string shown = type_ == CellType::CheckBox ? text_ : text();
+    std::string shown = type_ == CellType::CheckBox ? text_.str() : text();
     type_ = t;
     has_number_ = false;
     number_ = 0;
-    date_ = Date{};
+    date_ = 0;
     text_.clear();
     combo_index_ = -1;
     if (t == CellType::CheckBox)
@@ -316,14 +348,15 @@ void Cell::store_number(double v) {
 }
 
 std::string Cell::shown_date() const {
-    if (date_.empty()) return {};
+    const Date d = date();
+    if (d.empty()) return {};
     char buf[24];
     if (format_->date_century_)
-        std::snprintf(buf, sizeof buf, "%02d%c%02d%c%04d", date_.month, format_->date_separator_, date_.day, format_->date_separator_,
-                      date_.year % 10000);
+        std::snprintf(buf, sizeof buf, "%02d%c%02d%c%04d", d.month, format_->date_separator_, d.day, format_->date_separator_,
+                      d.year % 10000);
     else
-        std::snprintf(buf, sizeof buf, "%02d%c%02d%c%02d", date_.month, format_->date_separator_, date_.day, format_->date_separator_,
-                      date_.year % 100);
+        std::snprintf(buf, sizeof buf, "%02d%c%02d%c%02d", d.month, format_->date_separator_, d.day, format_->date_separator_,
+                      d.year % 100);
     return buf;
 }
 
@@ -334,7 +367,7 @@ std::string Cell::text() const {
         case CellType::Date: return shown_date();
         case CellType::Combo: return combo_index_ >= 0 ? format_->items_[combo_index_] : std::string();
         case CellType::Button: return format_->button_text_;
-        default: return text_;
+        default: return text_.str();
     }
 }
 
@@ -350,7 +383,7 @@ void Cell::set_text(const std::string& t) {
         }
         case CellType::Date: {
             Date d;
-            date_ = parse_date_text(t, d) ? d : Date{};
+            hold_date(parse_date_text(t, d) ? d : Date{});
             break;
         }
         case CellType::Combo: {
@@ -373,7 +406,7 @@ std::string Cell::value() const {
     switch (type_) {
         case CellType::Float:
         case CellType::Integer: return has_number_ ? shortest(number_) : std::string();
-        case CellType::Date: return to_mmddyyyy(date_);
+        case CellType::Date: return to_mmddyyyy(date());
         case CellType::CheckBox: return checked_ ? "1" : "0";
         default: return text();
     }
@@ -384,7 +417,7 @@ void Cell::set_value(const std::string& v) {
         case CellType::Date: {
             Date d;
             if (parse_mmddyyyy(v, d))
-                date_ = d;
+                hold_date(d);
             else
                 set_text(v);
             break;
@@ -415,7 +448,7 @@ bool Cell::is_empty() const {
     switch (type_) {
         case CellType::Float:
         case CellType::Integer: return !has_number_;
-        case CellType::Date: return date_.empty();
+        case CellType::Date: return date_ == 0;
         case CellType::CheckBox: return false;
         default: return trim(text()).empty();
     }
@@ -532,7 +565,7 @@ bool Cell::accepts_entry(const std::string& entry, std::string& out) const {
             if (parse_mmddyyyy(format_->date_min_, lo) && d.key() < lo.key()) return false;
             if (parse_mmddyyyy(format_->date_max_, hi) && d.key() > hi.key()) return false;
             Cell probe = *this;
-            probe.date_ = d;
+            probe.hold_date(d);
             out = probe.shown_date();
             return true;
         }

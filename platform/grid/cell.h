@@ -6,7 +6,11 @@
 // Texts are the program's single-byte strings. Colours are the runtime's BGR
 // integers (red in the low byte) and are kept exactly as given.
 #include <compare>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tessaly::grid {
@@ -78,6 +82,69 @@ struct CellFormat {
     static const CellFormat* shared(const CellFormat& f);
 };
 
+// A cell's text in one word. Most cells of a holdings grid hold a number, a
+// date or a list choice and no text, and a std::string's 32 bytes in every
+// cell would be a third of a row. Empty is all zero; a text of up to seven
+// bytes is held in the word itself (the first byte its length times two plus
+// one, which no block address has); a longer one in a block of its own that
+// starts with its length.
+class PackedText {
+public:
+    PackedText() = default;
+    PackedText(std::string_view s) { assign(s); }
+    PackedText(const PackedText& o) { assign(o.view()); }
+    PackedText(PackedText&& o) noexcept {
+        std::memcpy(raw_, o.raw_, sizeof raw_);
+        std::memset(o.raw_, 0, sizeof o.raw_);
+    }
+    PackedText& operator=(const PackedText& o) {
+        if (this != &o) assign(o.view());
+        return *this;
+    }
+    PackedText& operator=(PackedText&& o) noexcept {
+        if (this != &o) {
+            release();
+            std::memcpy(raw_, o.raw_, sizeof raw_);
+            std::memset(o.raw_, 0, sizeof o.raw_);
+        }
+        return *this;
+    }
+    PackedText& operator=(std::string_view s) {
+        assign(s);
+        return *this;
+    }
+    ~PackedText() { release(); }
+
+    std::string_view view() const {
+        if (raw_[0] & 1u) return {reinterpret_cast<const char*>(raw_ + 1), static_cast<size_t>(raw_[0] >> 1)};
+        const char* block = this->block();
+        if (!block) return {};
+        std::uint32_t n;
+        std::memcpy(&n, block, sizeof n);
+        return {block + sizeof n, n};
+    }
+    std::string str() const { return std::string(view()); }
+    bool empty() const { return view().empty(); }
+    void clear() {
+        release();
+        std::memset(raw_, 0, sizeof raw_);
+    }
+    bool operator==(const PackedText& o) const { return view() == o.view(); }
+
+private:
+    static constexpr size_t kInline = sizeof(char*) - 1;
+    char* block() const {
+        char* p;
+        std::memcpy(&p, raw_, sizeof p);
+        return p;
+    }
+    void release() {
+        if (!(raw_[0] & 1u)) delete[] block();
+    }
+    void assign(std::string_view s);
+    alignas(char*) unsigned char raw_[sizeof(char*)] = {};
+};
+
 class Cell {
 public:
     Cell() = default;
@@ -143,19 +210,12 @@ public:
     const std::string& button_text() const { return format_->button_text_; }
     int button_color() const { return format_->button_color_; }
     void set_button_color(int bgr);
-    Date date() const { return date_; }
+    Date date() const;
     bool checked() const { return checked_; }
     void set_checked(bool c) { checked_ = c; }
     const std::string& mask() const { return format_->mask_; }
 
-    // Look.
-    int back_color = kWhite;
-    int fore_color = kBlack;
-    bool lock = false;
-    HAlign h_align = HAlign::Left;
-    VAlign v_align = VAlign::Center;
-    bool word_wrap = false;
-    bool shadow = false;  // drawn as a raised header face
+    // Look: the members at the end of the class, packed with the content.
 
     // Whether the user may type into the cell or pick from it.
     bool editable() const;
@@ -182,16 +242,35 @@ private:
     }
     static const CellFormat* default_format();
 
+    void hold_date(const Date& d);
+
     // Content: texts for the text types, a number for float and integer,
-    // a date for date cells.
-    std::string text_;
+    // a date for date cells. The content, the type and the look fit in 40
+    // bytes, so a 1,000-row grid of thirty columns holds little more than a
+    // megabyte: the flags and small fields share two words.
+    PackedText text_;
     double number_ = 0;
     const CellFormat* format_ = default_format();
-    Date date_;
-    int combo_index_ = -1;
-    CellType type_ = CellType::Edit;
-    bool has_number_ = false;
-    bool checked_ = false;
+
+public:
+    int back_color = kWhite;
+    int fore_color = kBlack;
+
+private:
+    // -1: nothing chosen. The sheet file allows indexes up to 1,000,000.
+    int combo_index_ : 24 = -1;
+    CellType type_ : 4 = CellType::Edit;
+    bool has_number_ : 1 = false;
+    bool checked_ : 1 = false;
+    // The date as year, month and day bits (see hold_date); 0 is no date.
+    unsigned date_ : 23 = 0;
+
+public:
+    bool lock : 1 = false;
+    HAlign h_align : 2 = HAlign::Left;
+    VAlign v_align : 2 = VAlign::Center;
+    bool word_wrap : 1 = false;
+    bool shadow : 1 = false;  // drawn as a raised header face
 };
 
 }  // namespace tessaly::grid

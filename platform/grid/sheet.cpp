@@ -10,12 +10,6 @@ namespace tessaly::grid {
 
 namespace {
 
-std::vector<Cell> new_row(int cols, bool header_row) {
-    std::vector<Cell> row(static_cast<size_t>(cols) + 1, header_row ? Cell::header() : Cell());
-    row[0] = Cell::header();
-    return row;
-}
-
 std::string column_letters(int col) {
     std::string s;
     while (col > 0) {
@@ -60,8 +54,7 @@ bool opens_selected(const Cell& c) { return c.type() == CellType::Picture; }
 Sheet::Sheet(forms::Form& form, std::string name, int index) : Control(form, std::move(name), index) {
     widths_.assign(11, kDefaultColWidth);
     heights_.assign(11, kDefaultRowHeight);
-    cells_.push_back(new_row(10, true));
-    for (int r = 1; r <= 10; ++r) cells_.push_back(new_row(10, false));
+    cells_.resize(11);
     set_back_color(kWhite);
 }
 
@@ -76,12 +69,8 @@ void Sheet::set_max_rows(int n) {
     if (n < 0) n = 0;
     if (n == max_rows()) return;
     if (edit_mode_ && active_row_ > n) user_cancel_edit();
-    while (max_rows() < n) {
-        cells_.push_back(new_row(max_cols(), false));
-        heights_.push_back(kDefaultRowHeight);
-    }
     cells_.resize(static_cast<size_t>(n) + 1);
-    heights_.resize(static_cast<size_t>(n) + 1);
+    heights_.resize(static_cast<size_t>(n) + 1, kDefaultRowHeight);
     if (active_row_ > n) active_row_ = n;
     notify_shape();
 }
@@ -90,9 +79,14 @@ void Sheet::set_max_cols(int n) {
     if (n < 0) n = 0;
     if (n == max_cols()) return;
     if (edit_mode_ && active_col_ > n) user_cancel_edit();
+    // A row that stores cells stores all of them; an empty one stays empty.
     for (size_t r = 0; r < cells_.size(); ++r) {
         auto& row = cells_[r];
-        row.resize(static_cast<size_t>(n) + 1, r == 0 ? Cell::header() : Cell());
+        if (row.empty()) continue;
+        if (row.size() > static_cast<size_t>(n) + 1)
+            row.resize(static_cast<size_t>(n) + 1);
+        else
+            store_up_to(row, n, static_cast<int>(r));
     }
     widths_.resize(static_cast<size_t>(n) + 1, kDefaultColWidth);
     if (active_col_ > n) active_col_ = n;
@@ -142,7 +136,26 @@ void Sheet::set_scroll_bars(ScrollBars s) {
 const Cell& Sheet::cell(int col, int row) const {
     if (!valid(col, row))
         throw std::out_of_range("cell " + std::to_string(col) + "," + std::to_string(row) + " outside the sheet");
-    return cells_[row][col];
+    return held(col, row);
+}
+
+const Cell& Sheet::default_cell(int col, int row) {
+    static const Cell header = Cell::header();
+    static const Cell data;
+    return row == 0 || col == 0 ? header : data;
+}
+
+void Sheet::store_up_to(std::vector<Cell>& cells, int last_col, int row) {
+    const size_t need = static_cast<size_t>(last_col) + 1;
+    if (cells.size() >= need) return;
+    cells.reserve(need);
+    while (cells.size() < need) cells.push_back(default_cell(static_cast<int>(cells.size()), row));
+}
+
+Cell& Sheet::at(int col, int row) {
+    auto& cells = cells_[static_cast<size_t>(row)];
+    store_up_to(cells, max_cols(), row);
+    return cells[static_cast<size_t>(col)];
 }
 
 bool Sheet::clip(const Block& b, int& c1, int& r1, int& c2, int& r2) const {
@@ -164,37 +177,39 @@ void Sheet::update(int col, int row, const std::function<void(Cell&)>& fn) {
 void Sheet::update(const Block& b, const std::function<void(Cell&)>& fn) {
     int c1, r1, c2, r2;
     if (!clip(b, c1, r1, c2, r2)) return;
-    for (int r = r1; r <= r2; ++r)
-        for (int c = c1; c <= c2; ++c) fn(at(c, r));
+    for (int r = r1; r <= r2; ++r) {
+        store_up_to(cells_[static_cast<size_t>(r)], max_cols(), r);
+        for (int c = c1; c <= c2; ++c) fn(cells_[static_cast<size_t>(r)][static_cast<size_t>(c)]);
+    }
     notify_cells({c1, r1, c2, r2});
 }
 
-std::string Sheet::text(int col, int row) const { return valid(col, row) ? cells_[row][col].text() : std::string(); }
+std::string Sheet::text(int col, int row) const { return valid(col, row) ? held(col, row).text() : std::string(); }
 void Sheet::set_text(int col, int row, const std::string& t) {
     update(col, row, [&](Cell& c) { c.set_text(t); });
 }
 std::string Sheet::value(int col, int row) const {
-    return valid(col, row) ? cells_[row][col].value() : std::string();
+    return valid(col, row) ? held(col, row).value() : std::string();
 }
 void Sheet::set_value(int col, int row, const std::string& v) {
     update(col, row, [&](Cell& c) { c.set_value(v); });
 }
-double Sheet::number(int col, int row) const { return valid(col, row) ? cells_[row][col].number() : 0; }
+double Sheet::number(int col, int row) const { return valid(col, row) ? held(col, row).number() : 0; }
 CellType Sheet::cell_type(int col, int row) const {
-    return valid(col, row) ? cells_[row][col].type() : CellType::Edit;
+    return valid(col, row) ? held(col, row).type() : CellType::Edit;
 }
-int Sheet::back_color(int col, int row) const { return valid(col, row) ? cells_[row][col].back_color : kWhite; }
+int Sheet::back_color(int col, int row) const { return valid(col, row) ? held(col, row).back_color : kWhite; }
 void Sheet::set_back_color(int col, int row, int bgr) {
     update(col, row, [&](Cell& c) { c.back_color = bgr; });
 }
 void Sheet::set_back_color(const Block& b, int bgr) {
     update(b, [&](Cell& c) { c.back_color = bgr; });
 }
-int Sheet::fore_color(int col, int row) const { return valid(col, row) ? cells_[row][col].fore_color : kBlack; }
+int Sheet::fore_color(int col, int row) const { return valid(col, row) ? held(col, row).fore_color : kBlack; }
 void Sheet::set_fore_color(int col, int row, int bgr) {
     update(col, row, [&](Cell& c) { c.fore_color = bgr; });
 }
-bool Sheet::locked(int col, int row) const { return valid(col, row) && cells_[row][col].lock; }
+bool Sheet::locked(int col, int row) const { return valid(col, row) && held(col, row).lock; }
 void Sheet::set_lock(int col, int row, bool lock) {
     update(col, row, [&](Cell& c) { c.lock = lock; });
 }
@@ -204,7 +219,7 @@ void Sheet::set_lock(const Block& b, bool lock) {
 
 std::string Sheet::display_text(int col, int row) const {
     if (!valid(col, row)) return {};
-    std::string t = cells_[row][col].text();
+    std::string t = held(col, row).text();
     if (t.empty() && (row == 0) != (col == 0)) return row == 0 ? column_letters(col) : std::to_string(row);
     return t;
 }
@@ -232,7 +247,7 @@ void Sheet::insert_rows(int before_row, int count) {
     if (count <= 0) return;
     if (edit_mode_) user_cancel_edit();
     before_row = std::clamp(before_row, 1, max_rows() + 1);
-    cells_.insert(cells_.begin() + before_row, static_cast<size_t>(count), new_row(max_cols(), false));
+    cells_.insert(cells_.begin() + before_row, static_cast<size_t>(count), std::vector<Cell>());
     heights_.insert(heights_.begin() + before_row, static_cast<size_t>(count), kDefaultRowHeight);
     notify_shape();
 }
@@ -300,7 +315,7 @@ void Sheet::sort_rows(const Block& b, const std::vector<SortKey>& keys) {
     std::vector<SortValue> values;
     values.reserve(static_cast<size_t>(n) * key_count);
     for (int i = 0; i < n; ++i)
-        for (const auto& k : used) values.push_back(sort_value(cells_[r1 + i][k.col]));
+        for (const auto& k : used) values.push_back(sort_value(held(k.col, r1 + i)));
     std::vector<int> order(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](int a, int bi) {
@@ -316,19 +331,22 @@ void Sheet::sort_rows(const Block& b, const std::vector<SortKey>& keys) {
     // block (a fresh buffer of that size costs more in page faults than the
     // sort itself).
     const int width = c2 - c1 + 1;
+    // The rows that move store their cells; the others may stay empty.
+    for (int i = 0; i < n; ++i)
+        if (order[i] != i) store_up_to(cells_[static_cast<size_t>(r1 + i)], max_cols(), r1 + i);
     const auto cells_of = [&](int i) { return cells_[r1 + i].begin() + c1; };
-    std::vector<Cell> held(static_cast<size_t>(width));
+    std::vector<Cell> aside(static_cast<size_t>(width));
     std::vector<char> placed(static_cast<size_t>(n), 0);
     for (int start = 0; start < n; ++start) {
         if (placed[start]) continue;
         placed[start] = 1;
         if (order[start] == start) continue;
-        std::move(cells_of(start), cells_of(start) + width, held.begin());
+        std::move(cells_of(start), cells_of(start) + width, aside.begin());
         for (int i = start;;) {
             const int from = order[i];
             placed[i] = 1;
             if (from == start) {
-                std::move(held.begin(), held.end(), cells_of(i));
+                std::move(aside.begin(), aside.end(), cells_of(i));
                 break;
             }
             std::move(cells_of(from), cells_of(from) + width, cells_of(i));
@@ -353,8 +371,8 @@ void Sheet::set_active_cell(int col, int row) {
 void Sheet::set_edit_mode(bool on) {
     if (on == edit_mode_) return;
     if (on) {
-        if (valid(active_col_, active_row_) && cells_[active_row_][active_col_].editable())
-            begin_edit(cells_[active_row_][active_col_].text(), opens_selected(cells_[active_row_][active_col_]));
+        if (valid(active_col_, active_row_) && held(active_col_, active_row_).editable())
+            begin_edit(held(active_col_, active_row_).text(), opens_selected(held(active_col_, active_row_)));
     } else {
         commit_edit(edit_text_);
     }
@@ -371,7 +389,7 @@ bool Sheet::commit_edit(std::string entry, bool by_user) {
     if (!edit_mode_) return true;
     const int col = active_col_, row = active_row_;
     std::string shown;
-    if (valid(col, row) && !at(col, row).accepts_entry(entry, shown)) {
+    if (valid(col, row) && !held(col, row).accepts_entry(entry, shown)) {
         if (by_user) {
             // Said, not swallowed: the entry stays for the user to correct.
             forms::beep();
@@ -433,7 +451,7 @@ void Sheet::user_click(int col, int row) {
         return;
     }
     if (!user_move_to(col, row)) return;
-    const Cell& c = cells_[row][col];
+    const Cell& c = held(col, row);
     if (!c.lock && c.type() == CellType::Button) {
         if (on_button_clicked) on_button_clicked(col, row, 0);
     } else if (!c.lock && c.type() == CellType::CheckBox) {
@@ -448,8 +466,8 @@ void Sheet::user_double_click(int col, int row) {
     const bool header = row == 0 || col == 0;
     if (!header && (active_col_ != col || active_row_ != row)) return;
     if (on_dbl_click) on_dbl_click(col, row);
-    if (!header && !edit_mode_ && valid(active_col_, active_row_) && cells_[active_row_][active_col_].editable()) {
-        const Cell& c = cells_[active_row_][active_col_];
+    if (!header && !edit_mode_ && valid(active_col_, active_row_) && held(active_col_, active_row_).editable()) {
+        const Cell& c = held(active_col_, active_row_);
         begin_edit(c.text(), opens_selected(c));
     }
 }
@@ -461,7 +479,7 @@ void Sheet::user_right_click(int col, int row, int click_type) {
 
 void Sheet::type_char(char ch) {
     if (!valid(active_col_, active_row_)) return;
-    Cell& c = at(active_col_, active_row_);
+    const Cell& c = held(active_col_, active_row_);
     if (c.type() == CellType::CheckBox && ch == ' ' && !c.lock) {
         toggle_check(active_col_, active_row_);
         return;
@@ -483,9 +501,20 @@ void Sheet::type_char(char ch) {
     }
 }
 
+bool Sheet::open_number_entry_on_key(int key_ascii, int decimals, const std::string& min, const std::string& max) {
+    if (!valid(active_col_, active_row_) || edit_mode_) return false;
+    if (!((key_ascii >= '0' && key_ascii <= '9') || key_ascii == '.')) return false;
+    Cell& c = at(active_col_, active_row_);
+    if (c.type() != CellType::StaticText || c.lock) return false;
+    c.make_float(decimals, min, max);
+    c.set_text("");
+    notify_cells(Block::cell(active_col_, active_row_));
+    return true;
+}
+
 bool Sheet::user_paste(const std::string& text) {
     if (ignore_user() || !valid(active_col_, active_row_)) return false;
-    const Cell& c = at(active_col_, active_row_);
+    const Cell& c = held(active_col_, active_row_);
     if (!c.editable()) return false;
     std::string chars = text;
     if (!chars.empty() && chars.back() == '\n') chars.pop_back();
@@ -612,10 +641,10 @@ void Sheet::user_pick(int col, int row, int index) {
     if (ignore_user() || !valid(col, row)) return;
     user_click(col, row);
     if (active_col_ != col || active_row_ != row) return;
-    Cell& c = at(col, row);
+    const Cell& c = held(col, row);
     if (c.type() != CellType::Combo || c.lock) return;
     if (index < 0 || index >= static_cast<int>(c.items().size()) || index == c.combo_index()) return;
-    c.set_combo_index(index);
+    at(col, row).set_combo_index(index);
     notify_cells(Block::cell(col, row));
     if (on_change) on_change(col, row);
 }
@@ -623,7 +652,7 @@ void Sheet::user_pick(int col, int row, int index) {
 void Sheet::user_end_edit(const std::string& text) {
     if (ignore_user()) return;
     if (!edit_mode_) {
-        if (!valid(active_col_, active_row_) || !cells_[active_row_][active_col_].editable()) return;
+        if (!valid(active_col_, active_row_) || !held(active_col_, active_row_).editable()) return;
         begin_edit(text);
     }
     commit_edit(text, true);

@@ -159,6 +159,13 @@ public:
     // character could otherwise reach.
     bool edit_text_selected() const { return edit_selected_; }
 
+    // A static cell that takes a typed number: a KeyPress handler passes the
+    // character it was given and, when that is a digit or a point and the
+    // active cell is unlocked static text, the cell becomes an empty number
+    // cell of these settings, so the character starts its entry. True when
+    // the cell turned; the look (colours, alignment) stays the caller's.
+    bool open_number_entry_on_key(int key_ascii, int decimals, const std::string& min, const std::string& max);
+
     // --- Events ------------------------------------------------------------
     std::function<void(int col, int row)> on_change;
     std::function<void(int col, int row)> on_click;
@@ -219,7 +226,17 @@ public:
     void remove_listener(SheetListener* l);
 
 private:
-    Cell& at(int col, int row) { return cells_[row][col]; }
+    // A cell to change: a row that stores none stores all of them first.
+    Cell& at(int col, int row);
+    // A cell to read, valid col and row: a cell never stored is the default.
+    const Cell& held(int col, int row) const {
+        const auto& r = cells_[static_cast<size_t>(row)];
+        return static_cast<size_t>(col) < r.size() ? r[static_cast<size_t>(col)] : default_cell(col, row);
+    }
+    static const Cell& default_cell(int col, int row);
+    // Stores the cells of row `row` up to column `last_col`, defaults where
+    // new.
+    static void store_up_to(std::vector<Cell>& cells, int last_col, int row);
     void notify_cells(const Block& b);
     void notify_shape();
     void notify_active();
@@ -239,7 +256,11 @@ private:
     void navigate(int key_code, int shift);
     bool ignore_user() const { return !enabled(); }
 
-    std::vector<std::vector<Cell>> cells_;  // [row][col]
+    // [row][col]. A row stores either no cell (every cell the default of
+    // its place) or all of them, so a sheet declared large but nearly empty
+    // costs its set rows, and a cell changed never moves the other cells of
+    // its row.
+    std::vector<std::vector<Cell>> cells_;
     std::vector<double> widths_;
     std::vector<double> heights_;
     ScrollBars scroll_bars_ = ScrollBars::Both;

@@ -102,9 +102,9 @@ struct SheetFile {
     static Fields fields(const Cell& c) {
         return {
             {"type", type_name(c.type_)},
-            {"text", c.text_},
+            {"text", c.text_.str()},
             {"number", c.has_number_ ? num(c.number_) : std::string()},
-            {"date", to_mmddyyyy(c.date_)},
+            {"date", to_mmddyyyy(c.date())},
             {"index", std::to_string(c.combo_index_)},
             {"checked", c.checked_ ? "1" : "0"},
             {"button", c.format_->button_text_},
@@ -143,16 +143,19 @@ struct SheetFile {
             }
             return true;
         };
-        auto flag = [&](bool& target) {
+        // Flags are set through `set`: most are bit-fields of the cell.
+        auto flag = [&](auto set) {
             if (v != "0" && v != "1") {
                 why = "bad " + key + " \"" + v + "\"";
                 return false;
             }
-            target = v == "1";
+            set(v == "1");
             return true;
         };
         if (key == "type") {
-            if (!type_from_name(v, c.type_)) return why = "unknown cell type \"" + v + "\"", false;
+            CellType t;
+            if (!type_from_name(v, t)) return why = "unknown cell type \"" + v + "\"", false;
+            c.type_ = t;
         } else if (key == "text") {
             c.text_ = v;
         } else if (key == "number") {
@@ -169,16 +172,16 @@ struct SheetFile {
         } else if (key == "date") {
             Date d;
             if (v.empty())
-                c.date_ = Date{};
+                c.hold_date(Date{});
             else if (parse_mmddyyyy(v, d))
-                c.date_ = d;
+                c.hold_date(d);
             else
                 return why = "bad date \"" + v + "\"", false;
         } else if (key == "index") {
             if (!int_field(-1, 1000000)) return false;
             c.combo_index_ = static_cast<int>(n);
         } else if (key == "checked") {
-            return flag(c.checked_);
+            return flag([&](bool b) { c.checked_ = b; });
         } else if (key == "button") {
             f.button_text_ = v;
         } else if (key == "back" || key == "fore" || key == "btncolor") {
@@ -186,7 +189,7 @@ struct SheetFile {
             int bgr = static_cast<int>(static_cast<unsigned int>(n));
             (key == "back" ? c.back_color : key == "fore" ? c.fore_color : f.button_color_) = bgr;
         } else if (key == "lock") {
-            return flag(c.lock);
+            return flag([&](bool b) { c.lock = b; });
         } else if (key == "align") {
             if (v == "left") c.h_align = HAlign::Left;
             else if (v == "center") c.h_align = HAlign::Center;
@@ -198,9 +201,9 @@ struct SheetFile {
             else if (v == "bottom") c.v_align = VAlign::Bottom;
             else return why = "bad valign \"" + v + "\"", false;
         } else if (key == "wrap") {
-            return flag(c.word_wrap);
+            return flag([&](bool b) { c.word_wrap = b; });
         } else if (key == "shadow") {
-            return flag(c.shadow);
+            return flag([&](bool b) { c.shadow = b; });
         } else if (key == "maxlen") {
             if (!int_field(0, 1000000)) return false;
             f.max_length_ = static_cast<int>(n);
@@ -222,7 +225,7 @@ struct SheetFile {
             if (v.size() != 1) return why = "bad dsep \"" + v + "\"", false;
             f.date_separator_ = v[0];
         } else if (key == "century") {
-            return flag(f.date_century_);
+            return flag([&](bool b) { f.date_century_ = b; });
         } else if (key == "items") {
             f.set_items(v);
         } else if (key == "maxdrop") {
@@ -248,13 +251,28 @@ struct SheetFile {
         line("MaxRows " + std::to_string(s.max_rows()));
         line("ScrollBars " + std::to_string(static_cast<int>(s.scroll_bars_)));
         line("ActiveCell " + std::to_string(s.active_col_) + " " + std::to_string(s.active_row_));
-        for (int c = 0; c <= s.max_cols(); ++c) line("ColWidth " + std::to_string(c) + " " + num(s.widths_[c]));
-        for (int r = 0; r <= s.max_rows(); ++r) line("RowHeight " + std::to_string(r) + " " + num(s.heights_[r]));
+        // One line per column and row, declared ones too: built in place,
+        // as a sheet may declare 100,000 rows.
+        auto size_line = [&](const char* keyword, int index, double size) {
+            char buf[96];
+            auto r = std::to_chars(buf, buf + sizeof buf, index);
+            *r.ptr++ = ' ';
+            r = std::to_chars(r.ptr, buf + sizeof buf, size);
+            out += keyword;
+            out.append(buf, r.ptr);
+            out += "\r\n";
+        };
+        for (int c = 0; c <= s.max_cols(); ++c) size_line("ColWidth ", c, s.widths_[c]);
+        for (int r = 0; r <= s.max_rows(); ++r) size_line("RowHeight ", r, s.heights_[r]);
         const Fields header_base = fields(Cell::header());
         const Fields data_base = fields(Cell());
+        // Only stored cells can differ from their default; a stored one
+        // that equals it is passed over before its fields are spelled out.
         for (int r = 0; r <= s.max_rows(); ++r)
-            for (int c = 0; c <= s.max_cols(); ++c) {
-                const Fields f = fields(s.cells_[r][c]);
+            for (int c = 0; c < static_cast<int>(s.cells_[static_cast<size_t>(r)].size()); ++c) {
+                const Cell& cell = s.cells_[static_cast<size_t>(r)][static_cast<size_t>(c)];
+                if (cell == Sheet::default_cell(c, r)) continue;
+                const Fields f = fields(cell);
                 const Fields& base = (r == 0 || c == 0) ? header_base : data_base;
                 std::string l;
                 for (size_t i = 0; i < f.size(); ++i)
@@ -293,11 +311,8 @@ struct SheetFile {
             if (cells.empty() && max_cols >= 0 && max_rows >= 0) {
                 widths.assign(static_cast<size_t>(max_cols) + 1, Sheet::kDefaultColWidth);
                 heights.assign(static_cast<size_t>(max_rows) + 1, Sheet::kDefaultRowHeight);
+                // Rows of default cells, none of them stored.
                 cells.resize(static_cast<size_t>(max_rows) + 1);
-                for (int r = 0; r <= max_rows; ++r) {
-                    cells[r].assign(static_cast<size_t>(max_cols) + 1, r == 0 ? Cell::header() : Cell());
-                    cells[r][0] = Cell::header();
-                }
             }
             return !cells.empty();
         };
@@ -336,7 +351,8 @@ struct SheetFile {
                 if (kw == "Cell") {
                     if (!read_long(w[2], b) || a < 0 || b < 0 || a > max_cols || b > max_rows)
                         return fail(no, "cell outside the sheet");
-                    Cell& c = cells[b][a];
+                    Sheet::store_up_to(cells[static_cast<size_t>(b)], max_cols, static_cast<int>(b));
+                    Cell& c = cells[static_cast<size_t>(b)][static_cast<size_t>(a)];
                     CellFormat f = *c.format_;
                     for (size_t k = 3; k < w.size(); ++k) {
                         size_t eq = w[k].find('=');

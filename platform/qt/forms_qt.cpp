@@ -1,6 +1,8 @@
 #include <QScreen>
 #include "platform/qt/forms_qt.h"
 
+#include "platform/forms/leave_check.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -156,6 +158,9 @@ private:
 // in which the widgets were made.
 bool tab_in_model(forms::Form& form, bool next) {
     if (!form.next_in_tab_order(form.active_control(), !next)) return false;
+    // A field with a leave check has the entry typed into it taken first:
+    // the check judges what the user typed.
+    if (forms::Control* c = form.active_control(); c && forms::has_leave_check(*c)) commit_typed_entry();
     forms::run_event("tab", [&] { form.user_tab(!next); });
     return true;
 }
@@ -629,7 +634,18 @@ void ControlView::focus_in(Qt::FocusReason reason) {
         pending_focus().erase(it);
     }
     if (syncing_ || !control_.can_focus() || form.active_control() == &control_) return;
-    form.move_focus(&control_);
+    if (!form.move_focus(&control_)) {
+        // The control left refused to go: the focus goes back to it once Qt
+        // has finished moving it here.
+        forms::Control* kept = form.active_control();
+        QWidget* back = kept ? widget_of(*kept) : nullptr;
+        if (back) {
+            QPointer<QWidget> target(back);
+            QTimer::singleShot(0, back, [target] {
+                if (target) target->setFocus(Qt::OtherFocusReason);
+            });
+        }
+    }
 }
 
 ControlView::~ControlView() {

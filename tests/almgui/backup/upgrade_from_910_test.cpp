@@ -37,8 +37,10 @@ const std::map<std::string, std::string> holdings_at_910 = {
 
 // No conversion touches the business-loan files; they must come out as they went in.
 const std::map<std::string, std::string> business_loans = {
-    {"frmbls.dat", "0\r\n 1 \r\nCRE FIXED                  22  1500  5.5 \r\n"},
-    {"vrmbls.dat", "0\r\n 1 \r\nCRE VARIABLE               22  900  4.25 \r\n"},
+    {"frmbls.dat", "0\r\n 1 \r\nCRE FIXED                22  1500  1  0  20  0  0  0  0  0  5.5  .5  3  5  0  0 \r\n"},
+    {"vrmbls.dat",
+     "0\r\n 1 \r\nCRE VARIABLE             38  900  1  0  20  0  0  0  0  0  0  0  4.25  1  3  5  1  0  1  0  2  18  0  0 "
+     " 0 \r\n"},
     {"ifrmbls.dat", "0\r\n 1 \r\nLOAN-7       ACME TOOL AND DIE          23  250 \r\n"},
     {"ivrmbls.dat", "0\r\n 1 \r\nLOAN-9       ACME TOOL AND DIE          24  125 \r\n"},
 };

@@ -55,6 +55,12 @@ protected:
                                            std::pair{"vrmbs.dat", "vrmbs_910.dat"},
                                            std::pair{"borrow.dat", "borrow_1010.dat"}})
             dir.write(std::string("ALM01/") + name, read_bytes(fixture(std::string("upgrade/holdings/") + source)));
+        // Business-loan files of the layouts they have had since 910.
+        dir.write("ALM01/frmbls.dat",
+                  "0\r\n 1 \r\nCRE FIXED                22  1500  1  0  20  0  0  0  0  0  5.5  .5  3  5  0  0 \r\n");
+        dir.write("ALM01/vrmbls.dat",
+                  "0\r\n 1 \r\nCRE VARIABLE             38  900  1  0  20  0  0  0  0  0  0  0  4.25  1  3  5  1  0  1  0  "
+                  "2  18  0  0  0 \r\n");
         dir.write("pct30day.ctl", read_bytes(fixture("upgrade/pct30day.ctl")));
         user.on_unexpected([](const std::string& what) { ADD_FAILURE() << what; });
         user.install();

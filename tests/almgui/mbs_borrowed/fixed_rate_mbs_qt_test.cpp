@@ -1,11 +1,13 @@
 // The Part 1B screen through Qt: a new CMO row's payment window is clicked
-// and typed as a user does it, through the grid's widget.
+// and typed as a user does it, through the grid's widget; every column's
+// header fits the header row.
 #include <gtest/gtest.h>
 
 #include "tests/support/qt_app.h"
 #include "tests/support/test_support.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -65,6 +67,31 @@ TEST_F(Part1bQt, NewCmoRow_PaymentWindowClickedThenTypedIsTaken) {
     EXPECT_EQ(g().text(c::window, 2), "03-05 to 11-09");
     EXPECT_NE(bg(c::window, 2), grid::kRed);
     EXPECT_TRUE(user.boxes().empty());
+}
+
+// With a row of every class each class column is shown; the tallest
+// caption, "CMO / Payment Window / (mm-yy) to (mm-yy)" wrapped in its
+// column, must not be cut by the header row.
+TEST_F(Part1bQt, Headers_EveryCaptionFitsTheHeaderRowAtTheProgramsFont) {
+    forms::screen().set_size(1900 * 15, 1024 * 15);
+    FixedRateMbs& s = open(part1b_rig::every_class());
+    QWidget* window = qtui::window_of(s.form());
+    auto* table = qobject_cast<qtui::SheetTable*>(qtui::widget_of(s.grid()));
+    ASSERT_NE(table, nullptr);
+    window->show();
+    QApplication::processEvents();
+    ASSERT_GT(g().col_width(c::window), 0);
+    const int room = table->horizontalHeader()->height();
+    const QFontMetrics fm(table->font());
+    for (int col = 1; col <= c::risk_weight; ++col) {
+        const QRect cell = table->cell_rect(col, 0);
+        if (cell.width() <= 0) continue;
+        const QString caption = QString::fromStdString(g().text(col, 0));
+        // The delegate's text margins: 3 pixels each side.
+        const QRect needed = fm.boundingRect(QRect(0, 0, cell.width() - 6, 10000), Qt::TextWordWrap | Qt::AlignHCenter,
+                                             caption);
+        EXPECT_LE(needed.height(), room) << "column " << col << " \"" << caption.toStdString() << "\"";
+    }
 }
 
 }  // namespace

@@ -122,6 +122,42 @@ TEST_F(Part1bScreen, Load_AMaturityOnOrBeforeTheStatementDateIsRedWithOneReminde
     EXPECT_EQ(g().value(c::maturity, 1), "06152069");
 }
 
+// The rows take the file's records one at a time; the whole file is read
+// first, so a damage past the first rows still fails the open before any row
+// is shown or reminded of (row 1 matures before the statement date).
+TEST_F(Part1bScreen, Load_ADamagedLaterRecordIsReportedBeforeAnyRowIsFilled) {
+    std::vector<Mbs> rows(3);
+    rows[0].mm = 12, rows[0].dd = 31, rows[0].yy = 5;
+    const std::string whole = part1b_rig::frmbs(rows);
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* error;
+    } cases[] = {
+        {"last record cut short", whole.substr(0, whole.size() - 40), "Input past end of file"},
+        {"a row count beyond the records", "0\r\n 4 \r\n" + whole.substr(whole.find('\n', 3) + 1),
+         "Input past end of file"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        scenario_file("frmbs.dat", k.bytes);
+        user.answer_when("frmbs.dat cannot be loaded", Answer::OK);
+        const size_t before = user.boxes().size();
+        FixedRateMbs& s = open_existing();
+        EXPECT_FALSE(s.is_open());
+        ASSERT_EQ(user.boxes().size(), before + 1);
+        EXPECT_NE(user.boxes().back().box.text.find(k.error), std::string::npos) << user.boxes().back().box.text;
+    }
+    // The same file whole opens with its three rows and the one reminder.
+    scenario_file("frmbs.dat", whole);
+    user.answer(Answer::OK);
+    FixedRateMbs& s = open_existing();
+    EXPECT_TRUE(s.is_open());
+    EXPECT_EQ(g().max_rows(), 3);
+    EXPECT_EQ(bg(c::maturity, 1), grid::kRed);
+    EXPECT_EQ(g().text(c::id, 3), "MBS000001   ");
+}
+
 TEST_F(Part1bScreen, Load_TheRiskWeightIsShownOnlyInTheBankEdition) {
     std::vector<Mbs> rows(1);
     rows[0].risk_weight = 20;

@@ -77,7 +77,7 @@ protected:
         auto applies = [&](int c, bool yes, const std::string& text) {
             if (!yes)
                 put_not_applicable(c, r);
-            else if (column(c).kind == CellKind::Picture)
+            else if (column(c).kind != CellKind::Float)
                 put_text(c, r, text);
             else
                 put_number(c, r, Single(rt::val(text)));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -151,8 +152,9 @@ TEST_F(Part1bImport, Merge_AnIdStagedTwiceOverwritesItsRowThenAppendsOneThatAwai
     EXPECT_EQ(g().value(c::average_life, 2), "");    // -99: none
     EXPECT_EQ(g().text(c::origination, 2), "03-21");
     EXPECT_EQ(bg(c::window, 2), grid::kRed);         // no window staged
-    for (int col : {c::id, c::issuer, c::par, c::book, c::maturity, c::coupon, c::yield, c::cpr, c::average_life,
-                    c::origination})
+    EXPECT_EQ(bg(c::average_life, 2), grid::kRed);   // none staged
+    EXPECT_EQ(bg(c::origination, 2), grid::kRed);    // after the statement date
+    for (int col : {c::id, c::issuer, c::par, c::book, c::maturity, c::coupon, c::yield, c::cpr})
         EXPECT_EQ(bg(col, 2), grid::kWhite) << "column " << col;
     // A grid of Passthroughs alone shows no average life, window or
     // origination column; the untyped row keeps them in sight.
@@ -163,6 +165,45 @@ TEST_F(Part1bImport, Merge_AnIdStagedTwiceOverwritesItsRowThenAppendsOneThatAwai
     g().user_pick(c::type, 2, 0);  // Passthrough
     EXPECT_EQ(bg(c::average_life, 2), grid::kDarkGrey);
     EXPECT_EQ(g().value(c::cpr, 2), "10");
+}
+
+// Two staged holdings the grid does not hold: one whole, one with a blank
+// issuer, a maturity before the statement date (12-31-05), no average life,
+// no window and no dated month.
+std::vector<StagedInvestment> whole_and_lacking() {
+    StagedInvestment whole = staged("WHOLE", 50);
+    whole.cpr = 7, whole.average_life = 3, whole.window_start = {2, 7}, whole.window_end = {8, 9};
+    whole.dated = {3, 5};
+    StagedInvestment lacking = staged("LACKING", 40);
+    lacking.description = "";
+    lacking.maturity_month = 6, lacking.maturity_day = 30, lacking.maturity_year = 5;
+    lacking.dated = {0, 0};
+    return {whole, lacking};
+}
+
+// A new row's imported cells come out as their columns' own rules judge
+// them: a value they take white (yellow while the row is current), a blank,
+// a missing or a refused one red.
+TEST_F(Part1bImport, NewRows_ImportedCellsAreRedWhereTheirColumnsRuleRefusesThem) {
+    stage(whole_and_lacking());
+    Mbs held;
+    held.id = "HELD";
+    open_offered({held});
+    user.answer_when(magenta_text, Answer::OK);
+    ASSERT_TRUE(update().user_click());
+    ASSERT_EQ(screen->row_count(), 3);
+    const std::vector<int> imported = {c::id,  c::issuer,       c::par,    c::book,       c::maturity, c::coupon,
+                                       c::yield, c::cpr, c::average_life, c::window, c::origination};
+    for (int col : imported) EXPECT_EQ(bg(col, 2), grid::kWhite) << "whole, column " << col;
+    const std::vector<int> refused = {c::issuer, c::maturity, c::average_life, c::window, c::origination};
+    for (int col : imported) {
+        const bool red = std::find(refused.begin(), refused.end(), col) != refused.end();
+        EXPECT_EQ(bg(col, 3), red ? grid::kRed : grid::kWhite) << "lacking, column " << col;
+    }
+    // Made current, the row's taken cells turn yellow and the red stay red.
+    g().user_click(c::id, 3);
+    EXPECT_EQ(bg(c::coupon, 3), grid::kYellow);
+    EXPECT_EQ(bg(c::maturity, 3), grid::kRed);
 }
 
 TEST_F(Part1bImport, Limits_TooManyRecordsOrTooManyNewRowsChangeNothing) {
@@ -310,6 +351,22 @@ TEST_F(Part1dImport, Merge_TakesTheResetMonthForTheOriginationAndANewRowWantsTyp
     user.answer_when("all red cells must be defined", Answer::OK).answer(Answer::No);
     s.save();
     EXPECT_EQ(scenario_bytes("Part1D_update_status.dat"), "0\r\n");
+}
+
+TEST_F(Part1dImport, NewRows_ImportedCellsAreRedWhereTheirColumnsRuleRefusesThem) {
+    stage(whole_and_lacking());
+    VariableRateMbs& s = open_offered({test_rig::arm("HELD")});
+    user.answer_when(magenta_text, Answer::OK);
+    ASSERT_TRUE(update().user_click());
+    ASSERT_EQ(s.row_count(), 3);
+    const std::vector<int> imported = {d::id,  d::issuer,       d::face,   d::book,     d::maturity, d::coupon,
+                                       d::yield, d::cpr, d::average_life, d::window, d::reset};
+    for (int col : imported) EXPECT_EQ(bg(col, 2), grid::kWhite) << "whole, column " << col;
+    const std::vector<int> refused = {d::issuer, d::maturity, d::average_life, d::window, d::reset};
+    for (int col : imported) {
+        const bool red = std::find(refused.begin(), refused.end(), col) != refused.end();
+        EXPECT_EQ(bg(col, 3), red ? grid::kRed : grid::kWhite) << "lacking, column " << col;
+    }
 }
 
 }  // namespace

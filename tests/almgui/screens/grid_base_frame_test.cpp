@@ -13,6 +13,7 @@
 #include "almgui/core/screen_module.h"
 #include "almgui/screens/screen_list.h"
 #include "tests/almgui/bonds/bond_rig.h"
+#include "tests/almgui/shell/analysis_rig.h"
 #include "tests/almgui/statement/statement_rig.h"
 
 namespace tessaly::alm {
@@ -49,8 +50,47 @@ protected:
         install_screen_module(module);
         scenario_file("finance.dat", tessaly::test_rig::finance_file(tessaly::test_rig::sample_amounts()));
         scenario_file("mbllines.dat", tessaly::test_rig::switches_file(false));
-        for (const char* holdings : {"frbonds.dat", "vrbonds.dat", "frmbs.dat", "vrmbs.dat", "borrow.dat"})
+        // The line data and offer switches of Part 5C.
+        for (const char* name : {"fmvinc.dat", "offer.dat"}) scenario_file(name, testing::valid_scenario().at(name));
+        // The two tables of Part 5A's buttons.
+        scenario_file("yldcurve.dat", "12\r\n60\r\n0  0  0  \r\n0  0  0  \r\n0  0  0  \r\n0  0  0  \r\n");
+        scenario_file("frmbsyld.dat", "-300  -200  -100  100  200  300  \r\n0  0  0  0  0  0  \r\n"
+                                      "0  0  0  0  0  0  \r\n0  0  0  0  0  0  \r\n");
+        for (const char* holdings : {"frbonds.dat", "vrbonds.dat", "frmbs.dat", "vrmbs.dat", "borrow.dat", "frmbls.dat", "vrmbls.dat"})
             scenario_file(holdings, " 0 \r\n 0 \r\n");
+        // The loan-parameter grids: one record of zeros per line.
+        std::string frate;
+        for (int line = 2; line <= 25; ++line) {
+            for (int field = 1; field <= 16; ++field) frate += "0 ";
+            frate += "\r\n";
+        }
+        scenario_file("frate.dat", frate);
+        std::string vrate;
+        for (int line = 27; line <= 44; ++line) {
+            for (int field = 1; field <= 14; ++field) vrate += "0 ";
+            vrate += "A ";
+            for (int field = 16; field <= 23; ++field) vrate += "0 ";
+            vrate += "\r\n";
+        }
+        scenario_file("vrate.dat", vrate);
+        std::string modes;
+        for (int mode = 1; mode <= 24; ++mode) modes += "0 0 0 0 0 0 0 0 0 0 0 0\r\n";
+        scenario_file("prepay.dat", modes);
+        scenario_file("season.dat", modes);
+        // The parameter screens' files as a new scenario has them: every value 0.
+        for (const auto& [file, lines] : {std::pair{"almpolcy.dat", 32}, {"taxrates.dat", 2}, {"riskwgt.dat", 9}}) {
+            std::string zeros;
+            for (int i = 0; i < lines; ++i) zeros += "0\r\n";
+            scenario_file(file, zeros);
+        }
+        // Numbers read by blanks: decay.dat's fourteen accounts of 362, value.dat's
+        // switch and fourteen accounts of five (fmvinc.dat is the valid one above).
+        for (const auto& [file, count] : {std::pair{"decay.dat", 14 * 362}, {"value.dat", 71}}) {
+            std::string zeros;
+            for (int i = 0; i < count; ++i) zeros += " 0 \r\n";
+            scenario_file(file, zeros);
+        }
+        scenario_file("nmddate.dat", " 12            31            05\r\n");
         frame = module.grid();
     }
     void TearDown() override {
@@ -63,13 +103,17 @@ protected:
         EXPECT_TRUE(frame->is_open());
         return *frame;
     }
+    // A cell a figure is typed into: no list or check box, no static text.
+    static bool typed_into(grid::CellType t) {
+        return t != grid::CellType::StaticText && t != grid::CellType::Combo && t != grid::CellType::CheckBox;
+    }
     // The first cell the user can type into, sheet by sheet; none on an
     // empty holdings grid.
     Cell first_input_cell() {
         for (grid::Sheet* g : frame->sheets())
             for (int r = 1; r <= g->max_rows(); ++r)
                 for (int c = 1; c <= g->max_cols(); ++c)
-                    if (g->cell_type(c, r) != grid::CellType::StaticText && !g->cell(c, r).lock && g->col_width(c) > 0)
+                    if (typed_into(g->cell_type(c, r)) && !g->cell(c, r).lock && g->col_width(c) > 0)
                         return {g, c, r};
         return {};
     }
@@ -146,9 +190,13 @@ TEST_P(GridBaseFrame, Close_TheQuestionKeepsOrLetsGoAsAnswered) {
 TEST_P(GridBaseFrame, CloseAll_ClosesTheLiveScreenThroughItsPrompt) {
     GridBase& s = opened();
     s.set_changed();
+    // The screen's own place, held by its module or, for a table that closes
+    // with the screen it hangs on (the yield-curve table), by that one's.
+    std::vector<ScreenModule> modules = screen_modules();
     const ScreenCloser* own = nullptr;
-    for (const auto& [slot, closer] : module.closers)
-        if (slot == CloseSlot::of(s.screen_id())) own = &closer;
+    for (const ScreenModule& m : modules)
+        for (const auto& [slot, closer] : m.closers)
+            if (slot == CloseSlot::of(s.screen_id())) own = &closer;
     ASSERT_NE(own, nullptr);
     user.answer(Answer::Cancel);
     EXPECT_EQ(own->close(), CloseResult::Cancelled);
@@ -164,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(EveryGridScreen, GridBaseFrame, ::testing::ValuesIn(gri
 TEST(GridBaseScreens, TheListHoldsEveryGridFamily) {
     const std::vector<std::string> windows = grid_windows();
     for (const char* w : {"Fixed_Rate_Bonds", "Fixed_Rate_MBS", "Borrowed_Funds", "Financial_data", "Finance_titles",
-                          "Member_certs"})
+                          "Member_certs", "Yields_Rates"})
         EXPECT_NE(std::find(windows.begin(), windows.end(), w), windows.end()) << w;
 }
 

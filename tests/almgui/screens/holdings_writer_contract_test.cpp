@@ -33,6 +33,19 @@ struct WriterCase {
     std::string print_copy;
     // The lists a row is not written without an item of.
     std::vector<std::string> item_lists;
+    // An entry in row 1 that the cell takes and the save refuses, and what
+    // the print copy then holds of it: by default a maturity more than 60
+    // years after the statement date.
+    struct Refused {
+        std::string key;  // the column's; empty: the maturity column
+        std::string typed = "01-15-66";
+        std::string message = "Maturity Date cannot be more than 60 years from financial statement date.";
+        std::string in_copy = " 1   15   66  ";
+    } refused{};
+    // The red-cell refusal's second line in the print copy.
+    std::string print_closing = "all red cells must be defined before printing.";
+    // The fewest columns the empty-value test finds on the fixture.
+    int required_cols = 4;
 };
 
 const std::vector<WriterCase>& writer_cases() {
@@ -47,6 +60,19 @@ const std::vector<WriterCase>& writer_cases() {
          "In PART 1D -  PARAMETERS FOR VARIABLE-RATE MORTGAGE-BACKED SECURITIES", "vrmbs.tmp",
          {"line", "index"}},
         {"Borrowed_Funds", "borrowed/borrow_six_types.dat", "Part 2", "In PART 2 -  BORROWED FUNDS", "borrow.tmp", {}},
+        // Row 1 is a balloon loan of 20 years on line 22, which is switched
+        // to Part 1E; a loan type has no maturity, but a balloon as long as
+        // the original term is refused.
+        {"Fixed_Rate_MBLs", "business_loans/frmbls_every_method.dat", "Part 1E",
+         "In PART 1E -  PARAMETERS FOR FIXED-RATE MEMBER BUSINESS LOANS", "frmbls.tmp", {},
+         {"balloon_term", "2000", "The Balloon Term must be < the Original Term.", " 20   0   0   0   20   0  "},
+         "all red cells must be defined before an analysis can be run.", 3},
+        // Row 1 is an anniversary loan on line 38 (switched to Part 1F) at 6%:
+        // a floor above its yield is refused.
+        {"Variable_Rate_MBLs", "business_loans/vrmbls_every_basis.dat", "Part 1F",
+         "In PART 1F -  PARAMETERS FOR VARIABLE-RATE MEMBER BUSINESS LOANS", "vrmbls.tmp", {},
+         {"floor", "9", "The Average Yield cannot be less than the floor", " 2 18 9 0 "},
+         "all red cells must be defined before an analysis can be run.", 3},
     };
     return cases;
 }
@@ -77,6 +103,9 @@ protected:
         install_screen_module(module);
         scenario_file("finance.dat", test_rig::finance_file());
         scenario_file("fmvinc.dat", test_rig::fmvinc_file());
+        // Lines 22 and 38 fed by the portfolio screens.
+        scenario_file("mbllines.dat",
+                      "1 0 0\r\n0 0 0\r\n0 0 0\r\n0 0 0\r\n0 0 0\r\n1 0 0\r\n0 0 0\r\n0 0 0\r\n0 0 0\r\n");
         scenario_file("index.dat", "Cost of Funds\r\nHouse Index\r\n 5 \r\n 4.5 \r\n 4 \r\n 3.5 \r\n 4 \r\n 4.25 \r\n"
                                    " 4.5 \r\n 1 \r\n 2 \r\n");
     }
@@ -128,7 +157,15 @@ protected:
         return 0;
     }
 
-    std::string refusal(const char* closing) const { return the_case.part_line + "\n" + closing; }
+    std::string refusal(const std::string& closing) const { return the_case.part_line + "\n" + closing; }
+    // The case's refused entry, typed into row 1; its column.
+    int type_refused_entry() {
+        const WriterCase::Refused& k = the_case.refused;
+        const int col = k.key.empty() ? first_col([](const GridColumn& gc) { return gc.maturity; }) : frame->col(k.key);
+        EXPECT_GT(col, 0);
+        sheet().user_enter(col, 1, k.typed);
+        return col;
+    }
 
     ScreenModule module;
     WriterCase the_case;
@@ -159,8 +196,7 @@ TEST_P(HoldingsWriterContract, RedCell_RefusesTheSaveAndThePrintCopyWithTheParts
         ASSERT_GT(col, 0);
         if (hidden) {
             // A row the row checks would refuse: the red cell comes first.
-            const int maturity = first_col([](const GridColumn& gc) { return gc.maturity; });
-            sheet().user_enter(maturity, 1, "01-15-66");
+            type_refused_entry();
             sheet().set_back_color(col, frame->row_count(), grid::kRed);
         } else {
             sheet().user_enter(col, 1, "");
@@ -175,7 +211,7 @@ TEST_P(HoldingsWriterContract, RedCell_RefusesTheSaveAndThePrintCopyWithTheParts
         EXPECT_EQ(saving.box.text, refusal("all red cells must be defined before an analysis can be run."));
         EXPECT_EQ(saving.box.icon, dialogs::Icon::Exclamation);
         EXPECT_EQ(saving.shown_title, "CU/Tessaly");
-        EXPECT_EQ(user.boxes()[shown + 1].box.text, refusal("all red cells must be defined before printing."));
+        EXPECT_EQ(user.boxes()[shown + 1].box.text, refusal(the_case.print_closing));
         EXPECT_EQ(files(), before);
         EXPECT_FALSE(scenario_has(the_case.print_copy));
     }
@@ -211,7 +247,7 @@ TEST_P(HoldingsWriterContract, RequiredNumberOrListWithoutAValue_IsARedCellNotAM
         EXPECT_EQ(sheet().back_color(col, row), grid::kRed);
         EXPECT_EQ(files(), before);
     }
-    EXPECT_GE(tried, 4);
+    EXPECT_GE(tried, the_case.required_cols);
 }
 
 TEST_P(HoldingsWriterContract, FailedWriteInAnyOfTheThreeFiles_LeavesAllThreeAsTheyWere) {
@@ -254,14 +290,12 @@ TEST_P(HoldingsWriterContract, FailedWriteInAnyOfTheThreeFiles_LeavesAllThreeAsT
         EXPECT_NE(entry.path().filename().string().rfind(".~tsy.", 0), 0u) << entry.path();
 }
 
-// A maturity more than 60 years after the statement date: the save refuses
-// the row, the print copy writes it and leaves the statement alone.
+// An entry the save refuses (a maturity more than 60 years after the
+// statement date): the print copy writes it and leaves the statement alone.
 TEST_P(HoldingsWriterContract, PrintCopy_WritesARowTheChecksRefuse) {
     open_fixture();
-    const int maturity = first_col([](const GridColumn& gc) { return gc.maturity; });
-    ASSERT_GT(maturity, 0);
-    sheet().user_enter(maturity, 1, "01-15-66");
-    ASSERT_NE(sheet().back_color(maturity, 1), grid::kRed);
+    const int col = type_refused_entry();
+    ASSERT_NE(sheet().back_color(col, 1), grid::kRed);
     const Files before = files();
     ASSERT_TRUE(user.boxes().empty());
 
@@ -269,10 +303,10 @@ TEST_P(HoldingsWriterContract, PrintCopy_WritesARowTheChecksRefuse) {
     EXPECT_TRUE(user.boxes().empty());
     const std::string copy = scenario_bytes(the_case.print_copy);
     EXPECT_EQ(test_rig::line_of(copy, 2), " " + std::to_string(frame->row_count()) + " ");
-    EXPECT_NE(copy.find(" 1   15   66  "), std::string::npos) << copy;
+    EXPECT_NE(copy.find(the_case.refused.in_copy), std::string::npos) << copy;
     EXPECT_EQ(files(), before);
 
-    user.answer_when("Maturity Date cannot be more than 60 years from financial statement date.", Answer::OK);
+    user.answer_when(the_case.refused.message, Answer::OK);
     EXPECT_EQ(save(), -1);
     EXPECT_EQ(files(), before);
 }

@@ -336,7 +336,9 @@ TEST_F(ImportThroughTheMenus, FirstEmpireExportMergedIntoPartOneBCompletedAndSav
             if (g.back_color(col, row) == grid::kRed) cols.push_back(col);
         return cols;
     };
-    EXPECT_EQ(red_cells(3), (std::vector<int>{c::line, c::type, c::window}));
+    // Issued 07-19, after the statement date: the origination's own rule
+    // leaves it red, as it would a typed one.
+    EXPECT_EQ(red_cells(3), (std::vector<int>{c::line, c::type, c::window, c::origination}));
 
     // The user gives the new holding its type, statement line and original
     // term (21 years: it matures in 2025), and saves; the writer asks to

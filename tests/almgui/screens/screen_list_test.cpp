@@ -37,8 +37,11 @@ const std::set<std::string> writer_not_built = {};
 
 // Windows that no item shows by name: the View Reports items show the viewer
 // through view_report, the statement notes open from the Part 4 screen,
-// File > Download shows its screen after its warning.
-const std::set<std::string> reached_otherwise = {"TextControl", "FinanceNotes", "Download"};
+// File > Download shows its screen after its warning, Part 12A's button its
+// quarter dialog, and the yield-curve and fixed-rate MBS yield tables open
+// from Part 5A's buttons.
+const std::set<std::string> reached_otherwise = {"TextControl", "FinanceNotes", "Download", "NMDDecayDate",
+                                                 "YieldCurve", "YieldFRMBS"};
 
 bool menu_reaches(const std::string& window) {
     for (const MainMenuEntry& e : main_menu_table())

@@ -283,8 +283,10 @@ TEST_P(SaveEdition, SaveAllWritesTheSameScreensAndClearsOnlyTheirFlags) {
 INSTANTIATE_TEST_SUITE_P(
     Editions, SaveEdition,
     ::testing::Values(
-        EditionCase{"Bank", true, {Screen::TaxRates, Screen::Valuation, Screen::AdjustCapital, Screen::RiskWgt}},
-        EditionCase{"CreditUnion", false, {Screen::StressTestParameters, Screen::RiskWgt}}),
+        // The yield-curve table is written too: the run and a backup take what it shows.
+        EditionCase{"Bank", true,
+                    {Screen::TaxRates, Screen::Valuation, Screen::AdjustCapital, Screen::RiskWgt, Screen::YieldCurve}},
+        EditionCase{"CreditUnion", false, {Screen::StressTestParameters, Screen::RiskWgt, Screen::YieldCurve}}),
     [](const ::testing::TestParamInfo<EditionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AnalysisRig, SaveChangedForRun_WalksTableOrderWithEachRowsFileAndSkipsClosedOrUnchanged) {

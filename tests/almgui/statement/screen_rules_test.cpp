@@ -72,12 +72,13 @@ struct Sequence {
 };
 
 const std::set<std::string> part5c_holds = {"enter_date_of_run", "enter_part1a", "enter_part1b", "enter_part1c",
-                                            "enter_part1d",      "enter_part1e", "enter_part1f", "enter_part2",
-                                            "enterMBLsSwitches", "enterFMVInvestSwitches", "enterOfferingRates"};
+                                            "enter_part1d",      "enter_part1e", "enter_part1f", "enter_part1g",
+                                            "enter_part1h",      "enter_part2",  "enterMBLsSwitches",
+                                            "enterFMVInvestSwitches", "enterOfferingRates"};
 const std::set<std::string> part4_holds = {"enter_date_of_run", "enter_investments", "enter_part1a", "enter_part1b",
                                            "enter_part1c",      "enter_part1d",      "enter_part1e", "enter_part1f",
-                                           "enter_part2",       "enter_part3",       "enter_part12b",
-                                           "enterMBLsSwitches"};
+                                           "enter_part1g",      "enter_part1h",      "enter_part2",  "enter_part3",
+                                           "enter_part12b",     "enterMBLsSwitches"};
 
 std::set<std::string> both(const std::set<std::string>& a, const std::set<std::string>& b) {
     std::set<std::string> r = a;
@@ -135,14 +136,35 @@ TEST_F(ScreenRules, MenuItemsFollowTheOpenScreens) {
          true,
          {{true, S::Financial_data,
            {"enter_date_of_run", "enter_investments_bank", "enter_part1a_bank", "enter_part1b_bank",
-            "enter_part1c_bank", "enter_part1d_bank", "enter_part1e_bank", "enter_part1f_bank", "enter_part2",
-            "enter_part3_bank", "enter_part12b_bank", "enterMBLsSwitches_bank"}},
+            "enter_part1c_bank", "enter_part1d_bank", "enter_part1e_bank", "enter_part1f_bank", "enter_part1g_bank",
+            "enter_part1h_bank", "enter_part2", "enter_part3_bank", "enter_part12b_bank", "enterMBLsSwitches_bank"}},
           {false, S::Financial_data, {}},
           {true, S::Ind_Variable_Rate_MBLs,
            {"enter_date_of_run", "enter_part4", "enter_part5c", "enterMBLsSwitches_bank"}},
           {true, S::TaxRates, {"enter_date_of_run", "enter_part4", "enter_part5c", "enterMBLsSwitches_bank"}},
           {false, S::Ind_Variable_Rate_MBLs, {}},
           {false, S::TaxRates, {}}}},
+        {"bank edition: 5C holds every Part 1 twin",
+         true,
+         {{true, S::Yields_Rates,
+           {"enter_date_of_run", "enter_part1a_bank", "enter_part1b_bank", "enter_part1c_bank", "enter_part1d_bank",
+            "enter_part1e_bank", "enter_part1f_bank", "enter_part1g_bank", "enter_part1h_bank", "enter_part2",
+            "enterMBLsSwitches_bank", "enterFMVInvestSwitches", "enterOfferingRates"}},
+          {false, S::Yields_Rates, {}}}},
+        {"the loan-line switches stay held after 5C by Part 6, Part 7 or a 1E-1H screen",
+         false,
+         {{true, S::Yields_Rates, part5c_holds},
+          {true, S::Fixed_rate, part5c_holds},
+          {false, S::Yields_Rates, {"enter_date_of_run", "enterMBLsSwitches"}},
+          {false, S::Fixed_rate, {}},
+          {true, S::Yields_Rates, part5c_holds},
+          {true, S::Variable_rate, part5c_holds},
+          {false, S::Yields_Rates, {"enter_date_of_run", "enterMBLsSwitches"}},
+          {false, S::Variable_rate, {}},
+          {true, S::Yields_Rates, part5c_holds},
+          {true, S::Ind_Fixed_Rate_MBLs, both(part5c_holds, {"enter_part4", "enter_part5c"})},
+          {false, S::Yields_Rates, {"enter_date_of_run", "enter_part4", "enter_part5c", "enterMBLsSwitches"}},
+          {false, S::Ind_Fixed_Rate_MBLs, {}}}},
         {"bank edition: loan-line switches",
          true,
          {{true, S::MBLsSwitches,

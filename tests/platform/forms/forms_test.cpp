@@ -5,6 +5,7 @@
 
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
+#include "platform/forms/leave_check.h"
 #include "platform/runtime/errors.h"
 #include "tests/support/test_support.h"
 
@@ -280,6 +281,45 @@ TEST_F(Forms, FocusMovesWithLostBeforeGotAndFollowsTabOrder) {
     EXPECT_FALSE(lbl.set_focus());
     EXPECT_EQ(log, (std::vector<std::string>{"got Text1", "lost Text1", "got Command1", "lost Command1",
                                              "got Text1"}));
+}
+
+// A leave check that says no keeps the focus where it is, with no LostFocus
+// or GotFocus; once it says yes the focus moves; a form that is going asks
+// nothing.
+TEST_F(Forms, ALeaveCheckKeepsTheFocusUntilItPasses) {
+    Form f("Dlg", FormKind::Dialog);
+    f.show();
+    std::vector<std::string> log;
+    auto& field = f.add<EditLong>("rampmonths");
+    auto& next = f.add<TextBox>("Text1");
+    field.set_tab_index(0);
+    next.set_tab_index(1);
+    for (Control* c : std::vector<Control*>{&field, &next}) {
+        c->on_got_focus = [&log, c] { log.push_back("got " + c->name()); };
+        c->on_lost_focus = [&log, c] { log.push_back("lost " + c->name()); };
+    }
+    int asked = 0;
+    set_leave_check(field, [&] {
+        ++asked;
+        return field.value() <= 24;
+    });
+    ASSERT_TRUE(field.set_focus());
+    field.set_value(25);
+    f.user_tab();
+    EXPECT_FALSE(next.set_focus());
+    EXPECT_EQ(f.active_control(), &field);
+    EXPECT_EQ(asked, 2);
+    field.set_value(24);
+    f.user_tab();
+    EXPECT_EQ(f.active_control(), &next);
+    EXPECT_EQ(log, (std::vector<std::string>{"got rampmonths", "lost rampmonths", "got Text1"}));
+
+    ASSERT_TRUE(field.set_focus());
+    field.set_value(30);
+    f.on_unload = [&](bool&) { next.set_focus(); };
+    asked = 0;
+    EXPECT_TRUE(f.unload());
+    EXPECT_EQ(asked, 0);
 }
 
 // Alt and a key: buttons and check boxes act, a label hands the focus to the

@@ -192,8 +192,47 @@ TEST(CellSettings, ChangingOneCellLeavesTheCellsThatSharedItsSettingsAlone) {
     EXPECT_TRUE(x == y);
 }
 
-// A grid row of the holdings screens (about 18 cells) must stay within 2 KB.
-static_assert(sizeof(Cell) <= 96, "a cell holds its content and look, its settings are shared");
+// A cell holds a text of up to seven bytes in place and a longer one apart:
+// texts on both sides of that line, and with any byte, must come back as
+// given through a copy, a move, a replacement and the look set beside them.
+TEST(CellText, TextsOfEveryLengthAndByteSurviveCopyMoveAndReplacement) {
+    const std::string texts[] = {
+        "",          " ",         "N/A",      std::string("\0x\0", 3), "1234567", "12345678",
+        "\xFF\x80\x01", "Issuer of holding 12345", std::string(300, 'w'),
+    };
+    for (const auto& t : texts) {
+        for (const auto& before : texts) {
+            SCOPED_TRACE("\"" + before + "\" then \"" + t + "\"");
+            Cell cell;
+            cell.make_edit(0);
+            cell.set_text(before);
+            cell.set_text(t);
+            cell.lock = true;
+            cell.back_color = kRed;
+            cell.h_align = HAlign::Right;
+            EXPECT_EQ(cell.text(), t);
+            EXPECT_EQ(cell.is_empty(), t.find_first_not_of(' ') == std::string::npos);
+            Cell copy = cell;
+            Cell moved = std::move(cell);
+            EXPECT_EQ(copy.text(), t);
+            EXPECT_EQ(moved.text(), t);
+            EXPECT_TRUE(copy == moved);
+            copy.set_text(copy.text() + "!");
+            EXPECT_EQ(moved.text(), t);
+            EXPECT_FALSE(copy == moved);
+            moved = copy;
+            EXPECT_EQ(moved.text(), t + "!");
+            moved = moved;
+            EXPECT_EQ(moved.text(), t + "!");
+            EXPECT_TRUE(moved.lock);
+            EXPECT_EQ(moved.back_color, kRed);
+            EXPECT_EQ(moved.h_align, HAlign::Right);
+        }
+    }
+}
+
+// A grid row of the holdings screens (18 cells and more) must stay within 2 KB.
+static_assert(sizeof(Cell) <= 40, "a cell holds its content and look, its settings are shared");
 
 }  // namespace
 }  // namespace tessaly::grid

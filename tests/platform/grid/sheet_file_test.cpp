@@ -1,7 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's own count (GCC ships no header for it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 
 #include "platform/forms/form.h"
 #include "platform/grid/sheet.h"
@@ -10,6 +19,15 @@
 
 namespace tessaly::grid {
 namespace {
+
+// What the heap holds now, as the allocator in use counts it.
+std::size_t heap_bytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
 
 class SheetFileTest : public ::testing::Test {
 protected:
@@ -225,6 +243,53 @@ TEST_F(SheetFileTest, HandWrittenFileWithBareLineFeedsAndOnlyChangedFieldsLoads)
     EXPECT_EQ(loaded.back_color(2, 2), kYellow);
     EXPECT_EQ(loaded.value(2, 2), "2.25");
     EXPECT_EQ(loaded.cell_type(3, 0), CellType::StaticText);
+}
+
+TEST_F(SheetFileTest, AHugeDeclaredNearlyEmptySheetLoadsFastAndSmallWithEveryCellAsDeclared) {
+    // 199 x 9,999 cells declared, three set: the first row, the far corner
+    // and a header cell far down. Holding every declared cell took some
+    // 175 MB and, under the sanitizers, seconds to load and save.
+    const std::string bytes =
+        "TESSALY SHEET 1\r\nMaxCols 199\r\nMaxRows 9999\r\nRowHeight 9999 0\r\n"
+        "Cell 1 1 type=float number=2.5 back=255\r\nCell 199 9999 text=far\r\n"
+        "Cell 0 5000 text=label shadow=0\r\nEnd\r\n";
+    const std::size_t heap_before = heap_bytes();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(loaded.from_ss2(bytes).ok());
+    const double load_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::size_t grown = heap_bytes() - heap_before;
+    EXPECT_LT(load_seconds, 0.5);
+    // The rows' bookkeeping and heights (some 320 KB), not two million cells.
+    EXPECT_LT(grown, std::size_t{2} << 20) << grown << " bytes";
+
+    EXPECT_EQ(loaded.max_cols(), 199);
+    EXPECT_EQ(loaded.max_rows(), 9999);
+    EXPECT_TRUE(loaded.row_hidden(9999));
+    EXPECT_EQ(loaded.text(1, 1), "2.50");
+    EXPECT_EQ(loaded.back_color(1, 1), kRed);
+    EXPECT_EQ(loaded.text(199, 9999), "far");
+    EXPECT_EQ(loaded.text(0, 5000), "label");
+    EXPECT_FALSE(loaded.cell(0, 5000).shadow);
+    // Cells never set are the defaults of their place, beside a set one too.
+    for (const auto& [col, row] : {std::pair{198, 9999}, std::pair{2, 1}, std::pair{100, 5000}}) {
+        SCOPED_TRACE(std::to_string(col) + "," + std::to_string(row));
+        EXPECT_TRUE(loaded.cell(col, row) == Cell());
+        EXPECT_TRUE(loaded.cell(col, row).editable());
+    }
+    for (const auto& [col, row] : {std::pair{0, 9999}, std::pair{0, 4999}, std::pair{150, 0}}) {
+        SCOPED_TRACE(std::to_string(col) + "," + std::to_string(row));
+        EXPECT_TRUE(loaded.cell(col, row) == Cell::header());
+    }
+
+    // Saved, it holds the three cells and loads back to the same bytes.
+    const auto save_start = std::chrono::steady_clock::now();
+    const std::string once = loaded.to_ss2();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - save_start).count(), 0.5);
+    EXPECT_NE(once.find("\r\nCell 1 1 type=float number=2.5 back=255\r\nCell 0 5000 text=label shadow=0\r\n"
+                        "Cell 199 9999 text=far\r\nEnd\r\n"),
+              std::string::npos);
+    ASSERT_TRUE(saved.from_ss2(once).ok());
+    EXPECT_EQ(saved.to_ss2(), once);
 }
 
 }  // namespace

@@ -207,6 +207,61 @@ TEST_F(SheetTest, AKeyNotSwallowedReachesACellWhoseTypeTheHandlerJustChanged) {
     EXPECT_EQ(log, Log{"Change 2,1"});
 }
 
+// A blank partner cell of a figure given in either of two forms: a digit or
+// a point typed into it opens it as a number cell whose entry that character
+// starts; other keys, locked cells and cells that are numbers already stay.
+TEST_F(SheetTest, ANumberEntryOpensOnATypedDigitOnlyInAnUnlockedStaticCell) {
+    struct Case {
+        const char* name;
+        std::string typed;
+        bool locked;
+        bool number_already;
+        bool opens;
+        const char* shown;  // after Enter
+    };
+    const Case cases[] = {
+        {"digit", "7", false, false, true, "7.00"},
+        {"point", ".5", false, false, true, "0.50"},
+        {"letter", "x", false, false, false, " "},
+        {"locked", "7", true, false, false, " "},
+        {"number cell", "7", false, true, false, "7.00"},
+        {"a fourth digit past the bound is refused", "1000", false, false, true, "100.00"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        log.clear();
+        sheet.update(2, 1, [&](Cell& c) {
+            c = Cell();
+            if (k.number_already) {
+                c.make_float(2, "0", "999");
+            } else {
+                c.make_static();
+                c.set_text(" ");
+                c.lock = k.locked;
+            }
+            c.back_color = kLightGrey;
+        });
+        sheet.set_active_cell(2, 1);
+        bool opened = false;
+        sheet.on_key_press = [&](int& ascii) {
+            opened = sheet.open_number_entry_on_key(ascii, 2, "0", "999") || opened;
+        };
+        sheet.user_type(k.typed.substr(0, 1));
+        EXPECT_EQ(opened, k.opens);
+        if (k.opens) {
+            EXPECT_TRUE(sheet.edit_mode());
+            EXPECT_EQ(sheet.edit_text(), k.typed.substr(0, 1));
+            EXPECT_EQ(sheet.back_color(2, 1), kLightGrey) << "the look stays the caller's";
+        }
+        sheet.user_type(k.typed.substr(1));
+        sheet.user_press_key(13);
+        if (std::string(k.shown) != " ") {
+            EXPECT_EQ(sheet.text(2, 1), k.shown);
+        }
+        EXPECT_EQ(log.empty(), std::string(k.shown) == " ");
+    }
+}
+
 TEST_F(SheetTest, ButtonAndCheckBoxCellsFireButtonClickedBeforeClick) {
     sheet.update(1, 2, [](Cell& c) { c.make_button("YES", kLightGrey); });
     sheet.update(2, 2, [](Cell& c) { c.make_check_box(); });
@@ -363,6 +418,41 @@ protected:
         return out;
     }
 };
+
+// A row stores no cell until one of its cells is set: rows stored and rows
+// never touched must still sort, shrink and grow as whole rows of cells.
+TEST_F(SheetSort, RowsStoredAndUntouchedMoveAndReshapeAsWholeRows) {
+    sheet.set_max_rows(4);
+    sheet.set_text(1, 1, "c");
+    sheet.set_text(1, 2, "b");
+    sheet.set_back_color(4, 2, kYellow);
+    sheet.set_text(0, 2, "label2");
+    sheet.set_text(2, 3, "a-2");  // rows 3 and 4 have no key: they sort first
+    sheet.sort_rows(Block{-1, -1, -1, -1}, {{1, true}});
+    EXPECT_EQ(sheet.text(2, 1), "a-2");
+    EXPECT_TRUE(sheet.cell(1, 2) == Cell());  // the untouched row 4
+    EXPECT_TRUE(sheet.cell(4, 2) == Cell());
+    EXPECT_EQ(sheet.text(1, 3), "b");
+    EXPECT_EQ(sheet.back_color(4, 3), kYellow);
+    EXPECT_EQ(sheet.text(1, 4), "c");
+    EXPECT_EQ(sheet.back_color(4, 4), kWhite);
+    EXPECT_EQ(sheet.text(0, 2), "label2");  // the header column stays
+    EXPECT_TRUE(sheet.cell(0, 3) == Cell::header());
+
+    // Columns cut off and added again come back as default cells.
+    sheet.set_max_cols(1);
+    sheet.set_max_cols(4);
+    EXPECT_TRUE(sheet.cell(4, 3) == Cell());
+    EXPECT_TRUE(sheet.cell(2, 1) == Cell());
+    EXPECT_EQ(sheet.text(1, 3), "b");
+    EXPECT_TRUE(sheet.cell(3, 0) == Cell::header());
+    // A cell set far out leaves the other cells of its row as they were.
+    sheet.set_max_cols(40);
+    sheet.set_text(40, 4, "far");
+    EXPECT_TRUE(sheet.cell(39, 4) == Cell());
+    EXPECT_TRUE(sheet.cell(0, 4) == Cell::header());
+    EXPECT_EQ(sheet.text(1, 4), "c");
+}
 
 struct SortCase {
     const char* name;

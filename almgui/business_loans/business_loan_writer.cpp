@@ -1,0 +1,116 @@
+#include "almgui/business_loans/business_loan_writer.h"
+
+#include <algorithm>
+
+#include "almgui/core/messages.h"
+#include "almgui/holdings/grid_screen.h"
+#include "almgui/statement/line_data.h"
+#include "common/data_files.h"
+#include "platform/runtime/errors.h"
+
+namespace tessaly::alm {
+namespace {
+
+constexpr int portfolio_rows = 1000;
+
+int rows_of(GridScreen& screen) { return std::min(screen.row_count(), screen.grid().max_rows()); }
+
+// The open screen when its grid may be written; nullptr (status -1) when
+// there is none or a cell refuses it.
+GridScreen* grid_to_write(const LoanWriter& w, Integer& status) {
+    GridScreen* screen = w.screen ? w.screen() : nullptr;
+    if (!screen || !screen->is_open()) {
+        status = -1;
+        return nullptr;
+    }
+    grid::Sheet& g = screen->grid();
+    // No list of these grids needs an item to be written: a loaded row
+    // without a line is saved on no line.
+    static const HoldingsWriter no_item_lists{};
+    const int cols = std::max(g.max_cols(), static_cast<int>(screen->spec().columns.size()));
+    const auto red = first_red_cell(rows_of(*screen), cols,
+                                    [&](int col, int row) { return blocks_save(no_item_lists, *screen, col, row); });
+    if (!red) return screen;
+    g.set_back_color(red->first, red->second, grid::kRed);
+    refuse_red_cells(w.part_line, "all red cells must be defined before an analysis can be run.");
+    status = -1;
+    return nullptr;
+}
+
+void write_records(rt::TextWriter& out, const HoldingsLayout& layout, const std::vector<HoldingsRecord>& records) {
+    write_holdings_head(out, false, static_cast<int>(records.size()));
+    for (const HoldingsRecord& r : records) write_holdings_record(out, layout, r);
+}
+
+std::vector<HoldingsRecord> records_of(const LoanWriter& w, GridScreen& screen) {
+    std::vector<HoldingsRecord> out;
+    const int rows = rows_of(screen);
+    for (int r = 1; r <= rows; ++r) {
+        out.push_back(screen.record_of_row(r, *w.layout));
+        if (w.complete_record) w.complete_record(screen, r, out.back());
+    }
+    return out;
+}
+
+LineSums sums_of(const LoanWriter& w, const std::vector<HoldingsRecord>& records) {
+    LineSums sums(w.lines.front(), w.lines.back());
+    for (const HoldingsRecord& r : records) w.add_to_sums(sums, r);
+    return sums;
+}
+
+// The switches first: a line they give to another screen keeps what the
+// statement holds, and so does a line of the range that is not the Part's.
+bool save_switched_lines(const LoanWriter& w, const std::string& data_file,
+                         const std::function<void(rt::TextWriter&)>& write_data, LineSums sums) {
+    read_mbls_switches();
+    for (int line = sums.first_line(); line <= sums.last_line(); ++line) {
+        const bool part_line = std::find(w.lines.begin(), w.lines.end(), line) != w.lines.end();
+        if (!part_line || !line_switch[static_cast<size_t>(line)][1]) sums.keep_stored(line);
+    }
+    return save_with_statement_lines(data_file, write_data, sums);
+}
+
+}  // namespace
+
+void save_loans(const LoanWriter& w, const std::string& file_name, Integer& status) {
+    GridScreen* screen = grid_to_write(w, status);
+    if (!screen) return;
+    const int rows = rows_of(*screen);
+    for (int r = 1; r <= rows; ++r) {
+        if (!w.row_passes(*screen, r)) {
+            status = -1;
+            return;
+        }
+    }
+    const std::vector<HoldingsRecord> records = records_of(w, *screen);
+    try {
+        if (!save_switched_lines(
+                w, file_name, [&](rt::TextWriter& out) { write_records(out, *w.layout, records); },
+                sums_of(w, records)))
+            status = -1;
+    } catch (const rt::RuntimeError& e) {
+        tell(not_saved_message(w.part, file_name) + e.what());
+        status = -1;
+    }
+}
+
+void save_loans_for_print(const LoanWriter& w, const std::string& file_name, Integer& status) {
+    GridScreen* screen = grid_to_write(w, status);
+    if (!screen) return;
+    rt::TextWriter out = common::open_data_file_out(file_name);
+    write_records(out, *w.layout, records_of(w, *screen));
+    out.close();
+}
+
+void rebuild_loan_lines(const LoanWriter& w, const std::string& data_file) {
+    if (!common::data_file_exists(data_file)) return;
+    HoldingsFile file;
+    {
+        rt::TextReader in = common::open_data_file_in(data_file);
+        file = read_holdings_file(in, *w.layout, portfolio_rows);
+    }
+    if (file.head.validity != 0) return;
+    save_switched_lines(w, "", {}, sums_of(w, file.records));
+}
+
+}  // namespace tessaly::alm

@@ -1,0 +1,31 @@
+#pragma once
+// The writers of Part 1E and the rebuild of the statement lines it feeds:
+//
+//   save_pt_1e            Save, the closing prompt, the run and the save-all:
+//                         refuses red cells, checks every row (its terms
+//                         against 60 years and each other, the date first
+//                         offered against the statement date), then writes
+//                         frmbls.dat with the lines 22-25 switched to Part 1E
+//                         in finance.dat and their records of fmvinc.dat
+//                         (balance, average yield, average factor) as one unit
+//   save_pt_1e_for_print  the print copy (frmbls.tmp): the same records,
+//                         refusing only red cells
+//   rebuild_totals_pt_1e  the same lines from frmbls.dat while the screen is
+//                         closed
+//
+// frmbls.dat is frmbls_layout() (business_loan_files.h).
+#include <string>
+
+#include "almgui/core/program_state.h"
+
+namespace tessaly::alm {
+
+// Status: set to -1 on a refusal or a failed write, never reset.
+void save_pt_1e(const std::string& file_name, Integer& status);
+void save_pt_1e_for_print(const std::string& file_name, Integer& status);
+// A missing frmbls.dat or a draft marker leaves the statement as it is.
+// Throws rt::RuntimeError when frmbls.dat, mbllines.dat, finance.dat or
+// fmvinc.dat cannot be read or written; the statement is then as it was.
+void rebuild_totals_pt_1e();
+
+}  // namespace tessaly::alm

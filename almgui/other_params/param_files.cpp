@@ -1,0 +1,177 @@
+#include "almgui/other_params/param_files.h"
+
+#include <algorithm>
+
+#include "common/data_files.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/textfile.h"
+
+namespace tessaly::alm {
+
+namespace {
+
+// The file's lines, `count` of them: those the file lacks are empty, and
+// `problem` says how many it had.
+std::vector<std::string> read_lines(const std::string& file_name, int count, std::string& problem) {
+    std::vector<std::string> lines;
+    try {
+        rt::TextReader in = common::open_data_file_in(file_name);
+        while (static_cast<int>(lines.size()) < count && !in.eof()) lines.push_back(in.line_input());
+    } catch (const rt::RuntimeError& e) {
+        problem = e.what();
+        lines.assign(static_cast<size_t>(count), std::string());
+        return lines;
+    }
+    if (static_cast<int>(lines.size()) < count) {
+        problem = "it has " + std::to_string(lines.size()) + " lines of the " + std::to_string(count) + " it needs";
+        lines.resize(static_cast<size_t>(count));
+    }
+    return lines;
+}
+
+bool all_blank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
+
+// A number line: empty reads as 0; a line that is no number gives 0 and is
+// reported (the first such line only, so one message says it).
+rt::Single number_of_line(const std::string& line, int line_number, std::string& problem) {
+    if (all_blank(line)) return 0;
+    if (!rt::is_numeric(line)) {
+        if (problem.empty()) problem = "line " + std::to_string(line_number) + " (\"" + line + "\") is not a number";
+        return 0;
+    }
+    return rt::csng(rt::val(line));
+}
+
+}  // namespace
+
+std::string param_file_message(const std::string& file_name, const std::string& problem) {
+    return "The data file " + file_name + " could not be read whole: " + problem +
+           ".\nThe screen shows 0 or an empty cell for what it could not read; Save writes the file whole.";
+}
+
+NevGuidelines read_nev_guidelines(const std::string& file_name, std::string& problem) {
+    const std::vector<std::string> lines = read_lines(file_name, nev_test_count * 4, problem);
+    NevGuidelines out{};
+    for (int t = 0; t < nev_test_count; ++t) {
+        const size_t first = static_cast<size_t>(t) * 4;
+        out[static_cast<size_t>(t)].shock = number_of_line(lines[first], static_cast<int>(first) + 1, problem);
+        for (size_t g = 0; g < 3; ++g) out[static_cast<size_t>(t)].guidelines[g] = lines[first + 1 + g];
+    }
+    return out;
+}
+
+std::vector<rt::Single> read_number_lines(const std::string& file_name, int count, std::string& problem) {
+    const std::vector<std::string> lines = read_lines(file_name, count, problem);
+    std::vector<rt::Single> out;
+    for (size_t i = 0; i < lines.size(); ++i) out.push_back(number_of_line(lines[i], static_cast<int>(i) + 1, problem));
+    return out;
+}
+
+namespace {
+
+// Every blank-separated number of the file, `count` of them at most; those
+// the file lacks are 0, and `problem` says what was wrong.
+std::vector<double> read_numbers(const std::string& file_name, size_t count, std::string& problem) {
+    std::vector<double> out;
+    std::string text;
+    try {
+        text = common::open_data_file_in(file_name).rest();
+    } catch (const rt::RuntimeError& e) {
+        problem = e.what();
+        return std::vector<double>(count, 0.0);
+    }
+    size_t pos = 0;
+    while (out.size() < count) {
+        pos = text.find_first_not_of(" \t\r\n", pos);
+        if (pos == std::string::npos) break;
+        const size_t end = std::min(text.find_first_of(" \t\r\n", pos), text.size());
+        const std::string field = text.substr(pos, end - pos);
+        if (rt::is_numeric(field)) {
+            out.push_back(rt::val(field));
+        } else {
+            if (problem.empty()) problem = "value " + std::to_string(out.size() + 1) + " (\"" + field + "\") is not a number";
+            out.push_back(0);
+        }
+        pos = end;
+    }
+    if (out.size() < count && problem.empty())
+        problem = "it holds " + std::to_string(out.size()) + " of the " + std::to_string(count) + " numbers it needs";
+    out.resize(count, 0.0);
+    return out;
+}
+
+}  // namespace
+
+DecayAccounts read_decay(const std::string& file_name, std::string& problem) {
+    constexpr size_t per_account = 2 + 6 * decay_quarter_count;
+    const std::vector<double> v = read_numbers(file_name, per_account * decay_account_count, problem);
+    DecayAccounts out{};
+    size_t i = 0;
+    for (DecayAccount& account : out) {
+        account.average_quarterly = v[i++];
+        account.average_annualized = v[i++];
+        for (auto& row : account.rows)
+            for (double& value : row) value = v[i++];
+    }
+    return out;
+}
+
+void write_decay(const std::string& file_name, const std::vector<DecayAccountText>& accounts) {
+    rt::TextWriter out = common::open_data_file_out(file_name);
+    for (const DecayAccountText& account : accounts) {
+        out.write_line(account.average_quarterly);
+        out.write_line(account.average_annualized);
+        for (const auto& row : account.rows) {
+            // Each value, blanks to the next zone and one blank in it; one
+            // more blank after the last.
+            for (const std::string& value : row) out.print(value).zone().print(" ");
+            out.print(" ").end_line();
+        }
+    }
+    out.close();
+}
+
+QuarterDate read_nmd_date(const std::string& file_name, std::string& problem) {
+    const std::vector<double> v = read_numbers(file_name, 3, problem);
+    const auto whole = [](double x) { return static_cast<int>(std::clamp(x, -9999.0, 9999.0)); };
+    return {whole(v[0]), whole(v[1]), whole(v[2])};
+}
+
+ValueFile read_value_file(const std::string& file_name, std::string& problem) {
+    const std::vector<double> v = read_numbers(file_name, 1 + 5 * decay_account_count, problem);
+    const auto whole = [](double x) { return static_cast<int>(std::clamp(x, -999.0, 999.0)); };
+    ValueFile out;
+    out.active = whole(v[0]);
+    size_t i = 1;
+    for (ValueAccount& a : out.accounts) {
+        a.decay_rate = v[i++];
+        a.maturity_years = whole(v[i++]);
+        a.maturity_months = whole(v[i++]);
+        a.non_interest_cost = v[i++];
+        a.discount_rate = v[i++];
+    }
+    return out;
+}
+
+void write_value_file(const std::string& file_name, bool active, const std::vector<ValueAccountText>& accounts) {
+    rt::TextWriter out = common::open_data_file_out(file_name);
+    out.write_line(active ? "1" : "0");
+    for (const ValueAccountText& a : accounts) {
+        // Each value, blanks to the next zone, then two blanks.
+        out.print(a.decay_rate).zone().print("  ");
+        out.print(static_cast<rt::Integer>(a.years)).zone().print("  ");
+        out.print(static_cast<rt::Integer>(a.months)).zone().print("  ");
+        out.print(a.non_interest_cost).zone().print("  ");
+        out.print(a.discount_rate).zone().print("  ");
+        out.end_line();
+    }
+    out.close();
+}
+
+void write_param_lines(const std::string& file_name, const std::vector<std::string>& lines) {
+    rt::TextWriter out = common::open_data_file_out(file_name);
+    for (const std::string& line : lines) out.write_line(line);
+    out.close();
+}
+
+}  // namespace tessaly::alm

@@ -1,0 +1,89 @@
+#pragma once
+// The data files of the other-parameter screens, each read and written in
+// this one place: one value a line, in the order the screen shows them.
+//
+// A file that is missing, shorter than its layout, or holds a line that is no
+// number where a number belongs is not refused: the reader says what was
+// wrong in `problem` (one message naming the file), gives what it could read
+// and neutral values (0, empty) for the rest. The screen then opens on those
+// and writes nothing until the user saves, which writes the file whole.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/numbers.h"
+
+namespace tessaly::alm {
+
+// The message a screen shows for a data file it could not read whole.
+std::string param_file_message(const std::string& file_name, const std::string& problem);
+
+// ---- almpolcy.dat: eight shock tests of four lines each -------------------------
+// Per test: the shock in basis points (a whole number as shown) and the three
+// guideline texts, the second of which the screen keeps hidden.
+struct NevGuidelineTest {
+    rt::Single shock = 0;
+    std::array<std::string, 3> guidelines{};
+};
+constexpr int nev_test_count = 8;
+using NevGuidelines = std::array<NevGuidelineTest, nev_test_count>;
+// Reads the data location's file.
+NevGuidelines read_nev_guidelines(const std::string& file_name, std::string& problem);
+
+// ---- taxrates.dat (2 rates) and riskwgt.dat (9 weights) ------------------------
+// One number a line; an empty line reads as 0.
+std::vector<rt::Single> read_number_lines(const std::string& file_name, int count, std::string& problem);
+
+// ---- decay.dat: fourteen accounts of eight lines ------------------------------
+constexpr int decay_account_count = 14;
+constexpr int decay_quarter_count = 60;
+// Per account: the two averages (quarterly, annualized), then the rows a, b,
+// c, d, e and f, each with 60 quarters, the latest first. Numbers as read:
+// balances whole and exact, rates as the file holds them.
+struct DecayAccount {
+    double average_quarterly = 0, average_annualized = 0;
+    std::array<std::array<double, decay_quarter_count>, 6> rows{};
+};
+using DecayAccounts = std::array<DecayAccount, decay_account_count>;
+DecayAccounts read_decay(const std::string& file_name, std::string& problem);
+// The same layout as texts (each value as its cell holds it): the averages
+// one a line, each row's 60 values in 14-column print zones.
+struct DecayAccountText {
+    std::string average_quarterly, average_annualized;
+    std::array<std::array<std::string, decay_quarter_count>, 6> rows{};
+};
+void write_decay(const std::string& file_name, const std::vector<DecayAccountText>& accounts);
+
+// ---- nmddate.dat: the latest decay-rate quarter end ------------------------------
+struct QuarterDate {
+    int month = 0, day = 0, two_digit_year = 0;
+};
+QuarterDate read_nmd_date(const std::string& file_name, std::string& problem);
+
+// ---- value.dat: the model switch and fourteen accounts --------------------------
+struct ValueAccount {
+    double decay_rate = 0;
+    int maturity_years = 0, maturity_months = 0;
+    double non_interest_cost = 0, discount_rate = 0;
+};
+struct ValueFile {
+    int active = 0;  // 1: the model is active
+    std::array<ValueAccount, decay_account_count> accounts{};
+};
+ValueFile read_value_file(const std::string& file_name, std::string& problem);
+// Per account its five texts: decay rate, years, months, cost, discount rate
+// (years and months as whole numbers, written in print form).
+struct ValueAccountText {
+    std::string decay_rate;
+    int years = 0, months = 0;
+    std::string non_interest_cost, discount_rate;
+};
+void write_value_file(const std::string& file_name, bool active, const std::vector<ValueAccountText>& accounts);
+
+// ---- Every file of these screens -----------------------------------------------
+// One text a line, each ended by CR LF (an empty text is an empty line), the
+// file replaced whole: the old one stays when the write fails (throws
+// rt::RuntimeError).
+void write_param_lines(const std::string& file_name, const std::vector<std::string>& lines);
+
+}  // namespace tessaly::alm
