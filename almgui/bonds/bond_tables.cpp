@@ -76,6 +76,14 @@ StepSchedule read_schedule_lines(rt::TextReader& in, const std::string& what, in
     return s;
 }
 
+void write_schedule_lines(rt::TextWriter& out, const StepSchedule& s) {
+    out.print(s.count).end_line();
+    for (int k = 1; k <= std::min<int>(s.count, stepup_max_steps); ++k) {
+        const auto i = static_cast<size_t>(k);
+        out.print(s.month[i]).print(s.day[i]).print(s.year[i]).print(s.coupon[i]).print(s.yield[i]).end_line();
+    }
+}
+
 const TextList& call_type_items() {
     static const TextList items = {"Continuous",
                                    "Quarterly",

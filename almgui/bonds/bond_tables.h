@@ -62,6 +62,7 @@ std::vector<StepSchedule> read_schedule_sheet(rt::TextReader& in, int rows);
 // one line per entry used (month, day, two-digit year, coupon, yield). `what`
 // names the entries in the error of a count outside 0..40 ("step", "cap").
 StepSchedule read_schedule_lines(rt::TextReader& in, const std::string& what, int row);
+void write_schedule_lines(rt::TextWriter& out, const StepSchedule& schedule);
 
 // The schedule of a row; a row outside 1..1000 is refused with
 // std::out_of_range rather than reaching into another row.

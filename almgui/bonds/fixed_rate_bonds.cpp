@@ -34,37 +34,59 @@ GridScreenSpec part1a_spec() {
     s.too_many_rows_message = "Number of bonds must be <= 1000.";
     using K = CellKind;
     using D = NewRowDefault;
+    // The call columns apply to a callable bond, by its type of call: a
+    // first call date up to type 10 (and before a type is chosen), a step
+    // table from type 6, still to be defined when the type changes.
+    std::vector<int> up_to_10;
+    for (int k = 0; k <= 10; ++k) up_to_10.push_back(k);
     s.columns = {
         {.key = "id", .header = {"ID No.", "or", "CUSIP*"}, .width = 16, .toggle_above = 10, .toggle_narrow = 7,
-         .toggle_wide = 16, .kind = K::Text, .max_length = 12, .required = true},
+         .toggle_wide = 16, .kind = K::Text, .max_length = 12, .required = true, .fields = {"id"}},
         {.key = "issuer", .header = {" ", " ", "Issuer*"}, .width = 24, .toggle_above = 20, .toggle_narrow = 7,
-         .toggle_wide = 24, .kind = K::Text, .max_length = 25, .new_row_length = 24, .required = true},
+         .toggle_wide = 24, .kind = K::Text, .max_length = 25, .new_row_length = 24, .required = true,
+         .fields = {"issuer"}},
         {.key = "line", .header = {" ", "Line", "No.*"}, .width = 24, .toggle_above = 23, .toggle_narrow = 5,
-         .toggle_wide = 24, .kind = K::List, .items = &part1a_line_list, .required = true},
+         .toggle_wide = 24, .kind = K::List, .items = &part1a_line_list, .required = true, .fields = {"line"},
+         .first_line = 48},
         {.key = "par", .header = {"Par", "Value", "($000s)"}, .width = 8, .kind = K::Amount, .required = true,
-         .new_row = D::of("0")},
-        {.key = "book", .header = {"Book", "Value", "($000s)"}, .width = 8, .kind = K::Amount, .required = true},
+         .new_row = D::of("0"), .fields = {"par"}},
+        {.key = "book", .header = {"Book", "Value", "($000s)"}, .width = 8, .kind = K::Amount, .required = true,
+         .fields = {"book"}},
         {.key = "maturity", .header = {"Maturity ", "Date", "(mm-dd-yy)"}, .width = 9, .kind = K::Date,
-         .required = true, .maturity = true},
-        {.key = "coupon", .header = {" ", "Coupon", "  (%)"}, .width = 8, .kind = K::Rate, .required = true},
-        {.key = "yield", .header = {" ", "Yield", " (%)"}, .width = 8, .kind = K::Rate, .required = true},
+         .required = true, .maturity = true, .fields = {"maturity_month", "maturity_day", "maturity_year"}},
+        {.key = "coupon", .header = {" ", "Coupon", "  (%)"}, .width = 8, .kind = K::Rate, .required = true,
+         .fields = {"coupon"}},
+        {.key = "yield", .header = {" ", "Yield", " (%)"}, .width = 8, .kind = K::Rate, .required = true,
+         .fields = {"yield"}},
         {.key = "interest_paid", .header = {"Inter- ", "est", "Paid*"}, .width = 5, .toggle_above = 15,
-         .toggle_narrow = 5, .toggle_wide = 16, .kind = K::List, .items = &interest_paid_list, .required = true},
+         .toggle_narrow = 5, .toggle_wide = 16, .kind = K::List, .items = &interest_paid_list, .required = true,
+         .fields = {"interest_paid"}},
         {.key = "rsf", .header = {"Rate", "Sen.", "Factor"}, .width = 8, .kind = K::Factor, .required = true,
-         .bounds = Bounds{-2, 2}, .new_row = D::of("1", grid::kYellow)},
+         .bounds = Bounds{-2, 2}, .new_row = D::of("1", grid::kYellow), .fields = {"rsf"}},
+        // Stored 1 for "Y", 0 for "N".
         {.key = "callable", .header = {"Call-", "able", "(Y/N)"}, .width = 5, .kind = K::List,
-         .items = &yes_no_list, .required = true},
+         .items = &yes_no_list, .required = true, .fields = {"callable"}, .stored_values = {1, 0},
+         .stored_none = 2},
         {.key = "call_type", .header = {"Type", " of ", "Call"}, .width = 22, .kind = K::List,
-         .items = &call_type_list, .max_drop = 12, .required = true, .new_row = D::not_applicable()},
+         .items = &call_type_list, .max_drop = 12, .required = true, .new_row = D::not_applicable(),
+         .fields = {"call_type"}, .lowered_to_list = true, .gate = "callable", .gate_items = {1}},
         {.key = "first_call", .header = {"First Call", "Date", "(mm-dd-yy)"}, .width = 9, .kind = K::Date,
-         .required = true, .new_row = D::not_applicable()},
+         .required = true, .new_row = D::not_applicable(), .fields = {"call_month", "call_day", "call_year"},
+         .classes = up_to_10, .shown_always = true, .gate = "callable", .gate_items = {1}},
         {.key = "step_table", .header = {"Define", "Step", "Table"}, .width = 7, .kind = K::Button,
-         .new_row = D::not_applicable()},
+         .new_row = D::not_applicable(), .classes = {6, 7, 8, 9, 10, 11, 12}, .shown_always = true,
+         .gate = "callable", .gate_items = {1}, .on_class_change = {{.cell = D::of("NO", grid::kRed)}}},
         {.key = "risk_weight", .header = {"Risk", "Weight", "(%)"}, .width = 0, .bank_width = 8,
-         .kind = K::Percent, .required = true, .new_row = D::not_applicable(), .bank_new_row = D::empty()},
+         .kind = K::Percent, .required = true, .new_row = D::not_applicable(), .bank_new_row = D::empty(),
+         .fields = {"risk_weight"}, .bank_only = true},
         {.key = "position", .kind = K::Hidden, .new_row = D::of("0")},
-        {.key = "record_flag", .kind = K::Text, .max_length = 1, .new_row = D::of(" ")},
+        {.key = "record_flag", .kind = K::Text, .max_length = 1, .new_row = D::of(" "), .fields = {"flag"}},
     };
+    s.record_layout = &frbonds_layout();
+    s.type_col = c::call_type;
+    s.class_of_position = [](int position) { return std::max(position, 0); };
+    s.class_of_text = [](const std::string& text) { return list_index(text, call_type_list); };
+    s.class_of_no_type = 0;
     s.first_hidden_col = c::position;
     s.position_col = c::position;
     s.last_input_col = c::step_table;
@@ -112,27 +134,14 @@ ScreenModule part1a_module() {
     return m;
 }
 
-// ---- Combo makers -------------------------------------------------------------
-
-void FixedRateBonds::set_cell_to_line_list(int row, Long line) {
-    put_item(c::line, row, line >= 48 && line <= 54 ? line - 47 : 0);
-}
-
-void FixedRateBonds::set_cell_to_yes_no_list(int row, Long value) {
-    put_item(c::callable, row, value == 1 ? 1 : value == 0 ? 2 : 0);
-}
-
-void FixedRateBonds::set_cell_to_call_type_list(int row, Long& item) {
-    if (item > 12) item = 12;
-    put_item(c::call_type, row, item);
-}
-
 // ---- Loading ------------------------------------------------------------------
 
-GridScreen::FileHead FixedRateBonds::read_data_file(rt::TextReader& in) {
-    Part1aFile f = read_frbonds(in);
-    records_ = std::move(f.records);
-    return FileHead{f.validity, f.row_count};
+void FixedRateBonds::record_read(rt::TextReader& in, const HoldingsRecord& record, int row) {
+    const HoldingsLayout& layout = frbonds_layout();
+    auto number = [&](const char* name) { return record.items[holdings_field(layout, name)].number; };
+    if (static_cast<size_t>(row) > read_steps_.size()) read_steps_.resize(static_cast<size_t>(row));
+    read_steps_[static_cast<size_t>(row - 1)] =
+        number("callable") == 1 && number("call_type") >= 6 ? read_schedule_lines(in, "step", row) : StepSchedule{};
 }
 
 void FixedRateBonds::D_set_list_values() {
@@ -144,42 +153,15 @@ void FixedRateBonds::D_set_list_values() {
     call_type_list = call_type_items();
 }
 
-void FixedRateBonds::fill_row(int r) {
-    const Part1aRecord& rec = records_.at(static_cast<size_t>(r - 1));
-    put_text(c::record_flag, r, rec.flag);
-    put_text(c::id, r, rec.id);
-    put_text(c::issuer, r, rec.issuer);
-    set_cell_to_line_list(r, rec.line);
-    put_number(c::par, r, rec.par);
-    put_number(c::book, r, rec.book);
-    put_date(c::maturity, r, rec.maturity_month, rec.maturity_day, rec.maturity_year);
-    put_number(c::coupon, r, rec.coupon);
-    put_number(c::yield, r, rec.yield);
-    put_item(c::interest_paid, r, rec.interest_paid);
-    put_number(c::rsf, r, rec.rsf);
-    set_cell_to_yes_no_list(r, rec.callable);
-    Long type = rec.call_type;
-    const bool callable = rec.callable == 1;
-    if (callable)
-        set_cell_to_call_type_list(r, type);
-    else
-        put_not_applicable(c::call_type, r);
-    if (callable && type <= 10)
-        put_date(c::first_call, r, rec.call_month, rec.call_day, rec.call_year);
-    else
-        put_not_applicable(c::first_call, r);
-    if (callable && type >= 6)
-        put_button(c::step_table, r);
-    else
-        put_not_applicable(c::step_table, r);
-    put_number(c::risk_weight, r, rec.risk_weight);
+void FixedRateBonds::row_loaded(int r, const HoldingsRecord&) {
     put_number(c::position, r, static_cast<Single>(r));
-    schedule_of_row(r) = rec.has_step_lines() ? rec.steps : StepSchedule{};
+    schedule_of_row(r) = static_cast<size_t>(r) <= read_steps_.size() ? read_steps_[static_cast<size_t>(r - 1)]
+                                                                       : StepSchedule{};
 }
 
-// The rows hold the records now; kept, the records of 1,000 bonds (each with
-// room for its step schedule) would stay in the process beside the grid.
-void FixedRateBonds::after_load() { records_ = std::vector<Part1aRecord>(); }
+// The rows hold the schedules now; kept, the schedules of 1,000 bonds would
+// stay in the process beside the grid.
+void FixedRateBonds::after_load() { read_steps_ = std::vector<StepSchedule>(); }
 
 void FixedRateBonds::new_row_added(int row) { schedule_of_row(row) = StepSchedule{}; }
 
@@ -189,31 +171,10 @@ void FixedRateBonds::cross_field_rule(int col, int row) {
     grid::Sheet& g = grid();
     switch (col) {
         case c::par: mark_red(c::book, row); break;
-        case c::callable:
-            if (g.text(col, row) == "Y") {
-                put_missing(c::call_type, row);
-                put_missing(c::first_call, row);
-            } else {
-                put_not_applicable(c::call_type, row);
-                put_not_applicable(c::first_call, row);
-            }
-            put_not_applicable(c::step_table, row);
+        // A new step type starts without steps.
+        case c::call_type:
+            if (list_index(g.text(col, row), call_type_list) >= 6) schedule_of_row(row).count = 0;
             break;
-        case c::call_type: {
-            const int k = list_index(g.text(col, row), call_type_list);
-            if (k >= 6) {
-                if (k <= 10)
-                    put_missing(c::first_call, row);
-                else
-                    put_not_applicable(c::first_call, row);
-                put_button(c::step_table, row, "NO", grid::kRed);
-                schedule_of_row(row).count = 0;
-            } else {
-                put_missing(c::first_call, row);
-                put_not_applicable(c::step_table, row);
-            }
-            break;
-        }
         case c::first_call:
             if (date_key(g.text(col, row)) > date_key(g.text(c::maturity, row)))
                 remind(col, row, "The First Call Date must be before or the same as the Maturity Date.");

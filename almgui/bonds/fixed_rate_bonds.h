@@ -29,16 +29,10 @@ public:
     FixedRateBonds();
     ~FixedRateBonds() override;
 
-    // The combo makers whose stored value is not the item number.
-    void set_cell_to_line_list(int row, Long line);     // line 48..54
-    void set_cell_to_yes_no_list(int row, Long value);  // 1 "Y", 0 "N", below 0 nothing
-    // A value above 12 is taken as 12 (and the caller's value becomes 12).
-    void set_cell_to_call_type_list(int row, Long& item);
-
 protected:
-    FileHead read_data_file(rt::TextReader& in) override;
+    void record_read(rt::TextReader& in, const HoldingsRecord& record, int row) override;
     void D_set_list_values() override;
-    void fill_row(int row) override;
+    void row_loaded(int row, const HoldingsRecord& record) override;
     void after_load() override;
     void new_row_added(int row) override;
     void cross_field_rule(int col, int row) override;
@@ -50,7 +44,7 @@ protected:
     bool close_dependents() override;
 
 private:
-    std::vector<Part1aRecord> records_;
+    std::vector<StepSchedule> read_steps_;  // the data file's, until the rows are filled
 };
 
 // The screen's module: the Enter Data items "1A - Fixed-Rate Bonds && CDs"

@@ -6,29 +6,32 @@
 namespace tessaly::alm {
 namespace {
 
+// The record by the file's one layout, which the screen and its writer use
+// too.
 Part1aRecord read_record(rt::TextReader& in, int row) {
-    Part1aRecord r;
-    r.flag = in.input_chars(1);
-    in.input_chars(1);
-    r.id = in.input_chars(12);
-    in.input_chars(1);
-    r.issuer = in.input_chars(25);
-    r.line = in.input_integer();
-    r.par = in.input_single();
-    r.book = in.input_single();
-    r.maturity_month = in.input_integer();
-    r.maturity_day = in.input_integer();
-    r.maturity_year = in.input_integer();
-    r.coupon = in.input_single();
-    r.yield = in.input_single();
-    r.interest_paid = in.input_integer();
-    r.rsf = in.input_single();
-    r.callable = in.input_integer();
-    r.call_type = in.input_integer();
-    r.call_month = in.input_integer();
-    r.call_day = in.input_integer();
-    r.call_year = in.input_integer();
-    r.risk_weight = in.input_single();
+    const HoldingsLayout& layout = frbonds_layout();
+    const HoldingsRecord rec = read_holdings_record(in, layout);
+    const HoldingsFields f{layout, rec};
+    Part1aRecord r{.flag = f.text("flag"),
+                   .id = f.text("id"),
+                   .issuer = f.text("issuer"),
+                   .line = f.integer("line"),
+                   .par = f.single("par"),
+                   .book = f.single("book"),
+                   .maturity_month = f.integer("maturity_month"),
+                   .maturity_day = f.integer("maturity_day"),
+                   .maturity_year = f.integer("maturity_year"),
+                   .coupon = f.single("coupon"),
+                   .yield = f.single("yield"),
+                   .interest_paid = f.integer("interest_paid"),
+                   .rsf = f.single("rsf"),
+                   .callable = f.integer("callable"),
+                   .call_type = f.integer("call_type"),
+                   .call_month = f.integer("call_month"),
+                   .call_day = f.integer("call_day"),
+                   .call_year = f.integer("call_year"),
+                   .risk_weight = f.single("risk_weight"),
+                   .steps = {}};
     if (r.has_step_lines()) r.steps = read_schedule_lines(in, "step", row);
     return r;
 }

@@ -29,41 +29,13 @@ bool has_step_lines(const grid::Sheet& g, int row) {
     return g.text(c::callable, row) == "Y" && list_index(g.text(c::call_type, row), call_type_list) >= 6;
 }
 
-void put_date(rt::TextWriter& out, const std::string& text) {
-    Long month = 0, day = 0, year = 0;
-    split_mm_dd_yy(text, month, day, year);
-    out.print(month).print(" ").print(day).print(" ").print(year).print(" ");
-}
-
-// One record line and, for a step bond, its schedule. The print copy takes
-// the flag cell whole, the data file its first character.
+// One record line, from the columns' fields, and for a step bond its
+// schedule. The print copy takes the flag cell whole, the data file its
+// first character.
 void write_row(rt::TextWriter& out, FixedRateBonds& screen, int row, Copy copy) {
-    const grid::Sheet& g = screen.grid();
-    std::string flag = g.text(c::record_flag, row);
-    if (copy == Copy::Data) flag = flag.empty() ? std::string(" ") : flag.substr(0, 1);
-    out.print(flag).print(" ");
-    out.print(rt::fixed_width(g.text(c::id, row), 12)).print(" ");
-    out.print(rt::fixed_width(g.text(c::issuer, row), 25)).print(" ");
-    out.print(statement_line(screen, row, kFirstLine)).print(" ");
-    out.print(g.value(c::par, row)).print(" ");
-    out.print(g.value(c::book, row)).print(" ");
-    put_date(out, g.text(c::maturity, row));
-    out.print(g.value(c::coupon, row)).print(" ");
-    out.print(g.value(c::yield, row)).print(" ");
-    out.print(list_index(g.text(c::interest_paid, row), interest_paid_list)).print(" ");
-    out.print(g.value(c::rsf, row)).print(" ");
-    out.print(static_cast<Integer>(2 - list_index(g.text(c::callable, row), yes_no_list))).print(" ");
-    out.print(list_index(g.text(c::call_type, row), call_type_list)).print(" ");
-    put_date(out, g.text(c::first_call, row));
-    out.print(bank_edition ? cell_single(g, c::risk_weight, row) : Single(0)).print(" ");
-    out.end_line();
-    if (!has_step_lines(g, row)) return;
-    const StepSchedule& s = schedule_of_row(row);
-    out.print(s.count).end_line();
-    for (int k = 1; k <= std::min<int>(s.count, stepup_max_steps); ++k) {
-        const auto i = static_cast<size_t>(k);
-        out.print(s.month[i]).print(s.day[i]).print(s.year[i]).print(s.coupon[i]).print(s.yield[i]).end_line();
-    }
+    const HoldingsLayout& layout = copy == Copy::Data ? frbonds_layout() : frbonds_print_layout();
+    write_holdings_record(out, layout, screen.record_of_row(row, layout));
+    if (has_step_lines(screen.grid(), row)) write_schedule_lines(out, schedule_of_row(row));
 }
 
 // ---- Row checks --------------------------------------------------------------------

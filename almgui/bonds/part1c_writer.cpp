@@ -25,53 +25,14 @@ constexpr int kFirstLine = 59, kLastLine = 63;
 // The number a cell's text begins with, as the record holds it.
 double text_number(const grid::Sheet& g, int col, int row) { return rt::val(g.text(col, row)); }
 Single text_single(const grid::Sheet& g, int col, int row) { return rt::csng(text_number(g, col, row)); }
-Single cell_single(const grid::Sheet& g, int col, int row) { return rt::csng(g.number(col, row)); }
 
 int type_of(const grid::Sheet& g, int row) { return list_index(g.text(c::type, row), investment_type_list); }
 
-void put_date(rt::TextWriter& out, const std::string& text) {
-    Long month = 0, day = 0, year = 0;
-    split_mm_dd_yy(text, month, day, year);
-    out.print(month).print(" ").print(day).print(" ").print(year).print(" ");
-}
-
-void put_code(rt::TextWriter& out, const grid::Sheet& g, int col, int row, const TextList& list) {
-    out.print(list_index(g.text(col, row), list)).print(" ");
-}
-
+// One record line, from the columns' fields, and for a capped bond its
+// cap schedule.
 void write_row(rt::TextWriter& out, VariableRateBonds& screen, int row) {
-    const grid::Sheet& g = screen.grid();
-    const std::string flag = g.text(c::record_flag, row);
-    out.print(flag.empty() ? std::string(" ") : flag.substr(0, 1)).print(" ");
-    out.print(rt::fixed_width(g.text(c::id, row), 12)).print(" ");
-    out.print(rt::fixed_width(g.text(c::issuer, row), 25)).print(" ");
-    out.print(statement_line(screen, row, kFirstLine)).print(" ");
-    out.print(g.value(c::par, row)).print(" ");
-    out.print(g.value(c::book, row)).print(" ");
-    put_code(out, g, c::type, row, investment_type_list);
-    put_date(out, g.text(c::maturity, row));
-    out.print(text_number(g, c::coupon, row)).print(" ");
-    out.print(text_number(g, c::yield, row)).print(" ");
-    put_code(out, g, c::interest_paid, row, interest_paid_list);
-    out.print(g.value(c::rsf, row)).print(" ");
-    put_code(out, g, c::repricing, row, part1c_repricing_list);
-    put_code(out, g, c::libor_type, row, libor_type_list);
-    put_date(out, g.text(c::flip, row));
-    for (int col : {c::range_min, c::range_max, c::coupon_margin, c::effective_margin, c::out_of_range_coupon,
-                    c::out_of_range_yield})
-        out.print(text_number(g, col, row)).print(" ");
-    put_code(out, g, c::callable, row, yes_no_list);
-    put_code(out, g, c::call_type, row, part1c_call_type_list);
-    put_date(out, g.text(c::first_call, row));
-    out.print(bank_edition ? cell_single(g, c::risk_weight, row) : Single(0)).print(" ");
-    out.end_line();
-    if (!type_has_caps(type_of(g, row))) return;
-    const CapSchedule& s = caps_of_row(row);
-    out.print(s.count).end_line();
-    for (int k = 1; k <= std::min<int>(s.count, cap_max_caps); ++k) {
-        const auto i = static_cast<size_t>(k);
-        out.print(s.month[i]).print(s.day[i]).print(s.year[i]).print(s.coupon[i]).print(s.yield[i]).end_line();
-    }
+    write_holdings_record(out, vrbonds_layout(), screen.record_of_row(row, vrbonds_layout()));
+    if (type_has_caps(type_of(screen.grid(), row))) write_schedule_lines(out, caps_of_row(row));
 }
 
 // ---- Row checks --------------------------------------------------------------------

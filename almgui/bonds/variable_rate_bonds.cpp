@@ -41,61 +41,94 @@ GridScreenSpec part1c_spec() {
                           .note_under = ButtonRole::AddRow};
     using K = CellKind;
     using D = NewRowDefault;
+    using CC = ClassChange;
     const D na = D::not_applicable();
+    // Columns 8-24 apply by the row's investment type. A type change
+    // empties its cells red, to be entered; the rates keep what they held,
+    // and come in at 0, red, where they did not apply.
+    const std::vector<int> fancy = {4, 5, 6, 7}, ranges = {6, 7}, capped = {4, 5, 7};
+    const std::vector<CC> rate_kept = {{.does = CC::Does::Keep, .cell = D::of("0", grid::kRed)}};
     s.columns = {
         {.key = "id", .header = {"", "ID No.", "or", "CUSIP*"}, .width = 16, .toggle_above = 10, .toggle_narrow = 7,
-         .toggle_wide = 16, .kind = K::Text, .max_length = 12, .required = true},
+         .toggle_wide = 16, .kind = K::Text, .max_length = 12, .required = true, .fields = {"id"}},
         {.key = "issuer", .header = {"", " ", " ", "Issuer*"}, .width = 24, .toggle_above = 20, .toggle_narrow = 7,
-         .toggle_wide = 24, .kind = K::Text, .max_length = 25, .new_row_length = 24, .required = true},
+         .toggle_wide = 24, .kind = K::Text, .max_length = 25, .new_row_length = 24, .required = true,
+         .fields = {"issuer"}},
         {.key = "line", .header = {"", " ", "Line", "No.*"}, .width = 24, .toggle_above = 23, .toggle_narrow = 5,
-         .toggle_wide = 24, .kind = K::List, .items = &part1c_line_list, .required = true},
+         .toggle_wide = 24, .kind = K::List, .items = &part1c_line_list, .required = true, .fields = {"line"},
+         .first_line = 59},
         {.key = "par", .header = {"", "Par", "Value", "($000s)"}, .width = 9, .kind = K::Amount, .required = true,
-         .new_row = D::of("0")},
+         .new_row = D::of("0"), .fields = {"par"}},
         {.key = "book", .header = {"", "Book", "Value", "($000s)"}, .width = 9, .kind = K::Amount,
-         .required = true, .new_row = D::of("0")},
+         .required = true, .new_row = D::of("0"), .fields = {"book"}},
         {.key = "type", .header = {"", "", "Investment", "Type"}, .width = 13, .kind = K::List,
-         .items = &investment_type_list, .max_drop = 7, .required = true},
+         .items = &investment_type_list, .max_drop = 7, .required = true, .fields = {"type"},
+         .lowered_to_list = true},
         {.key = "maturity", .header = {"", "Maturity", "Date", "(mm-dd-yy)"}, .width = 9, .kind = K::Date,
-         .required = true, .maturity = true},
-        {.key = "coupon", .header = {"", " ", "Coupon", "  (%)"}, .width = 7, .kind = K::Percent, .required = true},
-        {.key = "yield", .header = {"", "Book", "Yield", " (%)"}, .width = 7, .kind = K::Percent, .required = true},
+         .required = true, .maturity = true, .fields = {"maturity_month", "maturity_day", "maturity_year"}},
+        {.key = "coupon", .header = {"", " ", "Coupon", "  (%)"}, .width = 7, .kind = K::Percent, .required = true,
+         .fields = {"coupon"}, .saves_shown = true, .classes = {1, 2, 3, 4, 5, 6}, .shown_always = true,
+         .on_class_change = rate_kept},
+        {.key = "yield", .header = {"", "Book", "Yield", " (%)"}, .width = 7, .kind = K::Percent, .required = true,
+         .fields = {"yield"}, .saves_shown = true, .classes = {1, 2, 3, 4, 5, 6}, .shown_always = true,
+         .on_class_change = rate_kept},
         {.key = "interest_paid", .header = {"", "Inter-", "est", "Paid*"}, .width = 5, .toggle_above = 17,
-         .toggle_narrow = 5, .toggle_wide = 18, .kind = K::List, .items = &interest_paid_list, .required = true},
+         .toggle_narrow = 5, .toggle_wide = 18, .kind = K::List, .items = &interest_paid_list, .required = true,
+         .fields = {"interest_paid"}},
         {.key = "rsf", .header = {"", "Rate", "Sen.", "Factor"}, .width = 8, .kind = K::Factor, .required = true,
-         .bounds = Bounds{-2, 2}, .new_row = D::of("1")},
+         .bounds = Bounds{-2, 2}, .new_row = D::of("1"), .fields = {"rsf"}},
         {.key = "repricing", .header = {"", "Repric-", "ing", "Freq.*"}, .width = 6, .toggle_above = 14,
          .toggle_narrow = 6, .toggle_wide = 18, .kind = K::List, .items = &part1c_repricing_list,
-         .required = true},
+         .required = true, .fields = {"repricing"}, .classes = {1, 2, 3}, .shown_always = true},
         {.key = "libor_type", .header = {"", "", "LIBOR", "Type"}, .width = 8, .kind = K::List,
-         .items = &libor_type_list, .required = true, .new_row = na},
+         .items = &libor_type_list, .required = true, .new_row = na, .fields = {"libor_type"},
+         .lowered_to_list = true, .classes = fancy, .shown_always = true},
         {.key = "flip", .header = {"", "Flip", "Date", "(mm-dd-yy)"}, .width = 10, .kind = K::Date,
-         .required = true, .new_row = na},
+         .required = true, .new_row = na, .fields = {"flip_month", "flip_day", "flip_year"},
+         .classes = {4, 5}, .shown_always = true},
         {.key = "range_min", .header = {"LIBOR", "Range", "Min", "(%)"}, .width = 8, .kind = K::Percent,
-         .required = true, .new_row = na},
+         .required = true, .new_row = na, .fields = {"range_min"}, .saves_shown = true,
+         .classes = ranges, .shown_always = true},
         {.key = "range_max", .header = {"LIBOR", "Range", "Max", "(%)"}, .width = 8, .kind = K::Percent,
-         .required = true, .new_row = na},
+         .required = true, .new_row = na, .fields = {"range_max"}, .saves_shown = true,
+         .classes = ranges, .shown_always = true},
         {.key = "coupon_margin", .header = {"", "Coupon", "Margin", "(%)"}, .width = 6, .kind = K::Percent,
-         .required = true, .new_row = na},
+         .required = true, .new_row = na, .fields = {"coupon_margin"}, .saves_shown = true,
+         .classes = capped, .shown_always = true},
         {.key = "effective_margin", .header = {"", "Effective", "Margin", "(%)"}, .width = 8, .kind = K::Percent,
-         .required = true, .new_row = na},
+         .required = true, .new_row = na, .fields = {"effective_margin"}, .saves_shown = true,
+         .classes = capped, .shown_always = true},
         {.key = "out_of_range_coupon", .header = {"Out of Range", "Coupon", "(%)"}, .width = 8,
-         .kind = K::Percent, .required = true, .new_row = na},
+         .kind = K::Percent, .required = true, .new_row = na, .fields = {"out_of_range_coupon"},
+         .saves_shown = true, .classes = ranges, .shown_always = true},
         {.key = "out_of_range_yield", .header = {"Out of Range", "Yield", "(%)"}, .width = 8, .kind = K::Percent,
-         .required = true, .new_row = na},
+         .required = true, .new_row = na, .fields = {"out_of_range_yield"}, .saves_shown = true,
+         .classes = ranges, .shown_always = true},
+        // A new cap table is still to be defined.
         {.key = "cap_table", .header = {"", "Define", "Cap", "Table"}, .width = 8, .kind = K::Button,
-         .new_row = na},
+         .new_row = na, .classes = capped, .shown_always = true,
+         .on_class_change = {{.cell = D::of("NO", grid::kRed)}}},
         {.key = "callable", .header = {"", "", "Callable", "(Y/N)"}, .width = 8, .kind = K::List,
-         .items = &yes_no_list, .required = true, .new_row = na},
+         .items = &yes_no_list, .required = true, .new_row = na, .fields = {"callable"},
+         .classes = fancy, .shown_always = true},
         {.key = "call_type", .header = {"", "Type", "of", "Call"}, .width = 11, .kind = K::List,
-         .items = &part1c_call_type_list, .required = true, .new_row = na},
+         .items = &part1c_call_type_list, .required = true, .new_row = na, .fields = {"call_type"},
+         .lowered_to_list = true, .classes = fancy, .shown_always = true, .gate = "callable", .gate_items = {1}},
         {.key = "first_call", .header = {"", "First", "Call Date", "(mm-dd-yy)"}, .width = 10, .kind = K::Date,
-         .required = true, .new_row = na},
+         .required = true, .new_row = na, .fields = {"call_month", "call_day", "call_year"},
+         .classes = fancy, .shown_always = true,
+         .gate = "callable", .gate_items = {1}},
         {.key = "risk_weight", .header = {"", "Risk", "Weight", "(%)"}, .width = 0, .bank_width = 8,
-         .kind = K::Percent, .required = true, .new_row = na, .bank_new_row = D::of("0", grid::kRed)},
+         .kind = K::Percent, .required = true, .new_row = na, .bank_new_row = D::of("0", grid::kRed),
+         .fields = {"risk_weight"}, .bank_only = true},
         {.key = "sort_key", .kind = K::Hidden, .new_row = D::of("0")},
         {.key = "position", .kind = K::Hidden, .new_row = D::of("0")},
-        {.key = "record_flag", .kind = K::Text, .max_length = 1, .new_row = D::of(" ")},
+        {.key = "record_flag", .kind = K::Text, .max_length = 1, .new_row = D::of(" "), .fields = {"flag"}},
     };
+    s.record_layout = &vrbonds_layout();
+    s.type_col = c::type;
+    s.class_of_position = [](int position) { return position; };
+    s.class_of_text = [](const std::string& text) { return list_index(text, investment_type_list); };
     s.first_hidden_col = c::sort_key;
     s.position_col = c::position;
     s.last_input_col = c::first_call;
@@ -193,10 +226,11 @@ bool VariableRateBonds::long_form() const {
 
 // ---- Loading ------------------------------------------------------------------
 
-GridScreen::FileHead VariableRateBonds::read_data_file(rt::TextReader& in) {
-    Part1cFile f = read_vrbonds(in);
-    records_ = std::move(f.records);
-    return FileHead{f.validity, f.row_count};
+void VariableRateBonds::record_read(rt::TextReader& in, const HoldingsRecord& record, int row) {
+    const auto type = static_cast<int>(record.items[holdings_field(vrbonds_layout(), "type")].number);
+    if (static_cast<size_t>(row) > read_caps_.size()) read_caps_.resize(static_cast<size_t>(row));
+    read_caps_[static_cast<size_t>(row - 1)] =
+        type_has_caps(type) ? read_schedule_lines(in, "cap", row) : CapSchedule{};
 }
 
 void VariableRateBonds::D_set_list_values() {
@@ -211,77 +245,17 @@ void VariableRateBonds::D_set_list_values() {
     yes_no_list = {"Y", "N"};
 }
 
-void VariableRateBonds::put_combo(int col, int row, int item, int highest) {
-    put_item(col, row, std::min(item, highest));
-}
-
-void VariableRateBonds::fill_row(int r) {
-    const Part1cRecord& rec = records_.at(static_cast<size_t>(r - 1));
-    const int t = std::min<int>(rec.type, 7);
-    const bool plain = t >= 1 && t <= 3;
-    const bool fancy = t >= 4;
-    const bool flips = t == 4 || t == 5;
-    const bool ranges = t == 6 || t == 7;
-    const bool capped = type_has_caps(t);
-    auto number_or_na = [&](int col, bool applies, double v) {
-        if (applies)
-            put_number(col, r, static_cast<Single>(v));
-        else
-            put_not_applicable(col, r);
-    };
-    put_text(c::record_flag, r, rec.flag);
-    put_text(c::id, r, rec.id);
-    put_text(c::issuer, r, rec.issuer);
-    put_item(c::line, r, rec.line >= 59 && rec.line <= 63 ? rec.line - 58 : 0);
-    put_number(c::par, r, rec.par);
-    put_number(c::book, r, rec.book);
-    put_combo(c::type, r, rec.type, 7);
-    put_date(c::maturity, r, rec.maturity_month, rec.maturity_day, rec.maturity_year);
-    number_or_na(c::coupon, t >= 1 && t <= 6, rec.coupon);
-    number_or_na(c::yield, t >= 1 && t <= 6, rec.yield);
-    put_item(c::interest_paid, r, rec.interest_paid);
-    put_number(c::rsf, r, rec.rsf);
-    if (plain)
-        put_item(c::repricing, r, rec.repricing);
-    else
-        put_not_applicable(c::repricing, r);
-    if (fancy)
-        put_combo(c::libor_type, r, rec.libor_type, 4);
-    else
-        put_not_applicable(c::libor_type, r);
-    if (flips)
-        put_date(c::flip, r, rec.flip_month, rec.flip_day, rec.flip_year);
-    else
-        put_not_applicable(c::flip, r);
-    number_or_na(c::range_min, ranges, rec.range_min);
-    number_or_na(c::range_max, ranges, rec.range_max);
-    number_or_na(c::coupon_margin, capped, rec.coupon_margin);
-    number_or_na(c::effective_margin, capped, rec.effective_margin);
-    number_or_na(c::out_of_range_coupon, ranges, rec.out_of_range_coupon);
-    number_or_na(c::out_of_range_yield, ranges, rec.out_of_range_yield);
-    if (capped)
-        put_button(c::cap_table, r);
-    else
-        put_not_applicable(c::cap_table, r);
-    if (fancy)
-        put_item(c::callable, r, rec.callable);
-    else
-        put_not_applicable(c::callable, r);
-    if (fancy && rec.callable == 1) {
-        put_combo(c::call_type, r, rec.call_type, 5);
-        put_date(c::first_call, r, rec.call_month, rec.call_day, rec.call_year);
-    } else {
-        put_not_applicable(c::call_type, r);
-        put_not_applicable(c::first_call, r);
-    }
-    put_number(c::risk_weight, r, rec.risk_weight);
+void VariableRateBonds::row_loaded(int r, const HoldingsRecord&) {
     put_number(c::sort_key, r, 0);
     put_number(c::position, r, static_cast<Single>(r));
-    caps_of_row(r) = capped ? rec.caps : CapSchedule{};
+    // A type lowered to 7 by the list is capped without cap lines in the file.
+    const bool capped = type_has_caps(type_of_row(r));
+    caps_of_row(r) = capped && static_cast<size_t>(r) <= read_caps_.size() ? read_caps_[static_cast<size_t>(r - 1)]
+                                                                           : CapSchedule{};
 }
 
 void VariableRateBonds::after_load() {
-    records_.clear();
+    read_caps_.clear();
     choose_form();
 }
 
@@ -289,69 +263,19 @@ void VariableRateBonds::new_row_added(int row) { caps_of_row(row) = CapSchedule{
 
 // ---- Cross-field rules ------------------------------------------------------------
 
-void VariableRateBonds::open_rates(int row) {
-    for (int col : {c::coupon, c::yield}) {
-        if (grid().cell_type(col, row) != grid::CellType::StaticText) continue;
-        put_number(col, row, 0);
-        mark_red(col, row);
-    }
-}
-
-void VariableRateBonds::type_changed(int row) {
-    const int t = type_of_row(row);
-    if (t == vr_type::none) return;
-    auto set = [&](std::initializer_list<int> cols, bool applies) {
-        for (int col : cols) {
-            if (applies)
-                put_missing(col, row);
-            else
-                put_not_applicable(col, row);
-        }
-    };
-    const bool plain = t <= 3;
-    const bool flips = t == 4 || t == 5;
-    const bool ranges = t == 6 || t == 7;
-    const bool capped = type_has_caps(t);
-    if (t == vr_type::range_bond_2) {
-        put_not_applicable(c::coupon, row);
-        put_not_applicable(c::yield, row);
-    } else {
-        open_rates(row);
-    }
-    set({c::repricing}, plain);
-    set({c::libor_type, c::callable}, !plain);
-    set({c::flip}, flips);
-    set({c::range_min, c::range_max, c::out_of_range_coupon, c::out_of_range_yield}, ranges);
-    set({c::coupon_margin, c::effective_margin}, capped);
-    if (capped) {
-        put_button(c::cap_table, row, "NO", grid::kRed);
-        caps_of_row(row).count = 0;
-    } else {
-        put_not_applicable(c::cap_table, row);
-    }
-    set({c::call_type, c::first_call}, false);
-}
-
 void VariableRateBonds::cross_field_rule(int col, int row) {
     grid::Sheet& g = grid();
     switch (col) {
         case c::par: mark_red(c::book, row); break;
-        case c::type: type_changed(row); break;
+        case c::type:
+            if (type_has_caps(type_of_row(row))) caps_of_row(row).count = 0;
+            break;
         case c::flip:
         case c::first_call:
             if (!is_valid_mm_dd_yy(g.text(col, row))) {
                 mark_red(col, row);
                 show_reminder(col == c::flip ? "The Flip Date is invalid." : "The First Call Date is invalid.");
                 focus_grid();
-            }
-            break;
-        case c::callable:
-            if (g.text(col, row) == "Y") {
-                put_missing(c::call_type, row);
-                put_missing(c::first_call, row);
-            } else {
-                put_not_applicable(c::call_type, row);
-                put_not_applicable(c::first_call, row);
             }
             break;
         default: break;

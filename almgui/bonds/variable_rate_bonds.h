@@ -48,9 +48,9 @@ public:
     int type_of_row(int row) const;
 
 protected:
-    FileHead read_data_file(rt::TextReader& in) override;
+    void record_read(rt::TextReader& in, const HoldingsRecord& record, int row) override;
     void D_set_list_values() override;
-    void fill_row(int row) override;
+    void row_loaded(int row, const HoldingsRecord& record) override;
     void new_row_added(int row) override;
     void cross_field_rule(int col, int row) override;
     void button_action(int col, int row) override;
@@ -63,13 +63,7 @@ protected:
     void after_load() override;
 
 private:
-    void type_changed(int row);
-    // Columns 8 and 9 become 2-decimal cells holding 0, red, where they did
-    // not apply.
-    void open_rates(int row);
-    void put_combo(int col, int row, int item, int highest);
-
-    std::vector<Part1cRecord> records_;
+    std::vector<CapSchedule> read_caps_;  // the data file's, until the rows are filled
 };
 
 // The module: the Enter Data items for Part 1C of either edition open it.

@@ -1,45 +1,49 @@
 #include "almgui/bonds/vrbonds_file.h"
 
+#include "almgui/holdings/holdings_file.h"
 #include "platform/runtime/errors.h"
 
 namespace tessaly::alm {
 namespace {
 
-void read_date(rt::TextReader& in, Integer& month, Integer& day, Integer& year) {
-    month = in.input_integer();
-    day = in.input_integer();
-    year = in.input_integer();
-}
-
+// The record by the file's one layout, which the screen and its writer use
+// too.
 Part1cRecord read_record(rt::TextReader& in, int row) {
-    Part1cRecord r;
-    r.flag = in.input_chars(1);
-    in.input_chars(1);
-    r.id = in.input_chars(12);
-    in.input_chars(1);
-    r.issuer = in.input_chars(25);
-    r.line = in.input_integer();
-    r.par = in.input_single();
-    r.book = in.input_single();
-    r.type = in.input_integer();
-    read_date(in, r.maturity_month, r.maturity_day, r.maturity_year);
-    r.coupon = in.input_double();
-    r.yield = in.input_double();
-    r.interest_paid = in.input_integer();
-    r.rsf = in.input_single();
-    r.repricing = in.input_integer();
-    r.libor_type = in.input_integer();
-    read_date(in, r.flip_month, r.flip_day, r.flip_year);
-    r.range_min = in.input_double();
-    r.range_max = in.input_double();
-    r.coupon_margin = in.input_double();
-    r.effective_margin = in.input_double();
-    r.out_of_range_coupon = in.input_double();
-    r.out_of_range_yield = in.input_double();
-    r.callable = in.input_integer();
-    r.call_type = in.input_integer();
-    read_date(in, r.call_month, r.call_day, r.call_year);
-    r.risk_weight = in.input_single();
+    const HoldingsLayout& layout = vrbonds_layout();
+    const HoldingsRecord rec = read_holdings_record(in, layout);
+    const HoldingsFields f{layout, rec};
+    Part1cRecord r{.flag = f.text("flag"),
+                   .id = f.text("id"),
+                   .issuer = f.text("issuer"),
+                   .line = f.integer("line"),
+                   .par = f.single("par"),
+                   .book = f.single("book"),
+                   .type = f.integer("type"),
+                   .maturity_month = f.integer("maturity_month"),
+                   .maturity_day = f.integer("maturity_day"),
+                   .maturity_year = f.integer("maturity_year"),
+                   .coupon = f.number("coupon"),
+                   .yield = f.number("yield"),
+                   .interest_paid = f.integer("interest_paid"),
+                   .rsf = f.single("rsf"),
+                   .repricing = f.integer("repricing"),
+                   .libor_type = f.integer("libor_type"),
+                   .flip_month = f.integer("flip_month"),
+                   .flip_day = f.integer("flip_day"),
+                   .flip_year = f.integer("flip_year"),
+                   .range_min = f.number("range_min"),
+                   .range_max = f.number("range_max"),
+                   .coupon_margin = f.number("coupon_margin"),
+                   .effective_margin = f.number("effective_margin"),
+                   .out_of_range_coupon = f.number("out_of_range_coupon"),
+                   .out_of_range_yield = f.number("out_of_range_yield"),
+                   .callable = f.integer("callable"),
+                   .call_type = f.integer("call_type"),
+                   .call_month = f.integer("call_month"),
+                   .call_day = f.integer("call_day"),
+                   .call_year = f.integer("call_year"),
+                   .risk_weight = f.single("risk_weight"),
+                   .caps = {}};
     if (r.has_cap_lines()) r.caps = read_schedule_lines(in, "cap", row);
     return r;
 }

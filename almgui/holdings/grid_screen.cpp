@@ -342,6 +342,7 @@ void GridScreen::E_set_data_fields() {
     read_holdings_head(in, spec_.max_rows);
     for (int r = 1; r <= row_count_; ++r) {
         const HoldingsRecord record = read_holdings_record(in, *spec_.record_layout);
+        record_read(in, record, r);
         filling_ = &record;
         fill_row(r);
     }
@@ -356,9 +357,10 @@ GridScreen::FileHead GridScreen::read_data_file(rt::TextReader& in) {
     // is built, but none is kept: E_set_data_fields reads them again into
     // the rows one at a time. Kept whole beside the grid they fill, the
     // records of 1,000 rows stay in the process as much again as the grid.
+    // The lines a record carries after it are the screen's (record_read).
     const HoldingsHead head = read_holdings_head(in, spec_.max_rows);
     if (head.validity == 0)
-        for (int r = 1; r <= head.row_count; ++r) read_holdings_record(in, *spec_.record_layout);
+        for (int r = 1; r <= head.row_count; ++r) record_read(in, read_holdings_record(in, *spec_.record_layout), r);
     reads_records_again_ = true;
     return {head.validity, head.row_count};
 }
@@ -378,14 +380,27 @@ bool applies_to(const GridColumn& gc, int cls) {
 // The 1-based item a stored list position shows (0 or past the list: none).
 int stored_item(const GridColumn& gc, Long n) {
     const Long size = static_cast<Long>(gc.items->size());
-    if (!gc.item_lines.empty()) {
-        const auto at = std::find(gc.item_lines.begin(), gc.item_lines.end(), n);
-        return at == gc.item_lines.end() ? 0 : static_cast<int>(at - gc.item_lines.begin()) + 1;
+    // Lines that do not follow one another, or values that are not the
+    // items' numbers: the item is found by its place among them.
+    const std::vector<int>& values = !gc.item_lines.empty() ? gc.item_lines : gc.stored_values;
+    if (!values.empty()) {
+        const auto at = std::find(values.begin(), values.end(), n);
+        return at == values.end() ? 0 : static_cast<int>(at - values.begin()) + 1;
     }
     if (gc.first_line > 0) n = n >= gc.first_line && n < gc.first_line + size ? n - gc.first_line + 1 : 0;
     if (gc.lowered_to_list && n > size) n = size;
     return static_cast<int>(std::clamp<Long>(n, -1, size + 1));
 }
+
+// A stored list value that names no item and is not "none" either.
+bool stored_unknown(const GridColumn& gc, Long n) {
+    const Long size = static_cast<Long>(gc.items->size());
+    if (gc.first_line > 0)
+        return (n < gc.first_line || n >= gc.first_line + size) && n != 0 && n != gc.first_line - 1;
+    return n < 0 || n > size;
+}
+
+bool class_dependent(const GridColumn& gc) { return !gc.classes.empty() || !gc.gate.empty(); }
 
 std::string pair_text(Long first, Long second) {
     return common::format_pair_00(static_cast<Integer>(first), static_cast<Integer>(second));
@@ -420,24 +435,37 @@ const std::string& mask_of(const GridColumn& gc) {
 }  // namespace
 
 void GridScreen::load_record(int row, const HoldingsRecord& record) {
+    const HoldingsLayout& layout = *spec_.record_layout;
+    auto stored = [&](const GridColumn& gc) {
+        return stored_item(gc, static_cast<Long>(record.items[holdings_field(layout, gc.fields.at(0))].number));
+    };
     int cls = 0;
-    if (spec_.type_col > 0 && spec_.class_of_position) {
-        // The type loads first: it decides which other columns apply.
-        const GridColumn& type = column(spec_.type_col);
-        load_field(type, spec_.type_col, row, record);
-        cls = spec_.class_of_position(
-            stored_item(type, static_cast<Long>(record.items[holdings_field(*spec_.record_layout, type.fields.at(0))].number)));
-    }
+    if (spec_.type_col > 0 && spec_.class_of_position) cls = spec_.class_of_position(stored(column(spec_.type_col)));
+    // Which columns apply follows from the record, not from cells loaded
+    // before: a gate is open when its column applies and stores one of the
+    // gate's items.
+    auto applies = [&](const GridColumn& gc) {
+        if (!applies_to(gc, cls)) return false;
+        if (gc.gate.empty()) return true;
+        const GridColumn& gate = column(col(gc.gate));
+        const int item = applies_to(gate, cls) ? stored(gate) : 0;
+        return std::find(gc.gate_items.begin(), gc.gate_items.end(), item) != gc.gate_items.end();
+    };
     for (int c = 1; c <= static_cast<int>(spec_.columns.size()); ++c) {
         const GridColumn& gc = column(c);
-        if (gc.fields.empty() || c == spec_.type_col) continue;
-        if (!applies_to(gc, cls)) {
+        const bool button = gc.kind == CellKind::Button;
+        if (gc.fields.empty() && !button) continue;
+        if (!applies(gc)) {
             put_not_applicable(c, row);
+            continue;
+        }
+        if (button) {
+            put_button(c, row);
             continue;
         }
         load_field(gc, c, row, record);
         // It may be the first row's cell that applies where others did not.
-        if (!gc.classes.empty() && grid_->back_color(c, row) != grid::kRed)
+        if (class_dependent(gc) && grid_->back_color(c, row) != grid::kRed)
             grid_->set_back_color(c, row, grid::kWhite);
     }
 }
@@ -461,7 +489,10 @@ void GridScreen::load_field(const GridColumn& gc, int col, int row, const Holdin
         case CellKind::List: {
             const int shown = stored_item(gc, whole(0));
             put_item(col, row, shown);
-            if (gc.red_without_item && (shown < 1 || shown > static_cast<int>(gc.items->size()))) mark_red(col, row);
+            const bool red = gc.red_without_item == RedWithoutItem::Always
+                                 ? shown < 1 || shown > static_cast<int>(gc.items->size())
+                                 : gc.red_without_item == RedWithoutItem::UnlessNone && stored_unknown(gc, whole(0));
+            if (red) mark_red(col, row);
             break;
         }
         case CellKind::Button:
@@ -495,6 +526,10 @@ HoldingsRecord GridScreen::record_of_row(int row, const HoldingsLayout& layout) 
         const GridColumn& gc = spec_.columns[static_cast<size_t>(c - 1)];
         if (gc.fields.empty()) continue;
         const std::string text = g.text(c, row);
+        if (!gc.not_applicable_saves.empty() && g.back_color(c, row) == grid::kDarkGrey) {
+            put(gc.fields[0], rt::val(gc.not_applicable_saves), gc.not_applicable_saves);
+            continue;
+        }
         switch (gc.kind) {
             case CellKind::Text: put(gc.fields[0], 0, text); break;
             case CellKind::Picture:
@@ -526,17 +561,26 @@ HoldingsRecord GridScreen::record_of_row(int row, const HoldingsLayout& layout) 
                 if (gc.saves_position) {
                     const grid::Cell& cell = g.cell(c, row);
                     item = cell.type() == grid::CellType::Combo ? static_cast<Integer>(cell.combo_index() + 1) : 0;
-                } else if (!gc.item_lines.empty()) {
-                    const Integer k = list_index_by_prefix(text, *gc.items);
-                    item = static_cast<Integer>(k > 0 && k <= static_cast<Integer>(gc.item_lines.size())
-                                                    ? gc.item_lines[static_cast<size_t>(k - 1)]
-                                                    : gc.item_lines.front() - 1);
-                } else if (gc.first_line > 0) {
+                } else {
+                    // A line list is matched by the line's number, which
+                    // leads the item.
+                    const bool lines = gc.first_line > 0 || !gc.item_lines.empty();
+                    Integer k = lines ? list_index_by_prefix(text, *gc.items) : list_index(text, *gc.items);
+                    if (k == 0 && gc.wide_items) k = list_index(text, *gc.wide_items);
+                    auto of = [&](const std::vector<int>& values, Integer none) {
+                        if (k < 1 || k > static_cast<Integer>(values.size())) return none;
+                        return static_cast<Integer>(values[static_cast<size_t>(k - 1)]);
+                    };
                     // A row without a line is saved on the one before the
                     // list's first: on no line of the Part.
-                    item = static_cast<Integer>(list_index_by_prefix(text, *gc.items) + gc.first_line - 1);
-                } else {
-                    item = list_index(text, *gc.items);
+                    if (!gc.item_lines.empty())
+                        item = of(gc.item_lines, static_cast<Integer>(gc.item_lines.front() - 1));
+                    else if (gc.first_line > 0)
+                        item = static_cast<Integer>(k + gc.first_line - 1);
+                    else if (!gc.stored_values.empty())
+                        item = of(gc.stored_values, static_cast<Integer>(gc.stored_none));
+                    else
+                        item = k;
                 }
                 put(gc.fields[0], item, {});
                 break;
@@ -562,6 +606,89 @@ int GridScreen::class_of_row(int row) const {
     return spec_.class_of_text ? spec_.class_of_text(grid_->text(spec_.type_col, row)) : 0;
 }
 
+const TextList& GridScreen::items_shown(int col) const {
+    const GridColumn& gc = column(col);
+    if (!gc.items) throw std::logic_error(spec_.form_name + " column " + std::to_string(col) + " is no list");
+    return gc.wide_items && grid_->col_width(col) > gc.width ? *gc.wide_items : *gc.items;
+}
+
+bool GridScreenSpec::has_class_widths() const {
+    if (class_widths) return true;
+    if (!class_of_text) return false;
+    return std::any_of(columns.begin(), columns.end(),
+                       [](const GridColumn& gc) { return !gc.classes.empty() && !gc.shown_always; });
+}
+
+// ---- The class part of a type change ----------------------------------------------------
+
+bool GridScreen::gate_open(const GridColumn& gc, int row) const {
+    if (gc.gate.empty()) return true;
+    const int gate = col(gc.gate);
+    if (grid_->back_color(gate, row) == grid::kDarkGrey) return false;
+    const int item = list_index(grid_->text(gate, row), items_shown(gate));
+    return std::find(gc.gate_items.begin(), gc.gate_items.end(), item) != gc.gate_items.end();
+}
+
+void GridScreen::put_class_cell(int col, int row, const NewRowDefault& cell) {
+    const GridColumn& gc = column(col);
+    if (cell.is != NewRowDefault::Is::Value) {
+        put_missing(col, row);
+        return;
+    }
+    switch (gc.kind) {
+        case CellKind::Button: put_button(col, row, cell.value, cell.color.value_or(grid::kLightGrey)); return;
+        case CellKind::Text:
+        case CellKind::Picture:
+        case CellKind::Term:
+        case CellKind::MonthYear:
+        case CellKind::Window: put_text(col, row, cell.value); break;
+        case CellKind::List: put_item(col, row, static_cast<int>(rt::val(cell.value))); break;
+        default: put_number(col, row, static_cast<Single>(rt::val(cell.value))); break;
+    }
+    grid_->set_fore_color(col, row, grid::kBlack);
+    grid_->set_back_color(col, row, cell.color.value_or(grid::kWhite));
+}
+
+void GridScreen::class_change(int changed, int row) {
+    auto is_gate_col = [&](int c) {
+        return std::any_of(spec_.columns.begin(), spec_.columns.end(),
+                           [&](const GridColumn& gc) { return !gc.gate.empty() && col(gc.gate) == c; });
+    };
+    auto is_for = [](const ClassChange& cc, int cls) {
+        return cc.classes.empty() || std::find(cc.classes.begin(), cc.classes.end(), cls) != cc.classes.end();
+    };
+    // Each changed type or gate column moves the cells that hang on it, and
+    // those that are type or gate columns move theirs in turn.
+    std::vector<int> todo = {changed};
+    for (size_t i = 0; i < todo.size(); ++i) {
+        const int x = todo[i];
+        const int typed = class_of_row(row);
+        const int cls = typed != 0 ? typed : spec_.class_of_no_type.value_or(0);
+        const bool by_type = x == spec_.type_col && spec_.class_of_text && !spec_.own_type_change &&
+                             (typed != 0 || spec_.class_of_no_type);
+        for (int c = 1; c <= static_cast<int>(spec_.columns.size()); ++c) {
+            const GridColumn& gc = column(c);
+            const bool on_type = by_type && !gc.classes.empty();
+            const bool on_gate = !gc.gate.empty() && col(gc.gate) == x;
+            if (c == x || !(on_type || on_gate)) continue;
+            const bool applied = grid_->back_color(c, row) != grid::kDarkGrey;
+            if (!applies_to(gc, cls) || !gate_open(gc, row)) {
+                put_not_applicable(c, row);
+            } else {
+                const auto& changes = gc.on_class_change;
+                const auto cc = std::find_if(changes.begin(), changes.end(),
+                                             [&](const ClassChange& k) { return is_for(k, cls); });
+                if (cc == changes.end())
+                    put_missing(c, row);
+                else if (cc->does == ClassChange::Does::Reset || !applied)
+                    put_class_cell(c, row, cc->cell);
+            }
+            if ((c == spec_.type_col || is_gate_col(c)) && std::find(todo.begin(), todo.end(), c) == todo.end())
+                todo.push_back(c);
+        }
+    }
+}
+
 std::vector<std::pair<int, double>> class_widths_of(const GridScreenSpec& spec, const grid::Sheet& g) {
     // One pass over the type column; every width follows from it.
     std::vector<bool> held;
@@ -580,9 +707,10 @@ std::vector<std::pair<int, double>> class_widths_of(const GridScreenSpec& spec, 
     std::vector<std::pair<int, double>> out;
     for (int c = 1; c <= static_cast<int>(spec.columns.size()); ++c) {
         const GridColumn& gc = spec.columns[static_cast<size_t>(c - 1)];
-        if (gc.classes.empty()) continue;
+        if (gc.classes.empty() || gc.shown_always) continue;
         bool shown = gc.shown_untyped && untyped;
-        for (int cls : gc.classes) shown = shown || (static_cast<size_t>(cls) < held.size() && held[static_cast<size_t>(cls)]);
+        for (int cls : gc.classes)
+            shown = shown || (cls > 0 && static_cast<size_t>(cls) < held.size() && held[static_cast<size_t>(cls)]);
         out.emplace_back(c, shown ? gc.width : 0.0);
     }
     return out;
@@ -645,7 +773,7 @@ void GridScreen::put_number(int col, int row, std::optional<Single> value) {
 void GridScreen::put_item(int col, int row, int item) {
     const GridColumn& gc = column(col);
     if (gc.kind != CellKind::List || !gc.items) wrong_kind(spec_, col, "a list item");
-    set_cell_to_list(*grid_, col, row, *gc.items, item);
+    set_cell_to_list(*grid_, col, row, items_shown(col), item);
     // Black on white: the cell may have been one that did not apply.
     grid_->update(col, row, [&](Cell& c) {
         if (gc.max_drop > 0) c.set_max_drop(gc.max_drop);
@@ -745,6 +873,7 @@ void GridScreen::on_change(int col, int row) {
     grid_->set_active_cell(col, row);
     if (col >= 1 && col <= static_cast<int>(spec_.columns.size())) {
         column_rule(col, row);
+        class_change(col, row);
         cross_field_rule(col, row);
         // A changed type may show or hide columns.
         if (spec_.has_class_widths()) reset_form();

@@ -123,6 +123,25 @@ struct NewRowDefault {
     static NewRowDefault not_applicable() { return {Is::NotApplicable, {}, std::nullopt}; }
 };
 
+// What a change of a row's class does to a cell of a column that applies in
+// the new class (where it does not apply, the cell does not apply).
+struct ClassChange {
+    enum class Does {
+        Keep,   // a cell that applied already stays; one that did not takes `cell`
+        Reset,  // the cell takes `cell`, whatever it held
+    };
+    Does does = Does::Reset;
+    // Empty: empty and red, to be entered. Value: the value (a button's
+    // text) in its colour (a button's colour); none = white.
+    NewRowDefault cell{};
+    // The classes it is for; empty = every class.
+    std::vector<int> classes{};
+};
+
+// What a List column's stored value that selects no item loads as (see
+// GridColumn::red_without_item).
+enum class RedWithoutItem { No, Always, UnlessNone };
+
 struct GridColumn {
     std::string key{};                    // unique name of the column
     std::vector<std::string> header{};  // its lines, joined by line feeds; none for a hidden column
@@ -187,8 +206,10 @@ struct GridColumn {
     std::vector<int> item_lines{};
     // List: a stored position past the list loads as its last item.
     bool lowered_to_list = false;
-    // List: a stored position that selects no item loads red, to be chosen.
-    bool red_without_item = false;
+    // List: a stored value that selects no item loads red, to be chosen
+    // again: any such value, or one that is not "none" either (0, or the
+    // line before the first).
+    RedWithoutItem red_without_item = RedWithoutItem::No;
     // List: saved as the position of the chosen item, not found by its
     // text (items may be named alike or not named at all).
     bool saves_position = false;
@@ -204,6 +225,24 @@ struct GridColumn {
     // `shown_untyped`, a row without type.
     std::vector<int> classes{};
     bool shown_untyped = false;
+    // Shown whatever classes the rows have.
+    bool shown_always = false;
+    // The column applies only while the List column `gate` (a key) holds one
+    // of `gate_items` (1-based), besides its classes.
+    std::string gate{};
+    std::vector<int> gate_items{};
+    // What a change of the row's class, or of its gate, does to the cell;
+    // the first that is for the new class. None: Reset, empty and red.
+    std::vector<ClassChange> on_class_change{};
+    // List: the value each item is stored as, in item order, and the value
+    // stored for no item; none = the item's own number (0 for none).
+    std::vector<int> stored_values{};
+    int stored_none = 0;
+    // List: the list the cells show while the column is wider than `width`;
+    // a saved item is found in either list.
+    const TextList* wide_items = nullptr;
+    // The value text saved while the cell does not apply; empty = the cell's.
+    std::string not_applicable_saves{};
 };
 
 enum class ButtonRole { Update, AddRow, Find, DeleteRow, ClearAll, Save, Close };
@@ -272,8 +311,15 @@ struct GridScreenSpec {
     int type_col = 0;
     std::function<int(int position)> class_of_position;
     std::function<int(const std::string& text)> class_of_text;
+    // The class a row whose type is cleared takes in a type change; none =
+    // clearing the type changes no other cell.
+    std::optional<int> class_of_no_type{};
+    // The screen's cross_field_rule makes what a type change does to the
+    // cells of its class-dependent columns itself (their on_class_change is
+    // then unused); a gate still moves the cells that hang on it.
+    bool own_type_change = false;
     // Some columns are shown only for some classes (reset_form).
-    bool has_class_widths() const { return class_widths || class_of_text; }
+    bool has_class_widths() const;
     // Staged imported rows: the opening offers them (the reminder, the Update
     // button) and Save, the draft and the closing withdraw a merged offer.
     // The update-status file's Part; none = the screen takes no imports.
@@ -362,6 +408,8 @@ public:
     HoldingsRecord record_of_row(int row, const HoldingsLayout& layout) const;
     // The class of a row's type (class_of_text; 0 without one).
     int class_of_row(int row) const;
+    // The list a List column's cells show at the column's present width.
+    const TextList& items_shown(int col) const;
     // What the column's own rule says of the cell as it stands: false where
     // a typed entry would be refused or left red (a required cell blank or
     // empty, a number outside the bounds, a maturity on or before the
@@ -382,8 +430,10 @@ protected:
     // Fills one row, through the put_ members, from its record of the data
     // file. By default the columns' fields (load_record), then row_loaded.
     virtual void fill_row(int row);
+    // Lines the data file holds after a record (a schedule), read here.
+    virtual void record_read(rt::TextReader& /*in*/, const HoldingsRecord& /*record*/, int /*row*/) {}
     // Loads the columns' fields of `record` into `row`; a column of other
-    // classes than the row's does not apply.
+    // classes than the row's, or whose gate is shut, does not apply.
     void load_record(int row, const HoldingsRecord& record);
     // What a loaded row takes beside its fields.
     virtual void row_loaded(int /*row*/, const HoldingsRecord& /*record*/) {}
@@ -462,6 +512,11 @@ private:
     bool run_writer_reporting(Integer& status);
     std::string sheet_path() const;
     void load_field(const GridColumn& gc, int col, int row, const HoldingsRecord& record);
+    // The cells that depend on the changed column (by the class of its type
+    // or by a gate), and on them in turn, take their class change.
+    void class_change(int col, int row);
+    bool gate_open(const GridColumn& gc, int row) const;
+    void put_class_cell(int col, int row, const NewRowDefault& cell);
 
     GridScreenSpec spec_;
     // The default read_data_file's: its records are read again, each into

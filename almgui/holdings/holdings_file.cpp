@@ -121,7 +121,79 @@ HoldingsLayout make_frmbs(bool print_copy) {
     };
 }
 
+HoldingsLayout make_frbonds(bool print_copy) {
+    return {
+        // The print copy takes the flag cell whole.
+        print_copy ? value_text("flag") : chars("flag", 1),
+        chars("id", 12),
+        chars("issuer", 25),
+        integer("line"),
+        value_text("par"),
+        value_text("book"),
+        integer("maturity_month"),
+        integer("maturity_day"),
+        integer("maturity_year"),
+        value_text("coupon"),
+        value_text("yield"),
+        integer("interest_paid"),
+        value_text("rsf"),
+        integer("callable"),
+        integer("call_type"),
+        integer("call_month"),
+        integer("call_day"),
+        integer("call_year"),
+        single("risk_weight"),
+    };
+}
+
 }  // namespace
+
+const HoldingsLayout& frbonds_layout() {
+    static const HoldingsLayout layout = make_frbonds(false);
+    return layout;
+}
+
+const HoldingsLayout& frbonds_print_layout() {
+    static const HoldingsLayout layout = make_frbonds(true);
+    return layout;
+}
+
+const HoldingsLayout& vrbonds_layout() {
+    static const HoldingsLayout layout = {
+        chars("flag", 1),
+        chars("id", 12),
+        chars("issuer", 25),
+        integer("line"),
+        value_text("par"),
+        value_text("book"),
+        integer("type"),
+        integer("maturity_month"),
+        integer("maturity_day"),
+        integer("maturity_year"),
+        dbl("coupon"),
+        dbl("yield"),
+        integer("interest_paid"),
+        value_text("rsf"),
+        integer("repricing"),
+        integer("libor_type"),
+        integer("flip_month"),
+        integer("flip_day"),
+        integer("flip_year"),
+        dbl("range_min"),
+        dbl("range_max"),
+        dbl("coupon_margin"),
+        dbl("effective_margin"),
+        dbl("out_of_range_coupon"),
+        dbl("out_of_range_yield"),
+        integer("callable"),
+        integer("call_type"),
+        integer("call_month"),
+        integer("call_day"),
+        integer("call_year"),
+        single("risk_weight"),
+    };
+    return layout;
+}
 
 const HoldingsLayout& frmbs_layout() {
     static const HoldingsLayout layout = make_frmbs(false);

@@ -74,8 +74,24 @@ void write_holdings_record(rt::TextWriter& out, const HoldingsLayout& layout, co
 // The position of the field `name` in `layout` (std::out_of_range when none).
 size_t holdings_field(const HoldingsLayout& layout, const std::string& name);
 
+// A record's items by their field names.
+struct HoldingsFields {
+    const HoldingsLayout& layout;
+    const HoldingsRecord& record;
+    const HoldingsItem& item(const std::string& name) const { return record.items.at(holdings_field(layout, name)); }
+    const std::string& text(const std::string& name) const { return item(name).text; }
+    double number(const std::string& name) const { return item(name).number; }
+    Integer integer(const std::string& name) const { return static_cast<Integer>(number(name)); }
+    Single single(const std::string& name) const { return static_cast<Single>(number(name)); }
+};
+
 // The records of the MBS and borrowed-funds files. The print copy of Part 1B
 // writes its CPR and average life in double precision.
+// The bond files of Parts 1A and 1C; a record of a step or capped bond is
+// followed by its schedule lines.
+const HoldingsLayout& frbonds_layout();
+const HoldingsLayout& frbonds_print_layout();
+const HoldingsLayout& vrbonds_layout();
 const HoldingsLayout& frmbs_layout();
 const HoldingsLayout& frmbs_print_layout();
 const HoldingsLayout& vrmbs_layout();

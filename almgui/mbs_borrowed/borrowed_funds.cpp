@@ -5,6 +5,7 @@
 
 #include "almgui/core/screen_writers.h"
 #include "almgui/mbs_borrowed/mbs_checks.h"
+#include "almgui/mbs_borrowed/mbs_types.h"
 #include "almgui/mbs_borrowed/part2_writer.h"
 #include "almgui/statement/line_data.h"
 #include "common/data_files.h"
@@ -16,16 +17,8 @@ namespace tessaly::alm {
 
 namespace c = part2_col;
 
-Integer part2_row_count = 0;
-TextList part2_line_list;
-TextList loan_type_list;
-TextList amort_freq_short_list;
-TextList amort_freq_list;
-TextList part2_repricing_list;
 
 namespace {
-
-const bool tables_reset_registered = rt::register_state_reset("part 2 tables", reset_part2_tables);
 
 const TextList& loan_type_items() {
     static const TextList items = {"VR Term", "FR Term", "FR Amort", "LIBOR", "Convert.",
@@ -62,29 +55,6 @@ std::string header_text(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-void reset_part2_tables() {
-    part2_row_count = 0;
-    part2_line_list.clear();
-    loan_type_list.clear();
-    amort_freq_short_list.clear();
-    amort_freq_list.clear();
-    part2_repricing_list.clear();
-}
-
-std::vector<int> part2_columns_of_type(int type) {
-    switch (type) {
-        case loan_type::vr_term: return {c::repricing};
-        case loan_type::fr_amort: return {c::amort_frequency};
-        case loan_type::libor: return {c::conversion, c::strike};
-        case loan_type::convertible:
-        case loan_type::putable:
-        case loan_type::callable: return {c::conversion};
-        case loan_type::balloon: return {c::balloon_amort_term, c::balloon_term};
-        case loan_type::spmma: return {c::prepay};
-        default: return {};
-    }
-}
-
 GridScreenSpec part2_spec() {
     GridScreenSpec s;
     s.form_name = "Borrowed_Funds";
@@ -110,46 +80,75 @@ GridScreenSpec part2_spec() {
                           .note_under = ButtonRole::AddRow};
     using K = CellKind;
     using D = NewRowDefault;
+    using CC = ClassChange;
+    namespace t = loan_type;
     const D na = D::not_applicable();
+    // Columns 10-16 apply by the row's loan type, and show whatever types
+    // the rows have. What a row held for its old type is dropped: the new
+    // type's cells start empty (a rate at 0) and red, to be entered.
+    const std::vector<CC> rate_at_0 = {{.cell = D::of("0", grid::kRed)}};
     s.columns = {
         {.key = "id", .header = {" ", " ", " ", "ID*"}, .width = 16, .toggle_above = 10, .toggle_narrow = 6,
-         .toggle_wide = 16, .kind = K::Text, .max_length = 12, .required = true},
+         .toggle_wide = 16, .kind = K::Text, .max_length = 12, .required = true, .fields = {"id"}},
         {.key = "issuer", .header = {" ", " ", " ", "Issuer*"}, .width = 24, .toggle_above = 20, .toggle_narrow = 7,
-         .toggle_wide = 24, .kind = K::Text, .max_length = 25, .new_row_length = 24, .required = true},
+         .toggle_wide = 24, .kind = K::Text, .max_length = 25, .new_row_length = 24, .required = true,
+         .fields = {"issuer"}},
+        // 104 (or nothing) is a row on no statement line; any other number
+        // is one this screen cannot show, to be chosen again.
         {.key = "line", .header = {" ", " ", "Line", "No.*"}, .width = 24, .toggle_above = 23, .toggle_narrow = 6,
-         .toggle_wide = 24, .kind = K::List, .items = &part2_line_list, .required = true},
+         .toggle_wide = 24, .kind = K::List, .items = &mbs_tables().part2_line_list, .required = true, .fields = {"line"},
+         .first_line = part2_first_line, .red_without_item = RedWithoutItem::UnlessNone},
         {.key = "balance", .header = {" ", "Loan", "Balance", "($000s)"}, .width = 9, .kind = K::Amount,
-         .required = true},
+         .required = true, .fields = {"balance"}},
         {.key = "maturity", .header = {" ", "Maturity", "Date", "(mm-dd-yy)"}, .width = 9, .kind = K::Date,
-         .required = true, .maturity = true},
-        {.key = "cost", .header = {" ", " ", "Cost", " (%)"}, .width = 7, .kind = K::Rate, .required = true},
+         .required = true, .maturity = true, .fields = {"maturity_month", "maturity_day", "maturity_year"}},
+        {.key = "cost", .header = {" ", " ", "Cost", " (%)"}, .width = 7, .kind = K::Rate, .required = true,
+         .fields = {"cost"}},
+        // A stored position with no item in its list shows nothing, in red:
+        // the row is not saved until it is chosen again, rather than being
+        // written back as "none".
         {.key = "interest_paid", .header = {" ", "Inter-", "est", "Paid*"}, .width = 5, .toggle_above = 14,
          .toggle_narrow = 5, .toggle_wide = 15, .kind = K::List, .items = &interest_paid_list,
-         .new_row = D::of("2")},
+         .new_row = D::of("2"), .fields = {"interest_paid"}, .red_without_item = RedWithoutItem::UnlessNone},
         // Emptied, the factor is red: the writer needs a number here.
         {.key = "rsf", .header = {" ", "Rate", "Sen.", "Factor"}, .width = 8, .kind = K::Factor, .required = true,
-         .bounds = Bounds{-2, 2}, .new_row = D::of("1")},
+         .bounds = Bounds{-2, 2}, .new_row = D::of("1"), .fields = {"rsf"}},
         {.key = "loan_type", .header = {" ", " ", "Loan", "Type"}, .width = 9, .kind = K::List,
-         .items = &loan_type_list, .max_drop = 9, .required = true},
-        // 8 and 13 are its only widths: 13 condenses, 8 widens.
+         .items = &mbs_tables().loan_type_list, .max_drop = 9, .required = true, .fields = {"loan_type"},
+         .red_without_item = RedWithoutItem::UnlessNone},
+        // 8 and 13 are its only widths: 13 condenses, 8 widens, and widened
+        // it shows the long names.
         {.key = "amort_frequency", .header = amort_narrow_header, .width = amort_frequency_narrow,
          .toggle_above = 12, .toggle_narrow = amort_frequency_narrow, .toggle_wide = 13, .kind = K::List,
-         .items = &amort_freq_short_list, .required = true, .new_row = na},
+         .items = &mbs_tables().amort_freq_short_list, .required = true, .new_row = na, .fields = {"amort_frequency"},
+         .red_without_item = RedWithoutItem::UnlessNone, .classes = {t::fr_amort}, .shown_always = true,
+         .wide_items = &mbs_tables().amort_freq_list},
+        // Never compared with the statement date: it may lie before it.
         {.key = "conversion", .header = {"First", "", "Date", "(mm-dd-yy)"}, .width = 9, .kind = K::Date,
-         .required = true, .new_row = na},
+         .required = true, .new_row = na, .fields = {"conversion_month", "conversion_day", "conversion_year"},
+         .classes = {t::libor, t::convertible, t::putable, t::callable}, .shown_always = true},
         {.key = "strike", .header = {"3-month", "LIBOR", "Strike", "Rate(%)"}, .width = 7, .kind = K::Percent,
-         .required = true, .new_row = na},
+         .required = true, .new_row = na, .fields = {"strike"}, .classes = {t::libor}, .shown_always = true,
+         .on_class_change = rate_at_0, .not_applicable_saves = "0.0"},
         {.key = "repricing", .header = {" ", "", "Repricing", "Freq.*"}, .width = 8, .toggle_above = 17,
-         .toggle_narrow = 8, .toggle_wide = 19, .kind = K::List, .items = &part2_repricing_list, .required = true,
-         .new_row = na},
+         .toggle_narrow = 8, .toggle_wide = 19, .kind = K::List, .items = &mbs_tables().part2_repricing_list, .required = true,
+         .new_row = na, .fields = {"repricing"}, .red_without_item = RedWithoutItem::UnlessNone,
+         .classes = {t::vr_term}, .shown_always = true},
         {.key = "balloon_amort_term", .header = {"Balloon", "Amortizing", "Term", "(yy-mm)"}, .width = 9,
-         .kind = K::Picture, .mask = "99-99", .required = true, .new_row = na},
+         .kind = K::Picture, .mask = "99-99", .required = true, .new_row = na,
+         .fields = {"balloon_amort_years", "balloon_amort_months"}, .classes = {t::balloon}, .shown_always = true},
         {.key = "balloon_term", .header = {" ", "Balloon", "Term", "(yy-mm)"}, .width = 9, .kind = K::Picture,
-         .mask = "99-99", .required = true, .new_row = na},
+         .mask = "99-99", .required = true, .new_row = na, .fields = {"balloon_years", "balloon_months"},
+         .classes = {t::balloon}, .shown_always = true},
         {.key = "prepay", .header = {"Annual", "Prepay", "Rate", "(%)"}, .width = 8, .kind = K::Percent,
-         .required = true, .new_row = na},
+         .required = true, .new_row = na, .fields = {"prepay"}, .saves_shown = true, .classes = {t::spmma},
+         .shown_always = true, .on_class_change = rate_at_0},
         {.key = "position", .kind = K::Hidden, .new_row = D::of("0")},
     };
+    s.record_layout = &borrow_layout();
+    s.type_col = c::loan_type;
+    s.class_of_position = [](int position) { return position; };
+    s.class_of_text = [](const std::string& text) { return list_index(text, mbs_tables().loan_type_list); };
     s.first_hidden_col = c::position;
     s.position_col = c::position;
     s.last_input_col = c::prepay;
@@ -166,7 +165,7 @@ GridScreenSpec part2_spec() {
     return s;
 }
 
-BorrowedFunds::BorrowedFunds() : GridScreen(part2_spec(), part2_row_count) {}
+BorrowedFunds::BorrowedFunds() : GridScreen(part2_spec(), mbs_tables().part2_row_count) {}
 
 BorrowedFunds* part2_screen() { return static_cast<BorrowedFunds*>(grid_screen_of("Borrowed_Funds")); }
 
@@ -178,111 +177,27 @@ ScreenModule part2_module() {
     return m;
 }
 
-int BorrowedFunds::type_of_row(int row) { return list_index(grid().text(c::loan_type, row), loan_type_list); }
+int BorrowedFunds::type_of_row(int row) { return list_index(grid().text(c::loan_type, row), mbs_tables().loan_type_list); }
 
-const TextList& BorrowedFunds::amort_list_shown() {
-    return grid().col_width(c::amort_frequency) == amort_frequency_narrow ? amort_freq_short_list : amort_freq_list;
-}
+const TextList& BorrowedFunds::amort_list_shown() { return items_shown(c::amort_frequency); }
 
 // ---- Loading ------------------------------------------------------------------
 
-GridScreen::FileHead BorrowedFunds::read_data_file(rt::TextReader& in) {
-    HoldingsFile f = read_holdings_file(in, borrow_layout(), spec().max_rows);
-    records_ = std::move(f.records);
-    return FileHead{f.head.validity, f.head.row_count};
-}
-
 void BorrowedFunds::D_set_list_values() {
     read_finance_titles();
-    part2_line_list.clear();
+    mbs_tables().part2_line_list.clear();
     for (int line = part2_first_line; line <= part2_last_line; ++line)
-        part2_line_list.push_back(rt::format(static_cast<Long>(line), "#0") + "    " +
+        mbs_tables().part2_line_list.push_back(rt::format(static_cast<Long>(line), "#0") + "    " +
                                   finance_title[static_cast<size_t>(line)]);
     interest_paid_list = interest_paid_items();
-    loan_type_list = loan_type_items();
-    amort_freq_short_list = amort_freq_short_items();
-    amort_freq_list = amort_freq_items();
-    part2_repricing_list = part2_repricing_items();
+    mbs_tables().loan_type_list = loan_type_items();
+    mbs_tables().amort_freq_short_list = amort_freq_short_items();
+    mbs_tables().amort_freq_list = amort_freq_items();
+    mbs_tables().part2_repricing_list = part2_repricing_items();
 }
 
-void BorrowedFunds::put_amort(int row, int item) {
-    set_cell_to_list(grid(), c::amort_frequency, row, amort_list_shown(), item);
-    grid().update(c::amort_frequency, row, [](grid::Cell& cell) {
-        cell.fore_color = grid::kBlack;
-        cell.back_color = grid::kWhite;
-    });
-}
-
-void BorrowedFunds::put_term(int col, int row, Long years, Long months) {
-    put_text(col, row, common::format_pair_00(static_cast<Integer>(years), static_cast<Integer>(months)));
-    grid().set_back_color(col, row, grid::kWhite);
-}
-
-void BorrowedFunds::fill_row(int r) {
-    const HoldingsRecord& rec = records_.at(static_cast<size_t>(r - 1));
-    const HoldingsLayout& layout = borrow_layout();
-    auto item = [&](const char* name) -> const HoldingsItem& { return rec.items[holdings_field(layout, name)]; };
-    auto whole = [&](const char* name) { return static_cast<Long>(item(name).number); };
-    auto single = [&](const char* name) { return static_cast<Single>(item(name).number); };
-    // A stored position with no item in its list shows nothing, in red: the
-    // row is not saved until it is chosen again, rather than being written
-    // back as "none".
-    auto list_cell = [&](int col, Long position, const TextList& list) {
-        const bool shown = position >= 0 && position <= static_cast<Long>(list.size());
-        put_item(col, r, shown ? static_cast<int>(position) : 0);
-        if (!shown) mark_red(col, r);
-    };
-
-    put_text(c::id, r, item("id").text);
-    put_text(c::issuer, r, item("issuer").text);
-    const Long line = whole("line");
-    if (line >= part2_first_line && line <= part2_last_line) {
-        put_item(c::line, r, static_cast<int>(line - (part2_first_line - 1)));
-    } else {
-        // 104 (or nothing) is a row on no statement line; any other number
-        // is one this screen cannot show, to be chosen again.
-        put_item(c::line, r, 0);
-        if (line > 0 && line != part2_first_line - 1) mark_red(c::line, r);
-    }
-    put_number(c::balance, r, single("balance"));
-    put_date(c::maturity, r, whole("maturity_month"), whole("maturity_day"), whole("maturity_year"));
-    put_number(c::cost, r, single("cost"));
-    list_cell(c::interest_paid, whole("interest_paid"), interest_paid_list);
-    put_number(c::rsf, r, single("rsf"));
-    const Long type = whole("loan_type");
-    list_cell(c::loan_type, type, loan_type_list);
-    if (type == loan_type::none) mark_red(c::loan_type, r);
-
-    for (int col = c::first_by_type; col <= c::last_by_type; ++col) put_not_applicable(col, r);
-    for (int col : part2_columns_of_type(static_cast<int>(type))) {
-        switch (col) {
-            case c::repricing: list_cell(col, whole("repricing"), part2_repricing_list); break;
-            case c::amort_frequency: {
-                const Long position = whole("amort_frequency");
-                const bool shown = position >= 0 && position <= static_cast<Long>(amort_list_shown().size());
-                put_amort(r, shown ? static_cast<int>(position) : 0);
-                if (!shown) mark_red(col, r);
-                break;
-            }
-            // Never compared with the statement date: it may lie before it.
-            case c::conversion:
-                put_date(col, r, whole("conversion_month"), whole("conversion_day"), whole("conversion_year"));
-                break;
-            case c::strike:
-                put_number(col, r, single("strike"));
-                grid().set_back_color(col, r, grid::kWhite);
-                break;
-            case c::balloon_amort_term:
-                put_term(col, r, whole("balloon_amort_years"), whole("balloon_amort_months"));
-                break;
-            case c::balloon_term: put_term(col, r, whole("balloon_years"), whole("balloon_months")); break;
-            case c::prepay:
-                put_number(col, r, single("prepay"));
-                grid().set_back_color(col, r, grid::kWhite);
-                break;
-            default: break;
-        }
-    }
+void BorrowedFunds::row_loaded(int r, const HoldingsRecord&) {
+    if (type_of_row(r) == loan_type::none) mark_red(c::loan_type, r);
     put_number(c::position, r, static_cast<Single>(r));
 }
 
@@ -303,48 +218,24 @@ void BorrowedFunds::set_conversion_header() {
 
 void BorrowedFunds::set_amort_header() {
     grid().set_text(c::amort_frequency, 0,
-                    header_text(&amort_list_shown() == &amort_freq_short_list ? amort_narrow_header
+                    header_text(&amort_list_shown() == &mbs_tables().amort_freq_short_list ? amort_narrow_header
                                                                               : amort_wide_header));
 }
 
-void BorrowedFunds::after_load() {
-    records_.clear();
-    set_conversion_header();
-}
+void BorrowedFunds::after_load() { set_conversion_header(); }
 
 // ---- Edit rules ----------------------------------------------------------------
-
-void BorrowedFunds::type_changed(int row) {
-    const int type = type_of_row(row);
-    if (type == loan_type::none) return;
-    // What the row held for its old type is dropped; the new type's cells
-    // start empty (a rate at 0) and red, to be entered.
-    for (int col = c::first_by_type; col <= c::last_by_type; ++col) put_not_applicable(col, row);
-    for (int col : part2_columns_of_type(type)) {
-        if (col == c::amort_frequency)
-            put_amort(row, 0);
-        else if (col == c::strike || col == c::prepay)
-            put_number(col, row, 0);
-        else
-            put_missing(col, row);
-        mark_red(col, row);
-    }
-}
-
-void BorrowedFunds::cross_field_rule(int col, int row) {
-    if (col == c::loan_type) type_changed(row);
-}
 
 void BorrowedFunds::width_toggled(int col) {
     if (col != c::amort_frequency) return;
     set_amort_header();
-    const bool narrow = &amort_list_shown() == &amort_freq_short_list;
-    const TextList& from = narrow ? amort_freq_list : amort_freq_short_list;
+    const bool narrow = &amort_list_shown() == &mbs_tables().amort_freq_short_list;
+    const TextList& from = narrow ? mbs_tables().amort_freq_list : mbs_tables().amort_freq_short_list;
     grid::Sheet& g = grid();
     for (int r = 1; r <= row_count(); ++r) {
         if (g.cell_type(col, r) != grid::CellType::Combo) continue;
         const int back = g.back_color(col, r);
-        put_amort(r, list_index(g.text(col, r), from));
+        put_item(col, r, list_index(g.text(col, r), from));
         g.set_back_color(col, r, back);
     }
 }

@@ -15,8 +15,6 @@ namespace tessaly::alm {
 
 namespace c = part1b_col;
 
-Integer part1b_row_count = 0;
-TextList fr_mbs_line_list;
 
 namespace {
 
@@ -50,17 +48,22 @@ GridScreenSpec part1b_spec() {
     using D = NewRowDefault;
     const D na = D::not_applicable();
     // Columns 11-17 apply by the row's class: a new row gets them when its
-    // type is picked.
+    // type is picked. A cell to be entered keeps what a type of the same
+    // columns left in it, or shows its empty mask in red.
+    using CC = ClassChange;
+    const CC keep_or_empty = {.does = CC::Does::Keep};
     auto by_class = [&](const char* key, std::vector<std::string> header, double width, CellKind kind,
-                        std::vector<std::string> fields, std::vector<int> classes, bool shown_untyped) {
+                        std::vector<std::string> fields, std::vector<int> classes, bool shown_untyped,
+                        std::vector<ClassChange> on_class_change) {
         return GridColumn{.key = key, .header = std::move(header), .width = width, .kind = kind, .required = true,
                           .new_row = na, .fields = std::move(fields), .classes = std::move(classes),
-                          .shown_untyped = shown_untyped};
+                          .shown_untyped = shown_untyped, .on_class_change = std::move(on_class_change)};
     };
     auto with = [](GridColumn gc, auto&& set) {
         set(gc);
         return gc;
     };
+    const std::vector<CC> empty_month_year = {{.cell = D::of(kEmptyMonthYear, grid::kRed)}};
     s.columns = {
         {.key = "id", .header = {" ", "ID No.", "or", "CUSIP*"}, .width = 16, .toggle_above = 10,
          .toggle_narrow = 7, .toggle_wide = 16, .kind = K::Text, .max_length = 12, .required = true,
@@ -69,7 +72,7 @@ GridScreenSpec part1b_spec() {
          .toggle_narrow = 7, .toggle_wide = 24, .kind = K::Text, .max_length = 25, .new_row_length = 24,
          .required = true, .fields = {"issuer"}},
         {.key = "line", .header = {" ", " ", "Line", "No.*"}, .width = 24, .toggle_above = 23, .toggle_narrow = 5,
-         .toggle_wide = 24, .kind = K::List, .items = &fr_mbs_line_list, .required = true, .fields = {"line"},
+         .toggle_wide = 24, .kind = K::List, .items = &mbs_tables().fr_mbs_line_list, .required = true, .fields = {"line"},
          .first_line = part1b_first_line},
         // An emptied face value is no zero: it stays red until entered.
         {.key = "par", .header = {" ", "Face", "Value", "($000s)"}, .width = 9, .kind = K::Amount,
@@ -85,24 +88,28 @@ GridScreenSpec part1b_spec() {
         {.key = "rsf", .header = {" ", "Rate", "Sen.", "Factor"}, .width = 6, .kind = K::Factor, .required = true,
          .bounds = Bounds{-2, 2}, .new_row = D::of("1", grid::kYellow), .fields = {"rsf"}},
         {.key = "type", .header = {" ", " ", "MBS & CMO", "Type"}, .width = 15, .kind = K::List,
-         .items = &fr_mbs_type_list, .max_drop = 14, .required = true, .fields = {"type"},
+         .items = &mbs_tables().fr_mbs_type_list, .max_drop = 14, .required = true, .fields = {"type"},
          .lowered_to_list = true},
+        // A pass-through starts at 30 years.
         with(by_class("term", {" ", "Original", "Term", "(yy-mm)"}, 6, K::Term, {"term_years", "term_months"},
-                      {1, 2, 3}, false),
+                      {1, 2, 3}, false,
+                      {{.cell = D::empty(), .classes = {1}}, {.cell = D::of("30-00", grid::kYellow)}}),
              [](GridColumn& gc) { gc.term_rule = &mbs_typed_term; }),
         // The CPR and the average life are saved as the tenths they show.
         {.key = "cpr", .header = {" ", " ", "CPR", "(%)"}, .width = 8, .kind = K::Float,
          .float_format = {1, "0", "100"}, .required = true, .new_row = na, .fields = {"cpr"},
-         .saves_shown = true, .classes = {1, 2, 3, 5}, .shown_untyped = true},
+         .saves_shown = true, .classes = {1, 2, 3, 5}, .shown_untyped = true,
+         .on_class_change = {{.does = CC::Does::Keep, .cell = D::of("10", grid::kYellow)}}},
         {.key = "average_life", .header = {" ", "Avg ", "Life", "Yrs"}, .width = 6, .kind = K::Float,
          .float_format = {1, ".1", "60"}, .required = true, .new_row = na, .fields = {"average_life"},
-         .missing_99 = true, .saves_shown = true, .classes = {4}, .shown_untyped = true},
+         .missing_99 = true, .saves_shown = true, .classes = {4}, .shown_untyped = true,
+         .on_class_change = {keep_or_empty}},
         with(by_class("window", {" ", "CMO", "Payment Window", "(mm-yy) to (mm-yy)"}, 14, K::Window,
                       {"window_begin_month", "window_begin_year", "window_end_month", "window_end_year"}, {4, 5},
-                      true),
+                      true, {{.does = CC::Does::Keep, .cell = D::of(kEmptyWindow, grid::kRed)}}),
              [](GridColumn& gc) { gc.window_rule = &mbs_typed_window; }),
         with(by_class("origination", {"Bond ", "Origination", "Date", "(mm-yy)"}, 9, K::MonthYear,
-                      {"origination_month", "origination_year"}, {2, 3}, true),
+                      {"origination_month", "origination_year"}, {2, 3}, true, {keep_or_empty}),
              [](GridColumn& gc) {
                  gc.month_year_rule = {
                      .after_statement =
@@ -110,10 +117,10 @@ GridScreenSpec part1b_spec() {
                      .month = kMonthOfYear};
              }),
         with(by_class("io_end", {"Interest", "Only", "End Date", "(mm-yy)"}, 9, K::MonthYear,
-                      {"io_end_month", "io_end_year"}, {3}, false),
+                      {"io_end_month", "io_end_year"}, {3}, false, empty_month_year),
              [](GridColumn& gc) { gc.month_year_rule.month = kMonthOfYear; }),
         with(by_class("protect_end", {"Prepay", "Protect", "End Date", "(mm-yy)"}, 9, K::MonthYear,
-                      {"protect_end_month", "protect_end_year"}, {3}, false),
+                      {"protect_end_month", "protect_end_year"}, {3}, false, empty_month_year),
              [](GridColumn& gc) { gc.month_year_rule.month = kMonthOfYear; }),
         // Both editions load the stored weight; the credit-union edition
         // shows it in a column of width 0 and saves 0.
@@ -133,6 +140,8 @@ GridScreenSpec part1b_spec() {
     s.type_col = c::type;
     s.class_of_position = [](int position) { return class_of_fr_mbs_index(static_cast<Integer>(position)); };
     s.class_of_text = [](const std::string& text) { return classify_fr_mbs_type(text); };
+    // A type cleared to blank takes the columns of a CMO tranche.
+    s.class_of_no_type = 4;
     s.import_part = import::ImportPart::P1B;
     s.buttons = {
         {ButtonRole::Update, "Command7", "&Update with Imported Data", 2895},
@@ -146,7 +155,7 @@ GridScreenSpec part1b_spec() {
     return s;
 }
 
-FixedRateMbs::FixedRateMbs() : GridScreen(part1b_spec(), part1b_row_count) {
+FixedRateMbs::FixedRateMbs() : GridScreen(part1b_spec(), mbs_tables().part1b_row_count) {
     // Offered only while staged rows wait; the opening's check enables it.
     button(ButtonRole::Update).set_enabled(false);
     button(ButtonRole::Update).on_click = [this] {
@@ -171,8 +180,8 @@ ColumnWidths fr_mbs_class_widths(const grid::Sheet& g) { return class_widths_of(
 // ---- Loading ----------------------------------------------------------------------
 
 void FixedRateMbs::D_set_list_values() {
-    fr_mbs_line_list = statement_line_items(part1b_first_line, part1b_last_line);
-    fr_mbs_type_list = fr_mbs_type_names();
+    mbs_tables().fr_mbs_line_list = statement_line_items(part1b_first_line, part1b_last_line);
+    mbs_tables().fr_mbs_type_list = fr_mbs_type_names();
 }
 
 void FixedRateMbs::row_loaded(int r, const HoldingsRecord&) {
@@ -184,53 +193,17 @@ int FixedRateMbs::sort_key_col(int col) { return pay_window_sort_col(grid(), row
 
 // ---- Cell-edit rules --------------------------------------------------------------
 
-bool FixedRateMbs::not_applicable(int col, int row) { return grid().back_color(col, row) == grid::kDarkGrey; }
-
-void FixedRateMbs::empty_red(int col, int row, const std::string& text) {
-    if (col == c::average_life)
-        put_missing(col, row);
-    else
-        put_text(col, row, text);
-    grid().set_fore_color(col, row, grid::kBlack);
-    mark_red(col, row);
-}
-
-// Columns 11-17 follow the new type's class: a column of other classes no
-// longer applies; one that applies keeps what the user entered in it, or,
-// where it did not apply before, starts as a new row's would.
-void FixedRateMbs::type_changed(int row) {
-    const int typed = class_of_row(row);
-    // A type cleared to blank takes the columns of a CMO tranche.
-    const int k = typed == 0 ? 4 : typed;
-    if (k == 1) {
-        put_number(c::rsf, row, 0.5f);
-        accept(c::rsf, row);
-    }
-    for (int col = c::term; col <= c::protect_end; ++col) {
-        const std::vector<int>& classes = column(col).classes;
-        const bool was_not_applicable = not_applicable(col, row);
-        if (std::find(classes.begin(), classes.end(), k) == classes.end()) {
-            put_not_applicable(col, row);
-        } else if (col == c::term && k != 1) {
-            put_pair(col, row, 30, 0);  // the usual 30 years
-            accept(col, row);
-        } else if (col == c::cpr) {
-            if (!was_not_applicable) continue;
-            put_number(col, row, 10);
-            accept(col, row);
-        } else if (was_not_applicable || col == c::term || col == c::io_end || col == c::protect_end) {
-            // A pass-through's term and a DUS bond's end dates are asked again.
-            const bool pair_shown_blank = col == c::io_end || col == c::protect_end;
-            empty_red(col, row, col == c::window ? kEmptyWindow : pair_shown_blank ? kEmptyMonthYear : "");
-        }
-    }
-}
-
 void FixedRateMbs::cross_field_rule(int col, int row) {
     const std::string text = grid().text(col, row);
     switch (col) {
         case c::par: mark_red(c::book, row); break;
-        case c::type: type_changed(row); break;
+        case c::type:
+            // A pass-through's rate moves half as far.
+            if (class_of_row(row) == 1) {
+                put_number(c::rsf, row, 0.5f);
+                accept(c::rsf, row);
+            }
+            break;
         case c::average_life:
             if (const RuleMessage refused = check_average_life(rt::csng(rt::val(text)), mbs_typed_average_life))
                 remind(col, row, *refused);

@@ -26,10 +26,6 @@ inline constexpr int count = 21;
 // The statement lines the screen's rows go to.
 inline constexpr int part1b_first_line = 55, part1b_last_line = 57;
 
-extern Integer part1b_row_count;
-// "55  *<title of line 55>", "56  *...", "57  *...": filled at every opening.
-extern TextList fr_mbs_line_list;
-
 GridScreenSpec part1b_spec();
 
 class FixedRateMbs : public GridScreen {
@@ -41,12 +37,6 @@ protected:
     void row_loaded(int row, const HoldingsRecord& record) override;
     void cross_field_rule(int col, int row) override;
     int sort_key_col(int col) override;
-
-private:
-    void type_changed(int row);
-    // Rebuilt empty, showing `text`, and red: the user has to enter it.
-    void empty_red(int col, int row, const std::string& text);
-    bool not_applicable(int col, int row);
 };
 
 // The module: the Enter Data item for Part 1B of either edition opens it.

@@ -5,11 +5,19 @@
 #include "almgui/statement/line_data.h"
 #include "common/data_files.h"
 #include "platform/runtime/numbers.h"
+#include "platform/runtime/state_reset.h"
 
 namespace tessaly::alm {
 
-TextList fr_mbs_type_list;
-TextList vr_mbs_type_list;
+MbsTables& mbs_tables() {
+    static MbsTables tables;
+    return tables;
+}
+
+namespace {
+const bool tables_reset_registered =
+    rt::register_state_reset("mbs and borrowed-funds tables", [] { mbs_tables() = MbsTables{}; });
+}  // namespace
 
 const TermMessages mbs_typed_term{
     .over_60_years = "The Amortization Term must be <=  " + rt::format(Long(60), "00") + " years.",
@@ -83,10 +91,10 @@ Integer class_of_vr_mbs_index(Integer position) { return class_at(vr_types, posi
 
 // A text that is no name of the list has position 0 and so no class.
 Integer classify_fr_mbs_type(const std::string& text) {
-    return class_of_fr_mbs_index(list_index(text, fr_mbs_type_list));
+    return class_of_fr_mbs_index(list_index(text, mbs_tables().fr_mbs_type_list));
 }
 Integer classify_vr_mbs_type(const std::string& text) {
-    return class_of_vr_mbs_index(list_index(text, vr_mbs_type_list));
+    return class_of_vr_mbs_index(list_index(text, mbs_tables().vr_mbs_type_list));
 }
 
 TypeClasses fr_mbs_classes(const grid::Sheet& g) { return classes_in(g, classify_fr_mbs_type); }

@@ -25,11 +25,28 @@ namespace tessaly::alm {
 // The column of both grids that holds the type.
 inline constexpr int mbs_type_col = 10;
 
-// The combo lists, filled from the names below each time the screen opens;
-// the classifiers by text look the text up in them.
-extern TextList fr_mbs_type_list;
-extern TextList vr_mbs_type_list;
-// The 14 and 16 names in their stored order.
+// The row counts and combo lists of the 1B, 1D and Part 2 screens, which
+// their writers, checks and classifiers read too: filled each time a screen
+// opens, and put back to empty before every test by the state reset.
+struct MbsTables {
+    Integer part1b_row_count = 0;
+    TextList fr_mbs_line_list;  // "55  *<title of line 55>" .. "57  *..."
+    TextList fr_mbs_type_list;  // the classifiers by text look the text up in it
+    Integer part1d_row_count = 0;
+    TextList vr_mbs_line_list;
+    TextList vr_mbs_index_list;
+    TextList vr_mbs_type_list;
+    Integer part2_row_count = 0;
+    // The writer turns Part 2's cell texts back into positions through them.
+    TextList part2_line_list;        // "105    <24-character title>" .. "110    ..."
+    TextList loan_type_list;         // "VR Term" .. "SPMMA"
+    TextList amort_freq_short_list;  // "Mon", "Qtrly", "Semi", "Annual"
+    TextList amort_freq_list;        // "Monthly", "Quarterly", "Semi-Annually", "Annually"
+    TextList part2_repricing_list;   // "D          Daily" .. "A          Annually"
+};
+MbsTables& mbs_tables();
+
+// The 14 and 16 type names in their stored order.
 const TextList& fr_mbs_type_names();
 const TextList& vr_mbs_type_names();
 

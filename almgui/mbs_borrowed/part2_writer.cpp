@@ -18,59 +18,6 @@ namespace c = part2_col;
 
 namespace {
 
-bool not_applicable(const grid::Sheet& g, int col, int row) {
-    return g.cell_type(col, row) == grid::CellType::StaticText;
-}
-
-// The line the record names; blank rows never reach a file.
-Integer statement_line(const grid::Sheet& g, int row) {
-    return alm::statement_line(g, row, c::line, part2_line_list, part2_first_line);
-}
-
-// ---- The record ---------------------------------------------------------------
-
-HoldingsRecord record_of_row(BorrowedFunds& screen, int row) {
-    const grid::Sheet& g = screen.grid();
-    const HoldingsLayout& layout = borrow_layout();
-    HoldingsRecord rec;
-    rec.items.resize(layout.size());
-    auto text = [&](const char* name, std::string t) { rec.items[holdings_field(layout, name)].text = std::move(t); };
-    auto number = [&](const char* name, double v) { rec.items[holdings_field(layout, name)].number = v; };
-    auto date = [&](const char* prefix, int col) {
-        Long month = 0, day = 0, year = 0;
-        split_mm_dd_yy(g.text(col, row), month, day, year);
-        const std::string p = prefix;
-        number((p + "_month").c_str(), month);
-        number((p + "_day").c_str(), day);
-        number((p + "_year").c_str(), year);
-    };
-    auto term = [&](const char* years, const char* months, int col) {
-        Long y = 0, m = 0;
-        split_yy_mm(g.text(col, row), y, m);
-        number(years, y);
-        number(months, m);
-    };
-    text("id", g.text(c::id, row));
-    text("issuer", g.text(c::issuer, row));
-    number("line", statement_line(g, row));
-    text("balance", g.value(c::balance, row));
-    date("maturity", c::maturity);
-    text("cost", g.value(c::cost, row));
-    number("interest_paid", list_index(g.text(c::interest_paid, row), interest_paid_list));
-    text("rsf", g.value(c::rsf, row));
-    number("loan_type", screen.type_of_row(row));
-    // Both lists give the same positions; the one the column shows at its
-    // width is the one its texts come from.
-    number("amort_frequency", list_index(g.text(c::amort_frequency, row), screen.amort_list_shown()));
-    date("conversion", c::conversion);
-    text("strike", not_applicable(g, c::strike, row) ? std::string("0.0") : g.value(c::strike, row));
-    number("repricing", list_index(g.text(c::repricing, row), part2_repricing_list));
-    term("balloon_amort_years", "balloon_amort_months", c::balloon_amort_term);
-    term("balloon_years", "balloon_months", c::balloon_term);
-    number("prepay", rt::val(g.text(c::prepay, row)));
-    return rec;
-}
-
 // ---- Row checks --------------------------------------------------------------------
 
 // The checks of a row past its maturity, in their order; true when it passes.
@@ -111,7 +58,7 @@ const HoldingsWriter& writer() {
         .last_line = part2_last_line,
         .write_row =
             [](rt::TextWriter& out, int row, Copy) {
-                write_holdings_record(out, borrow_layout(), record_of_row(screen(), row));
+                write_holdings_record(out, borrow_layout(), screen().record_of_row(row, borrow_layout()));
             },
         .row_passes = [](int row, const Maturity& m, RowReminders&) { return row_passes(screen(), row, m.key); },
         .lists_needing_an_item = {},

@@ -17,16 +17,6 @@ namespace tessaly::alm {
 
 namespace c = part1d_col;
 
-Integer part1d_row_count = 0;
-TextList vr_mbs_line_list;
-TextList vr_mbs_index_list;
-
-void reset_part1d_tables() {
-    part1d_row_count = 0;
-    vr_mbs_line_list.clear();
-    vr_mbs_index_list.clear();
-    vr_mbs_type_list.clear();
-}
 
 namespace {
 
@@ -75,8 +65,8 @@ GridScreenSpec part1d_spec() {
         // A line this screen does not feed would total on no statement line:
         // it must be chosen again before the rows can be saved.
         {.key = "line", .header = {" ", " ", " ", "Line", "No.*"}, .width = 24, .toggle_above = 23,
-         .toggle_narrow = 5, .toggle_wide = 24, .kind = K::List, .items = &vr_mbs_line_list, .required = true,
-         .fields = {"line"}, .first_line = part1d_first_line, .red_without_item = true},
+         .toggle_narrow = 5, .toggle_wide = 24, .kind = K::List, .items = &mbs_tables().vr_mbs_line_list, .required = true,
+         .fields = {"line"}, .first_line = part1d_first_line, .red_without_item = RedWithoutItem::Always},
         {.key = "face", .header = {" ", " ", "Face", "Value", "($000s)"}, .width = 9, .kind = K::Amount,
          .required = true, .new_row = D::of("0"), .fields = {"par"}},
         {.key = "book", .header = {" ", " ", "Book", "Value", "($000s)"}, .width = 9, .kind = K::Amount,
@@ -92,13 +82,13 @@ GridScreenSpec part1d_spec() {
          .float_format = rsf_format, .required = true, .bounds = Bounds{-19, 4},
          .new_row = D::of("1", grid::kYellow), .fields = {"rsf"}},
         {.key = "type", .header = {" ", " ", " ", "MBS & CMO", "Type"}, .width = 15, .kind = K::List,
-         .items = &vr_mbs_type_list, .max_drop = 16, .required = true, .fields = {"type"},
+         .items = &mbs_tables().vr_mbs_type_list, .max_drop = 16, .required = true, .fields = {"type"},
          .lowered_to_list = true},
         // An index number outside the list (none stored, or one this program
         // never writes) must be chosen again.
         {.key = "index", .header = {" ", " ", " ", " ", "Index"}, .width = 15, .kind = K::List,
-         .items = &vr_mbs_index_list, .max_drop = 14, .required = true, .new_row = na, .fields = {"index"},
-         .red_without_item = true, .saves_position = true, .classes = {1, 3, 4, 6}},
+         .items = &mbs_tables().vr_mbs_index_list, .max_drop = 14, .required = true, .new_row = na, .fields = {"index"},
+         .red_without_item = RedWithoutItem::Always, .saves_position = true, .classes = {1, 3, 4, 6}},
         // The figures are saved as the cells show them.
         {.key = "margin", .header = {" ", " ", "Coupon", "Margin", "(%)"}, .width = 7, .kind = K::Float,
          .float_format = margin_format, .class_format = std::pair{4, sba_margin_format}, .required = true,
@@ -151,6 +141,7 @@ GridScreenSpec part1d_spec() {
     s.type_col = c::type;
     s.class_of_position = [](int position) { return class_of_vr_mbs_index(static_cast<Integer>(position)); };
     s.class_of_text = [](const std::string& text) { return classify_vr_mbs_type(text); };
+    s.own_type_change = true;  // type_changed
     s.buttons = {
         {ButtonRole::Update, "Command7", "&Update with Imported Data", 2895},
         {ButtonRole::AddRow, "Command3", "&Add Row", 1400},
@@ -164,7 +155,7 @@ GridScreenSpec part1d_spec() {
     return s;
 }
 
-VariableRateMbs::VariableRateMbs() : GridScreen(part1d_spec(), part1d_row_count) {
+VariableRateMbs::VariableRateMbs() : GridScreen(part1d_spec(), mbs_tables().part1d_row_count) {
     button(ButtonRole::Update).set_enabled(false);
     button(ButtonRole::Update).on_click = [this] {
         if (is_open()) import_update(*this);
@@ -204,9 +195,9 @@ void VariableRateMbs::D_set_list_values() {
         other_index_name_1.clear();
         other_index_name_2.clear();
     }
-    vr_mbs_line_list = statement_line_items(part1d_first_line, part1d_last_line);
-    vr_mbs_type_list = vr_mbs_type_names();
-    vr_mbs_index_list = {"1 year Treasury", "1 year LIBOR", "Prime Rate",      "1mo LIBOR",         "6mo LIBOR",
+    mbs_tables().vr_mbs_line_list = statement_line_items(part1d_first_line, part1d_last_line);
+    mbs_tables().vr_mbs_type_list = vr_mbs_type_names();
+    mbs_tables().vr_mbs_index_list = {"1 year Treasury", "1 year LIBOR", "Prime Rate",      "1mo LIBOR",         "6mo LIBOR",
                          "3mo LIBOR",       "5 year Treasury", "3 year Treasury", other_index_name_1, other_index_name_2};
 }
 

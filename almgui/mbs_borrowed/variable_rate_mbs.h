@@ -29,13 +29,6 @@ inline constexpr int count = 25;
 inline constexpr int part1d_max_rows = 1000;
 inline constexpr int part1d_first_line = 64, part1d_last_line = 67;
 
-// The grid's row count, and the lists its combos show, rebuilt at every
-// opening: the writer turns the combo texts back into positions with them.
-extern Integer part1d_row_count;
-extern TextList vr_mbs_line_list;
-extern TextList vr_mbs_index_list;
-// Back to empty (tests).
-void reset_part1d_tables();
 
 GridScreenSpec part1d_spec();
 

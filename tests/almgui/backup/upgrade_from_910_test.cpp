@@ -50,7 +50,6 @@ protected:
     void SetUp() override {
         forms::app().reset();
         reset_program_state();
-        reset_bond_tables();
         clear_screen_modules();
         program_folder = dir.path().string();
         scenario_folders[0] = "ALM00";
@@ -70,7 +69,6 @@ protected:
     }
     void TearDown() override {
         clear_screen_modules();
-        reset_bond_tables();
         reset_program_state();
         forms::app().reset();
     }

@@ -39,7 +39,6 @@ protected:
         qtui::install_sheet_view();
         forms::app().reset();
         reset_program_state();
-        reset_bond_tables();
         clear_screen_modules();
         program_folder = dir.path().string();
         scenario_folders[0] = "ALM00";
@@ -68,7 +67,6 @@ protected:
     }
     void TearDown() override {
         clear_screen_modules();
-        reset_bond_tables();
         reset_program_state();
         forms::app().reset();
         QApplication::processEvents();

@@ -84,7 +84,6 @@ protected:
     void SetUp() override {
         forms::app().reset();
         reset_program_state();
-        reset_bond_tables();
         clear_screen_modules();
         install_screen_module(part1a_module());
         program_folder = dir.path().string();
@@ -103,7 +102,6 @@ protected:
         screen.reset();
         set_menu_enabler(nullptr);
         clear_screen_modules();
-        reset_bond_tables();
         reset_program_state();
         forms::app().reset();
     }

@@ -77,12 +77,10 @@ class Part1CRig : public BondRig {
 protected:
     void SetUp() override {
         BondRig::SetUp();
-        reset_vr_bond_tables();
         install_screen_module(part1c_module());
     }
     void TearDown() override {
         vr.reset();
-        reset_vr_bond_tables();
         BondRig::TearDown();
     }
     VariableRateBonds& open_vr(const std::vector<VrBond>& bonds) {

@@ -2,6 +2,7 @@
 // the edit rules of the maturity, the factor and the texts; column 10's two
 // lists; the title word in column 11's header; the window's size.
 #include "almgui/mbs_borrowed/borrowed_funds.h"
+#include "almgui/mbs_borrowed/mbs_types.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ TEST_F(Part2Screen, Load_EachLoanTypeShowsItsOwnColumnsAndValues) {
         EXPECT_EQ(applied(r), k.columns);
         EXPECT_TRUE(red(r).empty());
         for (const auto& [col, text] : k.texts) EXPECT_EQ(g().text(col, r), text) << col;
-        EXPECT_EQ(g().text(c::loan_type, r), loan_type_list.at(size_t(k.row.type - 1)));
+        EXPECT_EQ(g().text(c::loan_type, r), mbs_tables().loan_type_list.at(size_t(k.row.type - 1)));
     }
     EXPECT_TRUE(user.boxes().empty());
 }
@@ -142,7 +143,7 @@ TEST_F(Part2Screen, LoanTypeChange_EmptiesTheNewTypesColumnsInRedAndGreysTheRest
     spmma.prepay = 3.5;
     open({spmma});
     for (const Case& k : cases) {
-        SCOPED_TRACE(loan_type_list.at(size_t(k.type - 1)));
+        SCOPED_TRACE(mbs_tables().loan_type_list.at(size_t(k.type - 1)));
         pick_type(1, k.type);
         EXPECT_EQ(red(1), k.red);
         EXPECT_EQ(applied(1), k.red);  // what applies starts red

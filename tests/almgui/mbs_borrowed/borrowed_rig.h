@@ -123,7 +123,6 @@ protected:
         destroy_borr_fund_title();
         set_menu_enabler(nullptr);
         clear_screen_modules();
-        reset_part2_tables();
         reset_program_state();
         forms::app().reset();
     }

@@ -1,6 +1,7 @@
 // The Part 1B screen: what a stored file loads as, what Add Row starts with,
 // and what each cell rule does with what the user types.
 #include "almgui/mbs_borrowed/fixed_rate_mbs.h"
+#include "almgui/mbs_borrowed/mbs_types.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ TEST_F(Part1bScreen, Load_EachClassFillsItsOwnColumnsAndDarkGreysTheRest) {
     EXPECT_EQ(g().text(c::line, 2), "56  *" + part1b_rig::pad("Line title 56", 24));
     EXPECT_EQ(g().text(c::coupon, 5), "6.50");
     EXPECT_EQ(g().text(c::rsf, 5), "-0.25");
-    EXPECT_EQ(fr_mbs_line_list.size(), 3u);
+    EXPECT_EQ(mbs_tables().fr_mbs_line_list.size(), 3u);
     // A DUS bond among them: every class-dependent column is shown.
     EXPECT_EQ(shown_class_cols(), (std::vector<int>{11, 12, 13, 14, 15, 16, 17}));
     EXPECT_EQ(s.section_label().caption(), "B. FIXED-RATE MBS && CMOs");

@@ -54,7 +54,7 @@ protected:
         records_ = std::move(f.records);
         return {f.head.validity, f.head.row_count};
     }
-    void D_set_list_values() override { fr_mbs_type_list = fr_mbs_type_names(); }
+    void D_set_list_values() override { mbs_tables().fr_mbs_type_list = fr_mbs_type_names(); }
     int sort_key_col(int c) override { return pay_window_sort_col(grid(), row_count(), c, col::window, col::key); }
     void fill_row(int r) override {
         const HoldingsRecord& rec = records_.at(size_t(r - 1));
@@ -131,7 +131,6 @@ protected:
         screen.reset();
         set_menu_enabler(nullptr);
         clear_screen_writers();
-        fr_mbs_type_list.clear();
         reset_program_state();
         forms::app().reset();
     }

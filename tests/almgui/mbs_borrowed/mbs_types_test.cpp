@@ -16,12 +16,8 @@ namespace {
 class MbsTypes : public ::testing::Test {
 protected:
     void SetUp() override {
-        fr_mbs_type_list = fr_mbs_type_names();
-        vr_mbs_type_list = vr_mbs_type_names();
-    }
-    void TearDown() override {
-        fr_mbs_type_list.clear();
-        vr_mbs_type_list.clear();
+        mbs_tables().fr_mbs_type_list = fr_mbs_type_names();
+        mbs_tables().vr_mbs_type_list = vr_mbs_type_names();
     }
     // A grid whose type column holds these texts, one row each.
     grid::Sheet& grid_of(const std::vector<std::string>& types) {
@@ -69,7 +65,7 @@ TEST_F(MbsTypes, ByPosition_OutsideTheListIsNoClass) {
         EXPECT_EQ(class_of_vr_mbs_index(c.position), c.vr);
     }
     // By position without the lists being filled, as the cross-Part checks read them.
-    fr_mbs_type_list.clear();
+    mbs_tables().fr_mbs_type_list.clear();
     EXPECT_EQ(class_of_fr_mbs_index(8), 3);
     ASSERT_EQ(fr_mbs_type_names().size(), 14u);
     ASSERT_EQ(vr_mbs_type_names().size(), 16u);

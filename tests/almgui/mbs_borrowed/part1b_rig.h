@@ -155,8 +155,6 @@ protected:
         screen.reset();
         set_menu_enabler(nullptr);
         clear_screen_modules();
-        fr_mbs_type_list.clear();
-        fr_mbs_line_list.clear();
         reset_program_state();
         forms::app().reset();
     }

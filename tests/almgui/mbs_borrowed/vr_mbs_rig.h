@@ -106,7 +106,6 @@ protected:
     void SetUp() override {
         forms::app().reset();
         reset_program_state();
-        reset_part1d_tables();
         clear_screen_modules();
         install_screen_module(part1d_module());
         program_folder = dir.path().string();
@@ -127,7 +126,6 @@ protected:
         screen.reset();
         set_menu_enabler(nullptr);
         clear_screen_modules();
-        reset_part1d_tables();
         reset_program_state();
         forms::app().reset();
     }

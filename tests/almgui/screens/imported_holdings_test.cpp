@@ -51,9 +51,6 @@ class ImportedHoldings : public test_rig::ImportRig {
 protected:
     void SetUp() override {
         ImportRig::SetUp();
-        reset_bond_tables();
-        reset_vr_bond_tables();
-        reset_part1d_tables();
         clear_screen_modules();
         set_menu_enabler([](const std::string&, bool) {});
         forms::screen().set_size(24000, 18000);
@@ -67,11 +64,6 @@ protected:
     void TearDown() override {
         set_menu_enabler(nullptr);
         clear_screen_modules();
-        reset_bond_tables();
-        reset_vr_bond_tables();
-        reset_part1d_tables();
-        fr_mbs_type_list.clear();
-        fr_mbs_line_list.clear();
         ImportRig::TearDown();
     }
 };
