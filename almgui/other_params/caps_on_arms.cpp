@@ -150,8 +150,7 @@ void CapsOnArmsScreen::set_headers() {
 std::string CapsOnArmsScreen::set_data_fields() {
     read_mbls_switches();
     read_finance_statement();
-    std::string problem;
-    stored_ = read_armcap(spec().data_file, problem);
+    const std::string problem = get_data();
     Sheet& g = grid();
     for (int col = kFirst; col <= kLast; ++col)
         g.update(col, 0, [&](Cell& c) {
@@ -169,6 +168,12 @@ std::string CapsOnArmsScreen::set_data_fields() {
         for (int col = kFirst; col <= kLast; ++col) set_cell_to_locked(row, col);
         g.set_row_height(row, 0);
     }
+    return problem;
+}
+
+std::string CapsOnArmsScreen::get_data() {
+    std::string problem;
+    stored_ = read_armcap(spec().data_file, problem);
     return problem;
 }
 

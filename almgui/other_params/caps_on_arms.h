@@ -60,6 +60,9 @@ private:
     void locate_controls() override;
     void cell_changed(int col, int row) override;
 
+    // armcap.dat's headings and shares as stored; what was wrong with the
+    // file (empty when nothing was).
+    std::string get_data();
     // E_set_data_fields' row: title, balance, shares and the remainder from
     // the stored shares.
     void set_cap_row(int row);
