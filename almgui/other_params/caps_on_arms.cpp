@@ -347,7 +347,8 @@ void CapsOnArmsScreen::key_down(int& key) {
             break;
         }
         case keys::Down: {
-            int r = row + 1;
+            // From a heading, row 1 is the first looked at.
+            int r = g.active_row() + 1;
             while (r <= kRows &&
                    (g.cell_type(col, r) == grid::CellType::StaticText || g.back_color(col, r) == grid::kLightGrey))
                 ++r;

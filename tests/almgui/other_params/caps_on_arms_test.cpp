@@ -47,11 +47,11 @@ std::string armcap_file(const std::map<int, std::vector<std::string>>& rows = {}
     return out;
 }
 
-// mbllines.dat with line 38 fed by Part 1E: the sixth of the nine records
-// (lines 22-25, 37-40, 44).
-std::string line38_fed() {
+// mbllines.dat with one line fed by Part 1E, of the nine records for lines
+// 22-25, 37-40 and 44.
+std::string line_fed(int fed) {
     std::string out;
-    for (int k = 0; k < 9; ++k) out += k == 5 ? " 1  0  0 \r\n" : " 0  0  0 \r\n";
+    for (int line : {22, 23, 24, 25, 37, 38, 39, 40, 44}) out += line == fed ? " 1  0  0 \r\n" : " 0  0  0 \r\n";
     return out;
 }
 
@@ -75,6 +75,7 @@ protected:
 };
 
 TEST_F(Caps, OpensOnTheFileWithTitlesAmountsHeadingsAndRemainders) {
+    dir.write("ALM01/armcap.dat", armcap_file({{1, {"25", "25"}}, {2, {"33.33", "33.33", "33.34"}}, {6, {"60", "50"}}}));
     S& s = open_10a();
     const grid::Sheet& g = s.grid();
     EXPECT_EQ(s.form().caption(), "PART 10:  OTHER PARAMETERS");
@@ -98,6 +99,9 @@ TEST_F(Caps, OpensOnTheFileWithTitlesAmountsHeadingsAndRemainders) {
     EXPECT_EQ(g.text(2, 2), "33.3");
     EXPECT_EQ(g.text(12, 2), "0.0");
     EXPECT_TRUE(g.locked(12, 2));
+    // A stored row above 100 opens as it is: grey, without a reminder.
+    EXPECT_EQ(g.text(12, 6), "-10.0");
+    EXPECT_EQ(g.back_color(12, 6), grid::kLightGrey);
     EXPECT_EQ(std::make_pair(g.active_col(), g.active_row()), std::make_pair(2, 1));
     EXPECT_EQ(g.back_color(5, 1), grid::kYellow);
     EXPECT_EQ(g.back_color(12, 1), grid::kLightGrey);
@@ -161,6 +165,10 @@ TEST_F(Caps, ARetypedHeadingIsWrittenInEveryBlockAndComesBackOnReopening) {
     EXPECT_EQ(forms::app().beeps() - beeps, 1);
     EXPECT_EQ(g.text(4, 0), "3%/12.5%");
     EXPECT_TRUE(s.changed());
+    // Down from the heading: the first row below it.
+    EXPECT_EQ(g.user_press_key(keys::Down), 0);
+    EXPECT_EQ(std::make_pair(g.active_col(), g.active_row()), std::make_pair(4, 1));
+    EXPECT_EQ(g.back_color(4, 0), grid::kWhite);
     g.user_enter(3, 1, "");
     EXPECT_EQ(g.text(12, 1), "75.0");
     ASSERT_TRUE(s.save_button().user_click());
@@ -186,7 +194,7 @@ TEST_F(Caps, AHeadingTypedShortShowsWhatSaveWillWrite) {
 // stored as read (two decimals kept) and not checked; the run's check of
 // the saved file passes.
 TEST_F(Caps, ARowAPartFeedsIsHiddenAndWrittenBackAsStored) {
-    dir.write("ALM01/mbllines.dat", line38_fed());
+    dir.write("ALM01/mbllines.dat", line_fed(38));
     dir.write("ALM01/armcap.dat", armcap_file({{12, {"60", "50.25"}}, {13, {"33.33"}}}));
     S& s = open_10a();
     grid::Sheet& g = s.grid();
@@ -223,7 +231,7 @@ class CapsGeometry : public Caps, public ::testing::WithParamInterface<CapsWindo
 
 TEST_P(CapsGeometry, TheWindowIsFittedWithTheScreensOwnConstants) {
     const CapsWindow& c = GetParam();
-    if (c.line38_fed) dir.write("ALM01/mbllines.dat", line38_fed());
+    if (c.line38_fed) dir.write("ALM01/mbllines.dat", line_fed(38));
     S& s = open_10a();
     const forms::Form& f = s.form();
     EXPECT_EQ((Place{f.left(), f.top(), f.width(), f.height()}), c.window);
@@ -247,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct KeyCase {
     const char* name;
-    bool line38_fed;
+    int fed_line;  // fed by a business-loan Part; 0: none
     int from_col, from_row;
     std::vector<int> keys;
     std::vector<std::pair<int, int>> cells;  // (col, row) after each key
@@ -257,14 +265,16 @@ class CapsKeys : public Caps, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(CapsKeys, EachKeyLandsWhereTheScreenSays) {
     const KeyCase& k = GetParam();
-    if (k.line38_fed) dir.write("ALM01/mbllines.dat", line38_fed());
+    if (k.fed_line) dir.write("ALM01/mbllines.dat", line_fed(k.fed_line));
     S& s = open_10a();
     grid::Sheet& g = s.grid();
     g.user_click(k.from_col, k.from_row);
     for (size_t i = 0; i < k.keys.size(); ++i) {
         EXPECT_EQ(g.user_press_key(k.keys[i]), 0) << "key " << i << " is the screen's";
         EXPECT_EQ(std::make_pair(g.active_col(), g.active_row()), k.cells[i]) << "key " << i;
-        EXPECT_EQ(g.back_color(3, g.active_row()), grid::kYellow) << "key " << i;
+        if (!s.row_hidden(g.active_row())) {
+            EXPECT_EQ(g.back_color(3, g.active_row()), grid::kYellow) << "key " << i;
+        }
     }
     EXPECT_FALSE(s.changed());
 }
@@ -272,13 +282,14 @@ TEST_P(CapsKeys, EachKeyLandsWhereTheScreenSays) {
 INSTANTIATE_TEST_SUITE_P(
     Part10A, CapsKeys,
     ::testing::Values(
-        KeyCase{"RightFromColumn11GoesToColumn2OfTheNextRow", false, 10, 3, {keys::Right, keys::Right}, {{11, 3}, {2, 4}}},
-        KeyCase{"EnterActsAsRightAndTheLastRowWrapsOntoItself", false, 11, 18, {keys::Return}, {{2, 18}}},
-        KeyCase{"EndThenHome", false, 7, 5, {keys::End, keys::Home}, {{2, 18}, {2, 1}}},
-        KeyCase{"DownPastTheLastRowStopsInColumn2", false, 6, 17, {keys::Down, keys::Down}, {{6, 18}, {2, 18}}},
-        KeyCase{"DownFromTheAmountsGoesToTheLastRow", false, 1, 4, {keys::Down}, {{2, 18}}},
-        KeyCase{"DownAndRightPassOverAHiddenRow", true, 11, 11, {keys::Down, keys::Right}, {{11, 13}, {2, 14}}},
-        KeyCase{"RightFromTheEndOfTheRowAboveAHiddenOne", true, 11, 11, {keys::Right}, {{2, 13}}}),
+        KeyCase{"RightFromColumn11GoesToColumn2OfTheNextRow", 0, 10, 3, {keys::Right, keys::Right}, {{11, 3}, {2, 4}}},
+        KeyCase{"EnterActsAsRightAndTheLastRowWrapsOntoItself", 0, 11, 18, {keys::Return}, {{2, 18}}},
+        KeyCase{"EndThenHome", 0, 7, 5, {keys::End, keys::Home}, {{2, 18}, {2, 1}}},
+        KeyCase{"DownPastTheLastRowStopsInColumn2", 0, 6, 17, {keys::Down, keys::Down}, {{6, 18}, {2, 18}}},
+        KeyCase{"DownFromTheAmountsGoesToTheLastRow", 0, 1, 4, {keys::Down}, {{2, 18}}},
+        KeyCase{"DownAndRightPassOverAHiddenRow", 38, 11, 11, {keys::Down, keys::Right}, {{11, 13}, {2, 14}}},
+        KeyCase{"RightFromTheEndOfTheRowAboveAHiddenOne", 38, 11, 11, {keys::Right}, {{2, 13}}},
+        KeyCase{"DownStopsOnTheLastRowHiddenOrNot", 44, 3, 17, {keys::Down}, {{2, 18}}}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Caps, UpAndLeftAreTheGridsAndArrowsAloneCloseWithoutAPrompt) {
