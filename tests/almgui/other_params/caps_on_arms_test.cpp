@@ -9,12 +9,14 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "almgui/core/program_state.h"
 #include "almgui/output/input_report.h"
 #include "almgui/shell/analysis_run.h"
 #include "almgui/shell/cross_checks.h"
 #include "platform/forms/forms.h"
+#include "platform/runtime/textfile.h"
 #include "tests/almgui/other_params/param_rig.h"
 
 namespace tessaly::alm {
@@ -150,6 +152,27 @@ TEST_F(Caps, ARowOf100Point5IsRedWithAReminderAndSaveRefusesItLeavingTheFile) {
     EXPECT_EQ(user.boxes().size(), 2u);
     EXPECT_FALSE(s.changed());
     EXPECT_NE(scenario("armcap.dat").find(shares({"50", "50"})), std::string::npos);
+}
+
+TEST_F(Caps, AWriteThatFailsKeepsTheOldFileAndTheChanges) {
+    S& s = open_10a();
+    const std::string before = scenario("armcap.dat");
+    const auto files_of_scenario = [this] {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir / "ALM01")) names.insert(e.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> files_before = files_of_scenario();
+    s.grid().user_enter(2, 7, "12.5");
+    rt::fail_nth_write_for_tests(40);
+    user.answer_when("The caps on variable-rate loans could not be saved.", Answer::OK);
+    ASSERT_TRUE(s.save_button().user_click());
+    rt::fail_nth_write_for_tests(0);
+    EXPECT_EQ(user.boxes().size(), 1u);
+    EXPECT_EQ(scenario("armcap.dat"), before);
+    EXPECT_TRUE(s.changed());
+    EXPECT_TRUE(s.save_button().enabled());
+    EXPECT_EQ(files_of_scenario(), files_before) << "no temporary left behind";
 }
 
 // A retyped heading goes into all 18 blocks (the golden file), with the
