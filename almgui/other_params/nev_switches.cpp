@@ -49,21 +49,42 @@ std::string rsf_explanation(bool) {
            "ALM Executive Summary if \"No\" has been selected in this screen.";
 }
 
+// The fifteen lines of the matrix explanation, by edition (trailing blanks
+// belong to the texts).
+struct MatrixLine {
+    const char* credit_union;
+    const char* bank;  // nullptr: as the credit union's
+};
+const MatrixLine kMatrixLines[] = {
+    {"When the Non-Maturity Share (NMS) Model in Part 12B is activated ",
+     "When the Non-Maturity Deposit (NMD) Model in Part 12B is activated "},
+    {"and a Parallel Yield Curve Shift is selected in Part 5A, the Regulatory ", nullptr},
+    {" (formerly OTS) IRR Matrix may be printed by the user on page 3 of",
+     " (formerly OTS) IRR Matrix may be printed by the user on page 2 of"},
+    {"the ALM Executive Summary. ", nullptr},
+    {"", nullptr},
+    {"Former OTS regulators used NMS valuation techniques so users should also",
+     "Former OTS regulators used NMD valuation techniques so users should also"},
+    {"reflect the risk-reducing attributes of NMS accounts if they are going to use",
+     "reflect the risk-reducing attributes of NMD accounts if they are going to use"},
+    {"the Regulatory IRR Matrix as an indication of risk. ", nullptr},
+    {"(To value the NMS at par and read the risk profile according to the Regulatory  ",
+     "(To value the NMDs at par and read the risk profile according to the Regulatory  "},
+    {"Risk Matrix would be inconsistent.) ", nullptr},
+    {"", nullptr},
+    {"", nullptr},
+    {"The  Regulatory IRR Matrix will print on the ALM Executive Summary if ", nullptr},
+    {"a Parallel Yield Curve Shift is selected and the user selects YES in ", nullptr},
+    {"answer to the following question: ", nullptr},
+};
+
 std::string matrix_explanation(bool bank) {
-    const char* const kind = bank ? "Non-Maturity Deposit (NMD)" : "Non-Maturity Share (NMS)";
-    const char* const short_kind = bank ? "NMD" : "NMS";
-    return std::string("When the ") + kind + " Model in Part 12B is activated \n" +
-           "and a Parallel Yield Curve Shift is selected in Part 5A, the Regulatory \n" +
-           " (formerly OTS) IRR Matrix may be printed by the user on page " + (bank ? "2" : "3") + " of\n" +
-           "the ALM Executive Summary. \n" + "\n" + "Former OTS regulators used " + short_kind +
-           " valuation techniques so users should also\n" + "reflect the risk-reducing attributes of " + short_kind +
-           " accounts if they are going to use\n" + "the Regulatory IRR Matrix as an indication of risk. \n" +
-           "(To value the " + (bank ? "NMDs" : "NMS") +
-           " at par and read the risk profile according to the Regulatory  \n" +
-           "Risk Matrix would be inconsistent.) \n" + "\n" + "\n" +
-           "The  Regulatory IRR Matrix will print on the ALM Executive Summary if \n" +
-           "a Parallel Yield Curve Shift is selected and the user selects YES in \n" +
-           "answer to the following question: ";
+    std::string out;
+    for (const MatrixLine& line : kMatrixLines) {
+        if (&line != kMatrixLines) out += '\n';
+        out += bank && line.bank ? line.bank : line.credit_union;
+    }
+    return out;
 }
 
 }  // namespace

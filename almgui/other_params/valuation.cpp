@@ -143,12 +143,12 @@ std::string ValuationScreen::set_data_fields() {
 
 void ValuationScreen::locate_controls() {
     if (stockholder_owned())
-        locate_stockholder();
+        B_Locate_Controls_Stockholder();
     else
-        locate_mutual();
+        B_Locate_Controls_Mutual();
 }
 
-void ValuationScreen::locate_mutual() {
+void ValuationScreen::B_Locate_Controls_Mutual() {
     grid().set_visible(false);
     const long sw = forms::screen().width(), sh = forms::screen().height();
     const int width = 5000, height = 4200;
@@ -161,7 +161,7 @@ void ValuationScreen::locate_mutual() {
     place_buttons(save, {save.left + save.width + 2000, save.top, 1200, 400});
 }
 
-void ValuationScreen::locate_stockholder() {
+void ValuationScreen::B_Locate_Controls_Stockholder() {
     grid::Sheet& g = grid();
     g.set_visible(true);
     const FittedLayout lay = fitted_layout(g, stockholder_fit());

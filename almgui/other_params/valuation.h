@@ -41,8 +41,8 @@ private:
     void set_cell_properties() override;
     std::string set_data_fields() override;
     void locate_controls() override;
-    void locate_mutual();
-    void locate_stockholder();
+    void B_Locate_Controls_Mutual();
+    void B_Locate_Controls_Stockholder();
     void refocus() override;
     // The beep that comes before the closing prompt.
     bool close_dependents() override;

@@ -108,7 +108,9 @@ TEST_P(FieldPrintData, TheUnsavedScreenIsPrintedFromItsCopy_TheDataFileStays) {
     EXPECT_EQ(copy, c.expected_copy);
     EXPECT_EQ(printer->pages_sent(), 1);
     EXPECT_EQ(std::filesystem::exists(data), had_file);
-    if (had_file) EXPECT_EQ(scenario(c.data_file), saved);
+    if (had_file) {
+        EXPECT_EQ(scenario(c.data_file), saved);
+    }
     EXPECT_TRUE(part_changed[*screen_of(c.window)]);
 }
 
