@@ -8,6 +8,7 @@
 
 #include "almgui/output/input_report.h"
 #include "almgui/output/report_printing.h"
+#include "almgui/shell/analysis_run.h"
 #include "platform/forms/forms.h"
 #include "platform/help/help.h"
 #include "platform/library/library.h"
@@ -49,6 +50,40 @@ TEST_F(FieldScreensProgram, HelpFromEachWindowGivesItsTopic) {
     ASSERT_FALSE(help::stand_in().calls().empty());
     EXPECT_EQ(help::stand_in().calls().back().context, 1170);
     help::stand_in().clear();
+}
+
+// ---- The run and the save-all ----------------------------------------------------------
+
+TEST_F(FieldScreensProgram, TheRunTakesTheUnsaved10B11BAnd11C_TheSaveAllWritesThemInBothEditions) {
+    for (bool bank : {false, true}) {
+        SCOPED_TRACE(bank ? "bank" : "credit union");
+        restart_in(bank);
+        std::filesystem::create_directories(dir / "temp");
+        CertificateWithdrawal& withdrawal = open_10b();
+        ASSERT_TRUE(withdrawal.trigger(WithdrawalBlock::NoShock).user_enter("90"));
+        ASSERT_TRUE(open_switch(Screen::rsf_override).choice().yes->user_click());
+        ASSERT_TRUE(open_switch(Screen::Market_risk).choice().no->user_click());
+
+        Integer status = 0;
+        save_changed_for_run(status);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(dir.read("certwith.dat").substr(0, 4), "90\r\n");
+        EXPECT_EQ(dir.read("rateshok.dat"), "1\r\n");
+        EXPECT_EQ(dir.read("risk.dat"), "1\r\n");
+        EXPECT_EQ(scenario("certwith.dat"), test_rig::certwith_fixture) << "the run writes only the copies";
+        EXPECT_TRUE(part_changed[Screen::rsf_override]);
+
+        save_all_changed(status);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(scenario("certwith.dat").substr(0, 4), "90\r\n");
+        EXPECT_EQ(scenario("rateshok.dat"), "1\r\n");
+        EXPECT_EQ(scenario("risk.dat"), "1\r\n");
+        for (Screen id : {Screen::Withdrawal_of_CERTS, Screen::rsf_override, Screen::Market_risk})
+            EXPECT_FALSE(part_changed[id]);
+        for (const char* name : {"certwith.dat", "rateshok.dat", "risk.dat"}) std::filesystem::remove(dir / name);
+        std::filesystem::remove(dir / "ALM01" / "rateshok.dat");
+        std::filesystem::remove(dir / "ALM01" / "risk.dat");
+    }
 }
 
 // ---- Print Data ---------------------------------------------------------------------------
