@@ -52,7 +52,8 @@ const BlockTexts kBlocks[2] = {
 // The bank edition speaks of fixed-rate certificates and moves the maturity
 // heading to the right.
 constexpr int kBankHeadingShift = 300;
-constexpr int kHeadingLeft = 2700;
+constexpr int kHeadingLeft = 3350;
+constexpr int kRangeStep = 1130;
 
 }  // namespace
 
@@ -166,9 +167,9 @@ void CertificateWithdrawal::build_block(WithdrawalBlock b, int top) {
     maturity_headings_[static_cast<size_t>(b)] =
         label("MaturityHeading", "Remaining Maturity Range for Member Certificates in Months:", kHeadingLeft,
               top + 2350, 6000);
-    label("RowCaption", "          Estimated Withdrawal Rate/Month", 240, top + 2950, 2400);
+    label("RowCaption", "          Estimated Withdrawal Rate/Month", 60, top + 2950, 3250)->set_word_wrap(false);
     for (int k = 0; k < withdrawal_rate_count; ++k) {
-        const int left = kHeadingLeft + 1250 * k;
+        const int left = kHeadingLeft + kRangeStep * k;
         label("Range" + std::to_string(k), kRangeHeadings[k], left, top + 2650, 1000)
             ->set_alignment(forms::Alignment::Center);
         fields_[static_cast<size_t>(first + 2 + k)] = &number_field(t.rate_name, k, 1, 0, 100, left, top + 2950);

@@ -76,8 +76,8 @@ ValuationScreen::ValuationScreen() : ParamScreen(valuation_spec()) {
     frame_ = &f.add<forms::Frame>("Frame1");
     frame_->move(300, kFrameTop, 4400, kFrameHeight);
     const char* const captions[2] = {"   Mutual", "   Stockholder-Owned"};
-    const int lefts[2] = {240, 2000};
-    const int widths[2] = {1500, 2200};
+    const int lefts[2] = {120, 1600};
+    const int widths[2] = {1400, 2650};
     for (int i = 0; i < 2; ++i) {
         auto& option = f.add_indexed<forms::OptionButton>("ownership", i);
         option.set_container(frame_);
