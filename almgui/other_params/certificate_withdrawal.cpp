@@ -1,5 +1,7 @@
 #include "almgui/other_params/certificate_withdrawal.h"
 
+#include <algorithm>
+
 #include "almgui/core/closing_prompt.h"
 #include "almgui/core/held_screen.h"
 #include "almgui/core/messages.h"
@@ -115,9 +117,7 @@ CertificateWithdrawal::CertificateWithdrawal()
     };
 }
 
-CertificateWithdrawal::~CertificateWithdrawal() {
-    for (forms::EditDouble* f : fields_) forms::forget_leave_check(f);
-}
+CertificateWithdrawal::~CertificateWithdrawal() = default;
 
 void CertificateWithdrawal::build_block(WithdrawalBlock b, int top) {
     forms::Form& f = *form_;

@@ -60,6 +60,22 @@ INSTANTIATE_TEST_SUITE_P(
                       SwitchCase{"MatrixTwoIsYes", Screen::Market_risk, "2\r\n", true}),
     [](const ::testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.name); });
 
+TEST_F(NevSwitches, AnEmptyOrWordyFileShowsTheDefaultWithOneMessage_AndIsLeftAsItWas) {
+    for (const char* bytes : {"", "YES\r\n"}) {
+        SCOPED_TRACE(bytes);
+        user.clear_log();
+        dir.write("ALM01/risk.dat", bytes);
+        user.answer_when("risk.dat", Answer::OK);
+        NevSwitchScreen& s = open_switch(Screen::Market_risk);
+        ASSERT_EQ(user.boxes().size(), 1u);
+        EXPECT_NE(user.boxes()[0].box.text.find("The data file risk.dat could not be read"), std::string::npos);
+        EXPECT_TRUE(s.choice().yes->value());
+        EXPECT_FALSE(s.save_button().enabled());
+        ASSERT_TRUE(s.close_button().user_click());
+        EXPECT_EQ(scenario("risk.dat"), bytes);
+    }
+}
+
 struct SaveCase {
     const char* name;
     Screen screen;
