@@ -54,8 +54,8 @@ const BlockTexts kBlocks[2] = {
 // The bank edition speaks of fixed-rate certificates and moves the maturity
 // heading to the right.
 constexpr int kBankHeadingShift = 300;
-constexpr int kHeadingLeft = 3350;
-constexpr int kRangeStep = 1130;
+constexpr int kHeadingLeft = 3450;
+constexpr int kRangeStep = 1110;
 
 }  // namespace
 
@@ -167,7 +167,7 @@ void CertificateWithdrawal::build_block(WithdrawalBlock b, int top) {
     maturity_headings_[static_cast<size_t>(b)] =
         label("MaturityHeading", "Remaining Maturity Range for Member Certificates in Months:", kHeadingLeft,
               top + 2350, 6000);
-    label("RowCaption", "          Estimated Withdrawal Rate/Month", 60, top + 2950, 3250)->set_word_wrap(false);
+    label("RowCaption", "          Estimated Withdrawal Rate/Month", 20, top + 2950, 3420)->set_word_wrap(false);
     for (int k = 0; k < withdrawal_rate_count; ++k) {
         const int left = kHeadingLeft + kRangeStep * k;
         label("Range" + std::to_string(k), kRangeHeadings[k], left, top + 2650, 1000)
