@@ -299,6 +299,23 @@ std::vector<long> read_whole_numbers(const std::string& file_name, int count, st
     return values;
 }
 
+std::vector<double> read_exact_number_lines(const std::string& file_name, int count, std::string& problem) {
+    const std::vector<std::string> lines = read_lines(file_name, count, problem);
+    std::vector<double> out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (all_blank(line)) {
+            out.push_back(0);
+        } else if (!rt::is_numeric(line)) {
+            if (problem.empty()) problem = "line " + std::to_string(i + 1) + " (\"" + line + "\") is not a number";
+            out.push_back(0);
+        } else {
+            out.push_back(rt::val(line));
+        }
+    }
+    return out;
+}
+
 void write_param_lines(const std::string& file_name, const std::vector<std::string>& lines) {
     rt::TextWriter out = common::open_data_file_out(file_name);
     for (const std::string& line : lines) out.write_line(line);

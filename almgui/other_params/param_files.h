@@ -123,6 +123,11 @@ StressFile read_stress(const std::string& file_name, std::string& problem);
 // blank, the months in the second, a blank and one more.
 std::string stress_test_line(const std::string& pct, const std::string& months);
 
+// ---- valuaton.dat and adjust.dat: one number a line, read exactly ---------------
+// As read_number_lines, but each number as the double its text reads to, so
+// that figures of nine digits come back as they were written.
+std::vector<double> read_exact_number_lines(const std::string& file_name, int count, std::string& problem);
+
 // ---- Every file of these screens -----------------------------------------------
 // One text a line, each ended by CR LF (an empty text is an empty line), the
 // file replaced whole: the old one stays when the write fails (throws

@@ -19,15 +19,19 @@
 #include "almgui/mbs_borrowed/fixed_rate_mbs.h"
 #include "almgui/mbs_borrowed/mbs_checks.h"
 #include "almgui/mbs_borrowed/variable_rate_mbs.h"
+#include "almgui/other_params/capital_adjustments.h"
 #include "almgui/other_params/caps_on_arms.h"
+#include "almgui/other_params/certificate_withdrawal.h"
 #include "almgui/other_params/decay_rates.h"
 #include "almgui/other_params/nev_guidelines.h"
+#include "almgui/other_params/nev_switches.h"
 #include "almgui/other_params/nmd_decay_date.h"
 #include "almgui/other_params/nmd_params.h"
 #include "almgui/other_params/rate_column_screens.h"
 #include "almgui/other_params/stress_notes.h"
 #include "almgui/other_params/stress_test.h"
 #include "almgui/other_params/switch_grid.h"
+#include "almgui/other_params/valuation.h"
 #include "almgui/output/chart_selections.h"
 #include "almgui/output/chart_window.h"
 #include "almgui/output/chart_workbooks.h"
@@ -111,6 +115,12 @@ std::vector<ScreenModule> screen_modules() {
         distressed_module(),
         convexity_module(),
         offer_rate_module(),
+        certificate_withdrawal_module(),
+        rsf_override_module(),
+        market_risk_module(),
+        suptest_module(),
+        valuation_module(),
+        adjust_capital_module(),
     };
 }
 

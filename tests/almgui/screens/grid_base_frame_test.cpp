@@ -80,7 +80,8 @@ protected:
         // The parameter screens' files as a new scenario has them: every value 0.
         // (offer.dat is the valid one above.)
         for (const auto& [file, lines] : {std::pair{"almpolcy.dat", 32}, {"taxrates.dat", 2}, {"riskwgt.dat", 9}, {"stress.dat", 55},
-                                          {"alloc.dat", 27}, {"fmvinvln.dat", 38}, {"convswch.dat", 9}}) {
+                                          {"alloc.dat", 27}, {"fmvinvln.dat", 38}, {"convswch.dat", 9},
+                                          {"valuaton.dat", 6}, {"adjust.dat", 8}}) {
             std::string zeros;
             for (int i = 0; i < lines; ++i) zeros += "0\r\n";
             scenario_file(file, zeros);
