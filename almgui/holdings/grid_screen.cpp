@@ -190,6 +190,14 @@ forms::CommandButton& GridScreen::button(ButtonRole role) {
     throw std::out_of_range("no such button on " + spec_.form_name);
 }
 
+void GridScreen::on_update(std::function<void()> update) {
+    forms::CommandButton& b = button(ButtonRole::Update);
+    b.set_enabled(false);
+    b.on_click = [this, update = std::move(update)] {
+        if (is_open()) update();
+    };
+}
+
 int GridScreen::col(const std::string& key) const {
     for (size_t i = 0; i < spec_.columns.size(); ++i)
         if (spec_.columns[i].key == key) return static_cast<int>(i) + 1;

@@ -347,6 +347,9 @@ public:
     const GridScreenSpec& spec() const { return spec_; }
     grid::Sheet& grid() { return *grid_; }
     forms::CommandButton& button(ButtonRole role);
+    // "Update with Imported Data" runs `update` while the screen is open; it
+    // is offered only while staged rows wait (the opening's check enables it).
+    void on_update(std::function<void()> update);
     forms::Label& section_label() { return *label1_; }
     forms::Label& note_label() { return *label2_; }
     // Column number of a key (std::out_of_range when unknown).

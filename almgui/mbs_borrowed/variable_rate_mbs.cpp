@@ -34,25 +34,14 @@ constexpr const char* kResetRefused = "The Initial or Next Reset Date is not cor
 }  // namespace
 
 GridScreenSpec part1d_spec() {
-    GridScreenSpec s;
-    s.form_name = "Variable_Rate_MBS";
-    s.screen = Screen::Variable_Rate_MBS;
+    GridScreenSpec s = holdings_spec(
+        {.form_name = "Variable_Rate_MBS", .screen = Screen::Variable_Rate_MBS, .part = "1D", .file_stem = "vrmbs"});
     s.caption = "PART 1:  INVESTMENTS";
     s.section_label = "D. VARIABLE-RATE MBS && CMOs";
     s.bank_section_label = "D. VARIABLE-RATE MBS && ABS";
-    s.note = "*Right-click on cell for description; right-click again on cell to condense column.";
     s.part_title = "PART 1D - VARIABLE-RATE MORTGAGE-BACKED SECURITIES";
-    s.draft_question = "Part 1D input has errors or is incomplete.";
-    s.data_file = "vrmbs.dat";
-    s.sheet_file = "vrmbs.ss2";
     s.max_rows = part1d_max_rows;
-    s.too_many_rows_message = "Number of bonds must be <= 1000.";
-    s.clear_all_question = "Are you sure you want to delete ALL entries in this screen?";
     s.header_height = 50;
-    s.layout = GridLayout{.fit = {.extra_height = 2700, .screen_width_margin = 500, .screen_height_margin = 2000},
-                          .buttons_above_bottom = 1700,
-                          .note_below_buttons = 600,
-                          .note_under = ButtonRole::AddRow};
     using K = CellKind;
     using D = NewRowDefault;
     const D na = D::not_applicable();
@@ -123,19 +112,10 @@ GridScreenSpec part1d_spec() {
         {.key = "lifetime_cap", .header = {" ", "", "Lifetime", "Cap", "(%)"}, .width = 7, .kind = K::Float,
          .float_format = cap_format, .required = true, .fields = {"lifetime_cap"}, .saves_shown = true,
          .classes = {0, 1, 2, 3, 5, 6}, .shown_untyped = true},
-        // Both editions load the stored weight; the credit-union edition
-        // shows it in a column of width 0 and saves 0.
-        {.key = "risk_weight", .header = {" ", "Risk", "Weight", "(%)"}, .width = 0, .bank_width = 8,
-         .kind = K::Percent, .required = true, .new_row = na, .bank_new_row = D::of("0", grid::kRed),
-         .fields = {"risk_weight"}, .bank_only = true},
-        {.key = "sort_key", .kind = K::Hidden, .new_row = D::of("0")},
-        {.key = "position", .kind = K::Hidden, .new_row = D::of("0")},
-        {.key = "record_flag", .kind = K::Text, .max_length = 1, .new_row = D::of(" "), .fields = {"flag"}},
     };
-    s.first_hidden_col = c::sort_key;
-    s.position_col = c::position;
-    s.last_input_col = c::lifetime_cap;
-    s.bank_last_input_col = c::risk_weight;
+    end_holdings_columns(s, {.risk_header = {" ", "Risk", "Weight", "(%)"},
+                             .bank_new_row = D::of("0", grid::kRed),
+                             .record_flag = true});
     s.edit_on_click_col = c::window;
     s.drop_zero_after_negative_zero = true;
     s.record_layout = &vrmbs_layout();
@@ -143,36 +123,23 @@ GridScreenSpec part1d_spec() {
     s.class_of_position = [](int position) { return class_of_vr_mbs_index(static_cast<Integer>(position)); };
     s.class_of_text = [](const std::string& text) { return classify_vr_mbs_type(text); };
     s.own_type_change = true;  // type_changed
-    s.buttons = {
-        {ButtonRole::Update, "Command7", "&Update with Imported Data", 2895},
-        {ButtonRole::AddRow, "Command3", "&Add Row", 1400},
-        {ButtonRole::Find, "Command6", "&Find ID", 1200},
-        {ButtonRole::DeleteRow, "Command4", "&Delete Row", 1400},
-        {ButtonRole::ClearAll, "Command5", "&Clear All Rows", 1575},
-        {ButtonRole::Save, "Command2", "&Save", 1200},
-        {ButtonRole::Close, "Command1", "&Close", 1200},
-    };
+    s.buttons = holdings_buttons("&Find ID", 1200, true);
     s.import_part = import::ImportPart::P1D;
     return s;
 }
 
 VariableRateMbs::VariableRateMbs() : GridScreen(part1d_spec(), mbs_tables().part1d_row_count) {
-    button(ButtonRole::Update).set_enabled(false);
-    button(ButtonRole::Update).on_click = [this] {
-        if (is_open()) import_update(*this);
-    };
+    on_update([this] { import_update(*this); });
 }
 
 VariableRateMbs* part1d_screen() { return static_cast<VariableRateMbs*>(grid_screen_of("Variable_Rate_MBS")); }
 
 ScreenModule part1d_module() {
-    ScreenModule m = grid_screen_module("Variable_Rate_MBS", [] { return std::make_unique<VariableRateMbs>(); });
-    m.checks = {{CheckId::pt_1d, check_pt_1d}};
-    m.writer = save_pt_1d;
-    m.print_writer = save_pt_1d_for_print;
-    m.part1 = Part1::D;
-    m.rebuild = rebuild_totals_pt_1d;
-    return m;
+    return holdings_module<VariableRateMbs>("Variable_Rate_MBS", {.writer = save_pt_1d,
+                                                                  .print_writer = save_pt_1d_for_print,
+                                                                  .part1 = Part1::D,
+                                                                  .rebuild = rebuild_totals_pt_1d,
+                                                                  .checks = {{CheckId::pt_1d, check_pt_1d}}});
 }
 
 bool VariableRateMbs::not_applicable(int col, int row) { return grid().back_color(col, row) == grid::kDarkGrey; }
