@@ -42,14 +42,9 @@ GridScreenSpec part1c_spec() {
     const std::vector<int> fancy = {4, 5, 6, 7}, ranges = {6, 7}, capped = {4, 5, 7};
     const std::vector<CC> rate_kept = {{.does = CC::Does::Keep, .cell = D::of("0", grid::kRed)}};
     s.columns = {
-        {.key = "id", .header = {"", "ID No.", "or", "CUSIP*"}, .width = 16, .toggle_above = 10, .toggle_narrow = 7,
-         .toggle_wide = 16, .kind = K::Text, .max_length = 12, .required = true, .fields = {"id"}},
-        {.key = "issuer", .header = {"", " ", " ", "Issuer*"}, .width = 24, .toggle_above = 20, .toggle_narrow = 7,
-         .toggle_wide = 24, .kind = K::Text, .max_length = 25, .new_row_length = 24, .required = true,
-         .fields = {"issuer"}},
-        {.key = "line", .header = {"", " ", "Line", "No.*"}, .width = 24, .toggle_above = 23, .toggle_narrow = 5,
-         .toggle_wide = 24, .kind = K::List, .items = &bond_tables().part1c_line_list, .required = true, .fields = {"line"},
-         .first_line = 59},
+        id_column({"", "ID No.", "or", "CUSIP*"}, 7),
+        issuer_column({"", " ", " ", "Issuer*"}, 24, 7),
+        line_column({"", " ", "Line", "No.*"}, &bond_tables().part1c_line_list, 59, 5),
         {.key = "par", .header = {"", "Par", "Value", "($000s)"}, .width = 9, .kind = K::Amount, .required = true,
          .new_row = D::of("0"), .fields = {"par"}},
         {.key = "book", .header = {"", "Book", "Value", "($000s)"}, .width = 9, .kind = K::Amount,

@@ -78,16 +78,12 @@ GridScreenSpec part2_spec() {
     // type's cells start empty (a rate at 0) and red, to be entered.
     const std::vector<CC> rate_at_0 = {{.cell = D::of("0", grid::kRed)}};
     s.columns = {
-        {.key = "id", .header = {" ", " ", " ", "ID*"}, .width = 16, .toggle_above = 10, .toggle_narrow = 6,
-         .toggle_wide = 16, .kind = K::Text, .max_length = 12, .required = true, .fields = {"id"}},
-        {.key = "issuer", .header = {" ", " ", " ", "Issuer*"}, .width = 24, .toggle_above = 20, .toggle_narrow = 7,
-         .toggle_wide = 24, .kind = K::Text, .max_length = 25, .new_row_length = 24, .required = true,
-         .fields = {"issuer"}},
+        id_column({" ", " ", " ", "ID*"}, 6),
+        issuer_column({" ", " ", " ", "Issuer*"}, 24, 7),
         // 104 (or nothing) is a row on no statement line; any other number
         // is one this screen cannot show, to be chosen again.
-        {.key = "line", .header = {" ", " ", "Line", "No.*"}, .width = 24, .toggle_above = 23, .toggle_narrow = 6,
-         .toggle_wide = 24, .kind = K::List, .items = &mbs_tables().part2_line_list, .required = true, .fields = {"line"},
-         .first_line = part2_first_line, .red_without_item = RedWithoutItem::UnlessNone},
+        line_column({" ", " ", "Line", "No.*"}, &mbs_tables().part2_line_list, part2_first_line, 6,
+                    RedWithoutItem::UnlessNone),
         {.key = "balance", .header = {" ", "Loan", "Balance", "($000s)"}, .width = 9, .kind = K::Amount,
          .required = true, .fields = {"balance"}},
         {.key = "maturity", .header = {" ", "Maturity", "Date", "(mm-dd-yy)"}, .width = 9, .kind = K::Date,

@@ -55,15 +55,9 @@ GridScreenSpec part1b_spec() {
     };
     const std::vector<CC> empty_month_year = {{.cell = D::of(kEmptyMonthYear, grid::kRed)}};
     s.columns = {
-        {.key = "id", .header = {" ", "ID No.", "or", "CUSIP*"}, .width = 16, .toggle_above = 10,
-         .toggle_narrow = 7, .toggle_wide = 16, .kind = K::Text, .max_length = 12, .required = true,
-         .fields = {"id"}},
-        {.key = "issuer", .header = {" ", " ", " ", "Issuer*"}, .width = 22, .toggle_above = 20,
-         .toggle_narrow = 7, .toggle_wide = 24, .kind = K::Text, .max_length = 25, .new_row_length = 24,
-         .required = true, .fields = {"issuer"}},
-        {.key = "line", .header = {" ", " ", "Line", "No.*"}, .width = 24, .toggle_above = 23, .toggle_narrow = 5,
-         .toggle_wide = 24, .kind = K::List, .items = &mbs_tables().fr_mbs_line_list, .required = true, .fields = {"line"},
-         .first_line = part1b_first_line},
+        id_column({" ", "ID No.", "or", "CUSIP*"}, 7),
+        issuer_column({" ", " ", " ", "Issuer*"}, 22, 7),
+        line_column({" ", " ", "Line", "No.*"}, &mbs_tables().fr_mbs_line_list, part1b_first_line, 5),
         // An emptied face value is no zero: it stays red until entered.
         {.key = "par", .header = {" ", "Face", "Value", "($000s)"}, .width = 9, .kind = K::Amount,
          .required = true, .new_row = D::of("0"), .fields = {"par"}},

@@ -54,17 +54,12 @@ GridScreenSpec part1d_spec() {
     const std::vector<int> every_class = {0, 1, 2, 3, 4, 5, 6, 7};
     const CC keep = {.does = CC::Does::Keep};
     s.columns = {
-        {.key = "id", .header = {" ", " ", "ID No.", "or", "CUSIP*"}, .width = 16, .toggle_above = 10,
-         .toggle_narrow = 6, .toggle_wide = 16, .kind = K::Text, .max_length = 12, .required = true,
-         .fields = {"id"}},
-        {.key = "issuer", .header = {" ", " ", " ", " ", "Issuer*"}, .width = 22, .toggle_above = 20,
-         .toggle_narrow = 6, .toggle_wide = 24, .kind = K::Text, .max_length = 25, .new_row_length = 24,
-         .required = true, .fields = {"issuer"}},
+        id_column({" ", " ", "ID No.", "or", "CUSIP*"}, 6),
+        issuer_column({" ", " ", " ", " ", "Issuer*"}, 22, 6),
         // A line this screen does not feed would total on no statement line:
         // it must be chosen again before the rows can be saved.
-        {.key = "line", .header = {" ", " ", " ", "Line", "No.*"}, .width = 24, .toggle_above = 23,
-         .toggle_narrow = 5, .toggle_wide = 24, .kind = K::List, .items = &mbs_tables().vr_mbs_line_list, .required = true,
-         .fields = {"line"}, .first_line = part1d_first_line, .red_without_item = RedWithoutItem::Always},
+        line_column({" ", " ", " ", "Line", "No.*"}, &mbs_tables().vr_mbs_line_list, part1d_first_line, 5,
+                    RedWithoutItem::Always),
         {.key = "face", .header = {" ", " ", "Face", "Value", "($000s)"}, .width = 9, .kind = K::Amount,
          .required = true, .new_row = D::of("0"), .fields = {"par"}},
         {.key = "book", .header = {" ", " ", "Book", "Value", "($000s)"}, .width = 9, .kind = K::Amount,
