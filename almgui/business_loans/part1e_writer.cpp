@@ -30,7 +30,7 @@ bool term_passes(GridScreen& screen, int col, int row, const Term& term, const c
 bool row_passes(GridScreen& screen, int row) {
     const grid::Sheet& g = screen.grid();
     auto fail = [&](int col, const std::string& message) { return refuse_cell(screen, col, row, message); };
-    const int method = list_index(g.text(c::method, row), part1e_method_list);
+    const int method = list_index(g.text(c::method, row), business_loan_tables().part1e_method_list);
     const Term original = term_of_text(g.text(c::original_term, row));
     const Term balloon = term_of_text(g.text(c::balloon_term, row));
     const Term io = term_of_text(g.text(c::io_term, row));

@@ -33,7 +33,7 @@ bool any_of(std::initializer_list<int> methods, int method) {
 bool row_passes(GridScreen& screen, int row) {
     const grid::Sheet& g = screen.grid();
     auto fail = [&](int col, const std::string& message) { return refuse_cell(screen, col, row, message); };
-    const int method = list_index(g.text(c::method, row), part1f_method_list);
+    const int method = list_index(g.text(c::method, row), business_loan_tables().part1f_method_list);
     const Term original = term_of_text(g.text(c::original_term, row));
     const Term fixed = term_of_text(g.text(c::fixed_term, row));
     const Term io = term_of_text(g.text(c::io_term, row));
@@ -76,7 +76,7 @@ void set(HoldingsRecord& record, const char* name, const std::string& text, doub
 // from the term (anniversary) or the list item (calendar).
 void complete_record(GridScreen& screen, int row, HoldingsRecord& record) {
     const grid::Sheet& g = screen.grid();
-    const int basis = list_index(g.text(c::basis, row), part1f_repricing_basis_list);
+    const int basis = list_index(g.text(c::basis, row), business_loan_tables().part1f_repricing_basis_list);
     Long years = 0, months = 0;
     if (basis == 1) {
         set(record, "basis_code", "1");

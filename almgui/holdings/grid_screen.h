@@ -129,6 +129,9 @@ struct ClassChange {
     enum class Does {
         Keep,   // a cell that applied already stays; one that did not takes `cell`
         Reset,  // the cell takes `cell`, whatever it held
+        // A cell that applied stays while it is yellow (taken, in the
+        // current row); a red or untaken one takes `cell`.
+        KeepTaken,
     };
     Does does = Does::Reset;
     // Empty: empty and red, to be entered. Value: the value (a button's
@@ -313,13 +316,10 @@ struct GridScreenSpec {
     int type_col = 0;
     std::function<int(int position)> class_of_position;
     std::function<int(const std::string& text)> class_of_text;
-    // The class a row whose type is cleared takes in a type change; none =
-    // clearing the type changes no other cell.
+    // The class a row whose type is cleared takes in a type change (one no
+    // stored type has, where the columns of an untyped row are to be
+    // entered); none = clearing the type changes no other cell.
     std::optional<int> class_of_no_type{};
-    // The screen's cross_field_rule makes what a type change does to the
-    // cells of its class-dependent columns itself (their on_class_change is
-    // then unused); a gate still moves the cells that hang on it.
-    bool own_type_change = false;
     // Some columns are shown only for some classes (reset_form).
     bool has_class_widths() const;
     // Staged imported rows: the opening offers them (the reminder, the Update
@@ -351,6 +351,9 @@ public:
     const GridScreenSpec& spec() const { return spec_; }
     grid::Sheet& grid() { return *grid_; }
     forms::CommandButton& button(ButtonRole role);
+    // "Update with Imported Data" runs `update` while the screen is open; it
+    // is offered only while staged rows wait (the opening's check enables it).
+    void on_update(std::function<void()> update);
     forms::Label& section_label() { return *label1_; }
     forms::Label& note_label() { return *label2_; }
     // Column number of a key (std::out_of_range when unknown).
