@@ -4,6 +4,7 @@
 
 #include "almgui/business_loans/business_loan_checks.h"
 #include "almgui/business_loans/business_loan_files.h"
+#include "almgui/business_loans/loan_rules.h"
 #include "almgui/business_loans/part1f_writer.h"
 #include "almgui/holdings/row_rules.h"
 #include "almgui/statement/line_data.h"
@@ -164,9 +165,7 @@ void VariableRateMbls::set_cell_to_repricing_interval_list(int row, int item) {
 // ---- Loading ----------------------------------------------------------------------
 
 void VariableRateMbls::D_set_list_values() {
-    read_finance_titles();
-    part1f_line_list.clear();
-    for (int n : kLines) part1f_line_list.push_back(std::to_string(n) + "  *" + finance_title[static_cast<size_t>(n)]);
+    fill_loan_line_list(part1f_line_list, kLines);
     part1f_method_list = {"Amortizing Term", "Balloon", "Line of Credit",       "Interest Only",
                           "Hybrid",          "Hybrid Int. Only", "Hyb Int Only Balloon", "$ per 100"};
     part1f_repricing_basis_list = {"Anniv.",   "Cal.-Jan", "Cal.-Feb", "Cal.-Mar", "Cal.-Apr",
@@ -260,11 +259,7 @@ void VariableRateMbls::cross_field_rule(int col, int row) {
         case c::fixed_term:
         case c::io_term:
         case c::balloon_term:
-            if (const RuleMessage refused =
-                    check_term(term_of_text(text), {.over_60_years = "The Term must be <=  " +
-                                                                     rt::format(Long(60), "00") + " years.",
-                                                    .zero = "The Term must be > 0.",
-                                                    .months = "The number of months must be < 12"}))
+            if (const RuleMessage refused = check_term(term_of_text(text), typed_loan_term()))
                 remind(col, row, *refused);
             break;
         case c::first_offered: {

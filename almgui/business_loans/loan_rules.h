@@ -1,0 +1,57 @@
+#pragma once
+// What the business-loan screens (Parts 1E-1H) word and build alike: their
+// line lists, the rules of a typed term and origination date, and the
+// save's checks of a row.
+#include <vector>
+
+#include "almgui/business_loans/business_loan_writer.h"
+#include "almgui/holdings/grid_screen.h"
+#include "almgui/holdings/row_rules.h"
+
+namespace tessaly::alm {
+
+// The items of a line list: each line's number, "  *" and its title as the
+// chart of accounts holds it now (reread).
+void fill_loan_line_list(TextList& list, const std::vector<int>& lines);
+
+// A typed term: at most 60 years, more than nothing, months below 12.
+const TermMessages& typed_loan_term();
+// A typed origination (or first offered) date: on or before the statement
+// date, a month 1-12.
+const GridColumn::MonthYearRule& typed_loan_date();
+
+// ---- The save's checks of a row ---------------------------------------------------
+// Each refusal goes through refuse_cell (the cell red and active, a beep,
+// the message under "Reminder:"); each check returns true when it passes.
+
+// The repayment methods of the fixed-rate screens (1E, 1G), by their
+// position in the screen's method list.
+namespace fixed_loan_method {
+inline constexpr int amortizing = 1, balloon = 2, line_of_credit = 3, interest_only = 4, io_balloon = 5,
+                     per_100 = 6;
+}  // namespace fixed_loan_method
+
+// A saved term of at most 60 years in months, of months below 12; `name`
+// ("Original Term") names it in the refusal.
+bool loan_term_passes(GridScreen& screen, int col, int row, const Term& term, const char* name);
+
+// The origination (or first offered) month of `col`: on or before the
+// statement date, a month 1-12.
+bool loan_date_passes(GridScreen& screen, int col, int row);
+
+// Where a fixed-rate loan row keeps what its checks read.
+struct FixedLoanCols {
+    int method = 0, original_term = 0, io_term = 0, balloon_term = 0, date = 0;
+    const TextList* methods = nullptr;
+};
+
+// The checks of a fixed-rate loan row in their order: the terms its method
+// uses (the balloon and the interest-only term each shorter than the
+// original, the interest-only shorter than the balloon), then its date.
+// With `maturity` (the individual loans), a term the method needs that is
+// not longer than the months from the date to the statement month has
+// matured: it and the date turn red, the finding is kept and the checks go
+// on.
+bool fixed_loan_row_passes(GridScreen& screen, int row, const FixedLoanCols& cols, LoanFindings* maturity);
+
+}  // namespace tessaly::alm
