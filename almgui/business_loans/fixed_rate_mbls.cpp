@@ -138,7 +138,10 @@ void FixedRateMbls::set_cell_to_term(int col, int row, Long first, Long second) 
 
 void FixedRateMbls::D_set_list_values() {
     // Reread each time: the chart of accounts may have renamed a line.
-    fill_loan_line_list(part1e_line_list, {22, 23, 24, 25});
+    read_finance_titles();
+    part1e_line_list.clear();
+    for (int n = part1e_first_line; n <= part1e_last_line; ++n)
+        part1e_line_list.push_back(std::to_string(n) + "  *" + finance_title[static_cast<size_t>(n)]);
     part1e_method_list = method_names();
 }
 
@@ -189,7 +192,11 @@ void FixedRateMbls::cross_field_rule(int col, int row) {
         case c::original_term:
         case c::io_term:
         case c::balloon_term:
-            if (const RuleMessage refused = check_term(term_of_text(text), typed_loan_term()))
+            if (const RuleMessage refused =
+                    check_term(term_of_text(text), {.over_60_years = "The Term must be <=  " +
+                                                                     rt::format(Long(60), "00") + " years.",
+                                                    .zero = "The Term must be > 0.",
+                                                    .months = "The number of months must be < 12"}))
                 remind(col, row, *refused);
             break;
         case c::first_offered: {

@@ -8,7 +8,6 @@
 // the cells by number, and the writer's checks colour them.
 #include <string>
 
-#include "almgui/business_loans/loan_rules.h"
 #include "almgui/core/screen_module.h"
 #include "almgui/holdings/grid_screen.h"
 
@@ -22,7 +21,10 @@ inline constexpr int count = 15;
 }  // namespace part1e_col
 
 // The repayment methods by their position in part1e_method_list.
-namespace part1e_method = fixed_loan_method;
+namespace part1e_method {
+inline constexpr int amortizing = 1, balloon = 2, line_of_credit = 3, interest_only = 4, io_balloon = 5,
+                     per_100 = 6;
+}  // namespace part1e_method
 
 // The statement lines the screen's rows go to.
 inline constexpr int part1e_first_line = 22, part1e_last_line = 25;

@@ -4,7 +4,6 @@
 
 #include "almgui/business_loans/business_loan_checks.h"
 #include "almgui/business_loans/business_loan_files.h"
-#include "almgui/business_loans/loan_rules.h"
 #include "almgui/business_loans/part1f_writer.h"
 #include "almgui/holdings/row_rules.h"
 #include "almgui/statement/line_data.h"
@@ -165,7 +164,9 @@ void VariableRateMbls::set_cell_to_repricing_interval_list(int row, int item) {
 // ---- Loading ----------------------------------------------------------------------
 
 void VariableRateMbls::D_set_list_values() {
-    fill_loan_line_list(part1f_line_list, kLines);
+    read_finance_titles();
+    part1f_line_list.clear();
+    for (int n : kLines) part1f_line_list.push_back(std::to_string(n) + "  *" + finance_title[static_cast<size_t>(n)]);
     part1f_method_list = {"Amortizing Term", "Balloon", "Line of Credit",       "Interest Only",
                           "Hybrid",          "Hybrid Int. Only", "Hyb Int Only Balloon", "$ per 100"};
     part1f_repricing_basis_list = {"Anniv.",   "Cal.-Jan", "Cal.-Feb", "Cal.-Mar", "Cal.-Apr",
@@ -259,7 +260,11 @@ void VariableRateMbls::cross_field_rule(int col, int row) {
         case c::fixed_term:
         case c::io_term:
         case c::balloon_term:
-            if (const RuleMessage refused = check_term(term_of_text(text), typed_loan_term()))
+            if (const RuleMessage refused =
+                    check_term(term_of_text(text), {.over_60_years = "The Term must be <=  " +
+                                                                     rt::format(Long(60), "00") + " years.",
+                                                    .zero = "The Term must be > 0.",
+                                                    .months = "The number of months must be < 12"}))
                 remind(col, row, *refused);
             break;
         case c::first_offered: {
