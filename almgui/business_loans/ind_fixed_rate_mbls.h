@@ -20,7 +20,7 @@ namespace tessaly::alm {
 namespace part1g_col {
 inline constexpr int loan_id = 1, line = 2, balance = 3, method = 4, per_100 = 5, originated = 6,
                      original_term = 7, io_term = 8, balloon_term = 9, loan_rate = 10, rsf = 11, prepayment = 12,
-                     risk_weight = 13, import_mark = 14, position = 15;
+                     risk_weight = 13, sort_key = 14, position = 15;
 inline constexpr int count = 15;
 }  // namespace part1g_col
 

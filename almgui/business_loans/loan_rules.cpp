@@ -4,32 +4,11 @@
 
 #include "almgui/holdings/grid_screen.h"
 #include "almgui/holdings/holdings_writer.h"
-#include "almgui/statement/line_data.h"
 #include "platform/runtime/numbers.h"
 
 namespace tessaly::alm {
 
 namespace m = fixed_loan_method;
-
-void fill_loan_line_list(TextList& list, const std::vector<int>& lines) {
-    read_finance_titles();
-    list.clear();
-    for (int n : lines) list.push_back(std::to_string(n) + "  *" + finance_title[static_cast<size_t>(n)]);
-}
-
-const TermMessages& typed_loan_term() {
-    static const TermMessages messages{.over_60_years = "The Term must be <=  " + rt::format(Long(60), "00") + " years.",
-                                       .zero = "The Term must be > 0.",
-                                       .months = "The number of months must be < 12"};
-    return messages;
-}
-
-const GridColumn::MonthYearRule& typed_loan_date() {
-    static const GridColumn::MonthYearRule rule{
-        .after_statement = "The Origination Date must be on or before the Financial Statement Date.",
-        .month = "The number of months must be between 1 and 12"};
-    return rule;
-}
 
 bool loan_term_passes(GridScreen& screen, int col, int row, const Term& term, const char* name) {
     return !refused_by(screen, col, row,

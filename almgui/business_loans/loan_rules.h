@@ -1,24 +1,11 @@
 #pragma once
-// What the business-loan screens (Parts 1E-1H) word and build alike: their
-// line lists, the rules of a typed term and origination date, and the
-// save's checks of a row.
-#include <vector>
-
+// The save's checks of a business-loan row that the writers of Parts 1E-1H
+// word alike.
 #include "almgui/business_loans/business_loan_writer.h"
 #include "almgui/holdings/grid_screen.h"
 #include "almgui/holdings/row_rules.h"
 
 namespace tessaly::alm {
-
-// The items of a line list: each line's number, "  *" and its title as the
-// chart of accounts holds it now (reread).
-void fill_loan_line_list(TextList& list, const std::vector<int>& lines);
-
-// A typed term: at most 60 years, more than nothing, months below 12.
-const TermMessages& typed_loan_term();
-// A typed origination (or first offered) date: on or before the statement
-// date, a month 1-12.
-const GridColumn::MonthYearRule& typed_loan_date();
 
 // ---- The save's checks of a row ---------------------------------------------------
 // Each refusal goes through refuse_cell (the cell red and active, a beep,

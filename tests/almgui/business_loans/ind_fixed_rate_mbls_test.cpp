@@ -181,7 +181,7 @@ TEST_F(Part1gScreen, Load_TheStoredMethodDecidesWhatShowsAndTheIdKeepsItsBlanks)
         EXPECT_EQ(g().text(c::method, r), want[r - 1].method);
         for (int col = c::per_100; col <= c::balloon_term; ++col)
             EXPECT_EQ(shown(col, r), want[r - 1].cols[col - c::per_100]) << "column " << col;
-        EXPECT_EQ(g().number(c::import_mark, r), 0);
+        EXPECT_EQ(g().number(c::sort_key, r), 0);
         EXPECT_EQ(g().number(c::position, r), r);
     }
     EXPECT_EQ(g().text(c::loan_id, 4), "A1" + std::string(22, ' '));
