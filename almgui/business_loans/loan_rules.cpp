@@ -28,6 +28,14 @@ bool loan_date_passes(GridScreen& screen, int col, int row) {
                        check_month(date.month, "The Origination Date month must be between 1 and 12."));
 }
 
+namespace {
+
+// Where a fixed-rate loan row keeps what its checks read.
+struct FixedLoanCols {
+    int method = 0, original_term = 0, io_term = 0, balloon_term = 0, date = 0;
+    const TextList* methods = nullptr;
+};
+
 bool fixed_loan_row_passes(GridScreen& screen, int row, const FixedLoanCols& cols, LoanFindings* maturity) {
     const grid::Sheet& g = screen.grid();
     auto fail = [&](int col, const std::string& message) { return refuse_cell(screen, col, row, message); };
@@ -62,6 +70,21 @@ bool fixed_loan_row_passes(GridScreen& screen, int row, const FixedLoanCols& col
             return fail(cols.io_term, "The Interest Only Term must be < the Balloon Term.");
     }
     return loan_date_passes(screen, cols.date, row);
+}
+
+}  // namespace
+
+std::function<bool(GridScreen&, int row, LoanFindings&)> fixed_loan_checks(std::string date_key, bool maturity) {
+    return [date_key = std::move(date_key), maturity](GridScreen& screen, int row, LoanFindings& found) {
+        const int method = screen.col("method");
+        const FixedLoanCols cols{.method = method,
+                                 .original_term = screen.col("original_term"),
+                                 .io_term = screen.col("io_term"),
+                                 .balloon_term = screen.col("balloon_term"),
+                                 .date = screen.col(date_key),
+                                 .methods = screen.column(method).items};
+        return fixed_loan_row_passes(screen, row, cols, maturity ? &found : nullptr);
+    };
 }
 
 }  // namespace tessaly::alm

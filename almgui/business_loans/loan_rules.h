@@ -1,6 +1,9 @@
 #pragma once
 // The save's checks of a business-loan row that the writers of Parts 1E-1H
 // word alike.
+#include <functional>
+#include <string>
+
 #include "almgui/business_loans/business_loan_writer.h"
 #include "almgui/holdings/grid_screen.h"
 #include "almgui/holdings/row_rules.h"
@@ -26,19 +29,14 @@ bool loan_term_passes(GridScreen& screen, int col, int row, const Term& term, co
 // statement date, a month 1-12.
 bool loan_date_passes(GridScreen& screen, int col, int row);
 
-// Where a fixed-rate loan row keeps what its checks read.
-struct FixedLoanCols {
-    int method = 0, original_term = 0, io_term = 0, balloon_term = 0, date = 0;
-    const TextList* methods = nullptr;
-};
-
-// The checks of a fixed-rate loan row in their order: the terms its method
-// uses (the balloon and the interest-only term each shorter than the
-// original, the interest-only shorter than the balloon), then its date.
-// With `maturity` (the individual loans), a term the method needs that is
-// not longer than the months from the date to the statement month has
-// matured: it and the date turn red, the finding is kept and the checks go
-// on.
-bool fixed_loan_row_passes(GridScreen& screen, int row, const FixedLoanCols& cols, LoanFindings* maturity);
+// The checks of a fixed-rate loan row (1E, 1G) in their order, by the
+// screen's columns "method", "original_term", "io_term", "balloon_term" and
+// `date_key`: the terms its method uses (the balloon and the interest-only
+// term each shorter than the original, the interest-only shorter than the
+// balloon), then its date. With `maturity` (the individual loans), a term
+// the method needs that is not longer than the months from the date to the
+// statement month has matured: it and the date turn red, the finding is
+// kept and the checks go on.
+std::function<bool(GridScreen&, int row, LoanFindings&)> fixed_loan_checks(std::string date_key, bool maturity);
 
 }  // namespace tessaly::alm

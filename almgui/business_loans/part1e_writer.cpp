@@ -7,20 +7,7 @@
 
 namespace tessaly::alm {
 
-namespace c = part1e_col;
-
 namespace {
-
-bool row_passes(GridScreen& screen, int row, LoanFindings&) {
-    return fixed_loan_row_passes(screen, row,
-                                 {.method = c::method,
-                                  .original_term = c::original_term,
-                                  .io_term = c::io_term,
-                                  .balloon_term = c::balloon_term,
-                                  .date = c::first_offered,
-                                  .methods = &part1e_method_list},
-                                 nullptr);
-}
 
 const LoanWriter& writer() {
     static const LoanWriter w{
@@ -29,7 +16,7 @@ const LoanWriter& writer() {
         .screen = [] { return static_cast<GridScreen*>(part1e_screen()); },
         .layout = &frmbls_layout(),
         .lines = {22, 23, 24, 25},
-        .row_passes = row_passes,
+        .row_passes = fixed_loan_checks("first_offered", false),
         .complete_record = nullptr,
         .add_to_sums =
             [](LineSums& sums, const HoldingsRecord& record) {

@@ -7,20 +7,7 @@
 
 namespace tessaly::alm {
 
-namespace c = part1g_col;
-
 namespace {
-
-bool row_passes(GridScreen& screen, int row, LoanFindings& found) {
-    return fixed_loan_row_passes(screen, row,
-                                 {.method = c::method,
-                                  .original_term = c::original_term,
-                                  .io_term = c::io_term,
-                                  .balloon_term = c::balloon_term,
-                                  .date = c::originated,
-                                  .methods = &part1g_method_list},
-                                 &found);
-}
 
 const LoanWriter& writer() {
     static const LoanWriter w{
@@ -31,7 +18,7 @@ const LoanWriter& writer() {
         .lines = {22, 23, 24, 25},
         .feed = 2,
         .max_rows = 5000,
-        .row_passes = row_passes,
+        .row_passes = fixed_loan_checks("originated", true),
         .complete_record = nullptr,
         .add_to_sums =
             [](LineSums& sums, const HoldingsRecord& record) {
