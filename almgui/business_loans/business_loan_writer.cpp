@@ -11,8 +11,6 @@
 namespace tessaly::alm {
 namespace {
 
-constexpr int portfolio_rows = 1000;
-
 int rows_of(GridScreen& screen) { return std::min(screen.row_count(), screen.grid().max_rows()); }
 
 // The open screen when its grid may be written; nullptr (status -1) when
@@ -65,7 +63,8 @@ bool save_switched_lines(const LoanWriter& w, const std::string& data_file,
     read_mbls_switches();
     for (int line = sums.first_line(); line <= sums.last_line(); ++line) {
         const bool part_line = std::find(w.lines.begin(), w.lines.end(), line) != w.lines.end();
-        if (!part_line || !line_switch[static_cast<size_t>(line)][1]) sums.keep_stored(line);
+        if (!part_line || !line_switch[static_cast<size_t>(line)][static_cast<size_t>(w.feed)])
+            sums.keep_stored(line);
     }
     return save_with_statement_lines(data_file, write_data, sums);
 }
@@ -76,11 +75,18 @@ void save_loans(const LoanWriter& w, const std::string& file_name, Integer& stat
     GridScreen* screen = grid_to_write(w, status);
     if (!screen) return;
     const int rows = rows_of(*screen);
+    LoanFindings found;
     for (int r = 1; r <= rows; ++r) {
-        if (!w.row_passes(*screen, r)) {
+        if (!w.row_passes(*screen, r, found)) {
             status = -1;
             return;
         }
+    }
+    if (found.matured) {
+        status = -1;
+        forms::beep();
+        show_reminder(matured_loans_reminder);
+        return;
     }
     const std::vector<HoldingsRecord> records = records_of(w, *screen);
     try {
@@ -107,7 +113,7 @@ void rebuild_loan_lines(const LoanWriter& w, const std::string& data_file) {
     HoldingsFile file;
     {
         rt::TextReader in = common::open_data_file_in(data_file);
-        file = read_holdings_file(in, *w.layout, portfolio_rows);
+        file = read_holdings_file(in, *w.layout, w.max_rows);
     }
     if (file.head.validity != 0) return;
     save_switched_lines(w, "", {}, sums_of(w, file.records));

@@ -237,10 +237,7 @@ void GridScreen::load_screen() {
         LoadGrid();
     } else {
         E_set_data_fields();
-        if (maturity_before_statement_)
-            show_reminder(
-                "Maturity dates must be later than the Financial Statement Date.\n"
-                "Maturity dates marked in red are before the Financial Statement Date.");
+        if (maturity_before_statement_) show_reminder(spec_.maturity_reminder);
     }
     if (spec_.has_class_widths()) reset_form();
     if (row_count_ > 0) highlight_row(1);
@@ -871,6 +868,11 @@ void GridScreen::clear_highlight() { clear_row_highlight(*grid_); }
 void GridScreen::highlight_row(int row) { highlight_grid_row(*grid_, row); }
 
 // ---- Cell events ---------------------------------------------------------------------------
+
+void GridScreen::mark_matured(int col, int row) {
+    mark_red(col, row);
+    maturity_before_statement_ = true;
+}
 
 void GridScreen::accept(int col, int row) { grid_->set_back_color(col, row, grid::kYellow); }
 void GridScreen::mark_red(int col, int row) { grid_->set_back_color(col, row, grid::kRed); }

@@ -326,6 +326,11 @@ struct GridScreenSpec {
     // button) and Save, the draft and the closing withdraw a merged offer.
     // The update-status file's Part; none = the screen takes no imports.
     std::optional<import::ImportPart> import_part;
+    // The reminder the loading shows, after the last row, when a row loaded
+    // matured (a maturity column's date, or a screen's mark_matured).
+    std::string maturity_reminder =
+        "Maturity dates must be later than the Financial Statement Date.\n"
+        "Maturity dates marked in red are before the Financial Statement Date.";
     // The reminder the opening shows while imported rows wait.
     std::string import_reminder =
         "Imported Investment updates are available, select the \"Update with Imported Data\" button in the next "
@@ -482,6 +487,10 @@ protected:
     // The width toggle changed column `col` (a column that rebuilds its cells
     // for its new width).
     virtual void width_toggled(int /*col*/) {}
+
+    // A loaded row is matured (by the screen's own rule): the cell turns red
+    // and the loading ends with the maturity reminder.
+    void mark_matured(int col, int row);
 
     // Rule outcomes.
     void accept(int col, int row);
