@@ -1,5 +1,6 @@
 #include "almgui/screens/screen_list.h"
 
+#include "almgui/shell/backup_screens.h"
 #include "almgui/bonds/fixed_rate_bonds.h"
 #include "almgui/bonds/variable_rate_bonds.h"
 #include "almgui/business_loans/business_loan_checks.h"
@@ -111,6 +112,9 @@ std::vector<ScreenModule> screen_modules() {
         distressed_module(),
         convexity_module(),
         offer_rate_module(),
+        backup_module(),
+        backup_graphs_module(),
+        restore_graphs_module(),
     };
 }
 
