@@ -1,5 +1,6 @@
 #include "almgui/screens/screen_list.h"
 
+#include "almgui/shell/backup_screens.h"
 #include "almgui/bonds/fixed_rate_bonds.h"
 #include "almgui/bonds/variable_rate_bonds.h"
 #include "almgui/business_loans/business_loan_checks.h"
@@ -122,6 +123,9 @@ std::vector<ScreenModule> screen_modules() {
         suptest_module(),
         valuation_module(),
         adjust_capital_module(),
+        backup_module(),
+        backup_graphs_module(),
+        restore_graphs_module(),
     };
 }
 

@@ -421,8 +421,20 @@ std::int64_t file_length(const std::string& path) {
     return static_cast<std::int64_t>(st.st_size);
 }
 
+namespace {
+std::function<std::int64_t(const std::string&)>& free_bytes_seam() {
+    static std::function<std::int64_t(const std::string&)> seam;
+    return seam;
+}
+}  // namespace
+
+void set_free_bytes_for_tests(std::function<std::int64_t(const std::string& path)> free) {
+    free_bytes_seam() = std::move(free);
+}
+
 std::int64_t free_bytes(const std::string& path) {
     if (path.empty()) return -1;
+    if (free_bytes_seam()) return free_bytes_seam()(path);
     struct statvfs vfs;
     if (::statvfs(detail::locate(path).c_str(), &vfs) != 0) return -1;
     return static_cast<std::int64_t>(vfs.f_bavail) * static_cast<std::int64_t>(vfs.f_frsize);
