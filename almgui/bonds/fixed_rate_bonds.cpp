@@ -182,9 +182,7 @@ void FixedRateBonds::button_action(int col, int row) {
 // ---- Save, rows and the draft ------------------------------------------------------
 
 void FixedRateBonds::rows_reordered(const std::vector<int>& old_row_of) {
-    std::vector<StepSchedule> before(old_row_of.size());
-    for (size_t i = 1; i < old_row_of.size(); ++i) before[i] = schedule_of_row(static_cast<int>(i));
-    for (size_t i = 1; i < old_row_of.size(); ++i) schedule_of_row(static_cast<int>(i)) = before[old_row_of[i]];
+    reorder_rows(old_row_of, [](int row) -> StepSchedule& { return schedule_of_row(row); });
 }
 
 void FixedRateBonds::row_deleted(int row) {

@@ -283,9 +283,7 @@ int VariableRateBonds::sort_key_col(int col) {
 }
 
 void VariableRateBonds::rows_reordered(const std::vector<int>& old_row_of) {
-    std::vector<CapSchedule> before(old_row_of.size());
-    for (size_t i = 1; i < old_row_of.size(); ++i) before[i] = caps_of_row(static_cast<int>(i));
-    for (size_t i = 1; i < old_row_of.size(); ++i) caps_of_row(static_cast<int>(i)) = before[old_row_of[i]];
+    reorder_rows(old_row_of, [](int row) -> CapSchedule& { return caps_of_row(row); });
 }
 
 void VariableRateBonds::row_deleted(int row) {

@@ -467,6 +467,28 @@ protected:
     // Rows moved by a sort: row i now holds what was row old_row_of[i]
     // (index 0 unused).
     virtual void rows_reordered(const std::vector<int>& /*old_row_of*/) {}
+    // Puts a screen's own per-row data (`slot(row)` a reference to a row's)
+    // in the order rows_reordered gives, moving each value once along the
+    // cycles of the order, with one held aside: no copy of the whole table.
+    template <class Slot>
+    static void reorder_rows(const std::vector<int>& old_row_of, Slot&& slot) {
+        const int n = static_cast<int>(old_row_of.size()) - 1;
+        std::vector<char> placed(old_row_of.size(), 0);
+        for (int start = 1; start <= n; ++start) {
+            if (placed[start] || old_row_of[start] == start) continue;
+            auto aside = std::move(slot(start));
+            for (int i = start;;) {
+                placed[i] = 1;
+                const int from = old_row_of[i];
+                if (from == start) {
+                    slot(i) = std::move(aside);
+                    break;
+                }
+                slot(i) = std::move(slot(from));
+                i = from;
+            }
+        }
+    }
     // The column whose cells a header click on `col` sorts by: the column
     // itself, or a hidden one the screen has just filled with a computed key.
     virtual int sort_key_col(int col) { return col; }
