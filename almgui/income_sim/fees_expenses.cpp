@@ -101,6 +101,10 @@ struct FeeLayout {
     const char* net_of;
     int save_left, close_left, buttons_up;
     const FeeLayout& (*other)();
+    // The switch to the other layout: whether that one's stored file is
+    // empty, and the writer of the copy it then shows.
+    bool (*other_is_empty)();
+    void (*write_for_other)(const std::string& file_name);
 
     int dollar_col(int p) const { return p; }
     int pct_col(int p) const { return p + pct_offset; }
@@ -115,7 +119,8 @@ const FeeLayout& annualized_fee_layout() {
         "Provision for Loan Losses (Anticipated Next 12 Months)",
         {{"Annualized Data", 45}, {"DOLLARS (in 000s)", 8}, {"% of ASSETS", 8}},
         {},
-        9500, 8500, 7400, 2000, "** Net of  Provision for Loan Losses", 2500, 5500, 1200, by_year_fee_layout};
+        9500, 8500, 7400, 2000, "** Net of  Provision for Loan Losses", 2500, 5500, 1200, by_year_fee_layout,
+        part5b2_zero, write_pt_5b_as_alt};
     return layout;
 }
 
@@ -139,7 +144,8 @@ const FeeLayout& by_year_fee_layout() {
             {{"Label4", "Annualized Dollars (in $000s)", 3700, 3000, false},
              {"Label5", "or", 900, 300, true},
              {"Label6", "% of Assets", 2800, 3000, false}},
-            15500, 7500, 14700, 1300, "** Net of Provision for Loan Losses", 4500, 7500, 1300, annualized_fee_layout};
+            15500, 7500, 14700, 1300, "** Net of Provision for Loan Losses", 4500, 7500, 1300, annualized_fee_layout,
+            part5b1_zero, write_pt_5b_alt_as_first};
     }();
     return layout;
 }
@@ -211,6 +217,11 @@ struct FeesExpensesScreen::Impl {
     void on_click(int c, int r);
     void on_leave_cell(int new_col, int new_row);
     void box_changed(forms::EditBoolean& box);
+    // The answer the screen's layout stands for: "Yes" on the by-year one.
+    void show_own_answer() {
+        yes->set_value(layout.by_year);
+        no->set_value(!layout.by_year);
+    }
     void switch_layout();
 
     Figure figure(int r, int p) const;
@@ -224,6 +235,8 @@ void FeesExpensesScreen::Impl::build() {
     title->set_caption(layout.caption_title);
     grid = &self.add_sheet("grid1");
     grid->set_tab_index(0);
+    // Four rows and their columns fill the grid's place.
+    grid->set_scroll_bars(grid::ScrollBars::None);
     grid->on_change = [this](int c, int r) { on_change(c, r); };
     grid->on_click = [this](int c, int r) { on_click(c, r); };
     grid->on_key_down = [this](int& key, int) { on_key_down(key); };
@@ -273,9 +286,19 @@ void FeesExpensesScreen::Impl::place_controls() {
     const int screen_h = forms::screen().height();
     const int top = screen_h >= 11000 ? 1000 : (screen_h - 1500 - layout.height) / 2;
     f.move((forms::screen().width() - layout.width) / 2, top, layout.width, layout.height);
-    const int grid_left = (layout.width - layout.grid_width) / 2;
+    // At least its place, and never smaller than its columns and rows with
+    // the grid's frame: no row or column hides behind a scroll bar.
+    double units_wide = 0, units_high = 0;
+    for (int c = 0; c <= grid->max_cols(); ++c) units_wide += grid->col_width(c);
+    for (int r = 0; r <= grid->max_rows(); ++r) units_high += grid->row_height(r);
+    constexpr int kFrame = 90;
+    const int grid_width =
+        std::max(layout.grid_width, static_cast<int>(std::ceil(units_wide * grid::kTwipsPerWidthUnit)) + kFrame);
+    const int grid_height =
+        std::max(1640, static_cast<int>(std::ceil(units_high * grid::kTwipsPerHeightUnit)) + kFrame);
+    const int grid_left = (layout.width - grid_width) / 2;
     title->move(240, 200, layout.width - 480, 300);
-    grid->move(grid_left, 1000, layout.grid_width, 1640);
+    grid->move(grid_left, 1000, grid_width, grid_height);
     int left = grid_left;
     for (size_t i = 0; i < above.size(); ++i) {
         const FeeLayout::AboveLabel& a = layout.above[i];
@@ -283,13 +306,13 @@ void FeesExpensesScreen::Impl::place_controls() {
         above[i]->move(left, 700, a.width, 285);
         left += a.width;
     }
-    int y = 1000 + 1640 + 500;
+    int y = 1000 + grid_height + 500;
     instruction->set_caption(bank_edition ? bank_instruction : credit_union_instruction);
-    instruction->move(grid_left, y, layout.grid_width, layout.instruction_height);
+    instruction->move(grid_left, y, grid_width, layout.instruction_height);
     y += layout.instruction_height + 200;
-    net_of->move(grid_left, y, layout.grid_width, 285);
+    net_of->move(grid_left, y, grid_width, 285);
     y += 285 + 200;
-    question->move(grid_left, y, layout.grid_width, 285);
+    question->move(grid_left, y, grid_width, 285);
     y += 285 + 100;
     yes->move(grid_left, y, 800, 285);
     no->move(grid_left + 800 + 500, y, 800, 285);
@@ -484,14 +507,16 @@ void FeesExpensesScreen::Impl::box_changed(forms::EditBoolean& box) {
 void FeesExpensesScreen::Impl::switch_layout() {
     const FeeLayout& to = layout.other();
     // The figures on screen carry over only when the other layout holds none.
-    const bool carry = stored_fee_figures_zero(to);
-    if (carry && !save_reporting("converted Part 5B figures", [this, &to] { self.write_converted(to.converted_copy); }))
+    const bool carry = layout.other_is_empty();
+    if (carry && !save_reporting("converted Part 5B figures", [this, &to] { layout.write_for_other(to.converted_copy); }))
         return;
     *to.load_tmp = carry;
     open_program_grid(to.window, maker(to));
     FeesExpensesScreen* target = open_screen_of(to);
     if (!target) return;
     target->set_changed();
+    // One left open by a cancelled switch shows its own answer again.
+    target->impl_->show_own_answer();
     // This screen closes once the box's own handler has returned, asking
     // first when it holds changes; a Cancel leaves both screens open.
     const std::string leaving = layout.window;
@@ -548,10 +573,9 @@ forms::Label& FeesExpensesScreen::question() { return *impl_->question; }
 void FeesExpensesScreen::load_screen() {
     Impl& x = *impl_;
     const FigureRows rows = x.read_figures();
-    x.place_controls();
     x.build_grid(rows);
-    x.yes->set_value(x.layout.by_year);
-    x.no->set_value(!x.layout.by_year);
+    x.place_controls();
+    x.show_own_answer();
     x.show_row(1);
     x.grid->set_active_cell(1, 1);
 }
@@ -620,6 +644,17 @@ bool stored_fee_figures_zero(const FeeLayout& layout) {
         // What is missing holds no figure.
     }
     return true;
+}
+
+bool part5b1_zero() { return stored_fee_figures_zero(annualized_fee_layout()); }
+bool part5b2_zero() { return stored_fee_figures_zero(by_year_fee_layout()); }
+
+void write_pt_5b_as_alt(const std::string& file_name) {
+    if (FeesExpensesScreen* s = open_screen_of(annualized_fee_layout())) s->write_converted(file_name);
+}
+
+void write_pt_5b_alt_as_first(const std::string& file_name) {
+    if (FeesExpensesScreen* s = open_screen_of(by_year_fee_layout())) s->write_converted(file_name);
 }
 
 void save_pt_5b(const std::string& file_name) {

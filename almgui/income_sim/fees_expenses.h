@@ -75,9 +75,18 @@ FeesExpensesScreen* fees_expenses_screen(const FeeLayout& layout);
 void open_fees_expenses(const FeeLayout& layout);
 void destroy_fees_expenses();  // both layouts (tests)
 
-// part5b1_zero / part5b2_zero: true when the layout's stored data file holds
-// no figure of 0.5 or more (a missing or unreadable file holds none).
+// True when the layout's stored data file holds no figure of 0.5 or more (a
+// missing or unreadable file holds none): part5b1_zero for feeexp.dat,
+// part5b2_zero for feeexp2.dat, the tests of the layout switch.
 bool stored_fee_figures_zero(const FeeLayout& layout);
+bool part5b1_zero();
+bool part5b2_zero();
+// The converted copies the switch writes from the open screen it leaves
+// (nothing while that screen is closed): write_pt_5b_as_alt from the
+// annualized screen in the by-year form, write_pt_5b_alt_as_first from the
+// by-year one in the annualized form.
+void write_pt_5b_as_alt(const std::string& file_name);
+void write_pt_5b_alt_as_first(const std::string& file_name);
 
 // save_pt_5b, save_pt_5b_alt: the writers of the open screens; nothing while
 // a screen is closed.

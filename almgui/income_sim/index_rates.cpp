@@ -232,16 +232,7 @@ void IndexRatesScreen::Impl::unload(bool& cancel) {
 // ---- Public face ---------------------------------------------------------------------------
 
 IndexRatesScreen::IndexRatesScreen() : impl_(std::make_unique<Impl>()) {}
-IndexRatesScreen::~IndexRatesScreen() {
-    if (impl_->form->loaded()) {
-        impl_->form->on_unload = nullptr;
-        for (const auto& c : impl_->form->controls()) {
-            c->on_got_focus = nullptr;
-            c->on_lost_focus = nullptr;
-        }
-        impl_->form->unload();
-    }
-}
+IndexRatesScreen::~IndexRatesScreen() { unload_without_prompt(*impl_->form); }
 
 forms::Form& IndexRatesScreen::form() { return *impl_->form; }
 void IndexRatesScreen::open() { show_unless_load_failed(*impl_->form, impl_->load_failed); }

@@ -427,6 +427,25 @@ TEST_F(Part5B, CancelAtTheScreenLeft_BothStayOpen_TheSaveAllEndsOnLayout2) {
     EXPECT_FALSE(part_changed[Screen::Fees_and_expenses_2]);
 }
 
+TEST_F(Part5B, AScreenACancelLeftOpen_ShowsItsOwnAnswerWhenSwitchedBackTo) {
+    FeesExpensesScreen& a = annual();
+    type_into(a.grid(), 1, 2, "444");
+    ASSERT_TRUE(a.yes_box().user_click());
+    user.answer_when("PART 5B", Answer::Cancel);
+    let_events_run();
+    ASSERT_TRUE(a.is_open());
+    FeesExpensesScreen* b = fees_expenses_screen(by_year_fee_layout());
+    ASSERT_TRUE(b && b->is_open());
+    user.answer_when("PART 5B", Answer::No);
+    ASSERT_TRUE(b->no_box().user_click());
+    EXPECT_FALSE(a.yes_box().value());
+    EXPECT_TRUE(a.no_box().value());
+    EXPECT_EQ(a.grid().text(1, 2), "444") << "its own edits, not the by-year figures";
+    let_events_run();
+    EXPECT_FALSE(b->is_open());
+    EXPECT_TRUE(a.is_open());
+}
+
 // ---- The Part 5B item and Exit ---------------------------------------------------------------
 
 TEST_F(Part5B, ByYearOpenAndChanged_TheItemBringsItForward_ExitAsksItsQuestion) {
