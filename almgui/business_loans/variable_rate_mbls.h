@@ -58,7 +58,6 @@ protected:
     void cross_field_rule(int col, int row) override;
 
 private:
-    void method_changed(int row);
     void basis_changed(int row);
     void interval_changed(int row);
 };

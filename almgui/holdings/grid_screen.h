@@ -156,7 +156,9 @@ struct GridColumn {
     CellKind kind = CellKind::Text;
     int max_length = 0;      // Text
     std::string mask{};        // Picture
-    // Term: the refusals of a typed term; none: any term is taken.
+    // Term: the refusals of a typed term; none: any term is taken. A
+    // Picture "99-99" of years and months is judged by it too, its text
+    // kept as typed.
     const TermMessages* term_rule = nullptr;
     // Window: the refusals of a typed window; none: a required one must not
     // be blank.
@@ -324,6 +326,10 @@ struct GridScreenSpec {
     // button) and Save, the draft and the closing withdraw a merged offer.
     // The update-status file's Part; none = the screen takes no imports.
     std::optional<import::ImportPart> import_part;
+    // The reminder the opening shows while imported rows wait.
+    std::string import_reminder =
+        "Imported Investment updates are available, select the \"Update with Imported Data\" button in the next "
+        "screen.";
 };
 
 // The widths a descriptor's class-dependent columns take for the classes the

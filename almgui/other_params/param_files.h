@@ -85,6 +85,23 @@ struct ValueAccountText {
 };
 void write_value_file(const std::string& file_name, bool active, const std::vector<ValueAccountText>& accounts);
 
+// ---- armcap.dat: 18 blocks of four lines ----------------------------------------
+// Per block (grid row 1 to 18, statement lines 27 to 44): the count of cap
+// structures (10), the ten annual caps, the ten lifetime rates and the row's
+// ten percentages, each line of numbers in print form. The caps and rates
+// repeat in every block; only block 1's are read.
+constexpr int cap_structure_count = 10;
+constexpr int cap_row_count = 18;
+constexpr int armcap_line_count = cap_row_count * 4;
+struct ArmcapFile {
+    std::array<rt::Long, cap_structure_count> caps{};
+    std::array<rt::Single, cap_structure_count> rates{};
+    // Rows 1 to 18 at 0 to 17.
+    std::array<std::array<rt::Single, cap_structure_count>, cap_row_count> pcts{};
+};
+ArmcapFile read_armcap(const std::string& file_name, std::string& problem);
+void write_armcap(const std::string& file_name, const ArmcapFile& file);
+
 // ---- stress.dat: 55 lines --------------------------------------------------------
 // Lines 1 and 2 the two stress tests (percentage and months, blank-separated),
 // then four borrowing lines (title, amount), the deposit capacity, and four

@@ -21,6 +21,7 @@
 #include "almgui/mbs_borrowed/fixed_rate_mbs.h"
 #include "almgui/mbs_borrowed/mbs_checks.h"
 #include "almgui/mbs_borrowed/variable_rate_mbs.h"
+#include "almgui/other_params/caps_on_arms.h"
 #include "almgui/other_params/decay_rates.h"
 #include "almgui/other_params/nev_guidelines.h"
 #include "almgui/other_params/nmd_decay_date.h"
@@ -102,6 +103,7 @@ std::vector<ScreenModule> screen_modules() {
         variable_rate_module(),
         prepayment_modes_module(),
         seasonality_modes_module(),
+        caps_on_arms_module(),
         nev_guidelines_module(),
         decay_rates_module(),
         nmd_decay_date_module(),

@@ -96,6 +96,11 @@ protected:
             scenario_file(file, zeros);
         }
         scenario_file("nmddate.dat", " 12            31            05\r\n");
+        // armcap.dat's 18 blocks: the count, ten caps, ten rates, ten shares.
+        std::string caps;
+        const std::string ten_zeros = " 0  0  0  0  0  0  0  0  0  0 \r\n";
+        for (int block = 0; block < 18; ++block) caps += " 10 \r\n" + ten_zeros + ten_zeros + ten_zeros;
+        scenario_file("armcap.dat", caps);
         frame = module.grid();
     }
     void TearDown() override {
