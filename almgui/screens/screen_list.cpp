@@ -13,6 +13,8 @@
 #include "almgui/loan_params/prepayment_modes.h"
 #include "almgui/loan_params/seasonality_modes.h"
 #include "almgui/loan_params/variable_rate.h"
+#include "almgui/income_sim/fees_expenses.h"
+#include "almgui/income_sim/index_rates.h"
 #include "almgui/income_sim/interest_rate.h"
 #include "almgui/income_sim/yield_tables.h"
 #include "almgui/income_sim/yields_rates.h"
@@ -99,6 +101,9 @@ std::vector<ScreenModule> screen_modules() {
         yield_frmbs_module(),
         yields_rates_module(),
         part1g_module(),
+        fees_expenses_module(),
+        fees_expenses_2_module(),
+        index_rates_module(),
         checks_module("Ind_Variable_Rate_MBLs", {{CheckId::pt_1h, check_pt_1h}}),
         fixed_rate_module(),
         variable_rate_module(),

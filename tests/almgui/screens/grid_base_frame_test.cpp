@@ -52,6 +52,9 @@ protected:
         scenario_file("mbllines.dat", tessaly::test_rig::switches_file(false));
         // The line data and offer switches of Part 5C.
         for (const char* name : {"fmvinc.dat", "offer.dat"}) scenario_file(name, testing::valid_scenario().at(name));
+        // Part 5B's two layouts.
+        for (const char* name : {"feeexptp.dat", "feeexp.dat", "feeexp2.dat"})
+            scenario_file(name, testing::valid_scenario().at(name));
         // The two tables of Part 5A's buttons.
         scenario_file("yldcurve.dat", "12\r\n60\r\n0  0  0  \r\n0  0  0  \r\n0  0  0  \r\n0  0  0  \r\n");
         scenario_file("frmbsyld.dat", "-300  -200  -100  100  200  300  \r\n0  0  0  0  0  0  \r\n"

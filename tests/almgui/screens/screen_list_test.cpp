@@ -42,7 +42,9 @@ const std::set<std::string> writer_not_built = {};
 // quarter dialog, Part 13's Edit Notes button its notes, and the yield-curve
 // and fixed-rate MBS yield tables open from Part 5A's buttons.
 const std::set<std::string> reached_otherwise = {"TextControl", "FinanceNotes", "Download", "NMDDecayDate",
-                                                 "StressNotes", "YieldCurve", "YieldFRMBS"};
+                                                 "StressNotes", "YieldCurve", "YieldFRMBS",
+                                                 // The Part 5B command chooses one of the two by feeexptp.dat.
+                                                 "Fees_and_expenses", "Fees_and_expenses_2"};
 
 bool menu_reaches(const std::string& window) {
     for (const MainMenuEntry& e : main_menu_table())
