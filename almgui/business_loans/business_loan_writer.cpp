@@ -6,12 +6,12 @@
 #include "almgui/holdings/grid_screen.h"
 #include "almgui/statement/line_data.h"
 #include "common/data_files.h"
+#include "platform/forms/application.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/numbers.h"
 
 namespace tessaly::alm {
 namespace {
-
-constexpr int portfolio_rows = 1000;
 
 int rows_of(GridScreen& screen) { return std::min(screen.row_count(), screen.grid().max_rows()); }
 
@@ -65,7 +65,8 @@ bool save_switched_lines(const LoanWriter& w, const std::string& data_file,
     read_mbls_switches();
     for (int line = sums.first_line(); line <= sums.last_line(); ++line) {
         const bool part_line = std::find(w.lines.begin(), w.lines.end(), line) != w.lines.end();
-        if (!part_line || !line_switch[static_cast<size_t>(line)][1]) sums.keep_stored(line);
+        if (!part_line || !line_switch[static_cast<size_t>(line)][static_cast<size_t>(w.switch_col)])
+            sums.keep_stored(line);
     }
     return save_with_statement_lines(data_file, write_data, sums);
 }
@@ -76,11 +77,18 @@ void save_loans(const LoanWriter& w, const std::string& file_name, Integer& stat
     GridScreen* screen = grid_to_write(w, status);
     if (!screen) return;
     const int rows = rows_of(*screen);
+    bool matured = false;
     for (int r = 1; r <= rows; ++r) {
-        if (!w.row_passes(*screen, r)) {
+        if (!w.row_passes(*screen, r, matured)) {
             status = -1;
             return;
         }
+    }
+    if (matured) {
+        forms::beep();
+        show_reminder(matured_loans_reminder);
+        status = -1;
+        return;
     }
     const std::vector<HoldingsRecord> records = records_of(w, *screen);
     try {
@@ -107,10 +115,22 @@ void rebuild_loan_lines(const LoanWriter& w, const std::string& data_file) {
     HoldingsFile file;
     {
         rt::TextReader in = common::open_data_file_in(data_file);
-        file = read_holdings_file(in, *w.layout, portfolio_rows);
+        file = read_holdings_file(in, *w.layout, w.max_rows);
     }
     if (file.head.validity != 0) return;
     save_switched_lines(w, "", {}, sums_of(w, file.records));
+}
+
+std::string longest_term_message(const std::string& term) {
+    return "The " + term + " must be <= " + rt::format(Long(60), "00") + " years.";
+}
+
+bool saved_term_passes(GridScreen& screen, int col, int row, const Term& term, const std::string& too_long) {
+    return !refused_by(screen, col, row,
+                       check_term(term, {.over_60_years = too_long,
+                                         .zero = {},
+                                         .months = "The number of months must be < 12.",
+                                         .judge_in_months = true}));
 }
 
 }  // namespace tessaly::alm

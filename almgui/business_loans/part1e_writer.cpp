@@ -27,7 +27,7 @@ bool term_passes(GridScreen& screen, int col, int row, const Term& term, const c
 }
 
 // The checks of a row in their order; true when it passes.
-bool row_passes(GridScreen& screen, int row) {
+bool row_passes(GridScreen& screen, int row, bool& /*matured*/) {
     const grid::Sheet& g = screen.grid();
     auto fail = [&](int col, const std::string& message) { return refuse_cell(screen, col, row, message); };
     const int method = list_index(g.text(c::method, row), part1e_method_list);

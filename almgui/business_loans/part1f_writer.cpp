@@ -15,12 +15,7 @@ namespace m = part1f_method;
 namespace {
 
 bool term_passes(GridScreen& screen, int col, int row, const Term& term, const char* name) {
-    return !refused_by(screen, col, row,
-                       check_term(term, {.over_60_years = std::string("The ") + name + " must be <= " +
-                                                          rt::format(Long(60), "00") + " years.",
-                                         .zero = {},
-                                         .months = "The number of months must be < 12.",
-                                         .judge_in_months = true}));
+    return saved_term_passes(screen, col, row, term, longest_term_message(name));
 }
 
 bool any_of(std::initializer_list<int> methods, int method) {
@@ -30,7 +25,7 @@ bool any_of(std::initializer_list<int> methods, int method) {
 }
 
 // The checks of a row in their order; true when it passes.
-bool row_passes(GridScreen& screen, int row) {
+bool row_passes(GridScreen& screen, int row, bool& /*matured*/) {
     const grid::Sheet& g = screen.grid();
     auto fail = [&](int col, const std::string& message) { return refuse_cell(screen, col, row, message); };
     const int method = list_index(g.text(c::method, row), part1f_method_list);

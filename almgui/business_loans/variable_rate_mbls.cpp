@@ -1,5 +1,6 @@
 #include "almgui/business_loans/variable_rate_mbls.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "almgui/business_loans/business_loan_checks.h"
@@ -23,8 +24,6 @@ TextList part1f_repricing_interval_list;
 
 namespace {
 
-const std::vector<int> kLines = {37, 38, 39, 40, 44};
-
 bool uses(std::initializer_list<int> methods, int method) {
     for (int k : methods)
         if (k == method) return true;
@@ -33,6 +32,84 @@ bool uses(std::initializer_list<int> methods, int method) {
 
 }  // namespace
 
+const std::vector<int>& variable_rate_lines() {
+    static const std::vector<int> lines = {37, 38, 39, 40, 44};
+    return lines;
+}
+
+TextList variable_rate_line_items() {
+    TextList items;
+    for (int n : variable_rate_lines()) items.push_back(std::to_string(n) + "  *" + finance_title[static_cast<size_t>(n)]);
+    return items;
+}
+
+const TextList& variable_rate_method_names() {
+    static const TextList names = {"Amortizing Term", "Balloon", "Line of Credit",       "Interest Only",
+                                   "Hybrid",          "Hybrid Int. Only", "Hyb Int Only Balloon", "$ per 100"};
+    return names;
+}
+
+const TermMessages& typed_loan_term_messages() {
+    static const TermMessages messages{.over_60_years = "The Term must be <=  " + rt::format(Long(60), "00") + " years.",
+                                       .zero = "The Term must be > 0.",
+                                       .months = "The number of months must be < 12"};
+    return messages;
+}
+
+const TermMessages& repricing_interval_messages() {
+    static const TermMessages messages{.over_60_years = "The Repricing Term must be <= 30 years.",
+                                       .zero = "The repricing term must be > 0.",
+                                       .months = "The number of months must be < 12",
+                                       .most_years = 30};
+    return messages;
+}
+
+std::vector<GridColumn> variable_rate_cap_columns(std::vector<std::string> annual_cap_header) {
+    using K = CellKind;
+    using D = NewRowDefault;
+    auto rate = [&](const char* key, std::vector<std::string> header, K kind, const char* value) {
+        return GridColumn{.key = key, .header = std::move(header), .width = 7, .kind = kind,
+                          .new_row = D::of(value), .fields = {key}};
+    };
+    return {
+        rate("annual_cap", std::move(annual_cap_header), K::Percent, "2"),
+        rate("lifetime_rate", {" ", "Maximum", "Lifetime", "Rate(%)"}, K::Percent, "18"),
+        rate("floor", {" ", " ", "Floor", "(%)"}, K::Rate, "0"),
+        rate("prepayment", {" ", "Prepay-", "ment", "Rate(%)"}, K::Percent, "0"),
+        {.key = "risk_weight", .header = {" ", "Risk", "Weight", "(%)"}, .width = 0, .bank_width = 8,
+         .kind = K::Percent, .required = true, .new_row = D::not_applicable(), .bank_new_row = D::empty(),
+         .fields = {"risk_weight"}, .bank_only = true},
+        {.key = "sort_key", .kind = K::Hidden, .new_row = D::of("0")},
+        {.key = "position", .kind = K::Hidden, .new_row = D::of("0")},
+    };
+}
+
+void set_variable_rate_loan_frame(GridScreenSpec& s, GridButton find) {
+    s.note = "*Right-click on cell for description; right-click again to condense column.";
+    s.clear_all_question = "Are you sure you want to delete ALL entries in this screen?";
+    s.header_height = 40;
+    s.layout = GridLayout{.fit = {.extra_height = 2700, .screen_width_margin = 500, .screen_height_margin = 2000},
+                          .buttons_above_bottom = 1700,
+                          .note_below_buttons = 600,
+                          .note_under = ButtonRole::AddRow};
+    // Both grids hold their method in column 4 and end in the same columns.
+    s.first_hidden_col = c::sort_key;
+    s.position_col = c::position;
+    s.last_input_col = c::prepayment;
+    s.bank_last_input_col = c::risk_weight;
+    s.type_col = c::method;
+    // A stored method past the list loads as its last item.
+    s.class_of_position = [](int position) { return position < 1 ? 0 : std::min(position, m::per_100); };
+    s.buttons = {
+        {ButtonRole::AddRow, "Command3", "&Add Row", 1400},
+        std::move(find),
+        {ButtonRole::DeleteRow, "Command4", "&Delete Row", 1400},
+        {ButtonRole::ClearAll, "Command5", "&Clear All Rows", 1575},
+        {ButtonRole::Save, "Command2", "&Save", 1200},
+        {ButtonRole::Close, "Command1", "&Close", 1200},
+    };
+}
+
 GridScreenSpec part1f_spec() {
     GridScreenSpec s;
     s.form_name = "Variable_Rate_MBLs";
@@ -40,19 +117,13 @@ GridScreenSpec part1f_spec() {
     s.caption = bank_edition ? "BUSINESS LOANS" : "PART 1:  MEMBER BUSINESS LOANS";
     s.section_label = "F. VARIABLE-RATE MEMBER BUSINESS LOAN PORTFOLIOS";
     s.bank_section_label = "F. VARIABLE-RATE COMMERCIAL LOANS";
-    s.note = "*Right-click on cell for description; right-click again to condense column.";
     s.part_title = "PART 1F - VARIABLE-RATE MEMBER BUSINESS LOANS";
     s.draft_question = "Part 1F input has errors or is incomplete.";
     s.data_file = "vrmbls.dat";
     s.sheet_file = "vrmbls.ss2";
     s.max_rows = 1000;
     s.too_many_rows_message = "Number of loans must be <= 1000.";
-    s.clear_all_question = "Are you sure you want to delete ALL entries in this screen?";
-    s.header_height = 40;
-    s.layout = GridLayout{.fit = {.extra_height = 2700, .screen_width_margin = 500, .screen_height_margin = 2000},
-                          .buttons_above_bottom = 1700,
-                          .note_below_buttons = 600,
-                          .note_under = ButtonRole::AddRow};
+    set_variable_rate_loan_frame(s, {ButtonRole::Find, "Command6", "&Find Loan Type", 1800});
     using K = CellKind;
     using D = NewRowDefault;
     const D na = D::not_applicable();
@@ -62,15 +133,11 @@ GridScreenSpec part1f_spec() {
                           .new_row = std::move(new_row), .fields = std::move(fields),
                           .classes = std::move(methods)};
     };
-    auto rate = [&](const char* key, std::vector<std::string> header, K kind, const char* value) {
-        return GridColumn{.key = key, .header = std::move(header), .width = 7, .kind = kind,
-                          .new_row = D::of(value), .fields = {key}};
-    };
     s.columns = {
         {.key = "loan_type", .header = {" ", " ", "Loan", "Type*"}, .width = 22, .kind = K::Text, .max_length = 24,
          .required = true, .fields = {"loan_type"}},
         {.key = "line", .header = {" ", " ", "Line", "No.*"}, .width = 24, .kind = K::List,
-         .items = &part1f_line_list, .required = true, .fields = {"line"}, .item_lines = kLines},
+         .items = &part1f_line_list, .required = true, .fields = {"line"}, .item_lines = variable_rate_lines()},
         {.key = "balance", .header = {" ", "Account", "Balance", "($000s)"}, .width = 9, .kind = K::Amount,
          .required = true, .fields = {"balance"}},
         {.key = "method", .header = {" ", "Method", "of", "Repayment"}, .width = 17, .kind = K::List,
@@ -97,31 +164,9 @@ GridScreenSpec part1f_spec() {
          .items = &part1f_repricing_basis_list, .required = true},
         {.key = "interval", .header = {" ", "Repricing", "Interval", "(yy-mm)"}, .width = 8, .kind = K::Picture,
          .mask = "99-99", .new_row = na},
-        rate("annual_cap", {" ", " ", "Annual", "Cap(%)"}, K::Percent, "2"),
-        rate("lifetime_rate", {" ", "Maximum", "Lifetime", "Rate(%)"}, K::Percent, "18"),
-        rate("floor", {" ", " ", "Floor", "(%)"}, K::Rate, "0"),
-        rate("prepayment", {" ", "Prepay-", "ment", "Rate(%)"}, K::Percent, "0"),
-        {.key = "risk_weight", .header = {" ", "Risk", "Weight", "(%)"}, .width = 0, .bank_width = 8,
-         .kind = K::Percent, .required = true, .new_row = na, .bank_new_row = D::empty(),
-         .fields = {"risk_weight"}, .bank_only = true},
-        {.key = "sort_key", .kind = K::Hidden, .new_row = D::of("0")},
-        {.key = "position", .kind = K::Hidden, .new_row = D::of("0")},
     };
-    s.first_hidden_col = c::sort_key;
-    s.position_col = c::position;
-    s.last_input_col = c::prepayment;
-    s.bank_last_input_col = c::risk_weight;
+    for (GridColumn& gc : variable_rate_cap_columns({" ", " ", "Annual", "Cap(%)"})) s.columns.push_back(std::move(gc));
     s.record_layout = &vrmbls_layout();
-    s.type_col = c::method;
-    s.class_of_position = [](int position) { return position < 1 ? 0 : position; };
-    s.buttons = {
-        {ButtonRole::AddRow, "Command3", "&Add Row", 1400},
-        {ButtonRole::Find, "Command6", "&Find Loan Type", 1800},
-        {ButtonRole::DeleteRow, "Command4", "&Delete Row", 1400},
-        {ButtonRole::ClearAll, "Command5", "&Clear All Rows", 1575},
-        {ButtonRole::Save, "Command2", "&Save", 1200},
-        {ButtonRole::Close, "Command1", "&Close", 1200},
-    };
     return s;
 }
 
@@ -165,10 +210,8 @@ void VariableRateMbls::set_cell_to_repricing_interval_list(int row, int item) {
 
 void VariableRateMbls::D_set_list_values() {
     read_finance_titles();
-    part1f_line_list.clear();
-    for (int n : kLines) part1f_line_list.push_back(std::to_string(n) + "  *" + finance_title[static_cast<size_t>(n)]);
-    part1f_method_list = {"Amortizing Term", "Balloon", "Line of Credit",       "Interest Only",
-                          "Hybrid",          "Hybrid Int. Only", "Hyb Int Only Balloon", "$ per 100"};
+    part1f_line_list = variable_rate_line_items();
+    part1f_method_list = variable_rate_method_names();
     part1f_repricing_basis_list = {"Anniv.",   "Cal.-Jan", "Cal.-Feb", "Cal.-Mar", "Cal.-Apr",
                                    "Cal.-May", "Cal.-Jun", "Cal.-Jul", "Cal.-Aug", "Cal.-Sep",
                                    "Cal.-Oct", "Cal.-Nov", "Cal.-Dec"};
@@ -241,13 +284,9 @@ void VariableRateMbls::interval_changed(int row) {
         accept(c::interval, row);
         return;
     }
-    const Term t = term_of_text(grid().text(c::interval, row));
-    if (t.years > 30 || (t.years == 30 && t.months > 0))
-        remind(c::interval, row, "The Repricing Term must be <= 30 years.");
-    else if (t.years == 0 && t.months == 0)
-        remind(c::interval, row, "The repricing term must be > 0.");
-    else if (t.months > 11)
-        remind(c::interval, row, "The number of months must be < 12");
+    if (const RuleMessage refused =
+            check_term(term_of_text(grid().text(c::interval, row)), repricing_interval_messages()))
+        remind(c::interval, row, *refused);
     else
         accept(c::interval, row);
 }
@@ -260,11 +299,7 @@ void VariableRateMbls::cross_field_rule(int col, int row) {
         case c::fixed_term:
         case c::io_term:
         case c::balloon_term:
-            if (const RuleMessage refused =
-                    check_term(term_of_text(text), {.over_60_years = "The Term must be <=  " +
-                                                                     rt::format(Long(60), "00") + " years.",
-                                                    .zero = "The Term must be > 0.",
-                                                    .months = "The number of months must be < 12"}))
+            if (const RuleMessage refused = check_term(term_of_text(text), typed_loan_term_messages()))
                 remind(col, row, *refused);
             break;
         case c::first_offered: {

@@ -1225,10 +1225,7 @@ void GridScreen::fit_header_row() {
 void GridScreen::offer_imports() {
     const bool waiting = import::offer_imported_rows(*spec_.import_part);
     button(ButtonRole::Update).set_enabled(waiting);
-    if (waiting)
-        show_reminder(
-            "Imported Investment updates are available, select the \"Update with Imported Data\" button in the "
-            "next screen.");
+    if (waiting) show_reminder(spec_.import_reminder);
 }
 
 void GridScreen::reset_update_status() {

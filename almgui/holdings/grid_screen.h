@@ -324,6 +324,10 @@ struct GridScreenSpec {
     // button) and Save, the draft and the closing withdraw a merged offer.
     // The update-status file's Part; none = the screen takes no imports.
     std::optional<import::ImportPart> import_part;
+    // The reminder the opening shows while imported rows wait.
+    std::string import_reminder =
+        "Imported Investment updates are available, select the \"Update with Imported Data\" button in the next "
+        "screen.";
 };
 
 // The widths a descriptor's class-dependent columns take for the classes the

@@ -4,6 +4,7 @@
 #include "almgui/bonds/variable_rate_bonds.h"
 #include "almgui/business_loans/business_loan_checks.h"
 #include "almgui/business_loans/fixed_rate_mbls.h"
+#include "almgui/business_loans/ind_variable_rate_mbls.h"
 #include "almgui/business_loans/variable_rate_mbls.h"
 #include "almgui/import/select_csv_file.h"
 #include "almgui/loan_params/fixed_rate.h"
@@ -89,7 +90,7 @@ std::vector<ScreenModule> screen_modules() {
         yield_frmbs_module(),
         yields_rates_module(),
         checks_module("Ind_Fixed_Rate_MBLs", {{CheckId::pt_1g, check_pt_1g}}),
-        checks_module("Ind_Variable_Rate_MBLs", {{CheckId::pt_1h, check_pt_1h}}),
+        part1h_module(),
         fixed_rate_module(),
         variable_rate_module(),
         prepayment_modes_module(),
