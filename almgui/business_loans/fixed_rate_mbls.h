@@ -41,16 +41,9 @@ class FixedRateMbls : public GridScreen {
 public:
     FixedRateMbls();
 
-    // A term (years then months) or a month-and-year cell, "99-99", white.
-    void set_cell_to_term(int col, int row, Long first, Long second);
-
 protected:
     void D_set_list_values() override;
     void row_loaded(int row, const HoldingsRecord& record) override;
-    void cross_field_rule(int col, int row) override;
-
-private:
-    void method_changed(int row);
 };
 
 // The module: the Enter Data item for Part 1E of either edition opens it.

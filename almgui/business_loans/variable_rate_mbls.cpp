@@ -1,15 +1,11 @@
 #include "almgui/business_loans/variable_rate_mbls.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "almgui/business_loans/business_loan_checks.h"
 #include "almgui/business_loans/business_loan_files.h"
+#include "almgui/business_loans/business_loan_screen.h"
 #include "almgui/business_loans/part1f_writer.h"
-#include "almgui/holdings/row_rules.h"
-#include "almgui/statement/line_data.h"
-#include "common/data_files.h"
-#include "platform/runtime/numbers.h"
 
 namespace tessaly::alm {
 
@@ -22,38 +18,15 @@ TextList part1f_method_list;
 TextList part1f_repricing_basis_list;
 TextList part1f_repricing_interval_list;
 
-namespace {
-
-bool uses(std::initializer_list<int> methods, int method) {
-    for (int k : methods)
-        if (k == method) return true;
-    return false;
-}
-
-}  // namespace
-
 const std::vector<int>& variable_rate_lines() {
     static const std::vector<int> lines = {37, 38, 39, 40, 44};
     return lines;
-}
-
-TextList variable_rate_line_items() {
-    TextList items;
-    for (int n : variable_rate_lines()) items.push_back(std::to_string(n) + "  *" + finance_title[static_cast<size_t>(n)]);
-    return items;
 }
 
 const TextList& variable_rate_method_names() {
     static const TextList names = {"Amortizing Term", "Balloon", "Line of Credit",       "Interest Only",
                                    "Hybrid",          "Hybrid Int. Only", "Hyb Int Only Balloon", "$ per 100"};
     return names;
-}
-
-const TermMessages& typed_loan_term_messages() {
-    static const TermMessages messages{.over_60_years = "The Term must be <=  " + rt::format(Long(60), "00") + " years.",
-                                       .zero = "The Term must be > 0.",
-                                       .months = "The number of months must be < 12"};
-    return messages;
 }
 
 const TermMessages& repricing_interval_messages() {
@@ -64,109 +37,51 @@ const TermMessages& repricing_interval_messages() {
     return messages;
 }
 
-std::vector<GridColumn> variable_rate_cap_columns(std::vector<std::string> annual_cap_header) {
-    using K = CellKind;
-    using D = NewRowDefault;
-    auto rate = [&](const char* key, std::vector<std::string> header, K kind, const char* value) {
-        return GridColumn{.key = key, .header = std::move(header), .width = 7, .kind = kind,
-                          .new_row = D::of(value), .fields = {key}};
-    };
-    return {
-        rate("annual_cap", std::move(annual_cap_header), K::Percent, "2"),
-        rate("lifetime_rate", {" ", "Maximum", "Lifetime", "Rate(%)"}, K::Percent, "18"),
-        rate("floor", {" ", " ", "Floor", "(%)"}, K::Rate, "0"),
-        rate("prepayment", {" ", "Prepay-", "ment", "Rate(%)"}, K::Percent, "0"),
-        {.key = "risk_weight", .header = {" ", "Risk", "Weight", "(%)"}, .width = 0, .bank_width = 8,
-         .kind = K::Percent, .required = true, .new_row = D::not_applicable(), .bank_new_row = D::empty(),
-         .fields = {"risk_weight"}, .bank_only = true},
-        {.key = "sort_key", .kind = K::Hidden, .new_row = D::of("0")},
-        {.key = "position", .kind = K::Hidden, .new_row = D::of("0")},
-    };
-}
-
-void set_variable_rate_loan_frame(GridScreenSpec& s, GridButton find) {
-    s.note = "*Right-click on cell for description; right-click again to condense column.";
-    s.clear_all_question = "Are you sure you want to delete ALL entries in this screen?";
-    s.header_height = 40;
-    s.layout = GridLayout{.fit = {.extra_height = 2700, .screen_width_margin = 500, .screen_height_margin = 2000},
-                          .buttons_above_bottom = 1700,
-                          .note_below_buttons = 600,
-                          .note_under = ButtonRole::AddRow};
-    // Both grids hold their method in column 4 and end in the same columns.
-    s.first_hidden_col = c::sort_key;
-    s.position_col = c::position;
-    s.last_input_col = c::prepayment;
-    s.bank_last_input_col = c::risk_weight;
-    s.type_col = c::method;
-    // A stored method past the list loads as its last item.
-    s.class_of_position = [](int position) { return position < 1 ? 0 : std::min(position, m::per_100); };
-    s.buttons = {
-        {ButtonRole::AddRow, "Command3", "&Add Row", 1400},
-        std::move(find),
-        {ButtonRole::DeleteRow, "Command4", "&Delete Row", 1400},
-        {ButtonRole::ClearAll, "Command5", "&Clear All Rows", 1575},
-        {ButtonRole::Save, "Command2", "&Save", 1200},
-        {ButtonRole::Close, "Command1", "&Close", 1200},
-    };
-}
-
 GridScreenSpec part1f_spec() {
-    GridScreenSpec s;
-    s.form_name = "Variable_Rate_MBLs";
-    s.screen = Screen::Variable_Rate_MBLs;
-    s.caption = bank_edition ? "BUSINESS LOANS" : "PART 1:  MEMBER BUSINESS LOANS";
+    GridScreenSpec s = business_loan_spec({.form_name = "Variable_Rate_MBLs",
+                                           .screen = Screen::Variable_Rate_MBLs,
+                                           .part = "1F",
+                                           .file_stem = "vrmbls"},
+                                          "BUSINESS LOANS", &part1f_method_list);
     s.section_label = "F. VARIABLE-RATE MEMBER BUSINESS LOAN PORTFOLIOS";
     s.bank_section_label = "F. VARIABLE-RATE COMMERCIAL LOANS";
     s.part_title = "PART 1F - VARIABLE-RATE MEMBER BUSINESS LOANS";
-    s.draft_question = "Part 1F input has errors or is incomplete.";
-    s.data_file = "vrmbls.dat";
-    s.sheet_file = "vrmbls.ss2";
-    s.max_rows = 1000;
-    s.too_many_rows_message = "Number of loans must be <= 1000.";
-    set_variable_rate_loan_frame(s, {ButtonRole::Find, "Command6", "&Find Loan Type", 1800});
     using K = CellKind;
     using D = NewRowDefault;
-    const D na = D::not_applicable();
-    auto term = [&](const char* key, std::vector<std::string> header, std::vector<std::string> fields,
-                    std::vector<int> methods, D new_row) {
-        return GridColumn{.key = key, .header = std::move(header), .width = 9, .kind = K::Picture, .mask = "99-99",
-                          .new_row = std::move(new_row), .fields = std::move(fields),
-                          .classes = std::move(methods)};
-    };
+    namespace col = business_loan_column;
     s.columns = {
-        {.key = "loan_type", .header = {" ", " ", "Loan", "Type*"}, .width = 22, .kind = K::Text, .max_length = 24,
-         .required = true, .fields = {"loan_type"}},
+        col::loan_type(),
         {.key = "line", .header = {" ", " ", "Line", "No.*"}, .width = 24, .kind = K::List,
          .items = &part1f_line_list, .required = true, .fields = {"line"}, .item_lines = variable_rate_lines()},
-        {.key = "balance", .header = {" ", "Account", "Balance", "($000s)"}, .width = 9, .kind = K::Amount,
-         .required = true, .fields = {"balance"}},
-        {.key = "method", .header = {" ", "Method", "of", "Repayment"}, .width = 17, .kind = K::List,
-         .items = &part1f_method_list, .required = true, .fields = {"method"}, .lowered_to_list = true},
-        {.key = "per_100", .header = {" ", "$", "Per", "100"}, .width = 6, .kind = K::Percent, .new_row = na,
-         .fields = {"per_100"}, .saves_shown = true, .classes = {m::per_100}},
-        term("original_term", {" ", "Original", "Term", "(yy-mm)"}, {"original_years", "original_months"},
-             {0, 1, 2, 3, 4, 5, 6, 7}, D::of("20-00")),
-        term("fixed_term", {"Fixed-", "Rate", "Term", "(yy-mm)"}, {"fixed_years", "fixed_months"},
-             {m::hybrid, m::hybrid_io, m::hybrid_io_balloon}, na),
-        term("io_term", {" ", "Interest", "Only Term", "(yy-mm)"}, {"io_years", "io_months"},
-             {m::interest_only, m::hybrid_io, m::hybrid_io_balloon}, na),
-        term("balloon_term", {" ", "Balloon", "Term", "(yy-mm)"}, {"balloon_years", "balloon_months"},
-             {m::balloon, m::hybrid_io_balloon}, na),
+        col::balance(),
+        col::method(17, &part1f_method_list),
+        col::per_100(m::per_100),
+        col::original_term({" ", "Original", "Term", "(yy-mm)"}, {0, 1, 2, 3, 4, 5, 6, 7}),
+        col::term("fixed_term", {"Fixed-", "Rate", "Term", "(yy-mm)"}, {"fixed_years", "fixed_months"},
+                  {m::hybrid, m::hybrid_io, m::hybrid_io_balloon}),
+        col::term("io_term", {" ", "Interest", "Only Term", "(yy-mm)"}, {"io_years", "io_months"},
+                  {m::interest_only, m::hybrid_io, m::hybrid_io_balloon}),
+        col::term("balloon_term", {" ", "Balloon", "Term", "(yy-mm)"}, {"balloon_years", "balloon_months"},
+                  {m::balloon, m::hybrid_io_balloon}),
         {.key = "yield", .header = {" ", " ", "Average", "Yield(%)"}, .width = 7, .kind = K::Rate, .required = true,
          .fields = {"yield"}},
-        {.key = "rsf", .header = {" ", "Rate", "Sen.", "Factor"}, .width = 6, .kind = K::Factor,
-         .bounds = Bounds{0, 2}, .new_row = D::of("1"), .fields = {"rsf"}},
-        {.key = "first_offered", .header = {"Date", "First", "Offered", "(mm-yy)"}, .width = 9, .kind = K::Picture,
-         .mask = "99-99", .required = true, .fields = {"offered_month", "offered_year"}},
+        col::rsf("1"),
+        col::first_offered("first_offered", {"Date", "First", "Offered", "(mm-yy)"},
+                           {"offered_month", "offered_year"}),
         // The basis and the interval hold two fields each, written as the
         // basis says: the screen loads them and the writer saves them.
         {.key = "basis", .header = {"Anniv. or", "Calendar", "Repricing", "w/1st Mo"}, .width = 9, .kind = K::List,
          .items = &part1f_repricing_basis_list, .required = true},
         {.key = "interval", .header = {" ", "Repricing", "Interval", "(yy-mm)"}, .width = 8, .kind = K::Picture,
-         .mask = "99-99", .new_row = na},
+         .mask = "99-99", .new_row = D::not_applicable()},
+        col::rate("annual_cap", {" ", " ", "Annual", "Cap(%)"}, K::Percent, "2"),
+        col::rate("lifetime_rate", {" ", "Maximum", "Lifetime", "Rate(%)"}, K::Percent, "18"),
+        col::rate("floor", {" ", " ", "Floor", "(%)"}, K::Rate, "0"),
+        col::rate("prepayment", {" ", "Prepay-", "ment", "Rate(%)"}, K::Percent, "0"),
     };
-    for (GridColumn& gc : variable_rate_cap_columns({" ", " ", "Annual", "Cap(%)"})) s.columns.push_back(std::move(gc));
+    end_holdings_columns(s, {.risk_header = {" ", "Risk", "Weight", "(%)"}});
     s.record_layout = &vrmbls_layout();
+    s.buttons = holdings_buttons("&Find Loan Type", 1800, false);
     return s;
 }
 
@@ -177,23 +92,18 @@ VariableRateMbls* part1f_screen() {
 }
 
 ScreenModule part1f_module() {
-    ScreenModule mod =
-        grid_screen_module("Variable_Rate_MBLs", [] { return std::make_unique<VariableRateMbls>(); });
-    mod.writer = save_pt_1f;
-    mod.print_writer = save_pt_1f_for_print;
-    mod.part1 = Part1::F;
-    mod.rebuild = rebuild_totals_pt_1f;
-    mod.checks = {{CheckId::pt_1f, check_pt_1f}};
-    return mod;
+    return holdings_module<VariableRateMbls>("Variable_Rate_MBLs", {.writer = save_pt_1f,
+                                                                    .print_writer = save_pt_1f_for_print,
+                                                                    .part1 = Part1::F,
+                                                                    .rebuild = rebuild_totals_pt_1f,
+                                                                    .checks = {{CheckId::pt_1f, check_pt_1f}}});
 }
 
 // ---- Cell makers ------------------------------------------------------------------
 
 void VariableRateMbls::set_cell_to_term(int col, int row, Long first, Long second) {
-    set_cell_to_picture(grid(), col, row, "99-99",
-                        common::format_pair_00(static_cast<Integer>(first), static_cast<Integer>(second)));
+    put_pair(col, row, first, second);
     grid().set_back_color(col, row, grid::kWhite);
-    grid().set_fore_color(col, row, grid::kBlack);
 }
 
 void VariableRateMbls::set_cell_to_repricing_basis_list(int row, Integer basis, Integer month) {
@@ -209,8 +119,7 @@ void VariableRateMbls::set_cell_to_repricing_interval_list(int row, int item) {
 // ---- Loading ----------------------------------------------------------------------
 
 void VariableRateMbls::D_set_list_values() {
-    read_finance_titles();
-    part1f_line_list = variable_rate_line_items();
+    part1f_line_list = statement_line_items(variable_rate_lines());
     part1f_method_list = variable_rate_method_names();
     part1f_repricing_basis_list = {"Anniv.",   "Cal.-Jan", "Cal.-Feb", "Cal.-Mar", "Cal.-Apr",
                                    "Cal.-May", "Cal.-Jun", "Cal.-Jul", "Cal.-Aug", "Cal.-Sep",
@@ -233,40 +142,6 @@ void VariableRateMbls::row_loaded(int r, const HoldingsRecord& record) {
 }
 
 // ---- Cell-edit rules --------------------------------------------------------------
-
-void VariableRateMbls::method_changed(int row) {
-    const int method = list_index(grid().text(c::method, row), part1f_method_list);
-    if (method == 0) return;
-    if (method == m::per_100) {
-        put_number(c::per_100, row, std::nullopt);
-        mark_red(c::per_100, row);
-        for (int col : {c::original_term, c::fixed_term, c::io_term, c::balloon_term}) put_not_applicable(col, row);
-        return;
-    }
-    put_not_applicable(c::per_100, row);
-    // The original term survives a change between term methods; every other
-    // term the new method uses is entered afresh.
-    if (grid().back_color(c::original_term, row) == grid::kDarkGrey) {
-        set_cell_to_term(c::original_term, row, 20, 0);
-        accept(c::original_term, row);
-    }
-    const struct {
-        int col;
-        std::initializer_list<int> methods;
-    } terms[] = {
-        {c::fixed_term, {m::hybrid, m::hybrid_io, m::hybrid_io_balloon}},
-        {c::io_term, {m::interest_only, m::hybrid_io, m::hybrid_io_balloon}},
-        {c::balloon_term, {m::balloon, m::hybrid_io_balloon}},
-    };
-    for (const auto& t : terms) {
-        if (uses(t.methods, method)) {
-            set_cell_to_term(t.col, row, 0, 0);
-            mark_red(t.col, row);
-        } else {
-            put_not_applicable(t.col, row);
-        }
-    }
-}
 
 // A new interval must be entered after every change of the basis.
 void VariableRateMbls::basis_changed(int row) {
@@ -292,29 +167,8 @@ void VariableRateMbls::interval_changed(int row) {
 }
 
 void VariableRateMbls::cross_field_rule(int col, int row) {
-    const std::string text = grid().text(col, row);
-    switch (col) {
-        case c::method: method_changed(row); break;
-        case c::original_term:
-        case c::fixed_term:
-        case c::io_term:
-        case c::balloon_term:
-            if (const RuleMessage refused = check_term(term_of_text(text), typed_loan_term_messages()))
-                remind(col, row, *refused);
-            break;
-        case c::first_offered: {
-            const MonthYear date = month_year_of_text(text);
-            if (date.key() > statement_date_key)
-                remind(col, row, "The Origination Date must be on or before the Financial Statement Date.");
-            else if (const RuleMessage refused =
-                         check_month(date.month, "The number of months must be between 1 and 12"))
-                remind(col, row, *refused);
-            break;
-        }
-        case c::basis: basis_changed(row); break;
-        case c::interval: interval_changed(row); break;
-        default: break;
-    }
+    if (col == c::basis) basis_changed(row);
+    if (col == c::interval) interval_changed(row);
 }
 
 }  // namespace tessaly::alm

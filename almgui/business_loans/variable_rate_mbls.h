@@ -40,22 +40,13 @@ extern TextList part1f_repricing_interval_list;
 
 GridScreenSpec part1f_spec();
 
-// What the variable-rate loan screens (1F portfolios, 1H individual loans)
-// share: the lines they feed (37-40, 44), the eight repayment methods, the
-// refusals of a typed term and of a repricing interval, and the columns
-// from the annual cap to the row position.
+// What the variable-rate loan grids (1F portfolios, 1H individual loans)
+// share beyond the business-loan columns: the statement lines they feed
+// (37-40, 44), the eight repayment methods and the refusals of a typed
+// repricing interval.
 const std::vector<int>& variable_rate_lines();
-// "37  *<title of line 37>" .. "44  *...", from the titles as last read.
-TextList variable_rate_line_items();
 const TextList& variable_rate_method_names();
-const TermMessages& typed_loan_term_messages();
 const TermMessages& repricing_interval_messages();
-// Annual cap (with its header), maximum lifetime rate, floor, prepayment
-// rate, risk weight, the hidden sort key and the row position.
-std::vector<GridColumn> variable_rate_cap_columns(std::vector<std::string> annual_cap_header);
-// The note, the layout, the columns the frame needs by number (method,
-// hidden, last input) and the buttons from Add Row to Close, with `find`.
-void set_variable_rate_loan_frame(GridScreenSpec& s, GridButton find);
 
 class VariableRateMbls : public GridScreen {
 public:
@@ -75,7 +66,6 @@ protected:
     void cross_field_rule(int col, int row) override;
 
 private:
-    void method_changed(int row);
     void basis_changed(int row);
     void interval_changed(int row);
 };

@@ -159,7 +159,7 @@ void FormScreen::load() {
         if (f.kind == FormField::Kind::Number)
             static_cast<forms::EditDouble&>(field(f)).set_value(0);
         else
-            static_cast<forms::TextBox&>(field(f)).set_text("");
+            static_cast<forms::TextBox&>(field(f)).set_text(f.default_text);
     }
     read_fields();
     // Filling the fields is no edit.

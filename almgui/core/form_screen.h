@@ -7,7 +7,7 @@
 //
 // The file holds one line per field in the fields' order: a number in print
 // form (" 2.5 "), a text as typed. A missing file (or one too short) leaves
-// the fields at 0 and empty; its first save writes it.
+// the fields at 0 and at their default texts; its first save writes it.
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +33,8 @@ struct FormField {
     double min = 0, max = 0;  // Number: what the field takes (an entry outside beeps)
     int decimals = 0;         // Number
     int max_length = 0;       // Text; 0 = no limit
+    // Text: what the field shows when its line is missing from the file.
+    std::string default_text{};
     FormPlace place{};
     // Entering the field selects its whole text.
     bool select_on_focus = false;

@@ -885,8 +885,14 @@ void GridScreen::column_rule(int col, int row) {
     const GridColumn& gc = column(col);
     grid::Sheet& g = *grid_;
     switch (gc.kind) {
-        case CellKind::Text:
-        case CellKind::Picture: required_text_rule(gc, col, row); break;
+        case CellKind::Text: required_text_rule(gc, col, row); break;
+        case CellKind::Picture:
+            if (const RuleMessage refused = gc.term_rule ? check_term(term_of_text(g.text(col, row)), *gc.term_rule)
+                                                         : std::nullopt)
+                remind(col, row, *refused);
+            else
+                required_text_rule(gc, col, row);
+            break;
         case CellKind::Term: {
             const Term term = term_of_text(g.text(col, row));
             if (const RuleMessage refused = gc.term_rule ? check_term(term, *gc.term_rule) : std::nullopt) {
@@ -952,8 +958,9 @@ bool GridScreen::passes_own_rule(int col, int row) const {
     const std::string text = g.text(col, row);
     const bool blank = text.find_first_not_of(' ') == std::string::npos;
     switch (gc.kind) {
-        case CellKind::Text:
-        case CellKind::Picture: return !(gc.required && blank);
+        case CellKind::Text: return !(gc.required && blank);
+        case CellKind::Picture:
+            return !(gc.required && blank) && !(gc.term_rule && check_term(term_of_text(text), *gc.term_rule));
         case CellKind::Term: return !(gc.term_rule && check_term(term_of_text(text), *gc.term_rule));
         case CellKind::MonthYear: return !(gc.required && blank) && !month_year_refusal(gc, text);
         case CellKind::Window:

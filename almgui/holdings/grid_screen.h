@@ -156,7 +156,9 @@ struct GridColumn {
     CellKind kind = CellKind::Text;
     int max_length = 0;      // Text
     std::string mask{};        // Picture
-    // Term: the refusals of a typed term; none: any term is taken.
+    // Term: the refusals of a typed term; none: any term is taken. A
+    // Picture "99-99" of years and months is judged by it too, its text
+    // kept as typed.
     const TermMessages* term_rule = nullptr;
     // Window: the refusals of a typed window; none: a required one must not
     // be blank.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "almgui/holdings/holdings_screen.h"
 #include "almgui/mbs_borrowed/mbs_checks.h"
 #include "almgui/mbs_borrowed/mbs_import.h"
 #include "almgui/mbs_borrowed/mbs_types.h"

@@ -5,6 +5,7 @@
 #include "almgui/business_loans/business_loan_checks.h"
 #include "almgui/business_loans/fixed_rate_mbls.h"
 #include "almgui/business_loans/ind_variable_rate_mbls.h"
+#include "almgui/business_loans/report_titles.h"
 #include "almgui/business_loans/variable_rate_mbls.h"
 #include "almgui/import/select_csv_file.h"
 #include "almgui/loan_params/fixed_rate.h"
@@ -85,6 +86,8 @@ std::vector<ScreenModule> screen_modules() {
         member_certs_module(),
         part1e_module(),
         part1f_module(),
+        part1g_titles_module(),
+        part1h_titles_module(),
         interest_rate_module(),
         yield_curve_module(),
         yield_frmbs_module(),

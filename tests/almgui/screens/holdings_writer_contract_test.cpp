@@ -317,6 +317,34 @@ TEST_P(HoldingsWriterContract, PrintCopy_WritesARowTheChecksRefuse) {
     EXPECT_EQ(files(), before);
 }
 
+// The print copy is the grid as the save would write it, and printing
+// leaves the screen as it was: still changed, Save still on, its cells and
+// colours kept. Only exactly red stops it: the current row's yellow, the
+// greys and the magenta of a loan the import lacked do not.
+TEST_P(HoldingsWriterContract, PrintCopy_IsWhatTheSaveWritesAndChangesNothing) {
+    open_fixture();
+    const int last = frame->row_count();
+    const int col = int(frame->spec().columns.size());
+    sheet().set_back_color(1, last, grid::kMagenta);
+    sheet().set_back_color(col, last, grid::kLightGrey);
+    sheet().set_back_color(2, 1, grid::kYellow);
+    frame->set_changed();
+    const Files before = files();
+    const std::string first_cell = sheet().text(1, 1);
+    EXPECT_EQ(print(), 0);
+    const std::string copy = scenario_bytes(the_case.print_copy);
+    EXPECT_EQ(print(), 0);
+    EXPECT_BYTES_EQ(copy, scenario_bytes(the_case.print_copy));
+    EXPECT_EQ(files(), before);
+    EXPECT_TRUE(frame->changed());
+    EXPECT_EQ(sheet().back_color(1, last), grid::kMagenta);
+    EXPECT_EQ(sheet().text(1, 1), first_cell);
+    EXPECT_TRUE(user.boxes().empty());
+
+    ASSERT_EQ(save(), 0);
+    EXPECT_BYTES_EQ(scenario_bytes(data_file), copy);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryWriter, HoldingsWriterContract, ::testing::ValuesIn(writer_windows()),
                          [](const auto& info) { return info.param; });
 
