@@ -281,9 +281,7 @@ TEST_F(Part1hImport, NewLoans_UnusableValuesInRedCellsAndTheIntervalReminderAfte
     }
     // The writer refuses them as it does any red cell.
     user.answer(Answer::OK);
-    Integer status = 0;
-    save_pt_1h("ivrmbls.dat", status);
-    EXPECT_EQ(status, -1);
+    EXPECT_EQ(save_status("ivrmbls.dat"), -1);
 }
 
 // A loan without a staged method keeps the row's method, and the row's
@@ -313,9 +311,7 @@ TEST_F(Part1hImport, NoStagedMethod_MatchedRowKeepsItsMethodAndItsOwnFigures) {
     EXPECT_TRUE(red_cols(1).empty());
     EXPECT_TRUE(red_cols(2).empty());
     // Both save as they stand.
-    Integer status = 0;
-    save_pt_1h("ivrmbls.dat", status);
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(save_status("ivrmbls.dat"), 0);
 }
 
 // A hybrid balloon loan starts with a one-month fixed-rate term; two staged

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "almgui/business_loans/ind_variable_rate_mbls.h"
+#include "almgui/business_loans/part1h_writer.h"
 #include "tests/almgui/business_loans/part1e_rig.h"
 
 namespace tessaly::alm::part1h_rig {
@@ -75,6 +76,12 @@ protected:
         ih_screen = std::make_unique<IndVariableRateMbls>();
         ih_screen->open();
         return *ih_screen;
+    }
+    // The writer's status after saving the open screen into `file`.
+    Integer save_status(const std::string& file) {
+        Integer status = 0;
+        save_pt_1h(file, status);
+        return status;
     }
     grid::Sheet& g() { return ih_screen->grid(); }
     int bg(int col, int row) { return g().back_color(col, row); }

@@ -23,19 +23,16 @@ using part1h_rig::Loan;
 using test_rig::line_of;
 namespace c = part1h_col;
 
+// The three files a save writes together, as they stand.
+using Files = std::vector<std::string>;
+
 class Part1hWriter : public part1h_rig::Part1hRig {
 protected:
-    Integer save() {
-        Integer status = 0;
-        save_pt_1h("ivrmbls.dat", status);
-        return status;
-    }
-    struct Files {
-        std::string ivrmbls, finance, fmvinc;
-        bool operator==(const Files&) const = default;
-    };
+    Integer save() { return save_status("ivrmbls.dat"); }
     Files files() {
-        return {scenario_bytes("ivrmbls.dat"), scenario_bytes("finance.dat"), scenario_bytes("fmvinc.dat")};
+        Files out;
+        for (const char* name : {"ivrmbls.dat", "finance.dat", "fmvinc.dat"}) out.push_back(scenario_bytes(name));
+        return out;
     }
 };
 
@@ -65,7 +62,7 @@ TEST_F(Part1hWriter, EveryMethod_GoldenFileAndLoadThenSaveIsByteIdentical) {
     ASSERT_TRUE(ih_screen->close());
     open_existing();
     ASSERT_EQ(save(), 0);
-    EXPECT_BYTES_EQ(first.ivrmbls, scenario_bytes("ivrmbls.dat"));
+    EXPECT_BYTES_EQ(first[0], scenario_bytes("ivrmbls.dat"));
     EXPECT_EQ(files(), first);
 }
 
@@ -124,58 +121,53 @@ TEST_F(Part1hWriter, RedCell_RefusedWithThePartsLineAndNothingWritten) {
     EXPECT_EQ(files(), before);
 }
 
+// A second row made from the valid first by `change`, and what its save meets.
 struct RowCheck {
     const char* name;
-    Loan row;
+    void (*change)(Loan&);
     const char* message;  // nullptr: the row passes
     int red_col;
 };
 
 void PrintTo(const RowCheck& k, std::ostream* os) { *os << k.name; }
 
-Loan with(std::function<void(Loan&)> change) {
-    Loan l;
-    change(l);
-    return l;
-}
-
 // The statement date is 06-15-24; the loans originate 03-20 unless changed.
 const RowCheck row_checks[] = {
     {"hybrid repricing a month before its fixed term ends",
-     with([](Loan& l) { l.method = 5, l.originated[0] = 1, l.fixed[0] = 3, l.repricing[0] = 12, l.repricing[1] = 22; }),
+     [](Loan& l) { l.method = 5, l.originated[0] = 1, l.fixed[0] = 3, l.repricing[0] = 12, l.repricing[1] = 22; },
      "The First Repricing Date must be at the end of or after the Fixed-Rate Term.", c::first_repricing},
     {"hybrid repricing as its fixed term ends",
-     with([](Loan& l) { l.method = 5, l.originated[0] = 1, l.fixed[0] = 3, l.repricing[0] = 1, l.repricing[1] = 23; }),
+     [](Loan& l) { l.method = 5, l.originated[0] = 1, l.fixed[0] = 3, l.repricing[0] = 1, l.repricing[1] = 23; },
      nullptr, 0},
-    {"repricing before origination", with([](Loan& l) { l.repricing[0] = 2, l.repricing[1] = 20; }),
+    {"repricing before origination", [](Loan& l) { l.repricing[0] = 2, l.repricing[1] = 20; },
      "The 1st Repricing Date must be on or after the loan Origination Date.", c::first_repricing},
-    {"repricing in the origination month", with([](Loan& l) { l.repricing[1] = 20; }), nullptr, 0},
-    {"repricing month 13", with([](Loan& l) { l.repricing[0] = 13; }),
+    {"repricing in the origination month", [](Loan& l) { l.repricing[1] = 20; }, nullptr, 0},
+    {"repricing month 13", [](Loan& l) { l.repricing[0] = 13; },
      "The 1st Repricing Date month must be between 1 and 12.", c::first_repricing},
-    {"rate below the floor", with([](Loan& l) { l.rate = 3.999, l.floor = 4; }),
+    {"rate below the floor", [](Loan& l) { l.rate = 3.999, l.floor = 4; },
      "The Rate cannot be less than the floor", c::floor},
-    {"rate at the floor", with([](Loan& l) { l.rate = 4, l.floor = 4; }), nullptr, 0},
+    {"rate at the floor", [](Loan& l) { l.rate = 4, l.floor = 4; }, nullptr, 0},
     {"fixed term as long as the original",
-     with([](Loan& l) { l.method = 5, l.fixed[0] = 20, l.repricing[1] = 40; }), nullptr, 0},
-    {"fixed term a month longer", with([](Loan& l) { l.method = 5, l.fixed[0] = 20, l.fixed[1] = 1; }),
+     [](Loan& l) { l.method = 5, l.fixed[0] = 20, l.repricing[1] = 40; }, nullptr, 0},
+    {"fixed term a month longer", [](Loan& l) { l.method = 5, l.fixed[0] = 20, l.fixed[1] = 1; },
      "The Fixed Rate Term must be <= the Original Term.", c::fixed_term},
-    {"balloon as long as the original", with([](Loan& l) { l.method = 2, l.balloon[0] = 20; }),
+    {"balloon as long as the original", [](Loan& l) { l.method = 2, l.balloon[0] = 20; },
      "The Balloon Term must be < the Original Term.", c::balloon_term},
-    {"interest only as long as the original", with([](Loan& l) { l.method = 4, l.io[0] = 20; }),
+    {"interest only as long as the original", [](Loan& l) { l.method = 4, l.io[0] = 20; },
      "The Interest Only Term must be < the Original Term.", c::io_term},
-    {"original term over 720 months", with([](Loan& l) { l.original[0] = 59, l.original[1] = 13; }),
+    {"original term over 720 months", [](Loan& l) { l.original[0] = 59, l.original[1] = 13; },
      "The Original Term must be <= 60 years.", c::original_term},
-    {"original term of 720 months", with([](Loan& l) { l.original[0] = 60; }), nullptr, 0},
+    {"original term of 720 months", [](Loan& l) { l.original[0] = 60; }, nullptr, 0},
     {"interest only over 60 years",
-     with([](Loan& l) { l.method = 6, l.original[0] = 60, l.fixed[0] = 1, l.io[0] = 61; }),
+     [](Loan& l) { l.method = 6, l.original[0] = 60, l.fixed[0] = 1, l.io[0] = 61; },
      "The Balloon, or Interest Only Term must be <= 60 years.", c::io_term},
-    {"fixed term of 12 months", with([](Loan& l) { l.method = 5, l.fixed[1] = 12; }),
+    {"fixed term of 12 months", [](Loan& l) { l.method = 5, l.fixed[1] = 12; },
      "The number of months must be < 12.", c::fixed_term},
-    {"originated the month after", with([](Loan& l) { l.originated[0] = 7, l.originated[1] = 24; }),
+    {"originated the month after", [](Loan& l) { l.originated[0] = 7, l.originated[1] = 24; },
      "The Origination Date must be on or before the Financial Statement Date.", c::originated},
     {"originated in the statement month",
-     with([](Loan& l) { l.originated[0] = l.repricing[0] = 6, l.originated[1] = l.repricing[1] = 24; }), nullptr, 0},
-    {"per 100 meets no term check", with([](Loan& l) { l.method = 8, l.original[0] = 99; }), nullptr, 0},
+     [](Loan& l) { l.originated[0] = l.repricing[0] = 6, l.originated[1] = l.repricing[1] = 24; }, nullptr, 0},
+    {"per 100 meets no term check", [](Loan& l) { l.method = 8, l.original[0] = 99; }, nullptr, 0},
 };
 
 // What a save of the case's two rows did.
@@ -212,7 +204,9 @@ class Part1hRowCheck : public Part1hWriter, public ::testing::WithParamInterface
 
 TEST_P(Part1hRowCheck, StopsAtTheFirstFailureWritingNothing) {
     const RowCheck& k = GetParam();
-    open({Loan{}, k.row});
+    Loan second;
+    k.change(second);
+    open({Loan{}, second});
     const Files before = files();
     if (k.message) user.answer_when(k.message, Answer::OK);
     const int beeps_before = beeps();
