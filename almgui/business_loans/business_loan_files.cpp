@@ -8,7 +8,8 @@ namespace {
 
 using Kind = HoldingsField::Kind;
 
-// The most rows a portfolio screen holds.
+// The most rows a portfolio screen holds (an individual-loan screen's is
+// individual_loan_rows).
 constexpr int portfolio_rows = 1000;
 
 // The items of one record by field name.
@@ -88,39 +89,6 @@ BusinessLoanFile<Record> read_by_layout(rt::TextReader& in, const HoldingsLayout
     f.validity = file.head.validity;
     f.row_count = file.head.row_count;
     for (const HoldingsRecord& r : file.records) f.records.push_back(convert(r));
-    return f;
-}
-
-LoanTerm term(rt::TextReader& in) {
-    LoanTerm t;
-    t.years = in.input_integer();
-    t.months = in.input_integer();
-    return t;
-}
-
-LoanMonth month(rt::TextReader& in) {
-    LoanMonth m;
-    m.month = in.input_integer();
-    m.year = in.input_integer();
-    return m;
-}
-
-// The 24-character text that opens a record and the blank after it.
-std::string name(rt::TextReader& in) {
-    std::string text = in.input_chars(24);
-    in.input_chars(1);
-    return text;
-}
-
-template <class Record, class ReadRecord>
-BusinessLoanFile<Record> read_file(rt::TextReader& in, ReadRecord read_record) {
-    BusinessLoanFile<Record> f;
-    f.validity = in.input_integer();
-    f.row_count = in.input_integer();
-    if (f.row_count < 0)
-        throw rt::RuntimeError(rt::err::type_mismatch, in.name() + ": row count " + std::to_string(f.row_count));
-    if (f.validity == 1) return f;
-    for (int r = 1; r <= f.row_count; ++r) f.records.push_back(read_record(in));
     return f;
 }
 
@@ -214,24 +182,50 @@ BusinessLoanFile<VrmblsRecord> read_vrmbls(rt::TextReader& in) {
     return read_by_layout(in, vrmbls_layout(), vrmbls_record);
 }
 
+const HoldingsLayout& ifrmbls_layout() {
+    static const HoldingsLayout layout = {
+        chars("loan_id", 24),
+        integer("line"),
+        value_text("balance"),
+        integer("method"),
+        dbl("per_100"),
+        whole("originated_month"),
+        whole("originated_year"),
+        whole("original_years"),
+        whole("original_months"),
+        whole("io_years"),
+        whole("io_months"),
+        whole("balloon_years"),
+        whole("balloon_months"),
+        value_text("loan_rate"),
+        value_text("rsf"),
+        value_text("prepayment"),
+        single("risk_weight"),
+    };
+    return layout;
+}
+
+IfrmblsRecord ifrmbls_record(const HoldingsRecord& record) {
+    const Fields f(ifrmbls_layout(), record);
+    IfrmblsRecord r;
+    r.loan_id = f.text("loan_id");
+    r.line = f.integer("line");
+    r.balance = f.single("balance");
+    r.method = f.integer("method");
+    r.per_100 = f.single("per_100");
+    r.originated = f.month("originated_month", "originated_year");
+    r.original_term = f.term("original_years", "original_months");
+    r.interest_only_term = f.term("io_years", "io_months");
+    r.balloon_term = f.term("balloon_years", "balloon_months");
+    r.loan_rate = f.single("loan_rate");
+    r.rsf = f.single("rsf");
+    r.prepayment = f.single("prepayment");
+    r.risk_weight = f.single("risk_weight");
+    return r;
+}
+
 BusinessLoanFile<IfrmblsRecord> read_ifrmbls(rt::TextReader& in) {
-    return read_file<IfrmblsRecord>(in, [](rt::TextReader& in) {
-        IfrmblsRecord r;
-        r.loan_id = name(in);
-        r.line = in.input_integer();
-        r.balance = in.input_single();
-        r.method = in.input_integer();
-        r.per_100 = in.input_single();
-        r.originated = month(in);
-        r.original_term = term(in);
-        r.interest_only_term = term(in);
-        r.balloon_term = term(in);
-        r.loan_rate = in.input_single();
-        r.rsf = in.input_single();
-        r.prepayment = in.input_single();
-        r.risk_weight = in.input_single();
-        return r;
-    });
+    return read_by_layout(in, ifrmbls_layout(), ifrmbls_record, individual_loan_rows);
 }
 
 const HoldingsLayout& ivrmbls_layout() {

@@ -3,8 +3,19 @@
 #include <utility>
 
 #include "platform/runtime/numbers.h"
+#include "platform/runtime/state_reset.h"
 
 namespace tessaly::alm {
+
+BusinessLoanTables& business_loan_tables() {
+    static BusinessLoanTables tables;
+    return tables;
+}
+
+namespace {
+const bool tables_reset_registered =
+    rt::register_state_reset("business-loan tables", [] { business_loan_tables() = BusinessLoanTables{}; });
+}  // namespace
 
 using K = CellKind;
 using D = NewRowDefault;

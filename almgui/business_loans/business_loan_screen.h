@@ -13,6 +13,24 @@
 
 namespace tessaly::alm {
 
+// The 1E and 1F row counts and lists, one struct registered for reset.
+struct BusinessLoanTables {
+    Integer part1e_row_count = 0;
+    // "22  *<title of line 22>" .. "25  *...": filled at every opening.
+    TextList part1e_line_list{};
+    // "Amortizing Term" .. "$ per 100".
+    TextList part1e_method_list{};
+    Integer part1f_row_count = 0;
+    // "37  *<title>" .. "40  *...", "44  *...": filled at every opening.
+    TextList part1f_line_list{};
+    TextList part1f_method_list{};
+    // "Anniv.", "Cal.-Jan" .. "Cal.-Dec".
+    TextList part1f_repricing_basis_list{};
+    // "   00-01", "   00-03", "   00-06", "   01-00".
+    TextList part1f_repricing_interval_list{};
+};
+BusinessLoanTables& business_loan_tables();
+
 // The method column of every business-loan grid.
 inline constexpr int business_loan_method_col = 4;
 

@@ -6,9 +6,7 @@
 #include "almgui/holdings/grid_screen.h"
 #include "almgui/statement/line_data.h"
 #include "common/data_files.h"
-#include "platform/forms/application.h"
 #include "platform/runtime/errors.h"
-#include "platform/runtime/numbers.h"
 
 namespace tessaly::alm {
 namespace {
@@ -65,7 +63,7 @@ bool save_switched_lines(const LoanWriter& w, const std::string& data_file,
     read_mbls_switches();
     for (int line = sums.first_line(); line <= sums.last_line(); ++line) {
         const bool part_line = std::find(w.lines.begin(), w.lines.end(), line) != w.lines.end();
-        if (!part_line || !line_switch[static_cast<size_t>(line)][static_cast<size_t>(w.switch_col)])
+        if (!part_line || !line_switch[static_cast<size_t>(line)][static_cast<size_t>(w.feed)])
             sums.keep_stored(line);
     }
     return save_with_statement_lines(data_file, write_data, sums);
@@ -77,17 +75,17 @@ void save_loans(const LoanWriter& w, const std::string& file_name, Integer& stat
     GridScreen* screen = grid_to_write(w, status);
     if (!screen) return;
     const int rows = rows_of(*screen);
-    bool matured = false;
+    LoanFindings found;
     for (int r = 1; r <= rows; ++r) {
-        if (!w.row_passes(*screen, r, matured)) {
+        if (!w.row_passes(*screen, r, found)) {
             status = -1;
             return;
         }
     }
-    if (matured) {
+    if (found.matured) {
+        status = -1;
         forms::beep();
         show_reminder(matured_loans_reminder);
-        status = -1;
         return;
     }
     const std::vector<HoldingsRecord> records = records_of(w, *screen);
@@ -119,18 +117,6 @@ void rebuild_loan_lines(const LoanWriter& w, const std::string& data_file) {
     }
     if (file.head.validity != 0) return;
     save_switched_lines(w, "", {}, sums_of(w, file.records));
-}
-
-std::string longest_term_message(const std::string& term) {
-    return "The " + term + " must be <= " + rt::format(Long(60), "00") + " years.";
-}
-
-bool saved_term_passes(GridScreen& screen, int col, int row, const Term& term, const std::string& too_long) {
-    return !refused_by(screen, col, row,
-                       check_term(term, {.over_60_years = too_long,
-                                         .zero = {},
-                                         .months = "The number of months must be < 12.",
-                                         .judge_in_months = true}));
 }
 
 }  // namespace tessaly::alm

@@ -5,9 +5,9 @@
 //   1. refuse a grid that still has a red cell (or a required number left
 //      empty): the Part's line and "all red cells must be defined before an
 //      analysis can be run.", in the save and in the print copy alike;
-//   2. run the Part's row checks, stopping at the first refusal; a loan
-//      whose term has run out (1G, 1H) is marked red and the checks go on,
-//      and one reminder after the last row refuses the save;
+//   2. run the Part's row checks, stopping at the first refusal; a matured
+//      loan (1G, 1H) is marked and the checks go on, and once every row has
+//      passed the one matured-loan reminder refuses the save;
 //   3. write the data file from the rows' records, and sum each row into its
 //      statement line;
 //   4. read mbllines.dat, then save the data file, finance.dat and
@@ -21,18 +21,22 @@
 #include "almgui/core/program_state.h"
 #include "almgui/holdings/holdings_file.h"
 #include "almgui/holdings/holdings_writer.h"
-#include "almgui/holdings/row_rules.h"
 
 namespace tessaly::alm {
 
 class GridScreen;
 
-// Shown once when loans of an individual-loan screen (1G, 1H) have matured,
-// by its opening and by its writer.
+// The reminder of matured loans, on loading an individual-loan screen and
+// from its save.
 inline constexpr const char* matured_loans_reminder =
     "At least one MBL's original term or balloon term has matured.\n"
     "This information and the Loan Origination Date(s) must be updated if the loan was refinanced.\n"
     "Red cells appear in the MBLs that have matured.";
+
+// What the row checks of one save found without stopping.
+struct LoanFindings {
+    bool matured = false;  // a loan whose original or balloon term has run out
+};
 
 struct LoanWriter {
     std::string part;       // "Part 1E", in the message of a failed save
@@ -42,14 +46,14 @@ struct LoanWriter {
     const HoldingsLayout* layout = nullptr;  // the data file's record
     // The statement lines the Part may feed, in order (22-25, or 37-40 and 44).
     std::vector<int> lines;
-    // The most rows the data file holds.
+    // Which screens the loan-line switches give those lines to: 1 the
+    // portfolio screens (1E, 1F), 2 the individual-loan screens (1G, 1H).
+    int feed = 1;
+    // The rows its saved file may hold.
     int max_rows = 1000;
-    // The column of mbllines.dat that gives a line to the Part's kind of
-    // screen: 1 the portfolios (1E, 1F), 2 the individual loans (1G, 1H).
-    int switch_col = 1;
     // The Part's checks of a row, in their order; false once one refused
-    // its cell (refuse_cell). A matured loan sets `matured` and passes.
-    std::function<bool(GridScreen&, int row, bool& matured)> row_passes;
+    // its cell (refuse_cell).
+    std::function<bool(GridScreen&, int row, LoanFindings&)> row_passes;
     // The fields of a row's record no column fills by itself; none: every
     // field comes from its column.
     std::function<void(GridScreen&, int row, HoldingsRecord&)> complete_record;
@@ -68,11 +72,5 @@ void save_loans_for_print(const LoanWriter& writer, const std::string& file_name
 // scenario without the file, or with the draft marker in it, keeps them.
 // Throws rt::RuntimeError; the statement is then as it was.
 void rebuild_loan_lines(const LoanWriter& writer, const std::string& data_file);
-
-// A saved term of the row at most 60 years (in months) of at most 11 months;
-// false after refusing the cell with `too_long` or the months' message.
-bool saved_term_passes(GridScreen& screen, int col, int row, const Term& term, const std::string& too_long);
-// "The <term> must be <= 60 years."
-std::string longest_term_message(const std::string& term);
 
 }  // namespace tessaly::alm

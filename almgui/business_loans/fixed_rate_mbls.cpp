@@ -12,10 +12,6 @@ namespace tessaly::alm {
 namespace c = part1e_col;
 namespace m = part1e_method;
 
-Integer part1e_row_count = 0;
-TextList part1e_line_list;
-TextList part1e_method_list;
-
 namespace {
 
 const TextList& method_names() {
@@ -29,7 +25,7 @@ const TextList& method_names() {
 GridScreenSpec part1e_spec() {
     GridScreenSpec s = business_loan_spec(
         {.form_name = "Fixed_Rate_MBLs", .screen = Screen::Fixed_Rate_MBLs, .part = "1E", .file_stem = "frmbls"},
-        "BUSINESS LOANS", &part1e_method_list);
+        "BUSINESS LOANS", &business_loan_tables().part1e_method_list);
     s.section_label = "E. FIXED-RATE MEMBER BUSINESS LOAN PORTFOLIOS";
     s.bank_section_label = "E. FIXED-RATE COMMERCIAL LOAN PORTFOLIOS";
     s.part_title = "PART 1E - FIXED-RATE MEMBER BUSINESS LOANS";
@@ -40,9 +36,9 @@ GridScreenSpec part1e_spec() {
     s.columns = {
         col::loan_type(),
         {.key = "line", .header = {" ", " ", "Line", "No.*"}, .width = 24, .kind = K::List,
-         .items = &part1e_line_list, .required = true, .fields = {"line"}, .first_line = part1e_first_line},
+         .items = &business_loan_tables().part1e_line_list, .required = true, .fields = {"line"}, .first_line = part1e_first_line},
         col::balance(),
-        col::method(15, &part1e_method_list),
+        col::method(15, &business_loan_tables().part1e_method_list),
         col::per_100(m::per_100),
         // The class of a row is its method's position (0 for none, which
         // takes the original term only).
@@ -65,7 +61,7 @@ GridScreenSpec part1e_spec() {
     return s;
 }
 
-FixedRateMbls::FixedRateMbls() : GridScreen(part1e_spec(), part1e_row_count) {}
+FixedRateMbls::FixedRateMbls() : GridScreen(part1e_spec(), business_loan_tables().part1e_row_count) {}
 
 FixedRateMbls* part1e_screen() { return static_cast<FixedRateMbls*>(grid_screen_of("Fixed_Rate_MBLs")); }
 
@@ -80,8 +76,8 @@ ScreenModule part1e_module() {
 // ---- Loading ----------------------------------------------------------------------
 
 void FixedRateMbls::D_set_list_values() {
-    part1e_line_list = statement_line_items(part1e_first_line, part1e_last_line);
-    part1e_method_list = method_names();
+    business_loan_tables().part1e_line_list = statement_line_items(part1e_first_line, part1e_last_line);
+    business_loan_tables().part1e_method_list = method_names();
 }
 
 void FixedRateMbls::row_loaded(int r, const HoldingsRecord&) {

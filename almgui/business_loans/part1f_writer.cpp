@@ -2,6 +2,7 @@
 
 #include "almgui/business_loans/business_loan_files.h"
 #include "almgui/business_loans/business_loan_writer.h"
+#include "almgui/business_loans/loan_rules.h"
 #include "almgui/business_loans/variable_rate_mbls.h"
 #include "almgui/holdings/row_rules.h"
 #include "almgui/holdings/validators.h"
@@ -14,10 +15,6 @@ namespace m = part1f_method;
 
 namespace {
 
-bool term_passes(GridScreen& screen, int col, int row, const Term& term, const char* name) {
-    return saved_term_passes(screen, col, row, term, longest_term_message(name));
-}
-
 bool any_of(std::initializer_list<int> methods, int method) {
     for (int k : methods)
         if (k == method) return true;
@@ -25,10 +22,10 @@ bool any_of(std::initializer_list<int> methods, int method) {
 }
 
 // The checks of a row in their order; true when it passes.
-bool row_passes(GridScreen& screen, int row, bool& /*matured*/) {
+bool row_passes(GridScreen& screen, int row, LoanFindings&) {
     const grid::Sheet& g = screen.grid();
     auto fail = [&](int col, const std::string& message) { return refuse_cell(screen, col, row, message); };
-    const int method = list_index(g.text(c::method, row), part1f_method_list);
+    const int method = list_index(g.text(c::method, row), business_loan_tables().part1f_method_list);
     const Term original = term_of_text(g.text(c::original_term, row));
     const Term fixed = term_of_text(g.text(c::fixed_term, row));
     const Term io = term_of_text(g.text(c::io_term, row));
@@ -36,10 +33,11 @@ bool row_passes(GridScreen& screen, int row, bool& /*matured*/) {
     const bool has_fixed = any_of({m::hybrid, m::hybrid_io, m::hybrid_io_balloon}, method);
     const bool has_io = any_of({m::interest_only, m::hybrid_io, m::hybrid_io_balloon}, method);
     const bool has_balloon = any_of({m::balloon, m::hybrid_io_balloon}, method);
-    if (method < m::per_100 && !term_passes(screen, c::original_term, row, original, "Original Term")) return false;
-    if (has_fixed && !term_passes(screen, c::fixed_term, row, fixed, "Fixed Rate Term")) return false;
-    if (has_io && !term_passes(screen, c::io_term, row, io, "Interest Only Term")) return false;
-    if (has_balloon && !term_passes(screen, c::balloon_term, row, balloon, "Balloon Term")) return false;
+    if (method < m::per_100 && !loan_term_passes(screen, c::original_term, row, original, "Original Term"))
+        return false;
+    if (has_fixed && !loan_term_passes(screen, c::fixed_term, row, fixed, "Fixed Rate Term")) return false;
+    if (has_io && !loan_term_passes(screen, c::io_term, row, io, "Interest Only Term")) return false;
+    if (has_balloon && !loan_term_passes(screen, c::balloon_term, row, balloon, "Balloon Term")) return false;
     if (has_balloon && balloon.in_months() >= original.in_months())
         return fail(c::balloon_term, "The Balloon Term must be < the Original Term.");
     if (has_io && io.in_months() >= original.in_months())
@@ -50,12 +48,7 @@ bool row_passes(GridScreen& screen, int row, bool& /*matured*/) {
         return fail(c::fixed_term, "The Fixed Rate Term must be < the Balloon Term.");
     if (method == m::hybrid_io_balloon && io.in_months() >= balloon.in_months())
         return fail(c::io_term, "The Interest Only Term must be < the Balloon Term.");
-    const MonthYear offered = month_year_of_text(g.text(c::first_offered, row));
-    if (offered.key() > statement_date_key)
-        return fail(c::first_offered, "The Origination Date must be on or before the Financial Statement Date.");
-    if (refused_by(screen, c::first_offered, row,
-                   check_month(offered.month, "The Origination Date month must be between 1 and 12.")))
-        return false;
+    if (!loan_date_passes(screen, c::first_offered, row)) return false;
     if (rt::csng(g.number(c::yield, row)) < rt::csng(g.number(c::floor, row)))
         return fail(c::floor, "The Average Yield cannot be less than the floor");
     return true;
@@ -71,7 +64,7 @@ void set(HoldingsRecord& record, const char* name, const std::string& text, doub
 // from the term (anniversary) or the list item (calendar).
 void complete_record(GridScreen& screen, int row, HoldingsRecord& record) {
     const grid::Sheet& g = screen.grid();
-    const int basis = list_index(g.text(c::basis, row), part1f_repricing_basis_list);
+    const int basis = list_index(g.text(c::basis, row), business_loan_tables().part1f_repricing_basis_list);
     Long years = 0, months = 0;
     if (basis == 1) {
         set(record, "basis_code", "1");

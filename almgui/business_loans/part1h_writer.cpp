@@ -3,6 +3,7 @@
 #include "almgui/business_loans/business_loan_files.h"
 #include "almgui/business_loans/business_loan_writer.h"
 #include "almgui/business_loans/ind_variable_rate_mbls.h"
+#include "almgui/business_loans/loan_rules.h"
 #include "almgui/business_loans/variable_rate_mbls.h"
 #include "almgui/core/check_vocabulary.h"
 #include "almgui/holdings/row_rules.h"
@@ -28,13 +29,13 @@ Long months_between(const MonthYear& from, const MonthYear& to) {
 
 // The checks of a row in their order; true when it passes. A term that has
 // run out by the statement date marks the loan matured and the checks go on.
-bool row_passes(GridScreen& screen, int row, bool& matured) {
+bool row_passes(GridScreen& screen, int row, LoanFindings& found) {
     const grid::Sheet& g = screen.grid();
     auto fail = [&](int col, const std::string& message) { return refuse_cell(screen, col, row, message); };
     auto has_matured = [&](int term_col) {
         screen.grid().set_back_color(term_col, row, grid::kRed);
         screen.grid().set_back_color(c::originated, row, grid::kRed);
-        matured = true;
+        found.matured = true;
     };
     const int method = list_index(g.text(c::method, row), part1h_method_list);
     const MonthYear originated = month_year_of_text(g.text(c::originated, row));
@@ -47,18 +48,15 @@ bool row_passes(GridScreen& screen, int row, bool& matured) {
     const bool has_fixed = any_of({m::hybrid, m::hybrid_io, m::hybrid_io_balloon}, method);
     const bool has_io = any_of({m::interest_only, m::hybrid_io, m::hybrid_io_balloon}, method);
     const bool has_balloon = any_of({m::balloon, m::hybrid_io_balloon}, method);
-    const std::string io_or_balloon = longest_term_message("Balloon, or Interest Only Term");
+    const char* io_or_balloon = "Balloon, or Interest Only Term";
     if (has_original) {
-        if (!saved_term_passes(screen, c::original_term, row, original, longest_term_message("Original Term")))
-            return false;
+        if (!loan_term_passes(screen, c::original_term, row, original, "Original Term")) return false;
         if (original.in_months() <= elapsed) has_matured(c::original_term);
     }
-    if (has_fixed &&
-        !saved_term_passes(screen, c::fixed_term, row, fixed, longest_term_message("Fixed Rate Term")))
-        return false;
-    if (has_io && !saved_term_passes(screen, c::io_term, row, io, io_or_balloon)) return false;
+    if (has_fixed && !loan_term_passes(screen, c::fixed_term, row, fixed, "Fixed Rate Term")) return false;
+    if (has_io && !loan_term_passes(screen, c::io_term, row, io, io_or_balloon)) return false;
     if (has_balloon) {
-        if (!saved_term_passes(screen, c::balloon_term, row, balloon, io_or_balloon)) return false;
+        if (!loan_term_passes(screen, c::balloon_term, row, balloon, io_or_balloon)) return false;
         if (balloon.in_months() <= elapsed) has_matured(c::balloon_term);
         if (balloon.in_months() >= original.in_months())
             return fail(c::balloon_term, "The Balloon Term must be < the Original Term.");
@@ -67,11 +65,7 @@ bool row_passes(GridScreen& screen, int row, bool& matured) {
         return fail(c::io_term, "The Interest Only Term must be < the Original Term.");
     if (has_fixed && fixed.in_months() > original.in_months())
         return fail(c::fixed_term, "The Fixed Rate Term must be <= the Original Term.");
-    if (originated.key() > statement_date_key)
-        return fail(c::originated, "The Origination Date must be on or before the Financial Statement Date.");
-    if (refused_by(screen, c::originated, row,
-                   check_month(originated.month, "The Origination Date month must be between 1 and 12.")))
-        return false;
+    if (!loan_date_passes(screen, c::originated, row)) return false;
     if (rt::csng(g.number(c::loan_rate, row)) < rt::csng(g.number(c::floor, row)))
         return fail(c::floor, "The Rate cannot be less than the floor");
     const MonthYear repricing = month_year_of_text(g.text(c::first_repricing, row));
@@ -92,8 +86,8 @@ const LoanWriter& writer() {
         .screen = [] { return static_cast<GridScreen*>(part1h_screen()); },
         .layout = &ivrmbls_layout(),
         .lines = variable_rate_lines(),
+        .feed = 2,
         .max_rows = individual_loan_rows,
-        .switch_col = 2,
         .row_passes = row_passes,
         .complete_record = nullptr,
         .add_to_sums =

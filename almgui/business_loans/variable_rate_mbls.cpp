@@ -12,12 +12,6 @@ namespace tessaly::alm {
 namespace c = part1f_col;
 namespace m = part1f_method;
 
-Integer part1f_row_count = 0;
-TextList part1f_line_list;
-TextList part1f_method_list;
-TextList part1f_repricing_basis_list;
-TextList part1f_repricing_interval_list;
-
 const std::vector<int>& variable_rate_lines() {
     static const std::vector<int> lines = {37, 38, 39, 40, 44};
     return lines;
@@ -42,7 +36,7 @@ GridScreenSpec part1f_spec() {
                                            .screen = Screen::Variable_Rate_MBLs,
                                            .part = "1F",
                                            .file_stem = "vrmbls"},
-                                          "BUSINESS LOANS", &part1f_method_list);
+                                          "BUSINESS LOANS", &business_loan_tables().part1f_method_list);
     s.section_label = "F. VARIABLE-RATE MEMBER BUSINESS LOAN PORTFOLIOS";
     s.bank_section_label = "F. VARIABLE-RATE COMMERCIAL LOANS";
     s.part_title = "PART 1F - VARIABLE-RATE MEMBER BUSINESS LOANS";
@@ -52,9 +46,9 @@ GridScreenSpec part1f_spec() {
     s.columns = {
         col::loan_type(),
         {.key = "line", .header = {" ", " ", "Line", "No.*"}, .width = 24, .kind = K::List,
-         .items = &part1f_line_list, .required = true, .fields = {"line"}, .item_lines = variable_rate_lines()},
+         .items = &business_loan_tables().part1f_line_list, .required = true, .fields = {"line"}, .item_lines = variable_rate_lines()},
         col::balance(),
-        col::method(17, &part1f_method_list),
+        col::method(17, &business_loan_tables().part1f_method_list),
         col::per_100(m::per_100),
         col::original_term({" ", "Original", "Term", "(yy-mm)"}, {0, 1, 2, 3, 4, 5, 6, 7}),
         col::term("fixed_term", {"Fixed-", "Rate", "Term", "(yy-mm)"}, {"fixed_years", "fixed_months"},
@@ -71,7 +65,7 @@ GridScreenSpec part1f_spec() {
         // The basis and the interval hold two fields each, written as the
         // basis says: the screen loads them and the writer saves them.
         {.key = "basis", .header = {"Anniv. or", "Calendar", "Repricing", "w/1st Mo"}, .width = 9, .kind = K::List,
-         .items = &part1f_repricing_basis_list, .required = true},
+         .items = &business_loan_tables().part1f_repricing_basis_list, .required = true},
         {.key = "interval", .header = {" ", "Repricing", "Interval", "(yy-mm)"}, .width = 8, .kind = K::Picture,
          .mask = "99-99", .new_row = D::not_applicable()},
         col::rate("annual_cap", {" ", " ", "Annual", "Cap(%)"}, K::Percent, "2"),
@@ -85,7 +79,7 @@ GridScreenSpec part1f_spec() {
     return s;
 }
 
-VariableRateMbls::VariableRateMbls() : GridScreen(part1f_spec(), part1f_row_count) {}
+VariableRateMbls::VariableRateMbls() : GridScreen(part1f_spec(), business_loan_tables().part1f_row_count) {}
 
 VariableRateMbls* part1f_screen() {
     return static_cast<VariableRateMbls*>(grid_screen_of("Variable_Rate_MBLs"));
@@ -111,7 +105,7 @@ void VariableRateMbls::set_cell_to_repricing_basis_list(int row, Integer basis, 
 }
 
 void VariableRateMbls::set_cell_to_repricing_interval_list(int row, int item) {
-    set_cell_to_list(grid(), c::interval, row, part1f_repricing_interval_list, item);
+    set_cell_to_list(grid(), c::interval, row, business_loan_tables().part1f_repricing_interval_list, item);
     grid().set_back_color(c::interval, row, grid::kWhite);
     grid().set_fore_color(c::interval, row, grid::kBlack);
 }
@@ -119,12 +113,12 @@ void VariableRateMbls::set_cell_to_repricing_interval_list(int row, int item) {
 // ---- Loading ----------------------------------------------------------------------
 
 void VariableRateMbls::D_set_list_values() {
-    part1f_line_list = statement_line_items(variable_rate_lines());
-    part1f_method_list = variable_rate_method_names();
-    part1f_repricing_basis_list = {"Anniv.",   "Cal.-Jan", "Cal.-Feb", "Cal.-Mar", "Cal.-Apr",
+    business_loan_tables().part1f_line_list = statement_line_items(variable_rate_lines());
+    business_loan_tables().part1f_method_list = variable_rate_method_names();
+    business_loan_tables().part1f_repricing_basis_list = {"Anniv.",   "Cal.-Jan", "Cal.-Feb", "Cal.-Mar", "Cal.-Apr",
                                    "Cal.-May", "Cal.-Jun", "Cal.-Jul", "Cal.-Aug", "Cal.-Sep",
                                    "Cal.-Oct", "Cal.-Nov", "Cal.-Dec"};
-    part1f_repricing_interval_list = {"   00-01", "   00-03", "   00-06", "   01-00"};
+    business_loan_tables().part1f_repricing_interval_list = {"   00-01", "   00-03", "   00-06", "   01-00"};
 }
 
 void VariableRateMbls::row_loaded(int r, const HoldingsRecord& record) {
@@ -145,7 +139,7 @@ void VariableRateMbls::row_loaded(int r, const HoldingsRecord& record) {
 
 // A new interval must be entered after every change of the basis.
 void VariableRateMbls::basis_changed(int row) {
-    if (list_index(grid().text(c::basis, row), part1f_repricing_basis_list) == 1) {
+    if (list_index(grid().text(c::basis, row), business_loan_tables().part1f_repricing_basis_list) == 1) {
         set_cell_to_term(c::interval, row, 0, 0);
         grid().set_text(c::interval, row, "  -  ");
     } else {

@@ -35,6 +35,24 @@ std::vector<GridButton> holdings_buttons(std::string find_caption, int find_widt
     return row;
 }
 
+GridColumn id_column(std::vector<std::string> header, double toggle_narrow) {
+    return {.key = "id", .header = std::move(header), .width = 16, .toggle_above = 10, .toggle_narrow = toggle_narrow,
+            .toggle_wide = 16, .kind = CellKind::Text, .max_length = 12, .required = true, .fields = {"id"}};
+}
+
+GridColumn issuer_column(std::vector<std::string> header, double width, double toggle_narrow) {
+    return {.key = "issuer", .header = std::move(header), .width = width, .toggle_above = 20,
+            .toggle_narrow = toggle_narrow, .toggle_wide = 24, .kind = CellKind::Text, .max_length = 25,
+            .new_row_length = 24, .required = true, .fields = {"issuer"}};
+}
+
+GridColumn line_column(std::vector<std::string> header, const TextList* items, int first_line, double toggle_narrow,
+                       RedWithoutItem red_without_item) {
+    return {.key = "line", .header = std::move(header), .width = 24, .toggle_above = 23,
+            .toggle_narrow = toggle_narrow, .toggle_wide = 24, .kind = CellKind::List, .items = items,
+            .required = true, .fields = {"line"}, .first_line = first_line, .red_without_item = red_without_item};
+}
+
 GridColumn risk_weight_column(std::vector<std::string> header, NewRowDefault bank_new_row) {
     return {.key = "risk_weight", .header = std::move(header), .width = 0, .bank_width = 8,
             .kind = CellKind::Percent, .required = true, .new_row = NewRowDefault::not_applicable(),

@@ -40,6 +40,14 @@ GridScreenSpec holdings_spec(const HoldingsScreenName& name);
 // (its caption and width), Delete Row, Clear All Rows, Save and Close.
 std::vector<GridButton> holdings_buttons(std::string find_caption, int find_width, bool takes_imports);
 
+// The columns every security row starts with: the ID or CUSIP (12
+// characters), the issuer (25; 24 in a new row) and the statement line. A
+// right click narrows each to `toggle_narrow` and widens it back.
+GridColumn id_column(std::vector<std::string> header, double toggle_narrow);
+GridColumn issuer_column(std::vector<std::string> header, double width, double toggle_narrow);
+GridColumn line_column(std::vector<std::string> header, const TextList* items, int first_line, double toggle_narrow,
+                       RedWithoutItem red_without_item = RedWithoutItem::No);
+
 // The risk weight: loaded in both editions, shown (width 8) and saved only
 // in the bank edition; a new row there starts with `bank_new_row`.
 GridColumn risk_weight_column(std::vector<std::string> header,

@@ -53,7 +53,7 @@ TEST_F(Part1fScreen, AddRow_SevenRedCellsAndTheRiskWeightInTheBankEdition) {
 
 TEST_F(Part1fScreen, Basis_ReshapesTheIntervalWhichMustBeEnteredAgain) {
     new_row();
-    const TextList& bases = part1f_repricing_basis_list;
+    const TextList& bases = business_loan_tables().part1f_repricing_basis_list;
     g().user_pick(c::basis, 1, item_of(bases, "Anniv."));
     EXPECT_EQ(g().cell_type(c::interval, 1), grid::CellType::Picture);
     EXPECT_EQ(g().text(c::interval, 1), "  -  ");
@@ -95,7 +95,7 @@ TEST_F(Part1fScreen, Basis_ReshapesTheIntervalWhichMustBeEnteredAgain) {
 
 TEST_F(Part1fScreen, Method_ResetsTheTermsItUsesAndKeepsTheOriginal) {
     new_row();
-    const TextList& methods = part1f_method_list;
+    const TextList& methods = business_loan_tables().part1f_method_list;
     g().user_enter(c::original_term, 1, "1506");
     g().user_pick(c::method, 1, item_of(methods, "Hyb Int Only Balloon"));
     for (int col : {c::fixed_term, c::io_term, c::balloon_term}) {
