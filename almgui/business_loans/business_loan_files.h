@@ -102,6 +102,7 @@ const HoldingsLayout& frmbls_layout();
 // Its repricing basis is written "1 00 " (anniversary) or "2 " and the
 // month in print form; the interval's months have no blank after them.
 const HoldingsLayout& vrmbls_layout();
+const HoldingsLayout& ivrmbls_layout();
 
 // The origination month and year follow the $-per-100 figure.
 const HoldingsLayout& ifrmbls_layout();
@@ -110,7 +111,11 @@ const HoldingsLayout& ifrmbls_layout();
 // it reads as.
 FrmblsRecord frmbls_record(const HoldingsRecord& record);
 VrmblsRecord vrmbls_record(const HoldingsRecord& record);
+IvrmblsRecord ivrmbls_record(const HoldingsRecord& record);
 IfrmblsRecord ifrmbls_record(const HoldingsRecord& record);
+
+// The most rows a Part 1G or 1H file holds.
+inline constexpr int individual_loan_rows = 5000;
 
 // Each reads a whole file from an open reader. Throws rt::RuntimeError: 62
 // when the file ends before its row count is read, 13 for a negative row

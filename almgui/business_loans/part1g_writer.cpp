@@ -17,7 +17,7 @@ const LoanWriter& writer() {
         .layout = &ifrmbls_layout(),
         .lines = {22, 23, 24, 25},
         .feed = 2,
-        .max_rows = 5000,
+        .max_rows = individual_loan_rows,
         .row_passes = fixed_loan_checks("originated", true),
         .complete_record = nullptr,
         .add_to_sums =

@@ -12,11 +12,24 @@ namespace tessaly::alm {
 namespace c = part1f_col;
 namespace m = part1f_method;
 
-namespace {
+const std::vector<int>& variable_rate_lines() {
+    static const std::vector<int> lines = {37, 38, 39, 40, 44};
+    return lines;
+}
 
-const std::vector<int> kLines = {37, 38, 39, 40, 44};
+const TextList& variable_rate_method_names() {
+    static const TextList names = {"Amortizing Term", "Balloon", "Line of Credit",       "Interest Only",
+                                   "Hybrid",          "Hybrid Int. Only", "Hyb Int Only Balloon", "$ per 100"};
+    return names;
+}
 
-}  // namespace
+const TermMessages& repricing_interval_messages() {
+    static const TermMessages messages{.over_60_years = "The Repricing Term must be <= 30 years.",
+                                       .zero = "The repricing term must be > 0.",
+                                       .months = "The number of months must be < 12",
+                                       .most_years = 30};
+    return messages;
+}
 
 GridScreenSpec part1f_spec() {
     GridScreenSpec s = business_loan_spec({.form_name = "Variable_Rate_MBLs",
@@ -33,7 +46,7 @@ GridScreenSpec part1f_spec() {
     s.columns = {
         col::loan_type(),
         {.key = "line", .header = {" ", " ", "Line", "No.*"}, .width = 24, .kind = K::List,
-         .items = &business_loan_tables().part1f_line_list, .required = true, .fields = {"line"}, .item_lines = kLines},
+         .items = &business_loan_tables().part1f_line_list, .required = true, .fields = {"line"}, .item_lines = variable_rate_lines()},
         col::balance(),
         col::method(17, &business_loan_tables().part1f_method_list),
         col::per_100(m::per_100),
@@ -100,9 +113,8 @@ void VariableRateMbls::set_cell_to_repricing_interval_list(int row, int item) {
 // ---- Loading ----------------------------------------------------------------------
 
 void VariableRateMbls::D_set_list_values() {
-    business_loan_tables().part1f_line_list = statement_line_items(kLines);
-    business_loan_tables().part1f_method_list = {"Amortizing Term", "Balloon", "Line of Credit",       "Interest Only",
-                          "Hybrid",          "Hybrid Int. Only", "Hyb Int Only Balloon", "$ per 100"};
+    business_loan_tables().part1f_line_list = statement_line_items(variable_rate_lines());
+    business_loan_tables().part1f_method_list = variable_rate_method_names();
     business_loan_tables().part1f_repricing_basis_list = {"Anniv.",   "Cal.-Jan", "Cal.-Feb", "Cal.-Mar", "Cal.-Apr",
                                    "Cal.-May", "Cal.-Jun", "Cal.-Jul", "Cal.-Aug", "Cal.-Sep",
                                    "Cal.-Oct", "Cal.-Nov", "Cal.-Dec"};
@@ -141,13 +153,9 @@ void VariableRateMbls::interval_changed(int row) {
         accept(c::interval, row);
         return;
     }
-    const Term t = term_of_text(grid().text(c::interval, row));
-    if (t.years > 30 || (t.years == 30 && t.months > 0))
-        remind(c::interval, row, "The Repricing Term must be <= 30 years.");
-    else if (t.years == 0 && t.months == 0)
-        remind(c::interval, row, "The repricing term must be > 0.");
-    else if (t.months > 11)
-        remind(c::interval, row, "The number of months must be < 12");
+    if (const RuleMessage refused =
+            check_term(term_of_text(grid().text(c::interval, row)), repricing_interval_messages()))
+        remind(c::interval, row, *refused);
     else
         accept(c::interval, row);
 }

@@ -32,6 +32,14 @@ inline constexpr int amortizing = 1, balloon = 2, line_of_credit = 3, interest_o
 
 GridScreenSpec part1f_spec();
 
+// What the variable-rate loan grids (1F portfolios, 1H individual loans)
+// share beyond the business-loan columns: the statement lines they feed
+// (37-40, 44), the eight repayment methods and the refusals of a typed
+// repricing interval.
+const std::vector<int>& variable_rate_lines();
+const TextList& variable_rate_method_names();
+const TermMessages& repricing_interval_messages();
+
 class VariableRateMbls : public GridScreen {
 public:
     VariableRateMbls();

@@ -6,6 +6,7 @@
 #include "almgui/business_loans/business_loan_checks.h"
 #include "almgui/business_loans/fixed_rate_mbls.h"
 #include "almgui/business_loans/ind_fixed_rate_mbls.h"
+#include "almgui/business_loans/ind_variable_rate_mbls.h"
 #include "almgui/business_loans/report_titles.h"
 #include "almgui/business_loans/variable_rate_mbls.h"
 #include "almgui/import/select_csv_file.h"
@@ -101,10 +102,10 @@ std::vector<ScreenModule> screen_modules() {
         yield_frmbs_module(),
         yields_rates_module(),
         part1g_module(),
+        part1h_module(),
         fees_expenses_module(),
         fees_expenses_2_module(),
         index_rates_module(),
-        checks_module("Ind_Variable_Rate_MBLs", {{CheckId::pt_1h, check_pt_1h}}),
         fixed_rate_module(),
         variable_rate_module(),
         prepayment_modes_module(),

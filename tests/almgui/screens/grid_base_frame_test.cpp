@@ -59,7 +59,8 @@ protected:
         scenario_file("yldcurve.dat", "12\r\n60\r\n0  0  0  \r\n0  0  0  \r\n0  0  0  \r\n0  0  0  \r\n");
         scenario_file("frmbsyld.dat", "-300  -200  -100  100  200  300  \r\n0  0  0  0  0  0  \r\n"
                                       "0  0  0  0  0  0  \r\n0  0  0  0  0  0  \r\n");
-        for (const char* holdings : {"frbonds.dat", "vrbonds.dat", "frmbs.dat", "vrmbs.dat", "borrow.dat", "frmbls.dat", "vrmbls.dat", "ifrmbls.dat"})
+        for (const char* holdings : {"frbonds.dat", "vrbonds.dat", "frmbs.dat", "vrmbs.dat", "borrow.dat", "frmbls.dat", "vrmbls.dat",
+                                     "ifrmbls.dat", "ivrmbls.dat"})
             scenario_file(holdings, " 0 \r\n 0 \r\n");
         // The loan-parameter grids: one record of zeros per line.
         std::string frate;

@@ -80,6 +80,12 @@ const std::vector<WriterCase>& writer_cases() {
          "In PART 1G -  PARAMETERS FOR INDIVIDUAL FIXED-RATE MEMBER BUSINESS LOANS", "ifrmbls.tmp", {},
          {"balloon_term", "3000", "The Balloon Term must be < the Original Term.", " 30   0   0   0   30   0  "},
          "all red cells must be defined before an analysis can be run.", 3},
+        // Row 1 is a hybrid balloon loan on line 38 at 6%: a floor above its
+        // rate is refused.
+        {"Ind_Variable_Rate_MBLs", "business_loans/ivrmbls_every_method.dat", "Part 1H",
+         "In PART 1H -  PARAMETERS FOR VARIABLE-RATE INDIVIDUAL MEMBER BUSINESS LOANS", "ivrmbls.tmp", {},
+         {"floor", "9", "The Rate cannot be less than the floor", " 2 18 9 0 "},
+         "all red cells must be defined before an analysis can be run.", 3},
     };
     return cases;
 }
@@ -110,9 +116,9 @@ protected:
         install_screen_module(module);
         scenario_file("finance.dat", test_rig::finance_file());
         scenario_file("fmvinc.dat", test_rig::fmvinc_file());
-        // Lines 22 and 38 fed by the portfolio screens, 23 by the individual-loan screens.
+        // Lines 22 and 38 fed by the portfolio screens, 23 and 44 by the individual loans.
         scenario_file("mbllines.dat",
-                      "1 0 0\r\n0 1 0\r\n0 0 0\r\n0 0 0\r\n0 0 0\r\n1 0 0\r\n0 0 0\r\n0 0 0\r\n0 0 0\r\n");
+                      "1 0 0\r\n0 1 0\r\n0 0 0\r\n0 0 0\r\n0 0 0\r\n1 0 0\r\n0 0 0\r\n0 0 0\r\n0 1 0\r\n");
         scenario_file("index.dat", "Cost of Funds\r\nHouse Index\r\n 5 \r\n 4.5 \r\n 4 \r\n 3.5 \r\n 4 \r\n 4.25 \r\n"
                                    " 4.5 \r\n 1 \r\n 2 \r\n");
     }
