@@ -15,7 +15,7 @@ int rows_of(GridScreen& screen) { return std::min(screen.row_count(), screen.gri
 
 // The open screen when its grid may be written; nullptr (status -1) when
 // there is none or a cell refuses it.
-GridScreen* grid_to_write(const LoanWriter& w, Integer& status) {
+GridScreen* grid_to_write(const LoanWriter& w, const std::string& part_line, Integer& status) {
     GridScreen* screen = w.screen ? w.screen() : nullptr;
     if (!screen || !screen->is_open()) {
         status = -1;
@@ -30,7 +30,7 @@ GridScreen* grid_to_write(const LoanWriter& w, Integer& status) {
                                     [&](int col, int row) { return blocks_save(no_item_lists, *screen, col, row); });
     if (!red) return screen;
     g.set_back_color(red->first, red->second, grid::kRed);
-    refuse_red_cells(w.part_line, "all red cells must be defined before an analysis can be run.");
+    refuse_red_cells(part_line, "all red cells must be defined before an analysis can be run.");
     status = -1;
     return nullptr;
 }
@@ -72,7 +72,7 @@ bool save_switched_lines(const LoanWriter& w, const std::string& data_file,
 }  // namespace
 
 void save_loans(const LoanWriter& w, const std::string& file_name, Integer& status) {
-    GridScreen* screen = grid_to_write(w, status);
+    GridScreen* screen = grid_to_write(w, w.part_line, status);
     if (!screen) return;
     const int rows = rows_of(*screen);
     LoanFindings found;
@@ -101,7 +101,7 @@ void save_loans(const LoanWriter& w, const std::string& file_name, Integer& stat
 }
 
 void save_loans_for_print(const LoanWriter& w, const std::string& file_name, Integer& status) {
-    GridScreen* screen = grid_to_write(w, status);
+    GridScreen* screen = grid_to_write(w, w.print_part_line.empty() ? w.part_line : w.print_part_line, status);
     if (!screen) return;
     rt::TextWriter out = common::open_data_file_out(file_name);
     write_records(out, *w.layout, records_of(w, *screen));

@@ -41,6 +41,8 @@ struct LoanFindings {
 struct LoanWriter {
     std::string part;       // "Part 1E", in the message of a failed save
     std::string part_line;  // the first line of the red-cell refusal
+    // The print copy's first line where the Part words it otherwise.
+    std::string print_part_line{};
     // The Part's screen object; nullptr when there is none.
     std::function<GridScreen*()> screen;
     const HoldingsLayout* layout = nullptr;  // the data file's record

@@ -83,6 +83,8 @@ const LoanWriter& writer() {
     static const LoanWriter w{
         .part = "Part 1H",
         .part_line = "In PART 1H -  PARAMETERS FOR VARIABLE-RATE INDIVIDUAL MEMBER BUSINESS LOANS",
+        // The input report's copy keeps its own word order.
+        .print_part_line = "In PART 1H -  PARAMETERS FOR INDIVIDUAL VARIABLE-RATE MEMBER BUSINESS LOANS",
         .screen = [] { return static_cast<GridScreen*>(part1h_screen()); },
         .layout = &ivrmbls_layout(),
         .lines = variable_rate_lines(),

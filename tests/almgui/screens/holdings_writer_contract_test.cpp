@@ -46,6 +46,8 @@ struct WriterCase {
     std::string print_closing = "all red cells must be defined before printing.";
     // The fewest columns the empty-value test finds on the fixture.
     int required_cols = 4;
+    // The print copy's first line where it words the Part otherwise.
+    std::string print_part_line{};
 };
 
 const std::vector<WriterCase>& writer_cases() {
@@ -85,7 +87,8 @@ const std::vector<WriterCase>& writer_cases() {
         {"Ind_Variable_Rate_MBLs", "business_loans/ivrmbls_every_method.dat", "Part 1H",
          "In PART 1H -  PARAMETERS FOR VARIABLE-RATE INDIVIDUAL MEMBER BUSINESS LOANS", "ivrmbls.tmp", {},
          {"floor", "9", "The Rate cannot be less than the floor", " 2 18 9 0 "},
-         "all red cells must be defined before an analysis can be run.", 3},
+         "all red cells must be defined before an analysis can be run.", 3,
+         "In PART 1H -  PARAMETERS FOR INDIVIDUAL VARIABLE-RATE MEMBER BUSINESS LOANS"},
     };
     return cases;
 }
@@ -224,7 +227,9 @@ TEST_P(HoldingsWriterContract, RedCell_RefusesTheSaveAndThePrintCopyWithTheParts
         EXPECT_EQ(saving.box.text, refusal("all red cells must be defined before an analysis can be run."));
         EXPECT_EQ(saving.box.icon, dialogs::Icon::Exclamation);
         EXPECT_EQ(saving.shown_title, "CU/Tessaly");
-        EXPECT_EQ(user.boxes()[shown + 1].box.text, refusal(the_case.print_closing));
+        const std::string& print_line =
+            the_case.print_part_line.empty() ? the_case.part_line : the_case.print_part_line;
+        EXPECT_EQ(user.boxes()[shown + 1].box.text, print_line + "\n" + the_case.print_closing);
         EXPECT_EQ(files(), before);
         EXPECT_FALSE(scenario_has(the_case.print_copy));
     }
