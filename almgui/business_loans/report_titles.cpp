@@ -6,14 +6,6 @@ namespace tessaly::alm {
 
 namespace {
 
-const forms::Font bold_sans = [] {
-    forms::Font font;
-    font.name = "MS Sans Serif";
-    font.size = 8.25;
-    font.bold = true;
-    return font;
-}();
-
 // The two dialogs differ only in their Part's letter, files and default lines.
 FormScreenSpec titles_spec(Screen id, const std::string& part, const std::string& file,
                            const std::string& second_default) {
@@ -39,7 +31,7 @@ FormScreenSpec titles_spec(Screen id, const std::string& part, const std::string
         .file = file,
         .fields = {title(0, "Label8", 960, 3450, "PART 1: MEMBER BUSINESS LOANS"),
                    title(1, "Label1", 1700, 3480, second_default)},
-        .font = bold_sans,
+        .font = bold_sans_font(),
         .width = 10000,
         .height = 4800,
         .top = 1000,

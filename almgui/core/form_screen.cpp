@@ -192,6 +192,14 @@ FormScreen& screen_of(const FormScreenSpec& spec) {
 
 }  // namespace
 
+forms::Font bold_sans_font() {
+    forms::Font font;
+    font.name = "MS Sans Serif";
+    font.size = 8.25;
+    font.bold = true;
+    return font;
+}
+
 forms::Form& form_screen_form(const FormScreenSpec& spec) { return screen_of(spec).form(); }
 
 void open_form_screen(const FormScreenSpec& spec) { form_screen_form(spec).show(); }

@@ -75,6 +75,9 @@ struct FormScreenSpec {
     bool focus_first_after_cancel = false;
 };
 
+// The small dialogs' font: "MS Sans Serif" 8.25, bold.
+forms::Font bold_sans_font();
+
 // The window of a spec's screen, made on first use and kept for the program's run.
 forms::Form& form_screen_form(const FormScreenSpec& spec);
 // Loads and shows it; a second call brings it to the front.
