@@ -39,6 +39,13 @@ void print_text_control_pages(const richtext::TextControl& control, print::Print
     printer.end_doc();
 }
 
+void print_doc(print::Orientation orientation, TextControl* viewer) {
+    print::Printer& printer = print::current_printer();
+    printer.set_orientation(orientation);
+    if (!viewer || !viewer->loaded()) return printer.end_doc();
+    print_text_control_pages(viewer->TXTextControl1.control(), printer);
+}
+
 bool opens_at_150_percent(const std::string& name) {
     return name == "almpt1d.rpt" || name == "almpt1f.rpt" || name == "almmulti.rpt";
 }

@@ -79,4 +79,9 @@ private:
     bool fallback_cancelled_ = true;
 };
 
+// The viewer's document onto the current printer, given the orientation
+// first: every page, then the job is ended. Without a loaded viewer the job
+// is only ended.
+void print_doc(print::Orientation orientation, TextControl* viewer);
+
 }  // namespace tessaly::common

@@ -91,13 +91,7 @@ void close_view_to_pdf() {
     if (dialog.loaded()) dialog.unload();
 }
 
-void print_doc(print::Orientation orientation) {
-    print::Printer& printer = print::current_printer();
-    printer.set_orientation(orientation);
-    common::TextControl* viewer = report_viewer_window();
-    if (!viewer || !viewer->loaded()) return printer.end_doc();
-    common::print_text_control_pages(viewer->TXTextControl1.control(), printer);
-}
+void print_doc(print::Orientation orientation) { common::print_doc(orientation, report_viewer_window()); }
 
 common::PdfFileDialog& graph_to_pdf_dialog() {
     static std::unique_ptr<common::PdfFileDialog> dialog;

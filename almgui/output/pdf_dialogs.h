@@ -17,7 +17,8 @@ void close_view_to_pdf();
 common::PdfFileDialog& view_to_pdf_dialog();
 
 // Gives the current printer the orientation, prints every page of the
-// viewer's document on it and ends the job.
+// report viewer's document on it and ends the job (common::print_doc over
+// Palvera's viewer).
 void print_doc(print::Orientation orientation);
 
 // The chart window's "Print to PD&F" (form GraphToPDF, not modal): writes the

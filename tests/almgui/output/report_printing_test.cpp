@@ -1,5 +1,6 @@
-// Printing a report file: printer choice, the two print routes, the progress
-// log and the printer that is current afterwards.
+// Palvera's printing of a report file: the shared printing
+// (tests/common/report_printing_test.cpp) over Palvera's chooser, typesetter,
+// program state and default message title.
 #include <gtest/gtest.h>
 
 #include "almgui/output/report_viewer_window.h"
@@ -38,46 +39,6 @@ TEST_F(ReportPrinting, RouteZero_TypesetsOnTheChosenPrinterAndRestoresThePreviou
     EXPECT_TRUE(rig.launcher.calls().empty());
 }
 
-TEST_F(ReportPrinting, RouteOne_StartsVelbrisDetachedWithTheFileNameAsItsOwnArgument) {
-    rig.folder.write("rptprntr.ctl", " 1 \r\n");
-    choose("Desk Inkjet");
-    const std::string name = "TEMP1.tmp; rm -rf ~ \"x\".tmp";
-    rig.folder.write(name, kReport);
-    alm::print_report_file(name);
-
-    ASSERT_EQ(rig.launcher.calls().size(), 1u);
-    const auto& call = rig.launcher.calls()[0];
-    EXPECT_FALSE(call.document);
-    EXPECT_EQ(call.request.program, "VELBRIS");
-    EXPECT_EQ(call.request.arguments, std::vector<std::string>{name});
-    EXPECT_EQ(call.request.working_folder, rig.folder.path().string());
-    EXPECT_TRUE(call.request.minimised);
-    EXPECT_TRUE(call.request.no_focus);
-    EXPECT_FALSE(rig.exists("pdffile.log"));
-    EXPECT_EQ(rig.inkjet->jobs_sent() + rig.laser->jobs_sent(), 0);
-    EXPECT_EQ(print::printers().current_name(), "Office Laser");
-}
-
-TEST_F(ReportPrinting, RouteOne_PrefersThePrintProgramOfTheProgramFolder) {
-    rig.folder.write("rptprntr.ctl", " 2 \r\n");
-    rig.folder.write("VELBRIS", "#!/bin/sh\n");
-    choose("Office Laser");
-    alm::print_report_file("TEMP1.tmp");
-    ASSERT_EQ(rig.launcher.calls().size(), 1u);
-    EXPECT_EQ(rig.launcher.calls()[0].request.program, (rig.folder / "VELBRIS").string());
-}
-
-TEST_F(ReportPrinting, PrintProgramThatCannotStart_IsToldToTheUser) {
-    rig.folder.write("rptprntr.ctl", " 1 \r\n");
-    rig.launcher.fail_with("No such program.");
-    choose("Office Laser");
-    rig.user.answer_when("could not be started", dialogs::Answer::OK);
-    alm::print_report_file("TEMP1.tmp");
-    ASSERT_EQ(rig.user.boxes().size(), 1u);
-    EXPECT_NE(rig.user.boxes()[0].box.text.find("No such program."), std::string::npos);
-    EXPECT_EQ(print::printers().current_name(), "Office Laser");
-}
-
 TEST_F(ReportPrinting, CancelledChoice_PrintsNothingAndLeavesTheLogAlone) {
     rig.folder.write("pdffile.log", "Checkpoint 11 => PDF_file Done\r\n");
     print::printers().set_current("Desk Inkjet");
@@ -93,54 +54,25 @@ TEST_F(ReportPrinting, CancelledChoice_PrintsNothingAndLeavesTheLogAlone) {
 
 TEST_F(ReportPrinting, NoChooserInstalled_CountsAsCancelled) {
     alm::print_report_file("TEMP1.tmp");
+    EXPECT_TRUE(alm::printer_select_cancelled);
     EXPECT_EQ(rig.inkjet->jobs_sent() + rig.laser->jobs_sent(), 0);
 }
 
-TEST_F(ReportPrinting, ChosenNameThatNoPrinterHas_PrintsOnTheCurrentPrinter) {
-    choose("Gone Away");
-    alm::print_report_file("TEMP1.tmp");
-    EXPECT_EQ(rig.laser->jobs_sent(), 1);
-}
-
-TEST_F(ReportPrinting, MissingRouteFile_PrintsWithTheTypesetter) {
-    std::filesystem::remove(rig.folder / "rptprntr.ctl");
-    choose("Office Laser");
-    alm::print_report_file("TEMP1.tmp");
-    EXPECT_EQ(rig.laser->jobs_sent(), 1);
-    EXPECT_TRUE(rig.launcher.calls().empty());
-}
-
-TEST_F(ReportPrinting, MissingReportFile_IsToldAndThePreviousPrinterComesBack) {
+TEST_F(ReportPrinting, MissingReportFile_IsToldUnderTheDefaultTitleAndThePreviousPrinterComesBack) {
+    dialogs::set_default_title("CU/Tessaly");
     choose("Desk Inkjet");
     rig.user.answer_when("could not be printed", dialogs::Answer::OK);
     alm::print_report_file("TEMP9.tmp");
     ASSERT_EQ(rig.user.boxes().size(), 1u);
     EXPECT_NE(rig.user.boxes()[0].box.text.find("TEMP9.tmp"), std::string::npos);
+    EXPECT_EQ(rig.user.boxes()[0].shown_title, "CU/Tessaly");
     EXPECT_EQ(rig.read("pdffile.log"), "Checkpoint 6 => Start Velbris\r\n");
     EXPECT_EQ(print::printers().current_name(), "Office Laser");
     EXPECT_EQ(forms::screen().mouse_pointer(), forms::MousePointer::Default);
+    dialogs::set_default_title("");
 }
 
 // ---- The typesetter bracket ---------------------------------------------------
-
-TEST_F(ReportPrinting, PrinterRefusingTheJob_StopsAfterInitWithTheJobDiscarded) {
-    rig.laser->set_refuse_jobs(true);
-    try {
-        alm::print_with_typesetter("TEMP1.tmp");
-        FAIL() << "no error";
-    } catch (const rt::RuntimeError& e) {
-        EXPECT_EQ(e.number(), print::err::printer_error);
-    }
-    EXPECT_EQ(rig.read("pdffile.log"), "Checkpoint 7 => init_velbris done\r\n");
-    EXPECT_EQ(forms::screen().mouse_pointer(), forms::MousePointer::Hourglass);
-    EXPECT_FALSE(rig.laser->document_open());
-
-    // The next job starts clean.
-    rig.laser->set_refuse_jobs(false);
-    alm::print_with_typesetter("TEMP1.tmp");
-    EXPECT_EQ(rig.laser->jobs_sent(), 1);
-    EXPECT_EQ(rig.laser->pages_sent(), 1);
-}
 
 TEST_F(ReportPrinting, TypesetterTakesTheFontSettingAndThePdfFlagFromProgramState) {
     rig.folder.write("fontname.ctl", "Liberation Mono\r\n");
@@ -175,13 +107,6 @@ TEST(ReadPrinterFont, FirstLineWholeOrEmpty) {
         alm::read_printer_font();
         EXPECT_EQ(alm::report_font_name, c.expected);
     }
-}
-
-TEST(LogPdfCheckpoint, ReplacesTheWholeFileWithOneLine) {
-    OutputRig rig;
-    rig.folder.write("pdffile.log", "Checkpoint 1 => Initialization\r\nold second line\r\n");
-    alm::log_pdf_checkpoint("Checkpoint 2 => Get Next Temp File Done");
-    EXPECT_EQ(rig.read("pdffile.log"), "Checkpoint 2 => Get Next Temp File Done\r\n");
 }
 
 // Only the PDF driver's printer, which the choice never lists: the print
