@@ -1,90 +1,19 @@
 #pragma once
-// The chart selections: a grid of tick boxes over the lines a chart can show,
-// a chart title and buttons that open the chart window on the ticked lines.
-// The statement pie selection (FinancePlots) lists the 119 statement lines
+// Palvera's two chart selections over the shared family
+// (common/chart_selections.h). The statement pie selection (FinancePlots) lists the 119 statement lines
 // under their group titles; the income line selection (IncomePlots) the six
 // lines of the income simulation. The ticks are kept per scenario in a selection
 // file that closing the window writes and opening it reads back.
-#include <memory>
-#include <string>
-
 #include "almgui/core/screen_module.h"
-#include "platform/forms/forms.h"
-#include "platform/grid/sheet.h"
-#include "platform/runtime/numbers.h"
+#include "common/chart_selections.h"
 
 namespace tessaly::alm {
 
-inline constexpr const char* no_graphs_selected_message = "No graphs selected.";
-inline constexpr const char* graph_limit_message = "Graph limit is 13.";
-inline constexpr int graph_title_max_length = 40;
-
-// What one member of the family is made of.
-struct ChartSelectionKind {
-    Screen screen;
-    const char* window;
-    const char* caption;
-    const char* corner_text;
-    const char* first_title;
-    const char* selection_file;
-    int rows;
-    grid::ScrollBars scroll_bars;
-};
-
-class ChartSelection {
-public:
-    explicit ChartSelection(const ChartSelectionKind& kind);
-    virtual ~ChartSelection() = default;
-    ChartSelection(const ChartSelection&) = delete;
-    ChartSelection& operator=(const ChartSelection&) = delete;
-
-    forms::Form& form() { return *form_; }
-    grid::Sheet& vaSpread1() { return *grid_; }
-    forms::TextBox& Text1() { return *text1_; }
-    forms::Label& Label1() { return *label1_; }
-    forms::CommandButton& Command1() { return *command1_; }
-    forms::CommandButton& Command2() { return *command2_; }
-    forms::CommandButton& Command3() { return *command3_; }
-
-    void B_set_cell_properties();
-    void D_set_headers();
-    void set_title_row(const std::string& title);
-    void set_next_plot_rows(Integer count);
-    void get_last_set_of_graphs(const std::string& file_name);
-    void define_plots_requested(Integer& cancel);
-    void save_plots_selected(const std::string& file_name);
-
-    // The series number of a tick-box row (0 on a title row).
-    int series_of_row(int row) const;
-    bool ticked(int row) const;
-
-protected:
-    virtual void A_Locate_Controls() = 0;
-    virtual void fill_titles() = 0;
-    virtual void fill_rows() = 0;
-    // Collects the ticks; false when none (or too many) were ticked.
-    bool request_chart(Integer mode, const char* axis_title);
-
-    const ChartSelectionKind& kind_;
-    int next_row_ = 1;
-    int next_series_ = 1;
-
-private:
-    void load();
-    void unload();
-    // Walks the tick boxes into graph_series; a limit above 13 keeps counting
-    // past the 13th (to refuse the request), otherwise the walk stops at 13.
-    void collect_ticks(bool stop_at_limit);
-    bool is_tick_box(int row) const;
-
-    std::unique_ptr<forms::Form> form_;
-    grid::Sheet* grid_ = nullptr;
-    forms::TextBox* text1_ = nullptr;
-    forms::Label* label1_ = nullptr;
-    forms::CommandButton* command1_ = nullptr;
-    forms::CommandButton* command2_ = nullptr;
-    forms::CommandButton* command3_ = nullptr;
-};
+using common::ChartSelection;
+using common::ChartSelectionKind;
+using common::graph_limit_message;
+using common::graph_title_max_length;
+using common::no_graphs_selected_message;
 
 // The statement pie selection (window FinancePlots).
 class FinancePlots : public ChartSelection {
