@@ -2,8 +2,10 @@
 // The scenario backup and the chart-workbook backup and restore: three
 // members of the folder-picker frame, each its action and its module.
 #include <string>
+#include <vector>
 
 #include "almgui/core/screen_module.h"
+#include "common/folder_picker.h"
 
 namespace tessaly::alm {
 
@@ -13,7 +15,8 @@ class FolderPicker;
 // into the typed folder.
 void backup_scenario(FolderPicker& screen);
 // "&Backup" of Backup Graphs and "&Restore" of Restore Graphs: the chart
-// workbooks (*.xls) of almgraphs out to a folder and back.
+// workbooks (*.xls) of almgraphs out to a folder and back
+// (common/graph_backup.h).
 void backup_graphs(FolderPicker& screen);
 void restore_graphs(FolderPicker& screen);
 
@@ -22,14 +25,11 @@ ScreenModule backup_graphs_module();
 ScreenModule restore_graphs_module();
 
 // Messages of our own where a copy or a check stops the action.
-std::string missed_files_message(const std::vector<std::string>& names);
+using common::missed_files_message;
 extern const char* const no_backup_made_message;
 
-// The floppy drive "a:" of the running program: the folder where this
-// platform mounts removable media for the user (/media/<user>, or
-// /run/media/<user> where that is the one there). Not ready while the folder
-// is absent; each folder-picker screen looks again when it opens.
-void add_removable_drive();
-void refresh_removable_drive();
+// The floppy drive "a:" of the running program (common/folder_picker.h).
+using common::add_removable_drive;
+using common::refresh_removable_drive;
 
 }  // namespace tessaly::alm

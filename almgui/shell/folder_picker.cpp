@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <filesystem>
 #include <map>
 #include <memory>
 
-#include "almgui/shell/backup_screens.h"
 #include "almgui/core/program_state.h"
 #include "almgui/shell/scenario_store.h"
 #include "common/data_files.h"
+#include "common/graph_backup.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
@@ -37,10 +36,8 @@ const std::vector<PickerMember>& picker_members() {
          restore_heading, restore_folder, restore_drive},
         {"RestoreVer62", "Restore Scenario from Ver 6.x", "&Restore", "&Cancel", false, true, 1000, 8500, 5000,
          "Scenario to Recieve Restored  Data", restore_folder, restore_drive},
-        {"BackupGraphs", "Backup Graphs", "&Backup", "&Close", true, false, 830, 8000, 6500,
-         "", "Enter Name of Backup Directory", "Select Backup Drive"},
-        {"RestoreGraphs", "Restore Graphs", "&Restore", "&Cancel", false, false, 830, 8000, 6000,
-         "", "Select Directory to Restore from:", "Select Drive to Restore from"},
+        common::backup_graphs_member(),
+        common::restore_graphs_member(),
     };
     return rows;
 }
@@ -54,154 +51,21 @@ const PickerMember* picker_member(std::string_view window) {
 
 namespace {
 
-forms::Font heading_font() {
-    forms::Font f;
-    f.bold = true;
-    f.underline = true;
-    return f;
-}
-
-bool equal_names(const std::string& a, const std::string& b, bool blind_to_case) {
-    return blind_to_case ? rt::same_name(a, b) : a == b;
+common::PickerContext palvera_picker_context(const PickerMember& member) {
+    const char* key = help_key_of(member.window);
+    return common::PickerContext{[] { return app_title; }, key ? key : "", centred_scenario_name};
 }
 
 }  // namespace
 
 FolderPicker::FolderPicker(const PickerMember& member, PickerAction action)
-    : member_(member), action_(std::move(action)),
-      form_(std::make_unique<forms::Form>(member.window, forms::FormKind::MdiChild)) {
-    forms::Form& f = *form_;
-    f.set_caption(member.caption);
-    f.set_link_topic(help_key_of(member.window) ? help_key_of(member.window) : "");
-    f.set_max_button(false);
-
-    // The scenario column on the left, the folder column beside it, the
-    // buttons at the right edge.
-    const int folder_left = member.scenarios ? 5200 : 240;
-    const int folder_width = 4400;
-    const int buttons_left = member.width - 1700;
-    if (member.scenarios) {
-        auto& heading = f.add<forms::Label>("Label2");
-        heading.set_caption(member.scenario_heading);
-        heading.set_font(heading_font());
-        heading.move(240, 120, 4700, 300);
-        auto& chosen = f.add<forms::Label>("Label1");
-        chosen.set_use_mnemonic(false);
-        chosen.set_border(true);
-        chosen.move(240, 480, 4700, 330);
-        auto& stored = f.add<forms::Label>("Label4");
-        stored.set_caption("Stored Scenarios");
-        stored.set_font(heading_font());
-        stored.move(240, 960, 4700, 300);
-        auto& list = f.add<forms::ListBox>("List1");
-        list.move(240, 1260, 4700, member.height - 2100);
-        list.on_click = [this] {
-            form_->get<forms::Label>("Label1").set_caption(
-                centred_scenario_name(form_->get<forms::ListBox>("List1").text()));
-        };
-    }
-    auto& folder_heading = f.add<forms::Label>("Label3");
-    folder_heading.set_caption(member.folder_heading);
-    folder_heading.set_font(heading_font());
-    folder_heading.move(folder_left, 120, folder_width, 300);
-    if (member.backup) {
-        auto& typed = f.add<forms::EditText>("fpText1");
-        typed.move(folder_left, 480, folder_width, 330);
-        typed.on_got_focus = [this] {
-            auto& t = form_->get<forms::EditText>("fpText1");
-            t.set_sel_start(0);
-            t.set_sel_length(static_cast<int>(t.text().size()));
-        };
-    } else {
-        auto& source = f.add<forms::Label>("Label6");
-        source.set_use_mnemonic(false);
-        source.set_border(true);
-        source.move(folder_left, 480, folder_width, 330);
-    }
-    auto& dir = f.add<forms::DirListBox>("Dir1");
-    dir.move(folder_left, 960, folder_width, member.height - 2700);
-    auto& drive_heading = f.add<forms::Label>("Label5");
-    drive_heading.set_caption(member.drive_heading);
-    drive_heading.set_font(heading_font());
-    drive_heading.move(folder_left, member.height - 1620, folder_width, 300);
-    auto& drive = f.add<forms::DriveListBox>("Drive1");
-    drive.move(folder_left, member.height - 1260, folder_width, 315);
-
-    auto& act = f.add<forms::CommandButton>("Command1");
-    act.set_caption(member.action_caption);
-    act.move(buttons_left, 480, 1300, 400);
-    auto& close = f.add<forms::CommandButton>("Command2");
-    close.set_caption(member.close_caption);
-    close.set_cancel(true);
-    close.move(buttons_left, 1080, 1300, 400);
-
-    act.on_click = [this] {
-        if (action_) action_(*this);
-    };
-    close.on_click = [this] { form_->unload(); };
-    dir.on_change = [this] { folder_changed(); };
-    drive.on_change = [this] { drive_changed(); };
-    f.on_load = [this] { load(); };
-}
-
-void FolderPicker::show() {
-    if (form_->loaded()) load();
-    form_->show();
-}
-
-forms::DriveListBox& FolderPicker::drive_list() { return form_->get<forms::DriveListBox>("Drive1"); }
-forms::DirListBox& FolderPicker::folder_list() { return form_->get<forms::DirListBox>("Dir1"); }
-
-void FolderPicker::load() {
-    forms::Form& f = *form_;
-    f.move((forms::screen().width() - member_.width) / 2, member_.top, member_.width, member_.height);
-    refresh_removable_drive();
-    try {
-        forms::open_folder_lists(folder_list(), drive_list(), common::program_folder);
-    } catch (const rt::RuntimeError&) {
-        // The lists stay where they start; the user picks a folder.
-    }
-    if (!member_.backup) f.get<forms::Label>("Label6").set_caption(folder_list().path());
-    if (!member_.scenarios) return;
-    auto& list = f.get<forms::ListBox>("List1");
-    list.clear();
-    for (int i = 0; i <= last_scenario_index; ++i)
-        if (!scenario_names[static_cast<size_t>(i)].empty()) list.add_item(scenario_names[static_cast<size_t>(i)]);
-    const std::string& current = scenario_names[static_cast<size_t>(current_scenario)];
-    for (int row = 0; row < list.list_count(); ++row)
-        if (equal_names(list.list(row), current, member_.backup)) {
-            list.set_list_index(row);
-            break;
-        }
-    f.get<forms::Label>("Label1").set_caption(centred_scenario_name(current));
-    list.set_focus();
-}
-
-void FolderPicker::drive_changed() {
-    try {
-        folder_list().set_path(drive_list().drive().substr(0, 2));
-    } catch (const rt::RuntimeError&) {
-        dialogs::msgbox("Drive not ready", dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
-    }
-}
-
-void FolderPicker::folder_changed() {
-    if (member_.backup) form_->get<forms::EditText>("fpText1").set_text(folder_list().path());
-    else form_->get<forms::Label>("Label6").set_caption(folder_list().path());
-}
-
-std::string FolderPicker::folder_text() const {
-    if (member_.backup) return form_->get<forms::EditText>("fpText1").text();
-    return form_->get<forms::Label>("Label6").caption();
-}
-
-int FolderPicker::chosen_scenario() const {
-    const std::string chosen = form_->get<forms::ListBox>("List1").text();
-    int found = 0;
-    for (int i = 0; i <= last_scenario_index; ++i)
-        if (equal_names(scenario_names[static_cast<size_t>(i)], chosen, member_.backup)) found = i;
-    return found;
-}
+    : common::FolderPicker(
+          member,
+          [action = std::move(action)](common::FolderPicker& screen) {
+              // Every screen of the frame in this program is one of ours.
+              if (action) action(static_cast<FolderPicker&>(screen));
+          },
+          palvera_picker_context(member)) {}
 
 namespace {
 
@@ -233,25 +97,6 @@ ScreenModule picker_module(std::string_view window, PickerAction action) {
 }
 
 // ---- Folder names ------------------------------------------------------------
-
-std::string picker_path(const std::string& typed) {
-    std::string path = typed;
-    std::replace(path.begin(), path.end(), '\\', '/');
-    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
-        std::string root;
-        for (const auto& d : forms::drives())
-            if (std::tolower(static_cast<unsigned char>(d.letter)) == std::tolower(static_cast<unsigned char>(path[0])))
-                root = d.root;
-        std::string rest = path.substr(2);
-        while (!rest.empty() && rest.front() == '/') rest.erase(rest.begin());
-        // An unknown drive names no folder of this machine.
-        path = root.empty() ? std::string() : rt::join(root, rest);
-    } else if (path.empty() || path.front() != '/') {
-        path = rt::join(common::program_folder, path);
-    }
-    if (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
-}
 
 namespace {
 
@@ -313,36 +158,7 @@ std::optional<std::string> checked_scenario_folder(int index) {
 }
 
 std::optional<BackupFolder> make_backup_folder(const std::string& typed, const BackupFolderTexts& texts) {
-    const std::string path = picker_path(typed);
-    try {
-        if (path.empty()) throw rt::RuntimeError(rt::err::path_not_found, typed);
-        rt::make_dir(path);
-    } catch (const rt::RuntimeError& e) {
-        if (e.number() == rt::err::path_file_access && rt::exists_dir(path)) {
-            if (dialogs::msgbox(texts.existing, dialogs::Buttons::OKCancel, dialogs::Icon::None, app_title) !=
-                dialogs::Answer::OK)
-                return std::nullopt;
-            return BackupFolder{path, false};
-        }
-        if (e.number() == rt::err::path_not_found) {
-            dialogs::msgbox("Illegal directory name " + typed, dialogs::Buttons::OK, dialogs::Icon::Exclamation,
-                            app_title);
-            return std::nullopt;
-        }
-        dialogs::msgbox("Error in creating directory " + typed + (texts.with_error_text ? "\n" + e.description() : ""),
-                        dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
-        return std::nullopt;
-    }
-    if (dialogs::msgbox(texts.created, dialogs::Buttons::OKCancel, dialogs::Icon::None, app_title) !=
-        dialogs::Answer::OK) {
-        try {
-            rt::remove_dir(path);
-        } catch (const rt::RuntimeError&) {
-            // Something else put a file there meanwhile: it stays.
-        }
-        return std::nullopt;
-    }
-    return BackupFolder{path, true};
+    return common::make_backup_folder(typed, texts, app_title);
 }
 
 // ---- The scenario backup set ---------------------------------------------------
@@ -393,8 +209,5 @@ std::vector<std::string> older_restore_set(size_t count) {
     if (names.size() >= 40) names[39] = "ALMPT12.RPT";
     return names;
 }
-
-HourglassPointer::HourglassPointer() { forms::screen().set_mouse_pointer(forms::MousePointer::Hourglass); }
-HourglassPointer::~HourglassPointer() { forms::screen().set_mouse_pointer(forms::MousePointer::Default); }
 
 }  // namespace tessaly::alm

@@ -1,0 +1,140 @@
+#pragma once
+// The folder-picker frame shared by the backup and restore screens of both
+// programs: a drive list, a folder list, the typed backup folder (`fpText1`)
+// or the source folder (`Label6`), and on the scenario screens the stored
+// scenarios (`List1`) with the chosen name centred above them (`Label1`).
+//
+// Each screen is a PickerMember row plus its action: what the action button
+// does. The program gives the frame the title of its messages and the
+// window's help key (PickerContext).
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/forms/forms.h"
+
+namespace tessaly::common {
+
+// How the members of the frame differ.
+struct PickerMember {
+    const char* window;
+    const char* caption;
+    const char* action_caption;  // Command1
+    const char* close_caption;   // Command2
+    // Backup screens type a folder into fpText1; restore screens show theirs
+    // in Label6.
+    bool backup;
+    // List1 and Label1 with their headings.
+    bool scenarios;
+    int top, width, height;  // twips
+    const char* scenario_heading;  // over Label1 (scenario screens)
+    const char* folder_heading;    // over fpText1 or Label6
+    const char* drive_heading;     // over Drive1
+};
+
+// What the program gives each screen of the frame.
+struct PickerContext {
+    // Title of every message box.
+    std::function<std::string()> app_title;
+    // The window's link topic, from which the program's help finds its
+    // help context.
+    std::string help_key;
+    // The scenario name as Label1 shows it (scenario screens; unset: as it is).
+    std::function<std::string(const std::string&)> centred_scenario_name;
+};
+
+class FolderPicker;
+using PickerAction = std::function<void(FolderPicker&)>;
+
+class FolderPicker {
+public:
+    FolderPicker(const PickerMember& member, PickerAction action, PickerContext context);
+    virtual ~FolderPicker() = default;
+    FolderPicker(const FolderPicker&) = delete;
+    FolderPicker& operator=(const FolderPicker&) = delete;
+
+    forms::Form& form() { return *form_; }
+    const PickerMember& member() const { return member_; }
+    const PickerContext& context() const { return context_; }
+
+    // Shows the screen, loading it when it is not shown already.
+    void show();
+    void close() { form_->unload(); }
+
+    // The text of fpText1 (backup screens) or Label6 (restore screens).
+    std::string folder_text() const;
+    // The chosen scenario: the last index whose name equals the selected
+    // row's text (without regard to case for the backup), 0 when none does.
+    int chosen_scenario() const;
+
+    forms::DriveListBox& drive_list();
+    forms::DirListBox& folder_list();
+
+    // The program's title of message boxes, and a box under it with the
+    // exclamation icon.
+    std::string message_title() const;
+    void tell(const std::string& text) const;
+
+private:
+    void load();
+    void drive_changed();
+    void folder_changed();
+    std::string centred(const std::string& name) const;
+
+    const PickerMember& member_;
+    PickerAction action_;
+    PickerContext context_;
+    std::unique_ptr<forms::Form> form_;
+};
+
+// ---- Folder names ------------------------------------------------------------
+// A folder as the user types or picks it: a full path as it is, "x:" and what
+// follows under that drive's folder, anything else under the program folder
+// (backslashes taken as separators). One trailing separator is dropped.
+std::string picker_path(const std::string& typed);
+
+// Creating the backup folder: each backup screen asks its own questions.
+struct BackupFolderTexts {
+    std::string created;   // asked when the folder was made
+    std::string existing;  // asked when it was there already
+    bool with_error_text;  // the other failures add the error's own text
+};
+struct BackupFolder {
+    std::string path;  // full path, no trailing separator
+    bool made;         // this action made it (and removes it if it stops)
+};
+// Makes the typed folder and asks the user, in boxes under `message_title`;
+// nullopt when the user cancelled (a folder just made is removed again) or it
+// could not be made (the message is shown).
+std::optional<BackupFolder> make_backup_folder(const std::string& typed, const BackupFolderTexts& texts,
+                                               const std::string& message_title);
+
+// ---- Copying -----------------------------------------------------------------
+// Copies each file into `target` under its name as found; the names that
+// could not be copied.
+std::vector<std::string> copy_files_into(const std::string& target, const std::vector<std::string>& files);
+// Our own message where a copy missed files.
+std::string missed_files_message(const std::vector<std::string>& names);
+// Ends a copy: closes the screen, or names what was missed and stays.
+void finish_copy(FolderPicker& screen, const std::vector<std::string>& missed);
+
+// The pointer back to normal however an action ends.
+class HourglassPointer {
+public:
+    HourglassPointer();
+    ~HourglassPointer();
+    HourglassPointer(const HourglassPointer&) = delete;
+    HourglassPointer& operator=(const HourglassPointer&) = delete;
+};
+
+// ---- The floppy drive ----------------------------------------------------------
+// The floppy drive "a:" of the running program: the folder where this
+// platform mounts removable media for the user (/media/<user>, or
+// /run/media/<user> where that is the one there). Not ready while the folder
+// is absent; each folder-picker screen looks again when it opens.
+void add_removable_drive();
+void refresh_removable_drive();
+
+}  // namespace tessaly::common

@@ -1,0 +1,137 @@
+#include "common/graph_backup.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <optional>
+#include <vector>
+
+#include "common/data_files.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/forms/forms.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/textfile.h"
+
+namespace tessaly::common {
+
+// clang-format off
+const PickerMember& backup_graphs_member() {
+    static const PickerMember row{"BackupGraphs", "Backup Graphs", "&Backup", "&Close", true, false, 830, 8000, 6500,
+                                  "", "Enter Name of Backup Directory", "Select Backup Drive"};
+    return row;
+}
+
+const PickerMember& restore_graphs_member() {
+    static const PickerMember row{"RestoreGraphs", "Restore Graphs", "&Restore", "&Cancel", false, false, 830, 8000,
+                                  6000, "", "Select Directory to Restore from:", "Select Drive to Restore from"};
+    return row;
+}
+// clang-format on
+
+namespace {
+
+std::optional<std::string> checked_graphs_folder(const FolderPicker& screen, const std::string& graphs_folder) {
+    const std::string folder = rt::resolve(program_folder, graphs_folder);
+    if (rt::exists_dir(folder)) return folder;
+    screen.tell("The chart folder " + folder + " does not exist. Nothing was copied.");
+    return std::nullopt;
+}
+
+std::vector<std::string> workbooks_in(const std::string& folder) {
+    std::vector<std::string> files;
+    for (const std::string& name : rt::list(folder, "*.xls")) files.push_back(rt::join(folder, name));
+    return files;
+}
+
+// The root of the drive whose text the drive list shows ("a:" ...).
+std::string drive_root(const std::string& drive_text) {
+    for (const auto& d : forms::drives())
+        if (!drive_text.empty() &&
+            std::tolower(static_cast<unsigned char>(d.letter)) == std::tolower(static_cast<unsigned char>(drive_text[0])))
+            return d.ready ? d.root : std::string();
+    return {};
+}
+
+// A floppy disk must have room and take a write before anything is made.
+bool floppy_ready(const std::string& drive) {
+    const std::string root = drive_root(drive);
+    const rt::Long free = root.empty() ? -1 : free_disk_space(root);
+    if (free < 0) {
+        dialogs::msgbox("Could not access Drive " + drive, dialogs::Buttons::OK, dialogs::Icon::None, "Drive Error");
+        return false;
+    }
+    if (free < 200000) {
+        dialogs::msgbox("Not enough space on Drive " + drive, dialogs::Buttons::OK, dialogs::Icon::None,
+                        "Drive Error");
+        return false;
+    }
+    const std::string test_file = rt::join(root, "Test");
+    try {
+        rt::TextWriter out(test_file);
+        out.write_line("Testing");
+        out.close();
+    } catch (const rt::RuntimeError&) {
+        dialogs::msgbox("Remove the write-protection or use another disk.");
+        return false;
+    }
+    try {
+        rt::remove_file(test_file);
+    } catch (const rt::RuntimeError&) {
+        // The test file stays; the disk took the write.
+    }
+    return true;
+}
+
+}  // namespace
+
+void backup_graphs(FolderPicker& screen, const std::string& graphs_folder) {
+    std::string drive = screen.drive_list().drive();
+    for (char& c : drive) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (drive.compare(0, 2, "A:") == 0 && !floppy_ready(drive)) return;
+    const std::optional<std::string> source = checked_graphs_folder(screen, graphs_folder);
+    if (!source) return;
+    const std::string typed = screen.folder_text();
+    const std::optional<BackupFolder> folder =
+        make_backup_folder(typed, {"Creating new directory  " + typed + " to backup graphs.",
+                                   "Using existing directory " + typed + " to backup graphs.", false},
+                           screen.message_title());
+    if (!folder) return;
+    std::vector<std::string> missed;
+    {
+        HourglassPointer hourglass;
+        missed = copy_files_into(folder->path, workbooks_in(*source));
+    }
+    finish_copy(screen, missed);
+}
+
+void restore_graphs(FolderPicker& screen, const std::string& graphs_folder) {
+    const std::string source = screen.folder_text();
+    const std::string path = picker_path(source);
+    // Entering the folder tells a folder that cannot be used (75) from one
+    // that is not there (76).
+    int entry_error = 0;
+    if (!rt::exists_entry(path)) entry_error = rt::err::path_not_found;
+    else if (!rt::exists_dir(path) || ::access(path.c_str(), X_OK) != 0) entry_error = rt::err::path_file_access;
+    if (entry_error == rt::err::path_file_access) {
+        screen.tell("No back up exists for Titles.");
+        return;
+    }
+    const forms::DriveInfo* drive = forms::drive_of(screen.folder_list().path());
+    const bool floppy = drive && (std::tolower(static_cast<unsigned char>(drive->letter)) == 'a' ||
+                                  std::tolower(static_cast<unsigned char>(drive->letter)) == 'b');
+    if (entry_error == rt::err::path_not_found && floppy) {
+        screen.tell("Drive not ready.  Put a disk in the floppy drive.");
+        return;
+    }
+    const std::optional<std::string> target = checked_graphs_folder(screen, graphs_folder);
+    if (!target) return;
+    std::vector<std::string> missed;
+    {
+        HourglassPointer hourglass;
+        if (entry_error == 0) missed = copy_files_into(*target, workbooks_in(path));
+    }
+    finish_copy(screen, missed);
+}
+
+}  // namespace tessaly::common

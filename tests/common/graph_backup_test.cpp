@@ -1,0 +1,113 @@
+// The chart-workbook backup and restore over the graphs folder and title a
+// program gives them: here a key-ratio style krgraphs beside a Palvera
+// almgraphs that neither window may touch. Palvera's screens are tested
+// through its modules in tests/almgui/shell/backup_screens_test.cpp.
+#include "common/graph_backup.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "common/data_files.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/forms/application.h"
+#include "platform/runtime/files.h"
+#include "tests/support/test_support.h"
+
+namespace tessaly::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kTitle = "KR/Tessaly";
+
+std::vector<std::string> listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct GraphBackup : ::testing::Test {
+    TempDir folder;
+    dialogs::ScriptedUser user;
+
+    GraphBackup() {
+        forms::app().reset();
+        common::reset_data_context();
+        common::program_folder = folder.path().string();
+        forms::set_drives({forms::DriveInfo{'c', "/", true, ""}});
+        folder.write("krgraphs/ratios.xls", "ratio book");
+        folder.write("krgraphs/notes.txt", "not a workbook");
+        folder.write("almgraphs/income.xls", "palvera book");
+        user.install();
+        user.on_unexpected([](const std::string& what) { ADD_FAILURE() << what; });
+    }
+    ~GraphBackup() override {
+        common::reset_data_context();
+        forms::app().reset();
+    }
+    // A screen of the program's own, as its module would make it.
+    std::unique_ptr<common::FolderPicker> screen(const common::PickerMember& member, bool backup) {
+        return std::make_unique<common::FolderPicker>(
+            member,
+            [backup](common::FolderPicker& s) {
+                backup ? common::backup_graphs(s, "krgraphs") : common::restore_graphs(s, "krgraphs");
+            },
+            common::PickerContext{[] { return std::string(kTitle); }, "KRBackupGraphs", {}});
+    }
+    std::string full(const std::string& name) const { return (folder / name).string(); }
+    void expect_titles() {
+        for (const auto& box : user.boxes()) EXPECT_EQ(box.box.title, kTitle) << box.box.text;
+    }
+};
+
+TEST_F(GraphBackup, BackupCopiesTheWorkbooksOfTheGivenFolderAndClosesTheWindow) {
+    auto s = screen(common::backup_graphs_member(), true);
+    s->show();
+    EXPECT_EQ(s->form().caption(), "Backup Graphs");
+    EXPECT_EQ(s->form().link_topic(), "KRBackupGraphs");
+    s->form().get<forms::EditText>("fpText1").user_replace("charts/");
+    user.answer_when("Creating new directory  charts/ to backup graphs.", dialogs::Answer::OK);
+    s->form().get<forms::CommandButton>("Command1").user_click();
+
+    EXPECT_EQ(listing(folder / "charts"), std::vector<std::string>{"ratios.xls"});
+    EXPECT_FALSE(s->form().loaded());
+    expect_titles();
+}
+
+TEST_F(GraphBackup, RestoreCopiesIntoTheGivenFolderAndNamesAMissedWorkbook) {
+    folder.write("saved/ratios.xls", "saved ratios");
+    folder.write("saved/growth.xls", "saved growth");
+    auto s = screen(common::restore_graphs_member(), false);
+    s->show();
+    s->folder_list().user_open("saved");
+    // A directory where a workbook would go: that one copy fails.
+    fs::create_directory(folder / "krgraphs" / "growth.xls");
+    user.answer_when(common::missed_files_message({"growth.xls"}), dialogs::Answer::OK);
+    s->form().get<forms::CommandButton>("Command1").user_click();
+
+    EXPECT_BYTES_EQ("saved ratios", folder.read("krgraphs/ratios.xls"));
+    EXPECT_BYTES_EQ("palvera book", folder.read("almgraphs/income.xls"));
+    EXPECT_EQ(listing(folder / "almgraphs"), std::vector<std::string>{"income.xls"});
+    EXPECT_TRUE(s->form().loaded()) << "the window stays open after a missed copy";
+    EXPECT_EQ(user.boxes().size(), 1u);
+    expect_titles();
+}
+
+TEST_F(GraphBackup, WithoutTheGivenFolderNothingIsCopiedFromAnotherProgramsFolder) {
+    fs::remove_all(folder / "krgraphs");
+    auto s = screen(common::backup_graphs_member(), true);
+    s->show();
+    s->form().get<forms::EditText>("fpText1").user_replace(full("charts"));
+    user.answer_when("The chart folder " + full("krgraphs") + " does not exist. Nothing was copied.",
+                     dialogs::Answer::OK);
+    s->form().get<forms::CommandButton>("Command1").user_click();
+    EXPECT_FALSE(fs::exists(folder / "charts"));
+    EXPECT_TRUE(s->form().loaded());
+    expect_titles();
+}
+
+}  // namespace
+}  // namespace tessaly::test
