@@ -8,6 +8,23 @@ function(_tessaly_refuse_unparsed fn)
   endif()
 endfunction()
 
+# Compiles a target's sources a few at a time in one unit (TESSALY_UNITY): most
+# of a unit's cost is parsing the same headers (the standard library, gtest,
+# Qt), which a combined unit does once. Names a file keeps to itself (an
+# anonymous namespace, a static function) must then differ between the files
+# of one target; a clash stops the build, and the answer is a more precise
+# name. A source that cannot share a unit sets SKIP_UNITY_BUILD_INCLUSION.
+function(_tessaly_unity target batch)
+  if(TESSALY_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+    # g++ warns of a class deriving from a file's own class (a test fixture
+    # in an anonymous namespace) once that file is included, as it is in a
+    # combined unit; the file is still compiled once, so that warning says
+    # nothing there.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
+endfunction()
+
 # tessaly_library(NAME <target> SOURCES ... [DEPS ...] [PUBLIC_DEPS ...])
 # Headers are included as "<folder>/<header>" from the project root.
 function(tessaly_library)
@@ -17,6 +34,7 @@ function(tessaly_library)
     message(FATAL_ERROR "tessaly_library: NAME and SOURCES are required")
   endif()
   add_library(${T_NAME} STATIC ${T_SOURCES})
+  _tessaly_unity(${T_NAME} ${TESSALY_UNITY_BATCH})
   target_include_directories(${T_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${T_NAME} PUBLIC tessaly_options ${T_PUBLIC_DEPS} PRIVATE ${T_DEPS})
 endfunction()
@@ -29,6 +47,7 @@ function(tessaly_test)
     message(FATAL_ERROR "tessaly_test: NAME and SOURCES are required")
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
+  _tessaly_unity(${T_NAME} ${TESSALY_UNITY_BATCH})
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${T_NAME} PRIVATE tessaly_options tessaly_test_support ${T_DEPS} GTest::gtest GTest::gmock)
   target_compile_definitions(${T_NAME} PRIVATE

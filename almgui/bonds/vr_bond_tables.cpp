@@ -53,7 +53,7 @@ const TextList& part1c_call_type_items() {
 }
 
 namespace {
-const bool tables_reset_registered = rt::register_state_reset("variable-rate bond tables", reset_vr_bond_tables);
+const bool vr_tables_reset_registered = rt::register_state_reset("variable-rate bond tables", reset_vr_bond_tables);
 }  // namespace
 
 void reset_vr_bond_tables() {

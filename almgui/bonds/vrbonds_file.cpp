@@ -8,7 +8,7 @@ namespace {
 
 // The record by the file's one layout, which the screen and its writer use
 // too.
-Part1cRecord read_record(rt::TextReader& in, int row) {
+Part1cRecord read_part1c_record(rt::TextReader& in, int row) {
     const HoldingsLayout& layout = vrbonds_layout();
     const HoldingsRecord rec = read_holdings_record(in, layout);
     const HoldingsFields f{layout, rec};
@@ -58,7 +58,7 @@ Part1cFile read_vrbonds(rt::TextReader& in) {
         throw rt::RuntimeError(rt::err::type_mismatch, in.name() + ": row count " + std::to_string(f.row_count));
     if (f.validity != 0) return f;
     f.records.reserve(static_cast<size_t>(f.row_count));
-    for (int r = 1; r <= f.row_count; ++r) f.records.push_back(read_record(in, r));
+    for (int r = 1; r <= f.row_count; ++r) f.records.push_back(read_part1c_record(in, r));
     return f;
 }
 

@@ -11,7 +11,7 @@
 namespace tessaly::alm {
 namespace {
 
-constexpr int portfolio_rows = 1000;
+constexpr int portfolio_row_count = 1000;
 
 int rows_of(GridScreen& screen) { return std::min(screen.row_count(), screen.grid().max_rows()); }
 
@@ -107,7 +107,7 @@ void rebuild_loan_lines(const LoanWriter& w, const std::string& data_file) {
     HoldingsFile file;
     {
         rt::TextReader in = common::open_data_file_in(data_file);
-        file = read_holdings_file(in, *w.layout, portfolio_rows);
+        file = read_holdings_file(in, *w.layout, portfolio_row_count);
     }
     if (file.head.validity != 0) return;
     save_switched_lines(w, "", {}, sums_of(w, file.records));

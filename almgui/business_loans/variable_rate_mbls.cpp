@@ -12,8 +12,8 @@
 
 namespace tessaly::alm {
 
-namespace c = part1f_col;
-namespace m = part1f_method;
+namespace fc = part1f_col;
+namespace fm = part1f_method;
 
 Integer part1f_row_count = 0;
 TextList part1f_line_list;
@@ -76,15 +76,15 @@ GridScreenSpec part1f_spec() {
         {.key = "method", .header = {" ", "Method", "of", "Repayment"}, .width = 17, .kind = K::List,
          .items = &part1f_method_list, .required = true, .fields = {"method"}, .lowered_to_list = true},
         {.key = "per_100", .header = {" ", "$", "Per", "100"}, .width = 6, .kind = K::Percent, .new_row = na,
-         .fields = {"per_100"}, .saves_shown = true, .classes = {m::per_100}},
+         .fields = {"per_100"}, .saves_shown = true, .classes = {fm::per_100}},
         term("original_term", {" ", "Original", "Term", "(yy-mm)"}, {"original_years", "original_months"},
              {0, 1, 2, 3, 4, 5, 6, 7}, D::of("20-00")),
         term("fixed_term", {"Fixed-", "Rate", "Term", "(yy-mm)"}, {"fixed_years", "fixed_months"},
-             {m::hybrid, m::hybrid_io, m::hybrid_io_balloon}, na),
+             {fm::hybrid, fm::hybrid_io, fm::hybrid_io_balloon}, na),
         term("io_term", {" ", "Interest", "Only Term", "(yy-mm)"}, {"io_years", "io_months"},
-             {m::interest_only, m::hybrid_io, m::hybrid_io_balloon}, na),
+             {fm::interest_only, fm::hybrid_io, fm::hybrid_io_balloon}, na),
         term("balloon_term", {" ", "Balloon", "Term", "(yy-mm)"}, {"balloon_years", "balloon_months"},
-             {m::balloon, m::hybrid_io_balloon}, na),
+             {fm::balloon, fm::hybrid_io_balloon}, na),
         {.key = "yield", .header = {" ", " ", "Average", "Yield(%)"}, .width = 7, .kind = K::Rate, .required = true,
          .fields = {"yield"}},
         {.key = "rsf", .header = {" ", "Rate", "Sen.", "Factor"}, .width = 6, .kind = K::Factor,
@@ -107,12 +107,12 @@ GridScreenSpec part1f_spec() {
         {.key = "sort_key", .kind = K::Hidden, .new_row = D::of("0")},
         {.key = "position", .kind = K::Hidden, .new_row = D::of("0")},
     };
-    s.first_hidden_col = c::sort_key;
-    s.position_col = c::position;
-    s.last_input_col = c::prepayment;
-    s.bank_last_input_col = c::risk_weight;
+    s.first_hidden_col = fc::sort_key;
+    s.position_col = fc::position;
+    s.last_input_col = fc::prepayment;
+    s.bank_last_input_col = fc::risk_weight;
     s.record_layout = &vrmbls_layout();
-    s.type_col = c::method;
+    s.type_col = fc::method;
     s.class_of_position = [](int position) { return position < 1 ? 0 : position; };
     s.buttons = {
         {ButtonRole::AddRow, "Command3", "&Add Row", 1400},
@@ -152,13 +152,13 @@ void VariableRateMbls::set_cell_to_term(int col, int row, Long first, Long secon
 }
 
 void VariableRateMbls::set_cell_to_repricing_basis_list(int row, Integer basis, Integer month) {
-    put_item(c::basis, row, basis == 1 ? 1 : basis > 0 ? month + 1 : 0);
+    put_item(fc::basis, row, basis == 1 ? 1 : basis > 0 ? month + 1 : 0);
 }
 
 void VariableRateMbls::set_cell_to_repricing_interval_list(int row, int item) {
-    set_cell_to_list(grid(), c::interval, row, part1f_repricing_interval_list, item);
-    grid().set_back_color(c::interval, row, grid::kWhite);
-    grid().set_fore_color(c::interval, row, grid::kBlack);
+    set_cell_to_list(grid(), fc::interval, row, part1f_repricing_interval_list, item);
+    grid().set_back_color(fc::interval, row, grid::kWhite);
+    grid().set_fore_color(fc::interval, row, grid::kBlack);
 }
 
 // ---- Loading ----------------------------------------------------------------------
@@ -179,41 +179,41 @@ void VariableRateMbls::row_loaded(int r, const HoldingsRecord& record) {
     const VrmblsRecord loan = vrmbls_record(record);
     set_cell_to_repricing_basis_list(r, loan.repricing_basis, loan.repricing_month);
     if (loan.repricing_basis == 1) {
-        set_cell_to_term(c::interval, r, loan.repricing_interval.years, loan.repricing_interval.months);
+        set_cell_to_term(fc::interval, r, loan.repricing_interval.years, loan.repricing_interval.months);
     } else {
         // Any month count but 1, 3 and 6 shows the yearly interval.
         const Integer months = loan.repricing_interval.months;
         set_cell_to_repricing_interval_list(r, months == 1 ? 1 : months == 3 ? 2 : months == 6 ? 3 : 4);
     }
-    put_number(c::sort_key, r, 0);
-    put_number(c::position, r, static_cast<Single>(r));
+    put_number(fc::sort_key, r, 0);
+    put_number(fc::position, r, static_cast<Single>(r));
 }
 
 // ---- Cell-edit rules --------------------------------------------------------------
 
 void VariableRateMbls::method_changed(int row) {
-    const int method = list_index(grid().text(c::method, row), part1f_method_list);
+    const int method = list_index(grid().text(fc::method, row), part1f_method_list);
     if (method == 0) return;
-    if (method == m::per_100) {
-        put_number(c::per_100, row, std::nullopt);
-        mark_red(c::per_100, row);
-        for (int col : {c::original_term, c::fixed_term, c::io_term, c::balloon_term}) put_not_applicable(col, row);
+    if (method == fm::per_100) {
+        put_number(fc::per_100, row, std::nullopt);
+        mark_red(fc::per_100, row);
+        for (int col : {fc::original_term, fc::fixed_term, fc::io_term, fc::balloon_term}) put_not_applicable(col, row);
         return;
     }
-    put_not_applicable(c::per_100, row);
+    put_not_applicable(fc::per_100, row);
     // The original term survives a change between term methods; every other
     // term the new method uses is entered afresh.
-    if (grid().back_color(c::original_term, row) == grid::kDarkGrey) {
-        set_cell_to_term(c::original_term, row, 20, 0);
-        accept(c::original_term, row);
+    if (grid().back_color(fc::original_term, row) == grid::kDarkGrey) {
+        set_cell_to_term(fc::original_term, row, 20, 0);
+        accept(fc::original_term, row);
     }
     const struct {
         int col;
         std::initializer_list<int> methods;
     } terms[] = {
-        {c::fixed_term, {m::hybrid, m::hybrid_io, m::hybrid_io_balloon}},
-        {c::io_term, {m::interest_only, m::hybrid_io, m::hybrid_io_balloon}},
-        {c::balloon_term, {m::balloon, m::hybrid_io_balloon}},
+        {fc::fixed_term, {fm::hybrid, fm::hybrid_io, fm::hybrid_io_balloon}},
+        {fc::io_term, {fm::interest_only, fm::hybrid_io, fm::hybrid_io_balloon}},
+        {fc::balloon_term, {fm::balloon, fm::hybrid_io_balloon}},
     };
     for (const auto& t : terms) {
         if (uses(t.methods, method)) {
@@ -227,39 +227,39 @@ void VariableRateMbls::method_changed(int row) {
 
 // A new interval must be entered after every change of the basis.
 void VariableRateMbls::basis_changed(int row) {
-    if (list_index(grid().text(c::basis, row), part1f_repricing_basis_list) == 1) {
-        set_cell_to_term(c::interval, row, 0, 0);
-        grid().set_text(c::interval, row, "  -  ");
+    if (list_index(grid().text(fc::basis, row), part1f_repricing_basis_list) == 1) {
+        set_cell_to_term(fc::interval, row, 0, 0);
+        grid().set_text(fc::interval, row, "  -  ");
     } else {
         set_cell_to_repricing_interval_list(row, 0);
     }
-    mark_red(c::interval, row);
+    mark_red(fc::interval, row);
 }
 
 void VariableRateMbls::interval_changed(int row) {
-    if (grid().text(c::basis, row) != "Anniv.") {
-        accept(c::interval, row);
+    if (grid().text(fc::basis, row) != "Anniv.") {
+        accept(fc::interval, row);
         return;
     }
-    const Term t = term_of_text(grid().text(c::interval, row));
+    const Term t = term_of_text(grid().text(fc::interval, row));
     if (t.years > 30 || (t.years == 30 && t.months > 0))
-        remind(c::interval, row, "The Repricing Term must be <= 30 years.");
+        remind(fc::interval, row, "The Repricing Term must be <= 30 years.");
     else if (t.years == 0 && t.months == 0)
-        remind(c::interval, row, "The repricing term must be > 0.");
+        remind(fc::interval, row, "The repricing term must be > 0.");
     else if (t.months > 11)
-        remind(c::interval, row, "The number of months must be < 12");
+        remind(fc::interval, row, "The number of months must be < 12");
     else
-        accept(c::interval, row);
+        accept(fc::interval, row);
 }
 
 void VariableRateMbls::cross_field_rule(int col, int row) {
     const std::string text = grid().text(col, row);
     switch (col) {
-        case c::method: method_changed(row); break;
-        case c::original_term:
-        case c::fixed_term:
-        case c::io_term:
-        case c::balloon_term:
+        case fc::method: method_changed(row); break;
+        case fc::original_term:
+        case fc::fixed_term:
+        case fc::io_term:
+        case fc::balloon_term:
             if (const RuleMessage refused =
                     check_term(term_of_text(text), {.over_60_years = "The Term must be <=  " +
                                                                      rt::format(Long(60), "00") + " years.",
@@ -267,7 +267,7 @@ void VariableRateMbls::cross_field_rule(int col, int row) {
                                                     .months = "The number of months must be < 12"}))
                 remind(col, row, *refused);
             break;
-        case c::first_offered: {
+        case fc::first_offered: {
             const MonthYear date = month_year_of_text(text);
             if (date.key() > statement_date_key)
                 remind(col, row, "The Origination Date must be on or before the Financial Statement Date.");
@@ -276,8 +276,8 @@ void VariableRateMbls::cross_field_rule(int col, int row) {
                 remind(col, row, *refused);
             break;
         }
-        case c::basis: basis_changed(row); break;
-        case c::interval: interval_changed(row); break;
+        case fc::basis: basis_changed(row); break;
+        case fc::interval: interval_changed(row); break;
         default: break;
     }
 }

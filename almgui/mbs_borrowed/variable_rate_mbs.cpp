@@ -15,7 +15,7 @@
 
 namespace tessaly::alm {
 
-namespace c = part1d_col;
+namespace p1d = part1d_col;
 
 
 namespace {
@@ -131,14 +131,14 @@ GridScreenSpec part1d_spec() {
         {.key = "position", .kind = K::Hidden, .new_row = D::of("0")},
         {.key = "record_flag", .kind = K::Text, .max_length = 1, .new_row = D::of(" "), .fields = {"flag"}},
     };
-    s.first_hidden_col = c::sort_key;
-    s.position_col = c::position;
-    s.last_input_col = c::lifetime_cap;
-    s.bank_last_input_col = c::risk_weight;
-    s.edit_on_click_col = c::window;
+    s.first_hidden_col = p1d::sort_key;
+    s.position_col = p1d::position;
+    s.last_input_col = p1d::lifetime_cap;
+    s.bank_last_input_col = p1d::risk_weight;
+    s.edit_on_click_col = p1d::window;
     s.drop_zero_after_negative_zero = true;
     s.record_layout = &vrmbs_layout();
-    s.type_col = c::type;
+    s.type_col = p1d::type;
     s.class_of_position = [](int position) { return class_of_vr_mbs_index(static_cast<Integer>(position)); };
     s.class_of_text = [](const std::string& text) { return classify_vr_mbs_type(text); };
     s.own_type_change = true;  // type_changed
@@ -202,7 +202,7 @@ void VariableRateMbs::D_set_list_values() {
 }
 
 int VariableRateMbs::sort_key_col(int col) {
-    return pay_window_sort_col(grid(), row_count(), col, c::window, c::sort_key);
+    return pay_window_sort_col(grid(), row_count(), col, p1d::window, p1d::sort_key);
 }
 
 // ---- Cell-edit rules ----------------------------------------------------------------------
@@ -210,19 +210,19 @@ int VariableRateMbs::sort_key_col(int col) {
 void VariableRateMbs::cross_field_rule(int col, int row) {
     grid::Sheet& g = grid();
     switch (col) {
-        case c::face:
+        case p1d::face:
             // A new face value asks for its book value again.
-            mark_red(c::book, row);
+            mark_red(p1d::book, row);
             break;
-        case c::rsf: rsf_rule(row); break;
-        case c::type: type_changed(row); break;
-        case c::average_life:
+        case p1d::rsf: rsf_rule(row); break;
+        case p1d::type: type_changed(row); break;
+        case p1d::average_life:
             if (g.cell(col, row).is_empty()) break;
             if (const RuleMessage refused = check_average_life(rt::csng(g.number(col, row)), mbs_typed_average_life))
                 remind(col, row, *refused);
             break;
-        case c::annual_cap: cap_rule(col, row, "The Annual Cap must be > 0."); break;
-        case c::lifetime_cap: cap_rule(col, row, "The Maximum Lifetime Rate must be > 0."); break;
+        case p1d::annual_cap: cap_rule(col, row, "The Annual Cap must be > 0."); break;
+        case p1d::lifetime_cap: cap_rule(col, row, "The Maximum Lifetime Rate must be > 0."); break;
         default: break;
     }
 }
@@ -230,11 +230,11 @@ void VariableRateMbs::cross_field_rule(int col, int row) {
 // Out of -19..4 the column's own bounds have emptied the cell already.
 void VariableRateMbs::rsf_rule(int row) {
     grid::Sheet& g = grid();
-    if (g.cell(c::rsf, row).is_empty() || g.number(c::rsf, row) < 0) return;
+    if (g.cell(p1d::rsf, row).is_empty() || g.number(p1d::rsf, row) < 0) return;
     const int k = class_of_row(row);
     if (k != 3 && k != 6) return;
-    g.update(c::rsf, row, [](grid::Cell& cell) { cell.set_text(""); });
-    mark_red(c::rsf, row);
+    g.update(p1d::rsf, row, [](grid::Cell& cell) { cell.set_text(""); });
+    mark_red(p1d::rsf, row);
     forms::beep();
     show_reminder(k == 3 ? "The Rate Sensitivity Factor must be less than zero for inverse CMOs."
                          : "The Rate Sensitivity Factor must be less than zero for inverse CMO-PTs.");
@@ -264,75 +264,75 @@ void VariableRateMbs::type_changed(int row) {
     // The factor starts again on every change of type: 1.00, or to be
     // entered as a negative number for an inverse CMO.
     if (in({3, 6})) {
-        put_missing_value(c::rsf, row);
+        put_missing_value(p1d::rsf, row);
     } else {
-        put_number(c::rsf, row, 1);
-        entered(c::rsf);
+        put_number(p1d::rsf, row, 1);
+        entered(p1d::rsf);
     }
 
     if (k == 1) {
-        put_missing_value(c::index, row);
+        put_missing_value(p1d::index, row);
     } else if (in({3, 4, 6})) {
-        put_item(c::index, row, k == 4 ? 3 : 4);  // "Prime Rate", "1mo LIBOR"
-        entered(c::index);
+        put_item(p1d::index, row, k == 4 ? 3 : 4);  // "Prime Rate", "1mo LIBOR"
+        entered(p1d::index);
     } else {
-        na(c::index);
+        na(p1d::index);
     }
 
     if (in({1, 3, 4, 6})) {
-        put_missing_value(c::margin, row);
+        put_missing_value(p1d::margin, row);
     } else {
-        na(c::margin);
+        na(p1d::margin);
     }
 
     if (in({1, 4})) {
-        put_pair(c::amort_term, row, k == 1 ? 30 : 25, 0);
-        entered(c::amort_term);
+        put_pair(p1d::amort_term, row, k == 1 ? 30 : 25, 0);
+        entered(p1d::amort_term);
     } else {
-        na(c::amort_term);
+        na(p1d::amort_term);
     }
 
     if (in({1, 2, 4, 6})) {
-        if (not_applicable(c::cpr, row)) {
-            put_number(c::cpr, row, 10);
-            entered(c::cpr);
+        if (not_applicable(p1d::cpr, row)) {
+            put_number(p1d::cpr, row, 10);
+            entered(p1d::cpr);
         }
     } else {
-        na(c::cpr);
+        na(p1d::cpr);
     }
 
     if (in({3, 5, 0}))
-        missing_if_na(c::average_life);
+        missing_if_na(p1d::average_life);
     else
-        na(c::average_life);
+        na(p1d::average_life);
 
     if (in({3, 5, 6, 0})) {
-        missing_if_na(c::window);
+        missing_if_na(p1d::window);
     } else if (k == 2) {
-        if (g.back_color(c::window, row) != grid::kYellow) put_missing_value(c::window, row);
+        if (g.back_color(p1d::window, row) != grid::kYellow) put_missing_value(p1d::window, row);
     } else {
-        na(c::window);
+        na(p1d::window);
     }
 
     if (in({1, 4}))
-        missing_if_na(c::reset);
+        missing_if_na(p1d::reset);
     else
-        na(c::reset);
+        na(p1d::reset);
 
     if (in({5, 0}))
-        put_missing_value(c::floor, row);
+        put_missing_value(p1d::floor, row);
     else
-        missing_if_na(c::floor);
+        missing_if_na(p1d::floor);
 
     if (k == 1)
-        put_missing_value(c::annual_cap, row);
+        put_missing_value(p1d::annual_cap, row);
     else
-        na(c::annual_cap);
+        na(p1d::annual_cap);
 
     if (k == 4)
-        na(c::lifetime_cap);
+        na(p1d::lifetime_cap);
     else
-        missing_if_na(c::lifetime_cap);
+        missing_if_na(p1d::lifetime_cap);
 }
 
 }  // namespace tessaly::alm
