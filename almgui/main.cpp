@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "almgui/shell/backup_screens.h"
 #include "almgui/backup/upgrade.h"
 #include "almgui/core/program_state.h"
 #include "almgui/screens/screen_list.h"
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
     qtui::install_chart_renderer();
     qtui::install_help_viewer(help::default_help_folders(common::program_folder));
     alm::install_screens();
+    // The floppy drive of the workbook backup: this platform's removable media.
+    alm::add_removable_drive();
     alm::set_scenario_upgrade({[] {
                                    auto r = alm::update_scenario_data();
                                    return alm::UpgradeOutcome{r.ok, r.message, r.ok ? std::optional(r.version) : std::nullopt};

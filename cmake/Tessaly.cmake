@@ -94,12 +94,14 @@ function(tessaly_add_folders)
   endforeach()
 endfunction()
 
-# tessaly_test_folder(NAME <target> DEPS ...)
+# tessaly_test_folder(NAME <target> DEPS ... [ALONE <file> ...])
 # Every *_test.cpp of the calling folder into <target>; files ending in
 # _qt_test.cpp draw through Qt and go into <target>_qt, which also links the
-# Qt backend.
+# Qt backend. ALONE names files compiled on their own, outside the combined
+# units: tests of sibling screens that keep the same short names to themselves
+# (a `c` for the columns, a `Loan` for the rig's row).
 function(tessaly_test_folder)
-  cmake_parse_arguments(T "" "NAME" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME" "DEPS;ALONE" ${ARGN})
   _tessaly_refuse_unparsed(tessaly_test_folder ${T_UNPARSED_ARGUMENTS})
   if(NOT T_NAME)
     message(FATAL_ERROR "tessaly_test_folder: NAME is required")
@@ -108,6 +110,9 @@ function(tessaly_test_folder)
   set(_qt_tests ${_tests})
   list(FILTER _tests EXCLUDE REGEX "_qt_test\\.cpp$")
   list(FILTER _qt_tests INCLUDE REGEX "_qt_test\\.cpp$")
+  foreach(_alone IN LISTS T_ALONE)
+    set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${_alone} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
   if(_tests)
     tessaly_test(NAME ${T_NAME} SOURCES ${_tests} DEPS ${T_DEPS})
   endif()

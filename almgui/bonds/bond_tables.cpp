@@ -1,6 +1,7 @@
 #include "almgui/bonds/bond_tables.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/runtime/errors.h"
@@ -8,20 +9,14 @@
 
 namespace tessaly::alm {
 
-Integer part1a_row_count = 0;
-std::array<StepSchedule, part1a_max_rows + 1> stepup_schedule{};
-StepSchedule stepup_work{};
-Integer stepup_row = 0;
-std::string stepup_bond_id;
-bool stepup_changed = false;
-
-TextList part1a_line_list;
-TextList yes_no_list;
-TextList call_type_list;
+BondTables& bond_tables() {
+    static BondTables tables;
+    return tables;
+}
 
 StepSchedule& schedule_of_row(int row) {
     if (row < 1 || row > part1a_max_rows) throw std::out_of_range("step-up schedule of row " + std::to_string(row));
-    return stepup_schedule[static_cast<size_t>(row)];
+    return bond_tables().stepup_schedule[static_cast<size_t>(row)];
 }
 
 Long step_date_key(const StepSchedule& s, int step) {
@@ -105,16 +100,11 @@ const bool tables_reset_registered = rt::register_state_reset("bond tables", res
 }  // namespace
 
 void reset_bond_tables() {
-    part1a_row_count = 0;
-    stepup_schedule.fill(StepSchedule{});
-    stepup_work = StepSchedule{};
-    stepup_row = 0;
-    stepup_bond_id.clear();
-    stepup_changed = false;
-    part1a_line_list.clear();
+    // Built on the heap and moved in: the two schedule tables are too large
+    // for a temporary on the stack.
+    auto fresh = std::make_unique<BondTables>();
+    bond_tables() = std::move(*fresh);
     interest_paid_list.clear();
-    yes_no_list.clear();
-    call_type_list.clear();
 }
 
 }  // namespace tessaly::alm

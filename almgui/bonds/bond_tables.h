@@ -1,11 +1,12 @@
 #pragma once
-// Program-wide state of the Part 1A holdings that more than the screen reads:
-// the row count, the step-up schedule each row carries (with the working copy
-// the step-up table edits), the hand-over of a row to the step-up table, and
-// the lists behind the screen's combo cells.
+// State of the Part 1A and 1C holdings that more than their screens read:
+// the row counts, the step-up and cap schedule each row carries (with the
+// working copy the step-up or cap table edits), the hand-over of a row to
+// those tables, and the lists behind the screens' combo cells.
 //
-// The schedule tables are indexed by grid row 1..1000 and step 1..40 (index 0
-// unused) and move with the rows when the grid is sorted or a row deleted.
+// The schedule tables are indexed by grid row 1..1000 and step (or cap)
+// 1..40 (index 0 unused) and move with the rows when the grid is sorted or a
+// row deleted.
 #include <array>
 #include <span>
 #include <string>
@@ -20,8 +21,7 @@ namespace tessaly::alm {
 inline constexpr int part1a_max_rows = 1000;
 inline constexpr int stepup_max_steps = 40;
 
-// Rows of the Part 1A grid and records of frbonds.dat.
-extern Integer part1a_row_count;
+inline constexpr int part1c_max_rows = 1000;
 
 // One row's schedule.
 struct StepSchedule {
@@ -34,18 +34,52 @@ struct StepSchedule {
     bool operator==(const StepSchedule&) const = default;
 };
 
-// The schedule of every grid row (stepup_count, stepup_month, ... of row r are
-// the fields of stepup_schedule[r]).
-extern std::array<StepSchedule, part1a_max_rows + 1> stepup_schedule;
-// The one row the step-up table screen edits.
-extern StepSchedule stepup_work;
-// Grid row and column-1 text of the row handed to the step-up table
-// (stepup_bond_kind and stepup_open are shared with the shell's state).
-extern Integer stepup_row;
-extern std::string stepup_bond_id;
+// A 1C cap schedule has the shape of a step schedule (a count and up to 40
+// dated pairs of rates): start date, coupon cap and yield cap per cap.
+using CapSchedule = StepSchedule;
 
-// Edits in the step-up table that are not committed yet.
-extern bool stepup_changed;
+// The 1A and 1C tables, one struct registered for reset.
+struct BondTables {
+    // Rows of the Part 1A grid and records of frbonds.dat.
+    Integer part1a_row_count = 0;
+    // The schedule of every grid row (stepup_count, stepup_month, ... of row
+    // r are the fields of stepup_schedule[r]).
+    std::array<StepSchedule, part1a_max_rows + 1> stepup_schedule{};
+    // The one row the step-up table screen edits.
+    StepSchedule stepup_work{};
+    // Grid row and column-1 text of the row handed to the step-up table
+    // (stepup_bond_kind and stepup_open are shared with the shell's state).
+    Integer stepup_row = 0;
+    std::string stepup_bond_id{};
+    // Edits in the step-up table that are not committed yet.
+    bool stepup_changed = false;
+    // Combo lists of the Part 1A screen, filled when it loads
+    // (interest_paid_list, which the borrowed-funds screen shares, is in
+    // almgui/holdings/validators.h).
+    TextList part1a_line_list{};  // lines 48..54: "48   <24-character title>"
+    TextList yes_no_list{};       // "Y", "N"
+    TextList call_type_list{};    // "Continuous" ... "User-Defined Step DOWN"
+
+    // Rows of the Part 1C grid and records of vrbonds.dat.
+    Integer part1c_row_count = 0;
+    std::array<CapSchedule, part1c_max_rows + 1> cap_schedule{};
+    // The one row the cap table edits.
+    CapSchedule cap_work{};
+    // Grid row and column-1 text of the row handed to the cap table.
+    Integer cap_row = 0;
+    std::string cap_bond_id{};
+    // Edits in the cap table that are not committed yet.
+    bool cap_table_changed = false;
+    // Combo lists of the Part 1C screen, filled when it loads. The
+    // interest-paid and yes/no lists are the Part 1A screen's (the same items).
+    TextList part1c_line_list{};      // lines 59..63: "59   <title>"
+    TextList investment_type_list{};  // "Overnight" ... "Range Bond II"
+    // The screen's own repricing items: no other screen's list changes them.
+    TextList part1c_repricing_list{};
+    TextList libor_type_list{};        // "1 Month" ... "1 Year"
+    TextList part1c_call_type_list{};  // "Continuous" ... "One-Time"
+};
+BondTables& bond_tables();
 
 // A step's date as yyyymmdd, the two-digit year widened (0-69 -> 20yy).
 Long step_date_key(const StepSchedule& s, int step);
@@ -68,16 +102,10 @@ void write_schedule_lines(rt::TextWriter& out, const StepSchedule& schedule);
 // std::out_of_range rather than reaching into another row.
 StepSchedule& schedule_of_row(int row);
 
-// Combo lists of the Part 1A screen, filled when it loads (interest_paid_list,
-// which the borrowed-funds screen shares, is in almgui/holdings/validators.h).
-extern TextList part1a_line_list;    // lines 48..54: "48   <24-character title>"
-extern TextList yes_no_list;         // "Y", "N"
-extern TextList call_type_list;      // "Continuous" ... "User-Defined Step DOWN"
-
 // The fixed lists (the line list needs finance_title and is built by the screen).
 const TextList& call_type_items();
 
-// Everything above back to empty (tests).
+// Every table of bond_tables() back to empty, as at the program's start.
 void reset_bond_tables();
 
 }  // namespace tessaly::alm

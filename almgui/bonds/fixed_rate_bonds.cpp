@@ -6,6 +6,7 @@
 #include "almgui/bonds/part1a_import.h"
 #include "almgui/bonds/part1a_writer.h"
 #include "almgui/bonds/stepup.h"
+#include "almgui/holdings/holdings_screen.h"
 #include "almgui/core/messages.h"
 #include "almgui/core/screen_registry.h"
 #include "almgui/statement/line_data.h"
@@ -19,19 +20,17 @@ namespace c = part1a_col;
 
 
 GridScreenSpec part1a_spec() {
-    GridScreenSpec s;
-    s.form_name = "Fixed_Rate_Bonds";
-    s.screen = Screen::Fixed_Rate_Bonds;
+    // The clear-all question, header row and layout are the frame's own.
+    GridScreenSpec s = holdings_spec(
+        {.form_name = "Fixed_Rate_Bonds", .screen = Screen::Fixed_Rate_Bonds, .part = "1A", .file_stem = "frbonds"});
+    s.clear_all_question = GridScreenSpec{}.clear_all_question;
+    s.header_height = GridScreenSpec{}.header_height;
+    s.layout = GridLayout{};
     s.caption = "PART 1:  INVESTMENTS";
     s.section_label = "A. FIXED-RATE BONDS && CDs";
     s.bank_section_label = "A. FIXED-RATE BONDS";
-    s.note = "*Right-click on cell for description; right-click again on cell to condense column.";
     s.part_title = "PART 1A - FIXED-RATE BONDS & CDs";
-    s.draft_question = "Part 1A input has errors or is incomplete.";
-    s.data_file = "frbonds.dat";
-    s.sheet_file = "frbonds.ss2";
     s.max_rows = part1a_max_rows;
-    s.too_many_rows_message = "Number of bonds must be <= 1000.";
     using K = CellKind;
     using D = NewRowDefault;
     // The call columns apply to a callable bond, by its type of call: a
@@ -40,14 +39,9 @@ GridScreenSpec part1a_spec() {
     std::vector<int> up_to_10;
     for (int k = 0; k <= 10; ++k) up_to_10.push_back(k);
     s.columns = {
-        {.key = "id", .header = {"ID No.", "or", "CUSIP*"}, .width = 16, .toggle_above = 10, .toggle_narrow = 7,
-         .toggle_wide = 16, .kind = K::Text, .max_length = 12, .required = true, .fields = {"id"}},
-        {.key = "issuer", .header = {" ", " ", "Issuer*"}, .width = 24, .toggle_above = 20, .toggle_narrow = 7,
-         .toggle_wide = 24, .kind = K::Text, .max_length = 25, .new_row_length = 24, .required = true,
-         .fields = {"issuer"}},
-        {.key = "line", .header = {" ", "Line", "No.*"}, .width = 24, .toggle_above = 23, .toggle_narrow = 5,
-         .toggle_wide = 24, .kind = K::List, .items = &part1a_line_list, .required = true, .fields = {"line"},
-         .first_line = 48},
+        id_column({"ID No.", "or", "CUSIP*"}, 7),
+        issuer_column({" ", " ", "Issuer*"}, 24, 7),
+        line_column({" ", "Line", "No.*"}, &bond_tables().part1a_line_list, 48, 5),
         {.key = "par", .header = {"Par", "Value", "($000s)"}, .width = 8, .kind = K::Amount, .required = true,
          .new_row = D::of("0"), .fields = {"par"}},
         {.key = "book", .header = {"Book", "Value", "($000s)"}, .width = 8, .kind = K::Amount, .required = true,
@@ -65,10 +59,10 @@ GridScreenSpec part1a_spec() {
          .bounds = Bounds{-2, 2}, .new_row = D::of("1", grid::kYellow), .fields = {"rsf"}},
         // Stored 1 for "Y", 0 for "N".
         {.key = "callable", .header = {"Call-", "able", "(Y/N)"}, .width = 5, .kind = K::List,
-         .items = &yes_no_list, .required = true, .fields = {"callable"}, .stored_values = {1, 0},
+         .items = &bond_tables().yes_no_list, .required = true, .fields = {"callable"}, .stored_values = {1, 0},
          .stored_none = 2},
         {.key = "call_type", .header = {"Type", " of ", "Call"}, .width = 22, .kind = K::List,
-         .items = &call_type_list, .max_drop = 12, .required = true, .new_row = D::not_applicable(),
+         .items = &bond_tables().call_type_list, .max_drop = 12, .required = true, .new_row = D::not_applicable(),
          .fields = {"call_type"}, .lowered_to_list = true, .gate = "callable", .gate_items = {1}},
         {.key = "first_call", .header = {"First Call", "Date", "(mm-dd-yy)"}, .width = 9, .kind = K::Date,
          .required = true, .new_row = D::not_applicable(), .fields = {"call_month", "call_day", "call_year"},
@@ -85,7 +79,7 @@ GridScreenSpec part1a_spec() {
     s.record_layout = &frbonds_layout();
     s.type_col = c::call_type;
     s.class_of_position = [](int position) { return std::max(position, 0); };
-    s.class_of_text = [](const std::string& text) { return list_index(text, call_type_list); };
+    s.class_of_text = [](const std::string& text) { return list_index(text, bond_tables().call_type_list); };
     s.class_of_no_type = 0;
     s.first_hidden_col = c::position;
     s.position_col = c::position;
@@ -104,13 +98,8 @@ GridScreenSpec part1a_spec() {
     return s;
 }
 
-FixedRateBonds::FixedRateBonds() : GridScreen(part1a_spec(), part1a_row_count) {
-    // The import update is offered only when staged rows wait; the opening's
-    // check enables the button.
-    button(ButtonRole::Update).set_enabled(false);
-    button(ButtonRole::Update).on_click = [this] {
-        if (is_open()) update_part1a_with_imported_data(*this);
-    };
+FixedRateBonds::FixedRateBonds() : GridScreen(part1a_spec(), bond_tables().part1a_row_count) {
+    on_update([this] { update_part1a_with_imported_data(*this); });
 }
 
 FixedRateBonds::~FixedRateBonds() { drop_stepup(*this); }
@@ -118,14 +107,13 @@ FixedRateBonds::~FixedRateBonds() { drop_stepup(*this); }
 FixedRateBonds* part1a_screen() { return static_cast<FixedRateBonds*>(grid_screen_of("Fixed_Rate_Bonds")); }
 
 ScreenModule part1a_module() {
-    ScreenModule m = grid_screen_module("Fixed_Rate_Bonds", [] { return std::make_unique<FixedRateBonds>(); });
+    ScreenModule m = holdings_module<FixedRateBonds>("Fixed_Rate_Bonds", {.writer = save_pt_1a,
+                                                                        .print_writer = save_pt_1a_for_print,
+                                                                        .part1 = Part1::A,
+                                                                        .rebuild = rebuild_totals_pt_1a,
+                                                                        .checks = {{CheckId::pt_1a, check_pt_1a}}});
     // The step-up table goes first: it hands its edits to the bond screen.
     m.closers.insert(m.closers.begin(), {CloseSlot::stepup(), ScreenCloser{[] { return stepup_open; }, close_stepup}});
-    m.writer = save_pt_1a;
-    m.print_writer = save_pt_1a_for_print;
-    m.part1 = Part1::A;
-    m.rebuild = rebuild_totals_pt_1a;
-    m.checks = {{CheckId::pt_1a, check_pt_1a}};
     // Print Data on the step-up table prints the schedule it shows.
     m.install = [] {
         register_print_writer("Stepup",
@@ -146,11 +134,11 @@ void FixedRateBonds::record_read(rt::TextReader& in, const HoldingsRecord& recor
 
 void FixedRateBonds::D_set_list_values() {
     read_finance_titles();
-    part1a_line_list.clear();
-    for (int n = 48; n <= 54; ++n) part1a_line_list.push_back(std::to_string(n) + "   " + finance_title[n]);
+    bond_tables().part1a_line_list.clear();
+    for (int n = 48; n <= 54; ++n) bond_tables().part1a_line_list.push_back(std::to_string(n) + "   " + finance_title[n]);
     interest_paid_list = interest_paid_items();
-    yes_no_list = {"Y", "N"};
-    call_type_list = call_type_items();
+    bond_tables().yes_no_list = {"Y", "N"};
+    bond_tables().call_type_list = call_type_items();
 }
 
 void FixedRateBonds::row_loaded(int r, const HoldingsRecord&) {
@@ -173,7 +161,7 @@ void FixedRateBonds::cross_field_rule(int col, int row) {
         case c::par: mark_red(c::book, row); break;
         // A new step type starts without steps.
         case c::call_type:
-            if (list_index(g.text(col, row), call_type_list) >= 6) schedule_of_row(row).count = 0;
+            if (list_index(g.text(col, row), bond_tables().call_type_list) >= 6) schedule_of_row(row).count = 0;
             break;
         case c::first_call:
             if (date_key(g.text(col, row)) > date_key(g.text(c::maturity, row)))
@@ -185,18 +173,16 @@ void FixedRateBonds::cross_field_rule(int col, int row) {
 
 void FixedRateBonds::button_action(int col, int row) {
     if (col != c::step_table || row < 1 || row > row_count()) return;
-    stepup_row = static_cast<Integer>(row);
-    stepup_bond_kind = list_index(grid().text(c::call_type, row), call_type_list);
-    stepup_bond_id = grid().text(c::id, row);
+    bond_tables().stepup_row = static_cast<Integer>(row);
+    stepup_bond_kind = list_index(grid().text(c::call_type, row), bond_tables().call_type_list);
+    bond_tables().stepup_bond_id = grid().text(c::id, row);
     open_stepup(*this);
 }
 
 // ---- Save, rows and the draft ------------------------------------------------------
 
 void FixedRateBonds::rows_reordered(const std::vector<int>& old_row_of) {
-    std::vector<StepSchedule> before(old_row_of.size());
-    for (size_t i = 1; i < old_row_of.size(); ++i) before[i] = schedule_of_row(static_cast<int>(i));
-    for (size_t i = 1; i < old_row_of.size(); ++i) schedule_of_row(static_cast<int>(i)) = before[old_row_of[i]];
+    reorder_rows(old_row_of, [](int row) -> StepSchedule& { return schedule_of_row(row); });
 }
 
 void FixedRateBonds::row_deleted(int row) {
@@ -205,7 +191,7 @@ void FixedRateBonds::row_deleted(int row) {
 
 void FixedRateBonds::write_draft_extra(rt::SaveUnit& unit) {
     write_schedule_sheet(unit.add(common::open_data_file_out("stepup.ss2")),
-                         std::span<const StepSchedule>(stepup_schedule).subspan(1, static_cast<size_t>(row_count())));
+                         std::span<const StepSchedule>(bond_tables().stepup_schedule).subspan(1, static_cast<size_t>(row_count())));
 }
 
 void FixedRateBonds::read_draft_extra() {

@@ -39,14 +39,7 @@ Part1aRecord read_record(rt::TextReader& in, int row) {
 }  // namespace
 
 Part1aFile read_frbonds(rt::TextReader& in) {
-    Part1aFile f;
-    const HoldingsHead head = read_holdings_head(in, part1a_max_rows);
-    f.validity = head.validity;
-    f.row_count = head.row_count;
-    if (f.validity != 0) return f;
-    f.records.reserve(static_cast<size_t>(f.row_count));
-    for (int r = 1; r <= f.row_count; ++r) f.records.push_back(read_record(in, r));
-    return f;
+    return read_holdings_file_of<Part1aFile>(in, part1a_max_rows, read_record);
 }
 
 }  // namespace tessaly::alm

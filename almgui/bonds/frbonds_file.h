@@ -33,7 +33,7 @@ struct Part1aRecord {
     Integer interest_paid = 0;  // item of interest_paid_list
     Single rsf = 0;
     Integer callable = 0;   // 1 = "Y", 0 = "N"
-    Integer call_type = 0;  // item of call_type_list
+    Integer call_type = 0;  // item of bond_tables().call_type_list
     Integer call_month = 0, call_day = 0, call_year = 0;
     Single risk_weight = 0;
     StepSchedule steps;  // only for a callable row with a step call type

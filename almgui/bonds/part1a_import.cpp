@@ -11,7 +11,7 @@ void update_part1a_with_imported_data(FixedRateBonds& screen) {
     InvestmentImport how{import::ImportPart::P1A, import::InvestPart::Part1A, c::id, c::issuer, c::par, c::book,
                          c::maturity, c::coupon, c::yield};
     // A step bond keeps the coupon and yield its schedule starts from.
-    how.keeps_rates = [&screen](int r) { return list_index(screen.grid().text(c::call_type, r), call_type_list) >= 6; };
+    how.keeps_rates = [&screen](int r) { return list_index(screen.grid().text(c::call_type, r), bond_tables().call_type_list) >= 6; };
     merge_imported_investments(screen, how);
 }
 

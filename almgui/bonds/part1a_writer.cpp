@@ -26,7 +26,7 @@ constexpr int kFirstLine = 48, kLastLine = 54;
 Single cell_single(const grid::Sheet& g, int col, int row) { return rt::csng(g.number(col, row)); }
 
 bool has_step_lines(const grid::Sheet& g, int row) {
-    return g.text(c::callable, row) == "Y" && list_index(g.text(c::call_type, row), call_type_list) >= 6;
+    return g.text(c::callable, row) == "Y" && list_index(g.text(c::call_type, row), bond_tables().call_type_list) >= 6;
 }
 
 // One record line, from the columns' fields, and for a step bond its
@@ -110,7 +110,7 @@ bool schedule_passes(FixedRateBonds& screen, int row, int type, Long maturity_ke
 bool row_passes(FixedRateBonds& screen, int row, Long maturity_key) {
     grid::Sheet& g = screen.grid();
     if (g.text(c::callable, row) != "Y") return true;
-    const int type = list_index(g.text(c::call_type, row), call_type_list);
+    const int type = list_index(g.text(c::call_type, row), bond_tables().call_type_list);
     if (type < 6) {
         if (type >= 1 && date_key(g.text(c::first_call, row)) > maturity_key)
             return refuse_cell(screen, c::first_call, row, "First Call Date must be on or before Maturity Date.");
@@ -181,7 +181,7 @@ void rebuild_totals_pt_1a() {
         // write) adds to no line.
         sums.add(rec.line, rec.par, yield, rec.rsf);
     }
-    part1a_row_count = static_cast<Integer>(count);
+    bond_tables().part1a_row_count = static_cast<Integer>(count);
     save_with_statement_lines("", {}, sums);
 }
 

@@ -26,7 +26,7 @@ constexpr int kVrFirstLine = 59, kVrLastLine = 63;
 double text_number(const grid::Sheet& g, int col, int row) { return rt::val(g.text(col, row)); }
 Single text_single(const grid::Sheet& g, int col, int row) { return rt::csng(text_number(g, col, row)); }
 
-int type_of(const grid::Sheet& g, int row) { return list_index(g.text(p1c::type, row), investment_type_list); }
+int type_of(const grid::Sheet& g, int row) { return list_index(g.text(p1c::type, row), bond_tables().investment_type_list); }
 
 // One record line, from the columns' fields, and for a capped bond its
 // cap schedule.
@@ -87,7 +87,7 @@ bool row_passes(VariableRateBonds& screen, int row, Long maturity_key) {
     grid::Sheet& g = screen.grid();
     auto fail_forward = [&](int col, const std::string& text) { return refuse_cell(screen, col, row, text); };
     const int type = type_of(g, row);
-    const bool callable = list_index(g.text(p1c::callable, row), yes_no_list) == 1;
+    const bool callable = list_index(g.text(p1c::callable, row), bond_tables().yes_no_list) == 1;
     // By month: a flip date in the maturity's month passes whatever its day.
     if ((type == vr_type::fixed_to_float || type == vr_type::float_to_fixed) &&
         month_key(g.text(p1c::flip, row)) > maturity_key)
@@ -125,7 +125,7 @@ HoldingsWriter writer(const LiborRates& libor) {
                 const grid::Sheet& g = vr_screen().grid();
                 return part1c_line_yield(
                     type_of(g, r), text_single(g, p1c::yield, r),
-                    libor_of(libor, list_index(g.text(p1c::libor_type, r), libor_type_list)),
+                    libor_of(libor, list_index(g.text(p1c::libor_type, r), bond_tables().libor_type_list)),
                     text_single(g, p1c::range_min, r), text_single(g, p1c::range_max, r),
                     text_single(g, p1c::effective_margin, r), text_single(g, p1c::out_of_range_yield, r));
             },
@@ -189,7 +189,7 @@ void rebuild_totals_pt_1c() {
         // write) adds to no line.
         sums.add(rec.line, rec.par, yield, rec.rsf);
     }
-    part1c_row_count = static_cast<Integer>(count);
+    bond_tables().part1c_row_count = static_cast<Integer>(count);
     save_with_statement_lines("", {}, sums);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The step-up table `Stepup` of one Part 1A row: the schedule table dialog
 // (bond_schedule_table.h) over the row's steps - a date, a coupon and a
-// yield each - with stepup_work as its working copy. A commit marks Part 1A
+// yield each - with bond_tables().stepup_work as its working copy. A commit marks Part 1A
 // changed; the schedule reaches frbonds.dat only through the Part 1A Save,
 // whose writer also checks the coupons and the maturity.
 //
@@ -24,13 +24,13 @@ public:
     FixedRateBonds& owner();
 
     // Checks the working copy and commits it into the schedule of
-    // stepup_row; on failure shows the message and sets cancel (it is
+    // bond_tables().stepup_row; on failure shows the message and sets cancel (it is
     // cleared first).
     void SaveStepupData(bool& cancel) { SaveData(cancel); }
 };
 
-// Shows the table for the row handed over in stepup_row, stepup_bond_kind
-// and stepup_bond_id (nothing happens while it is open or for a row outside
+// Shows the table for the row handed over in bond_tables().stepup_row, stepup_bond_kind
+// and bond_tables().stepup_bond_id (nothing happens while it is open or for a row outside
 // the grid).
 void open_stepup(FixedRateBonds& owner);
 // The table while it is loaded, else nullptr.

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "almgui/bonds/holdings_checks.h"
+#include "almgui/holdings/holdings_screen.h"
 #include "almgui/holdings/investment_import.h"
 #include "almgui/bonds/part1c_writer.h"
 #include "almgui/bonds/vr_life_cap.h"
@@ -20,25 +21,17 @@ namespace tessaly::alm {
 namespace p1c = part1c_col;
 
 GridScreenSpec part1c_spec() {
-    GridScreenSpec s;
-    s.form_name = "Variable_Rate_Bonds";
-    s.screen = Screen::Variable_Rate_Bonds;
+    GridScreenSpec s = holdings_spec({.form_name = "Variable_Rate_Bonds",
+                                      .screen = Screen::Variable_Rate_Bonds,
+                                      .part = "1C",
+                                      .file_stem = "vrbonds"});
     s.caption = "PART 1:  INVESTMENTS";
     s.section_label = "C. VARIABLE-RATE OVERNIGHT, BONDS , CDs,  Fixed to Float  && Float to Fixed";
     s.bank_section_label = "C. VARIABLE-RATE OVERNIGHT, BONDS";
-    s.note = "*Right-click on cell for description; right-click again on cell to condense column.";
     s.part_title = "PART 1C - VARIABLE-RATE OVERNIGHT, BONDS & CDs";
-    s.draft_question = "Part 1C input has errors or is incomplete.";
-    s.data_file = "vrbonds.dat";
-    s.sheet_file = "vrbonds.ss2";
     s.max_rows = part1c_max_rows;
-    s.too_many_rows_message = "Number of bonds must be <= 1000.";
-    s.clear_all_question = "Are you sure you want to delete ALL entries in this screen?";
-    s.header_height = 40;
-    s.layout = GridLayout{.fit = {.extra_height = 2500, .screen_width_margin = 500, .screen_height_margin = 2000},
-                          .buttons_above_bottom = 1600,
-                          .note_below_buttons = 600,
-                          .note_under = ButtonRole::AddRow};
+    s.layout.fit.extra_height = 2500;
+    s.layout.buttons_above_bottom = 1600;
     using K = CellKind;
     using D = NewRowDefault;
     using CC = ClassChange;
@@ -49,20 +42,15 @@ GridScreenSpec part1c_spec() {
     const std::vector<int> fancy = {4, 5, 6, 7}, ranges = {6, 7}, capped = {4, 5, 7};
     const std::vector<CC> rate_kept = {{.does = CC::Does::Keep, .cell = D::of("0", grid::kRed)}};
     s.columns = {
-        {.key = "id", .header = {"", "ID No.", "or", "CUSIP*"}, .width = 16, .toggle_above = 10, .toggle_narrow = 7,
-         .toggle_wide = 16, .kind = K::Text, .max_length = 12, .required = true, .fields = {"id"}},
-        {.key = "issuer", .header = {"", " ", " ", "Issuer*"}, .width = 24, .toggle_above = 20, .toggle_narrow = 7,
-         .toggle_wide = 24, .kind = K::Text, .max_length = 25, .new_row_length = 24, .required = true,
-         .fields = {"issuer"}},
-        {.key = "line", .header = {"", " ", "Line", "No.*"}, .width = 24, .toggle_above = 23, .toggle_narrow = 5,
-         .toggle_wide = 24, .kind = K::List, .items = &part1c_line_list, .required = true, .fields = {"line"},
-         .first_line = 59},
+        id_column({"", "ID No.", "or", "CUSIP*"}, 7),
+        issuer_column({"", " ", " ", "Issuer*"}, 24, 7),
+        line_column({"", " ", "Line", "No.*"}, &bond_tables().part1c_line_list, 59, 5),
         {.key = "par", .header = {"", "Par", "Value", "($000s)"}, .width = 9, .kind = K::Amount, .required = true,
          .new_row = D::of("0"), .fields = {"par"}},
         {.key = "book", .header = {"", "Book", "Value", "($000s)"}, .width = 9, .kind = K::Amount,
          .required = true, .new_row = D::of("0"), .fields = {"book"}},
         {.key = "type", .header = {"", "", "Investment", "Type"}, .width = 13, .kind = K::List,
-         .items = &investment_type_list, .max_drop = 7, .required = true, .fields = {"type"},
+         .items = &bond_tables().investment_type_list, .max_drop = 7, .required = true, .fields = {"type"},
          .lowered_to_list = true},
         {.key = "maturity", .header = {"", "Maturity", "Date", "(mm-dd-yy)"}, .width = 9, .kind = K::Date,
          .required = true, .maturity = true, .fields = {"maturity_month", "maturity_day", "maturity_year"}},
@@ -78,10 +66,10 @@ GridScreenSpec part1c_spec() {
         {.key = "rsf", .header = {"", "Rate", "Sen.", "Factor"}, .width = 8, .kind = K::Factor, .required = true,
          .bounds = Bounds{-2, 2}, .new_row = D::of("1"), .fields = {"rsf"}},
         {.key = "repricing", .header = {"", "Repric-", "ing", "Freq.*"}, .width = 6, .toggle_above = 14,
-         .toggle_narrow = 6, .toggle_wide = 18, .kind = K::List, .items = &part1c_repricing_list,
+         .toggle_narrow = 6, .toggle_wide = 18, .kind = K::List, .items = &bond_tables().part1c_repricing_list,
          .required = true, .fields = {"repricing"}, .classes = {1, 2, 3}, .shown_always = true},
         {.key = "libor_type", .header = {"", "", "LIBOR", "Type"}, .width = 8, .kind = K::List,
-         .items = &libor_type_list, .required = true, .new_row = na, .fields = {"libor_type"},
+         .items = &bond_tables().libor_type_list, .required = true, .new_row = na, .fields = {"libor_type"},
          .lowered_to_list = true, .classes = fancy, .shown_always = true},
         {.key = "flip", .header = {"", "Flip", "Date", "(mm-dd-yy)"}, .width = 10, .kind = K::Date,
          .required = true, .new_row = na, .fields = {"flip_month", "flip_day", "flip_year"},
@@ -109,30 +97,23 @@ GridScreenSpec part1c_spec() {
          .new_row = na, .classes = capped, .shown_always = true,
          .on_class_change = {{.cell = D::of("NO", grid::kRed)}}},
         {.key = "callable", .header = {"", "", "Callable", "(Y/N)"}, .width = 8, .kind = K::List,
-         .items = &yes_no_list, .required = true, .new_row = na, .fields = {"callable"},
+         .items = &bond_tables().yes_no_list, .required = true, .new_row = na, .fields = {"callable"},
          .classes = fancy, .shown_always = true},
         {.key = "call_type", .header = {"", "Type", "of", "Call"}, .width = 11, .kind = K::List,
-         .items = &part1c_call_type_list, .required = true, .new_row = na, .fields = {"call_type"},
+         .items = &bond_tables().part1c_call_type_list, .required = true, .new_row = na, .fields = {"call_type"},
          .lowered_to_list = true, .classes = fancy, .shown_always = true, .gate = "callable", .gate_items = {1}},
         {.key = "first_call", .header = {"", "First", "Call Date", "(mm-dd-yy)"}, .width = 10, .kind = K::Date,
          .required = true, .new_row = na, .fields = {"call_month", "call_day", "call_year"},
          .classes = fancy, .shown_always = true,
          .gate = "callable", .gate_items = {1}},
-        {.key = "risk_weight", .header = {"", "Risk", "Weight", "(%)"}, .width = 0, .bank_width = 8,
-         .kind = K::Percent, .required = true, .new_row = na, .bank_new_row = D::of("0", grid::kRed),
-         .fields = {"risk_weight"}, .bank_only = true},
-        {.key = "sort_key", .kind = K::Hidden, .new_row = D::of("0")},
-        {.key = "position", .kind = K::Hidden, .new_row = D::of("0")},
-        {.key = "record_flag", .kind = K::Text, .max_length = 1, .new_row = D::of(" "), .fields = {"flag"}},
     };
+    end_holdings_columns(s, {.risk_header = {"", "Risk", "Weight", "(%)"},
+                             .bank_new_row = D::of("0", grid::kRed),
+                             .record_flag = true});
     s.record_layout = &vrbonds_layout();
     s.type_col = p1c::type;
     s.class_of_position = [](int position) { return position; };
-    s.class_of_text = [](const std::string& text) { return list_index(text, investment_type_list); };
-    s.first_hidden_col = p1c::sort_key;
-    s.position_col = p1c::position;
-    s.last_input_col = p1c::first_call;
-    s.bank_last_input_col = p1c::risk_weight;
+    s.class_of_text = [](const std::string& text) { return list_index(text, bond_tables().investment_type_list); };
     s.buttons = {
         {ButtonRole::Update, "Command7", "&Update with Imported Data", 2400},
         {ButtonRole::AddRow, "Command3", "&Add Row"},
@@ -159,11 +140,8 @@ InvestmentImport part1c_import(VariableRateBonds& screen) {
 
 }  // namespace
 
-VariableRateBonds::VariableRateBonds() : GridScreen(part1c_spec(), part1c_row_count) {
-    button(ButtonRole::Update).set_enabled(false);
-    button(ButtonRole::Update).on_click = [this] {
-        if (is_open()) merge_imported_investments(*this, part1c_import(*this));
-    };
+VariableRateBonds::VariableRateBonds() : GridScreen(part1c_spec(), bond_tables().part1c_row_count) {
+    on_update([this] { merge_imported_investments(*this, part1c_import(*this)); });
 }
 
 VariableRateBonds::~VariableRateBonds() { drop_cap_table(*this); }
@@ -171,16 +149,15 @@ VariableRateBonds::~VariableRateBonds() { drop_cap_table(*this); }
 VariableRateBonds* part1c_screen() { return static_cast<VariableRateBonds*>(grid_screen_of("Variable_Rate_Bonds")); }
 
 ScreenModule part1c_module() {
-    ScreenModule m =
-        grid_screen_module("Variable_Rate_Bonds", [] { return std::make_unique<VariableRateBonds>(); });
-    m.checks = {{CheckId::pt_1c, check_pt_1c}};
+    ScreenModule m = holdings_module<VariableRateBonds>("Variable_Rate_Bonds",
+                                                        {.writer = save_pt_1c,
+                                                         .print_writer = save_pt_1c_for_print,
+                                                         .part1 = Part1::C,
+                                                         .rebuild = rebuild_totals_pt_1c,
+                                                         .checks = {{CheckId::pt_1c, check_pt_1c}}});
     // The cap table goes first: it hands its edits to the bond screen.
     m.closers.insert(m.closers.begin(),
                      {CloseSlot::life_cap(), ScreenCloser{[] { return cap_table_open; }, close_cap_table}});
-    m.writer = save_pt_1c;
-    m.print_writer = save_pt_1c_for_print;
-    m.part1 = Part1::C;
-    m.rebuild = rebuild_totals_pt_1c;
     // Print Data on the cap table prints the schedule it shows.
     m.install = [] {
         register_print_writer("VRLifeCap",
@@ -192,7 +169,7 @@ ScreenModule part1c_module() {
 // ---- Forms -------------------------------------------------------------------
 
 int VariableRateBonds::type_of_row(int row) const {
-    return list_index(const_cast<VariableRateBonds*>(this)->grid().text(p1c::type, row), investment_type_list);
+    return list_index(const_cast<VariableRateBonds*>(this)->grid().text(p1c::type, row), bond_tables().investment_type_list);
 }
 
 bool VariableRateBonds::no_fancy_bonds() const {
@@ -235,14 +212,14 @@ void VariableRateBonds::record_read(rt::TextReader& in, const HoldingsRecord& re
 
 void VariableRateBonds::D_set_list_values() {
     read_finance_titles();
-    part1c_line_list.clear();
-    for (int n = 59; n <= 63; ++n) part1c_line_list.push_back(std::to_string(n) + "   " + finance_title[n]);
-    investment_type_list = investment_type_items();
+    bond_tables().part1c_line_list.clear();
+    for (int n = 59; n <= 63; ++n) bond_tables().part1c_line_list.push_back(std::to_string(n) + "   " + finance_title[n]);
+    bond_tables().investment_type_list = investment_type_items();
     interest_paid_list = interest_paid_items();
-    part1c_repricing_list = part1c_repricing_items();
-    libor_type_list = libor_type_items();
-    part1c_call_type_list = part1c_call_type_items();
-    yes_no_list = {"Y", "N"};
+    bond_tables().part1c_repricing_list = part1c_repricing_items();
+    bond_tables().libor_type_list = libor_type_items();
+    bond_tables().part1c_call_type_list = part1c_call_type_items();
+    bond_tables().yes_no_list = {"Y", "N"};
 }
 
 void VariableRateBonds::row_loaded(int r, const HoldingsRecord&) {
@@ -286,8 +263,8 @@ void VariableRateBonds::cross_field_rule(int col, int row) {
 
 void VariableRateBonds::button_action(int col, int row) {
     if (col != p1c::cap_table || row < 1 || row > row_count()) return;
-    cap_row = static_cast<Integer>(row);
-    cap_bond_id = grid().text(p1c::id, row);
+    bond_tables().cap_row = static_cast<Integer>(row);
+    bond_tables().cap_bond_id = grid().text(p1c::id, row);
     open_cap_table(*this);
 }
 
@@ -306,9 +283,7 @@ int VariableRateBonds::sort_key_col(int col) {
 }
 
 void VariableRateBonds::rows_reordered(const std::vector<int>& old_row_of) {
-    std::vector<CapSchedule> before(old_row_of.size());
-    for (size_t i = 1; i < old_row_of.size(); ++i) before[i] = caps_of_row(static_cast<int>(i));
-    for (size_t i = 1; i < old_row_of.size(); ++i) caps_of_row(static_cast<int>(i)) = before[old_row_of[i]];
+    reorder_rows(old_row_of, [](int row) -> CapSchedule& { return caps_of_row(row); });
 }
 
 void VariableRateBonds::row_deleted(int row) {
@@ -317,7 +292,7 @@ void VariableRateBonds::row_deleted(int row) {
 
 void VariableRateBonds::write_draft_extra(rt::SaveUnit& unit) {
     write_schedule_sheet(unit.add(common::open_data_file_out("vrlifecap.ss2")),
-                         std::span<const CapSchedule>(cap_schedule).subspan(1, static_cast<size_t>(row_count())));
+                         std::span<const CapSchedule>(bond_tables().cap_schedule).subspan(1, static_cast<size_t>(row_count())));
 }
 
 void VariableRateBonds::read_draft_extra() {

@@ -1,7 +1,7 @@
 #pragma once
 // The lifetime cap table `VRLifeCap` of one Part 1C row: the schedule table
 // dialog (bond_schedule_table.h) over the row's caps - a start date, a
-// coupon cap and a yield cap each - with cap_work as its working copy. Edits
+// coupon cap and a yield cap each - with bond_tables().cap_work as its working copy. Edits
 // and commits mark Part 1C changed; the schedule reaches vrbonds.dat only
 // through the Part 1C Save, which (with the import update) stays as it was
 // while the table is open.
@@ -21,12 +21,12 @@ public:
     forms::EditLong& number_of_caps() { return count_field(); }
     VariableRateBonds& owner();
 
-    // Checks the working copy and commits it into the schedule of cap_row;
+    // Checks the working copy and commits it into the schedule of bond_tables().cap_row;
     // on failure shows the message and sets failed (cleared first).
     void SaveCapData(bool& failed) { SaveData(failed); }
 };
 
-// Shows the table for the row handed over in cap_row and cap_bond_id
+// Shows the table for the row handed over in bond_tables().cap_row and bond_tables().cap_bond_id
 // (nothing happens while it is open or for a row outside the grid).
 void open_cap_table(VariableRateBonds& owner);
 // The table while it is loaded, else nullptr.

@@ -51,15 +51,7 @@ Part1cRecord read_part1c_record(rt::TextReader& in, int row) {
 }  // namespace
 
 Part1cFile read_vrbonds(rt::TextReader& in) {
-    Part1cFile f;
-    f.validity = in.input_integer();
-    f.row_count = in.input_integer();
-    if (f.row_count < 0 || f.row_count > part1c_max_rows)
-        throw rt::RuntimeError(rt::err::type_mismatch, in.name() + ": row count " + std::to_string(f.row_count));
-    if (f.validity != 0) return f;
-    f.records.reserve(static_cast<size_t>(f.row_count));
-    for (int r = 1; r <= f.row_count; ++r) f.records.push_back(read_part1c_record(in, r));
-    return f;
+    return read_holdings_file_of<Part1cFile>(in, part1c_max_rows, read_part1c_record);
 }
 
 }  // namespace tessaly::alm

@@ -30,7 +30,7 @@ struct Part1cRecord {
     Integer line = 0;    // statement line 59..63
     Single par = 0;
     Single book = 0;
-    Integer type = 0;  // item of investment_type_list
+    Integer type = 0;  // item of bond_tables().investment_type_list
     Integer maturity_month = 0, maturity_day = 0, maturity_year = 0;
     double coupon = 0;
     double yield = 0;

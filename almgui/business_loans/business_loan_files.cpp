@@ -8,7 +8,8 @@ namespace {
 
 using Kind = HoldingsField::Kind;
 
-// The most rows a portfolio screen holds.
+// The most rows a portfolio screen holds (an individual-loan screen's is
+// individual_loan_rows).
 constexpr int portfolio_rows = 1000;
 
 // The items of one record by field name.
@@ -41,47 +42,53 @@ HoldingsField single(const char* name) { return {name, Kind::Single, 0}; }
 HoldingsField dbl(const char* name) { return {name, Kind::Double, 0}; }
 HoldingsField value_text(const char* name) { return {name, Kind::ValueText, 0}; }
 
+HoldingsLayout joined(std::initializer_list<HoldingsLayout> parts) {
+    HoldingsLayout out;
+    for (const HoldingsLayout& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+// The four terms of the variable-rate records (1F, 1H), years then months.
+HoldingsLayout variable_terms() {
+    HoldingsLayout out;
+    for (const char* term : {"original", "fixed", "io", "balloon"}) {
+        out.push_back(whole((std::string(term) + "_years").c_str()));
+        out.push_back(whole((std::string(term) + "_months").c_str()));
+    }
+    return out;
+}
+
+// What ends both variable-rate records.
+HoldingsLayout cap_fields() {
+    return {value_text("annual_cap"), value_text("lifetime_rate"), value_text("floor"), value_text("prepayment"),
+            single("risk_weight")};
+}
+
+template <class Record>
+void variable_terms_of(const Fields& f, Record& r) {
+    r.original_term = f.term("original_years", "original_months");
+    r.fixed_rate_term = f.term("fixed_years", "fixed_months");
+    r.interest_only_term = f.term("io_years", "io_months");
+    r.balloon_term = f.term("balloon_years", "balloon_months");
+}
+
+template <class Record>
+void caps_of(const Fields& f, Record& r) {
+    r.annual_cap = f.single("annual_cap");
+    r.lifetime_rate = f.single("lifetime_rate");
+    r.floor = f.single("floor");
+    r.prepayment = f.single("prepayment");
+    r.risk_weight = f.single("risk_weight");
+}
+
 template <class Record>
 BusinessLoanFile<Record> read_by_layout(rt::TextReader& in, const HoldingsLayout& layout,
-                                        Record (*convert)(const HoldingsRecord&)) {
-    const HoldingsFile file = read_holdings_file(in, layout, portfolio_rows);
+                                        Record (*convert)(const HoldingsRecord&), int max_rows = portfolio_rows) {
+    const HoldingsFile file = read_holdings_file(in, layout, max_rows);
     BusinessLoanFile<Record> f;
     f.validity = file.head.validity;
     f.row_count = file.head.row_count;
     for (const HoldingsRecord& r : file.records) f.records.push_back(convert(r));
-    return f;
-}
-
-LoanTerm term(rt::TextReader& in) {
-    LoanTerm t;
-    t.years = in.input_integer();
-    t.months = in.input_integer();
-    return t;
-}
-
-LoanMonth month(rt::TextReader& in) {
-    LoanMonth m;
-    m.month = in.input_integer();
-    m.year = in.input_integer();
-    return m;
-}
-
-// The 24-character text that opens a record and the blank after it.
-std::string name(rt::TextReader& in) {
-    std::string text = in.input_chars(24);
-    in.input_chars(1);
-    return text;
-}
-
-template <class Record, class ReadRecord>
-BusinessLoanFile<Record> read_file(rt::TextReader& in, ReadRecord read_record) {
-    BusinessLoanFile<Record> f;
-    f.validity = in.input_integer();
-    f.row_count = in.input_integer();
-    if (f.row_count < 0)
-        throw rt::RuntimeError(rt::err::type_mismatch, in.name() + ": row count " + std::to_string(f.row_count));
-    if (f.validity == 1) return f;
-    for (int r = 1; r <= f.row_count; ++r) f.records.push_back(read_record(in));
     return f;
 }
 
@@ -134,21 +141,10 @@ BusinessLoanFile<FrmblsRecord> read_frmbls(rt::TextReader& in) {
 }
 
 const HoldingsLayout& vrmbls_layout() {
-    static const HoldingsLayout layout = {
-        chars("loan_type", 24),
-        integer("line"),
-        value_text("balance"),
-        integer("method"),
-        dbl("per_100"),
-        whole("original_years"),
-        whole("original_months"),
-        whole("fixed_years"),
-        whole("fixed_months"),
-        whole("io_years"),
-        whole("io_months"),
-        whole("balloon_years"),
-        whole("balloon_months"),
-        value_text("yield"),
+    static const HoldingsLayout layout = joined({
+        {chars("loan_type", 24), integer("line"), value_text("balance"), integer("method"), dbl("per_100")},
+        variable_terms(),
+        {value_text("yield"),
         value_text("rsf"),
         whole("offered_month"),
         whole("offered_year"),
@@ -157,13 +153,9 @@ const HoldingsLayout& vrmbls_layout() {
         value_text("basis_month"),
         whole("interval_years"),
         // The print form without its trailing blank.
-        value_text("interval_months"),
-        value_text("annual_cap"),
-        value_text("lifetime_rate"),
-        value_text("floor"),
-        value_text("prepayment"),
-        single("risk_weight"),
-    };
+        value_text("interval_months")},
+        cap_fields(),
+    });
     return layout;
 }
 
@@ -175,21 +167,14 @@ VrmblsRecord vrmbls_record(const HoldingsRecord& record) {
     r.balance = f.single("balance");
     r.method = f.integer("method");
     r.per_100 = f.single("per_100");
-    r.original_term = f.term("original_years", "original_months");
-    r.fixed_rate_term = f.term("fixed_years", "fixed_months");
-    r.interest_only_term = f.term("io_years", "io_months");
-    r.balloon_term = f.term("balloon_years", "balloon_months");
+    variable_terms_of(f, r);
     r.average_yield = f.single("yield");
     r.rsf = f.single("rsf");
     r.first_offered = f.month("offered_month", "offered_year");
     r.repricing_basis = f.integer("basis_code");
     r.repricing_month = f.integer("basis_month");
     r.repricing_interval = f.term("interval_years", "interval_months");
-    r.annual_cap = f.single("annual_cap");
-    r.lifetime_rate = f.single("lifetime_rate");
-    r.floor = f.single("floor");
-    r.prepayment = f.single("prepayment");
-    r.risk_weight = f.single("risk_weight");
+    caps_of(f, r);
     return r;
 }
 
@@ -197,50 +182,84 @@ BusinessLoanFile<VrmblsRecord> read_vrmbls(rt::TextReader& in) {
     return read_by_layout(in, vrmbls_layout(), vrmbls_record);
 }
 
+const HoldingsLayout& ifrmbls_layout() {
+    static const HoldingsLayout layout = {
+        chars("loan_id", 24),
+        integer("line"),
+        value_text("balance"),
+        integer("method"),
+        dbl("per_100"),
+        whole("originated_month"),
+        whole("originated_year"),
+        whole("original_years"),
+        whole("original_months"),
+        whole("io_years"),
+        whole("io_months"),
+        whole("balloon_years"),
+        whole("balloon_months"),
+        value_text("loan_rate"),
+        value_text("rsf"),
+        value_text("prepayment"),
+        single("risk_weight"),
+    };
+    return layout;
+}
+
+IfrmblsRecord ifrmbls_record(const HoldingsRecord& record) {
+    const Fields f(ifrmbls_layout(), record);
+    IfrmblsRecord r;
+    r.loan_id = f.text("loan_id");
+    r.line = f.integer("line");
+    r.balance = f.single("balance");
+    r.method = f.integer("method");
+    r.per_100 = f.single("per_100");
+    r.originated = f.month("originated_month", "originated_year");
+    r.original_term = f.term("original_years", "original_months");
+    r.interest_only_term = f.term("io_years", "io_months");
+    r.balloon_term = f.term("balloon_years", "balloon_months");
+    r.loan_rate = f.single("loan_rate");
+    r.rsf = f.single("rsf");
+    r.prepayment = f.single("prepayment");
+    r.risk_weight = f.single("risk_weight");
+    return r;
+}
+
 BusinessLoanFile<IfrmblsRecord> read_ifrmbls(rt::TextReader& in) {
-    return read_file<IfrmblsRecord>(in, [](rt::TextReader& in) {
-        IfrmblsRecord r;
-        r.loan_id = name(in);
-        r.line = in.input_integer();
-        r.balance = in.input_single();
-        r.method = in.input_integer();
-        r.per_100 = in.input_single();
-        r.originated = month(in);
-        r.original_term = term(in);
-        r.interest_only_term = term(in);
-        r.balloon_term = term(in);
-        r.loan_rate = in.input_single();
-        r.rsf = in.input_single();
-        r.prepayment = in.input_single();
-        r.risk_weight = in.input_single();
-        return r;
+    return read_by_layout(in, ifrmbls_layout(), ifrmbls_record, individual_loan_rows);
+}
+
+const HoldingsLayout& ivrmbls_layout() {
+    static const HoldingsLayout layout = joined({
+        {chars("loan_id", 24), integer("line"), value_text("balance"), integer("method"), dbl("per_100"),
+         whole("originated_month"), whole("originated_year")},
+        variable_terms(),
+        {value_text("loan_rate"), value_text("rsf"), whole("repricing_month"), whole("repricing_year"),
+         whole("interval_years"), whole("interval_months")},
+        cap_fields(),
     });
+    return layout;
+}
+
+IvrmblsRecord ivrmbls_record(const HoldingsRecord& record) {
+    const Fields f(ivrmbls_layout(), record);
+    IvrmblsRecord r;
+    r.loan_id = f.text("loan_id");
+    r.line = f.integer("line");
+    r.balance = f.single("balance");
+    r.method = f.integer("method");
+    r.per_100 = f.single("per_100");
+    r.originated = f.month("originated_month", "originated_year");
+    variable_terms_of(f, r);
+    r.loan_rate = f.single("loan_rate");
+    r.rsf = f.single("rsf");
+    r.first_repricing = f.month("repricing_month", "repricing_year");
+    r.repricing_interval = f.term("interval_years", "interval_months");
+    caps_of(f, r);
+    return r;
 }
 
 BusinessLoanFile<IvrmblsRecord> read_ivrmbls(rt::TextReader& in) {
-    return read_file<IvrmblsRecord>(in, [](rt::TextReader& in) {
-        IvrmblsRecord r;
-        r.loan_id = name(in);
-        r.line = in.input_integer();
-        r.balance = in.input_single();
-        r.method = in.input_integer();
-        r.per_100 = in.input_single();
-        r.originated = month(in);
-        r.original_term = term(in);
-        r.fixed_rate_term = term(in);
-        r.interest_only_term = term(in);
-        r.balloon_term = term(in);
-        r.loan_rate = in.input_single();
-        r.rsf = in.input_single();
-        r.first_repricing = month(in);
-        r.repricing_interval = term(in);
-        r.annual_cap = in.input_single();
-        r.lifetime_rate = in.input_single();
-        r.floor = in.input_single();
-        r.prepayment = in.input_single();
-        r.risk_weight = in.input_single();
-        return r;
-    });
+    return read_by_layout(in, ivrmbls_layout(), ivrmbls_record, individual_loan_rows);
 }
 
 }  // namespace tessaly::alm

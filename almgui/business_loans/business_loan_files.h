@@ -102,15 +102,25 @@ const HoldingsLayout& frmbls_layout();
 // Its repricing basis is written "1 00 " (anniversary) or "2 " and the
 // month in print form; the interval's months have no blank after them.
 const HoldingsLayout& vrmbls_layout();
+const HoldingsLayout& ivrmbls_layout();
+
+// The origination month and year follow the $-per-100 figure.
+const HoldingsLayout& ifrmbls_layout();
 
 // A record of the layout as the struct: a value text counts as the number
 // it reads as.
 FrmblsRecord frmbls_record(const HoldingsRecord& record);
 VrmblsRecord vrmbls_record(const HoldingsRecord& record);
+IvrmblsRecord ivrmbls_record(const HoldingsRecord& record);
+IfrmblsRecord ifrmbls_record(const HoldingsRecord& record);
+
+// The most rows a Part 1G or 1H file holds.
+inline constexpr int individual_loan_rows = 5000;
 
 // Each reads a whole file from an open reader. Throws rt::RuntimeError: 62
 // when the file ends before its row count is read, 13 for a negative row
-// count, 6 when a number does not fit its field.
+// count (for 1E, 1F and 1G one above the screen's 1000 or 5000 rows too), 6
+// when a number does not fit its field.
 BusinessLoanFile<FrmblsRecord> read_frmbls(rt::TextReader& in);
 BusinessLoanFile<VrmblsRecord> read_vrmbls(rt::TextReader& in);
 BusinessLoanFile<IfrmblsRecord> read_ifrmbls(rt::TextReader& in);

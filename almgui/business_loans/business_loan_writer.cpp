@@ -11,13 +11,11 @@
 namespace tessaly::alm {
 namespace {
 
-constexpr int portfolio_row_count = 1000;
-
 int rows_of(GridScreen& screen) { return std::min(screen.row_count(), screen.grid().max_rows()); }
 
 // The open screen when its grid may be written; nullptr (status -1) when
 // there is none or a cell refuses it.
-GridScreen* grid_to_write(const LoanWriter& w, Integer& status) {
+GridScreen* grid_to_write(const LoanWriter& w, const std::string& part_line, Integer& status) {
     GridScreen* screen = w.screen ? w.screen() : nullptr;
     if (!screen || !screen->is_open()) {
         status = -1;
@@ -32,7 +30,7 @@ GridScreen* grid_to_write(const LoanWriter& w, Integer& status) {
                                     [&](int col, int row) { return blocks_save(no_item_lists, *screen, col, row); });
     if (!red) return screen;
     g.set_back_color(red->first, red->second, grid::kRed);
-    refuse_red_cells(w.part_line, "all red cells must be defined before an analysis can be run.");
+    refuse_red_cells(part_line, "all red cells must be defined before an analysis can be run.");
     status = -1;
     return nullptr;
 }
@@ -65,7 +63,8 @@ bool save_switched_lines(const LoanWriter& w, const std::string& data_file,
     read_mbls_switches();
     for (int line = sums.first_line(); line <= sums.last_line(); ++line) {
         const bool part_line = std::find(w.lines.begin(), w.lines.end(), line) != w.lines.end();
-        if (!part_line || !line_switch[static_cast<size_t>(line)][1]) sums.keep_stored(line);
+        if (!part_line || !line_switch[static_cast<size_t>(line)][static_cast<size_t>(w.feed)])
+            sums.keep_stored(line);
     }
     return save_with_statement_lines(data_file, write_data, sums);
 }
@@ -73,14 +72,21 @@ bool save_switched_lines(const LoanWriter& w, const std::string& data_file,
 }  // namespace
 
 void save_loans(const LoanWriter& w, const std::string& file_name, Integer& status) {
-    GridScreen* screen = grid_to_write(w, status);
+    GridScreen* screen = grid_to_write(w, w.part_line, status);
     if (!screen) return;
     const int rows = rows_of(*screen);
+    LoanFindings found;
     for (int r = 1; r <= rows; ++r) {
-        if (!w.row_passes(*screen, r)) {
+        if (!w.row_passes(*screen, r, found)) {
             status = -1;
             return;
         }
+    }
+    if (found.matured) {
+        status = -1;
+        forms::beep();
+        show_reminder(matured_loans_reminder);
+        return;
     }
     const std::vector<HoldingsRecord> records = records_of(w, *screen);
     try {
@@ -95,7 +101,7 @@ void save_loans(const LoanWriter& w, const std::string& file_name, Integer& stat
 }
 
 void save_loans_for_print(const LoanWriter& w, const std::string& file_name, Integer& status) {
-    GridScreen* screen = grid_to_write(w, status);
+    GridScreen* screen = grid_to_write(w, w.print_part_line.empty() ? w.part_line : w.print_part_line, status);
     if (!screen) return;
     rt::TextWriter out = common::open_data_file_out(file_name);
     write_records(out, *w.layout, records_of(w, *screen));
@@ -107,7 +113,7 @@ void rebuild_loan_lines(const LoanWriter& w, const std::string& data_file) {
     HoldingsFile file;
     {
         rt::TextReader in = common::open_data_file_in(data_file);
-        file = read_holdings_file(in, *w.layout, portfolio_row_count);
+        file = read_holdings_file(in, *w.layout, w.max_rows);
     }
     if (file.head.validity != 0) return;
     save_switched_lines(w, "", {}, sums_of(w, file.records));

@@ -5,7 +5,9 @@
 //   1. refuse a grid that still has a red cell (or a required number left
 //      empty): the Part's line and "all red cells must be defined before an
 //      analysis can be run.", in the save and in the print copy alike;
-//   2. run the Part's row checks, stopping at the first refusal;
+//   2. run the Part's row checks, stopping at the first refusal; a matured
+//      loan (1G, 1H) is marked and the checks go on, and once every row has
+//      passed the one matured-loan reminder refuses the save;
 //   3. write the data file from the rows' records, and sum each row into its
 //      statement line;
 //   4. read mbllines.dat, then save the data file, finance.dat and
@@ -24,17 +26,36 @@ namespace tessaly::alm {
 
 class GridScreen;
 
+// The reminder of matured loans, on loading an individual-loan screen and
+// from its save.
+inline constexpr const char* matured_loans_reminder =
+    "At least one MBL's original term or balloon term has matured.\n"
+    "This information and the Loan Origination Date(s) must be updated if the loan was refinanced.\n"
+    "Red cells appear in the MBLs that have matured.";
+
+// What the row checks of one save found without stopping.
+struct LoanFindings {
+    bool matured = false;  // a loan whose original or balloon term has run out
+};
+
 struct LoanWriter {
     std::string part;       // "Part 1E", in the message of a failed save
     std::string part_line;  // the first line of the red-cell refusal
+    // The print copy's first line where the Part words it otherwise.
+    std::string print_part_line{};
     // The Part's screen object; nullptr when there is none.
     std::function<GridScreen*()> screen;
     const HoldingsLayout* layout = nullptr;  // the data file's record
     // The statement lines the Part may feed, in order (22-25, or 37-40 and 44).
     std::vector<int> lines;
+    // Which screens the loan-line switches give those lines to: 1 the
+    // portfolio screens (1E, 1F), 2 the individual-loan screens (1G, 1H).
+    int feed = 1;
+    // The rows its saved file may hold.
+    int max_rows = 1000;
     // The Part's checks of a row, in their order; false once one refused
     // its cell (refuse_cell).
-    std::function<bool(GridScreen&, int row)> row_passes;
+    std::function<bool(GridScreen&, int row, LoanFindings&)> row_passes;
     // The fields of a row's record no column fills by itself; none: every
     // field comes from its column.
     std::function<void(GridScreen&, int row, HoldingsRecord&)> complete_record;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "almgui/core/screen_module.h"
+#include "almgui/business_loans/business_loan_screen.h"
 #include "almgui/holdings/grid_screen.h"
 
 namespace tessaly::alm {
@@ -20,7 +21,7 @@ inline constexpr int loan_type = 1, line = 2, balance = 3, method = 4, per_100 =
 inline constexpr int count = 15;
 }  // namespace part1e_col
 
-// The repayment methods by their position in part1e_method_list.
+// The repayment methods by their position in business_loan_tables().part1e_method_list.
 namespace part1e_method {
 inline constexpr int amortizing = 1, balloon = 2, line_of_credit = 3, interest_only = 4, io_balloon = 5,
                      per_100 = 6;
@@ -29,28 +30,15 @@ inline constexpr int amortizing = 1, balloon = 2, line_of_credit = 3, interest_o
 // The statement lines the screen's rows go to.
 inline constexpr int part1e_first_line = 22, part1e_last_line = 25;
 
-extern Integer part1e_row_count;
-// "22  *<title of line 22>" .. "25  *...": filled at every opening.
-extern TextList part1e_line_list;
-// "Amortizing Term" .. "$ per 100".
-extern TextList part1e_method_list;
-
 GridScreenSpec part1e_spec();
 
 class FixedRateMbls : public GridScreen {
 public:
     FixedRateMbls();
 
-    // A term (years then months) or a month-and-year cell, "99-99", white.
-    void set_cell_to_term(int col, int row, Long first, Long second);
-
 protected:
     void D_set_list_values() override;
     void row_loaded(int row, const HoldingsRecord& record) override;
-    void cross_field_rule(int col, int row) override;
-
-private:
-    void method_changed(int row);
 };
 
 // The module: the Enter Data item for Part 1E of either edition opens it.

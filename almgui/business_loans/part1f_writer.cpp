@@ -2,6 +2,7 @@
 
 #include "almgui/business_loans/business_loan_files.h"
 #include "almgui/business_loans/business_loan_writer.h"
+#include "almgui/business_loans/loan_rules.h"
 #include "almgui/business_loans/variable_rate_mbls.h"
 #include "almgui/holdings/row_rules.h"
 #include "almgui/holdings/validators.h"
@@ -14,15 +15,6 @@ namespace fm = part1f_method;
 
 namespace {
 
-bool term_passes_1f(GridScreen& screen, int col, int row, const Term& term, const char* name) {
-    return !refused_by(screen, col, row,
-                       check_term(term, {.over_60_years = std::string("The ") + name + " must be <= " +
-                                                          rt::format(Long(60), "00") + " years.",
-                                         .zero = {},
-                                         .months = "The number of months must be < 12.",
-                                         .judge_in_months = true}));
-}
-
 bool any_of(std::initializer_list<int> methods, int method) {
     for (int k : methods)
         if (k == method) return true;
@@ -30,10 +22,10 @@ bool any_of(std::initializer_list<int> methods, int method) {
 }
 
 // The checks of a row in their order; true when it passes.
-bool row_passes_1f(GridScreen& screen, int row) {
+bool row_passes_1f(GridScreen& screen, int row, LoanFindings&) {
     const grid::Sheet& g = screen.grid();
     auto fail = [&](int col, const std::string& message) { return refuse_cell(screen, col, row, message); };
-    const int method = list_index(g.text(fc::method, row), part1f_method_list);
+    const int method = list_index(g.text(fc::method, row), business_loan_tables().part1f_method_list);
     const Term original = term_of_text(g.text(fc::original_term, row));
     const Term fixed = term_of_text(g.text(fc::fixed_term, row));
     const Term io = term_of_text(g.text(fc::io_term, row));
@@ -41,10 +33,11 @@ bool row_passes_1f(GridScreen& screen, int row) {
     const bool has_fixed = any_of({fm::hybrid, fm::hybrid_io, fm::hybrid_io_balloon}, method);
     const bool has_io = any_of({fm::interest_only, fm::hybrid_io, fm::hybrid_io_balloon}, method);
     const bool has_balloon = any_of({fm::balloon, fm::hybrid_io_balloon}, method);
-    if (method < fm::per_100 && !term_passes_1f(screen, fc::original_term, row, original, "Original Term")) return false;
-    if (has_fixed && !term_passes_1f(screen, fc::fixed_term, row, fixed, "Fixed Rate Term")) return false;
-    if (has_io && !term_passes_1f(screen, fc::io_term, row, io, "Interest Only Term")) return false;
-    if (has_balloon && !term_passes_1f(screen, fc::balloon_term, row, balloon, "Balloon Term")) return false;
+    if (method < fm::per_100 && !loan_term_passes(screen, fc::original_term, row, original, "Original Term"))
+        return false;
+    if (has_fixed && !loan_term_passes(screen, fc::fixed_term, row, fixed, "Fixed Rate Term")) return false;
+    if (has_io && !loan_term_passes(screen, fc::io_term, row, io, "Interest Only Term")) return false;
+    if (has_balloon && !loan_term_passes(screen, fc::balloon_term, row, balloon, "Balloon Term")) return false;
     if (has_balloon && balloon.in_months() >= original.in_months())
         return fail(fc::balloon_term, "The Balloon Term must be < the Original Term.");
     if (has_io && io.in_months() >= original.in_months())
@@ -55,12 +48,7 @@ bool row_passes_1f(GridScreen& screen, int row) {
         return fail(fc::fixed_term, "The Fixed Rate Term must be < the Balloon Term.");
     if (method == fm::hybrid_io_balloon && io.in_months() >= balloon.in_months())
         return fail(fc::io_term, "The Interest Only Term must be < the Balloon Term.");
-    const MonthYear offered = month_year_of_text(g.text(fc::first_offered, row));
-    if (offered.key() > statement_date_key)
-        return fail(fc::first_offered, "The Origination Date must be on or before the Financial Statement Date.");
-    if (refused_by(screen, fc::first_offered, row,
-                   check_month(offered.month, "The Origination Date month must be between 1 and 12.")))
-        return false;
+    if (!loan_date_passes(screen, fc::first_offered, row)) return false;
     if (rt::csng(g.number(fc::yield, row)) < rt::csng(g.number(fc::floor, row)))
         return fail(fc::floor, "The Average Yield cannot be less than the floor");
     return true;
@@ -76,7 +64,7 @@ void set(HoldingsRecord& record, const char* name, const std::string& text, doub
 // from the term (anniversary) or the list item (calendar).
 void complete_record(GridScreen& screen, int row, HoldingsRecord& record) {
     const grid::Sheet& g = screen.grid();
-    const int basis = list_index(g.text(fc::basis, row), part1f_repricing_basis_list);
+    const int basis = list_index(g.text(fc::basis, row), business_loan_tables().part1f_repricing_basis_list);
     Long years = 0, months = 0;
     if (basis == 1) {
         set(record, "basis_code", "1");

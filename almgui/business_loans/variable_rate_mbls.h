@@ -11,6 +11,7 @@
 #include <string>
 
 #include "almgui/core/screen_module.h"
+#include "almgui/business_loans/business_loan_screen.h"
 #include "almgui/holdings/grid_screen.h"
 
 namespace tessaly::alm {
@@ -23,22 +24,21 @@ inline constexpr int loan_type = 1, line = 2, balance = 3, method = 4, per_100 =
 inline constexpr int count = 21;
 }  // namespace part1f_col
 
-// The repayment methods by their position in part1f_method_list.
+// The repayment methods by their position in business_loan_tables().part1f_method_list.
 namespace part1f_method {
 inline constexpr int amortizing = 1, balloon = 2, line_of_credit = 3, interest_only = 4, hybrid = 5,
                      hybrid_io = 6, hybrid_io_balloon = 7, per_100 = 8;
 }  // namespace part1f_method
 
-extern Integer part1f_row_count;
-// "37  *<title>" .. "40  *...", "44  *...": filled at every opening.
-extern TextList part1f_line_list;
-extern TextList part1f_method_list;
-// "Anniv.", "Cal.-Jan" .. "Cal.-Dec".
-extern TextList part1f_repricing_basis_list;
-// "   00-01", "   00-03", "   00-06", "   01-00".
-extern TextList part1f_repricing_interval_list;
-
 GridScreenSpec part1f_spec();
+
+// What the variable-rate loan grids (1F portfolios, 1H individual loans)
+// share beyond the business-loan columns: the statement lines they feed
+// (37-40, 44), the eight repayment methods and the refusals of a typed
+// repricing interval.
+const std::vector<int>& variable_rate_lines();
+const TextList& variable_rate_method_names();
+const TermMessages& repricing_interval_messages();
 
 class VariableRateMbls : public GridScreen {
 public:
@@ -58,7 +58,6 @@ protected:
     void cross_field_rule(int col, int row) override;
 
 private:
-    void method_changed(int row);
     void basis_changed(int row);
     void interval_changed(int row);
 };

@@ -159,7 +159,7 @@ void FormScreen::load() {
         if (f.kind == FormField::Kind::Number)
             static_cast<forms::EditDouble&>(field(f)).set_value(0);
         else
-            static_cast<forms::TextBox&>(field(f)).set_text("");
+            static_cast<forms::TextBox&>(field(f)).set_text(f.default_text);
     }
     read_fields();
     // Filling the fields is no edit.
@@ -191,6 +191,14 @@ FormScreen& screen_of(const FormScreenSpec& spec) {
 }
 
 }  // namespace
+
+forms::Font bold_sans_font() {
+    forms::Font font;
+    font.name = "MS Sans Serif";
+    font.size = 8.25;
+    font.bold = true;
+    return font;
+}
 
 forms::Form& form_screen_form(const FormScreenSpec& spec) { return screen_of(spec).form(); }
 

@@ -7,7 +7,7 @@
 //
 // The file holds one line per field in the fields' order: a number in print
 // form (" 2.5 "), a text as typed. A missing file (or one too short) leaves
-// the fields at 0 and empty; its first save writes it.
+// the fields at 0 and at their default texts; its first save writes it.
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +33,8 @@ struct FormField {
     double min = 0, max = 0;  // Number: what the field takes (an entry outside beeps)
     int decimals = 0;         // Number
     int max_length = 0;       // Text; 0 = no limit
+    // Text: what the field shows when its line is missing from the file.
+    std::string default_text{};
     FormPlace place{};
     // Entering the field selects its whole text.
     bool select_on_focus = false;
@@ -72,6 +74,9 @@ struct FormScreenSpec {
     // A Cancel at the closing question puts the focus on the first field.
     bool focus_first_after_cancel = false;
 };
+
+// The small dialogs' font: "MS Sans Serif" 8.25, bold.
+forms::Font bold_sans_font();
 
 // The window of a spec's screen, made on first use and kept for the program's run.
 forms::Form& form_screen_form(const FormScreenSpec& spec);

@@ -32,6 +32,19 @@ inline void show_unless_load_failed(forms::Form& form, const bool& load_failed) 
     if (!loaded_before && load_failed) form.unload();
 }
 
+// The program end (or a test) drops a screen whose form is still loaded:
+// the form unloads without its closing prompt, and no focus event of the
+// unload reaches the screen's parts, which are going.
+inline void unload_without_prompt(forms::Form& form) {
+    if (!form.loaded()) return;
+    form.on_unload = nullptr;
+    for (const auto& c : form.controls()) {
+        c->on_got_focus = nullptr;
+        c->on_lost_focus = nullptr;
+    }
+    form.unload();
+}
+
 // T: default-constructible, with `forms::Form& form()`. Optional:
 // - `void open()`: a screen whose opening does more than show its form (one
 //   that unloads again when its files could not be read) opens through it;

@@ -190,6 +190,14 @@ forms::CommandButton& GridScreen::button(ButtonRole role) {
     throw std::out_of_range("no such button on " + spec_.form_name);
 }
 
+void GridScreen::on_update(std::function<void()> update) {
+    forms::CommandButton& b = button(ButtonRole::Update);
+    b.set_enabled(false);
+    b.on_click = [this, update = std::move(update)] {
+        if (is_open()) update();
+    };
+}
+
 int GridScreen::col(const std::string& key) const {
     for (size_t i = 0; i < spec_.columns.size(); ++i)
         if (spec_.columns[i].key == key) return static_cast<int>(i) + 1;
@@ -229,10 +237,7 @@ void GridScreen::load_screen() {
         LoadGrid();
     } else {
         E_set_data_fields();
-        if (maturity_before_statement_)
-            show_reminder(
-                "Maturity dates must be later than the Financial Statement Date.\n"
-                "Maturity dates marked in red are before the Financial Statement Date.");
+        if (maturity_before_statement_) show_reminder(spec_.maturity_reminder);
     }
     if (spec_.has_class_widths()) reset_form();
     if (row_count_ > 0) highlight_row(1);
@@ -631,12 +636,18 @@ bool GridScreen::gate_open(const GridColumn& gc, int row) const {
 
 void GridScreen::put_class_cell(int col, int row, const NewRowDefault& cell) {
     const GridColumn& gc = column(col);
+    // Black text (a button's caption too): the cell may come from one that
+    // did not apply, dark grey on dark grey.
     if (cell.is != NewRowDefault::Is::Value) {
         put_missing(col, row);
+        grid_->set_fore_color(col, row, grid::kBlack);
         return;
     }
     switch (gc.kind) {
-        case CellKind::Button: put_button(col, row, cell.value, cell.color.value_or(grid::kLightGrey)); return;
+        case CellKind::Button:
+            put_button(col, row, cell.value, cell.color.value_or(grid::kLightGrey));
+            grid_->set_fore_color(col, row, grid::kBlack);
+            return;
         case CellKind::Text:
         case CellKind::Picture:
         case CellKind::Term:
@@ -664,8 +675,7 @@ void GridScreen::class_change(int changed, int row) {
         const int x = todo[i];
         const int typed = class_of_row(row);
         const int cls = typed != 0 ? typed : spec_.class_of_no_type.value_or(0);
-        const bool by_type = x == spec_.type_col && spec_.class_of_text && !spec_.own_type_change &&
-                             (typed != 0 || spec_.class_of_no_type);
+        const bool by_type = x == spec_.type_col && spec_.class_of_text && (typed != 0 || spec_.class_of_no_type);
         for (int c = 1; c <= static_cast<int>(spec_.columns.size()); ++c) {
             const GridColumn& gc = column(c);
             const bool on_type = by_type && !gc.classes.empty();
@@ -678,10 +688,11 @@ void GridScreen::class_change(int changed, int row) {
                 const auto& changes = gc.on_class_change;
                 const auto cc = std::find_if(changes.begin(), changes.end(),
                                              [&](const ClassChange& k) { return is_for(k, cls); });
-                if (cc == changes.end())
-                    put_missing(c, row);
-                else if (cc->does == ClassChange::Does::Reset || !applied)
-                    put_class_cell(c, row, cc->cell);
+                const bool stays = cc != changes.end() && applied &&
+                                   (cc->does == ClassChange::Does::Keep ||
+                                    (cc->does == ClassChange::Does::KeepTaken &&
+                                     grid_->back_color(c, row) == grid::kYellow));
+                if (!stays) put_class_cell(c, row, cc == changes.end() ? NewRowDefault::empty() : cc->cell);
             }
             if ((c == spec_.type_col || is_gate_col(c)) && std::find(todo.begin(), todo.end(), c) == todo.end())
                 todo.push_back(c);
@@ -858,6 +869,11 @@ void GridScreen::highlight_row(int row) { highlight_grid_row(*grid_, row); }
 
 // ---- Cell events ---------------------------------------------------------------------------
 
+void GridScreen::mark_matured(int col, int row) {
+    mark_red(col, row);
+    maturity_before_statement_ = true;
+}
+
 void GridScreen::accept(int col, int row) { grid_->set_back_color(col, row, grid::kYellow); }
 void GridScreen::mark_red(int col, int row) { grid_->set_back_color(col, row, grid::kRed); }
 
@@ -885,8 +901,14 @@ void GridScreen::column_rule(int col, int row) {
     const GridColumn& gc = column(col);
     grid::Sheet& g = *grid_;
     switch (gc.kind) {
-        case CellKind::Text:
-        case CellKind::Picture: required_text_rule(gc, col, row); break;
+        case CellKind::Text: required_text_rule(gc, col, row); break;
+        case CellKind::Picture:
+            if (const RuleMessage refused = gc.term_rule ? check_term(term_of_text(g.text(col, row)), *gc.term_rule)
+                                                         : std::nullopt)
+                remind(col, row, *refused);
+            else
+                required_text_rule(gc, col, row);
+            break;
         case CellKind::Term: {
             const Term term = term_of_text(g.text(col, row));
             if (const RuleMessage refused = gc.term_rule ? check_term(term, *gc.term_rule) : std::nullopt) {
@@ -952,8 +974,9 @@ bool GridScreen::passes_own_rule(int col, int row) const {
     const std::string text = g.text(col, row);
     const bool blank = text.find_first_not_of(' ') == std::string::npos;
     switch (gc.kind) {
-        case CellKind::Text:
-        case CellKind::Picture: return !(gc.required && blank);
+        case CellKind::Text: return !(gc.required && blank);
+        case CellKind::Picture:
+            return !(gc.required && blank) && !(gc.term_rule && check_term(term_of_text(text), *gc.term_rule));
         case CellKind::Term: return !(gc.term_rule && check_term(term_of_text(text), *gc.term_rule));
         case CellKind::MonthYear: return !(gc.required && blank) && !month_year_refusal(gc, text);
         case CellKind::Window:
@@ -1225,10 +1248,7 @@ void GridScreen::fit_header_row() {
 void GridScreen::offer_imports() {
     const bool waiting = import::offer_imported_rows(*spec_.import_part);
     button(ButtonRole::Update).set_enabled(waiting);
-    if (waiting)
-        show_reminder(
-            "Imported Investment updates are available, select the \"Update with Imported Data\" button in the "
-            "next screen.");
+    if (waiting) show_reminder(spec_.import_reminder);
 }
 
 void GridScreen::reset_update_status() {

@@ -129,6 +129,9 @@ struct ClassChange {
     enum class Does {
         Keep,   // a cell that applied already stays; one that did not takes `cell`
         Reset,  // the cell takes `cell`, whatever it held
+        // A cell that applied stays while it is yellow (taken, in the
+        // current row); a red or untaken one takes `cell`.
+        KeepTaken,
     };
     Does does = Does::Reset;
     // Empty: empty and red, to be entered. Value: the value (a button's
@@ -156,7 +159,9 @@ struct GridColumn {
     CellKind kind = CellKind::Text;
     int max_length = 0;      // Text
     std::string mask{};        // Picture
-    // Term: the refusals of a typed term; none: any term is taken.
+    // Term: the refusals of a typed term; none: any term is taken. A
+    // Picture "99-99" of years and months is judged by it too, its text
+    // kept as typed.
     const TermMessages* term_rule = nullptr;
     // Window: the refusals of a typed window; none: a required one must not
     // be blank.
@@ -311,19 +316,25 @@ struct GridScreenSpec {
     int type_col = 0;
     std::function<int(int position)> class_of_position;
     std::function<int(const std::string& text)> class_of_text;
-    // The class a row whose type is cleared takes in a type change; none =
-    // clearing the type changes no other cell.
+    // The class a row whose type is cleared takes in a type change (one no
+    // stored type has, where the columns of an untyped row are to be
+    // entered); none = clearing the type changes no other cell.
     std::optional<int> class_of_no_type{};
-    // The screen's cross_field_rule makes what a type change does to the
-    // cells of its class-dependent columns itself (their on_class_change is
-    // then unused); a gate still moves the cells that hang on it.
-    bool own_type_change = false;
     // Some columns are shown only for some classes (reset_form).
     bool has_class_widths() const;
     // Staged imported rows: the opening offers them (the reminder, the Update
     // button) and Save, the draft and the closing withdraw a merged offer.
     // The update-status file's Part; none = the screen takes no imports.
     std::optional<import::ImportPart> import_part;
+    // The reminder the loading shows, after the last row, when a row loaded
+    // matured (a maturity column's date, or a screen's mark_matured).
+    std::string maturity_reminder =
+        "Maturity dates must be later than the Financial Statement Date.\n"
+        "Maturity dates marked in red are before the Financial Statement Date.";
+    // The reminder the opening shows while imported rows wait.
+    std::string import_reminder =
+        "Imported Investment updates are available, select the \"Update with Imported Data\" button in the next "
+        "screen.";
 };
 
 // The widths a descriptor's class-dependent columns take for the classes the
@@ -345,6 +356,9 @@ public:
     const GridScreenSpec& spec() const { return spec_; }
     grid::Sheet& grid() { return *grid_; }
     forms::CommandButton& button(ButtonRole role);
+    // "Update with Imported Data" runs `update` while the screen is open; it
+    // is offered only while staged rows wait (the opening's check enables it).
+    void on_update(std::function<void()> update);
     forms::Label& section_label() { return *label1_; }
     forms::Label& note_label() { return *label2_; }
     // Column number of a key (std::out_of_range when unknown).
@@ -453,6 +467,28 @@ protected:
     // Rows moved by a sort: row i now holds what was row old_row_of[i]
     // (index 0 unused).
     virtual void rows_reordered(const std::vector<int>& /*old_row_of*/) {}
+    // Puts a screen's own per-row data (`slot(row)` a reference to a row's)
+    // in the order rows_reordered gives, moving each value once along the
+    // cycles of the order, with one held aside: no copy of the whole table.
+    template <class Slot>
+    static void reorder_rows(const std::vector<int>& old_row_of, Slot&& slot) {
+        const int n = static_cast<int>(old_row_of.size()) - 1;
+        std::vector<char> placed(old_row_of.size(), 0);
+        for (int start = 1; start <= n; ++start) {
+            if (placed[start] || old_row_of[start] == start) continue;
+            auto aside = std::move(slot(start));
+            for (int i = start;;) {
+                placed[i] = 1;
+                const int from = old_row_of[i];
+                if (from == start) {
+                    slot(i) = std::move(aside);
+                    break;
+                }
+                slot(i) = std::move(slot(from));
+                i = from;
+            }
+        }
+    }
     // The column whose cells a header click on `col` sorts by: the column
     // itself, or a hidden one the screen has just filled with a computed key.
     virtual int sort_key_col(int col) { return col; }
@@ -473,6 +509,10 @@ protected:
     // The width toggle changed column `col` (a column that rebuilds its cells
     // for its new width).
     virtual void width_toggled(int /*col*/) {}
+
+    // A loaded row is matured (by the screen's own rule): the cell turns red
+    // and the loading ends with the maturity reminder.
+    void mark_matured(int col, int row);
 
     // Rule outcomes.
     void accept(int col, int row);

@@ -58,6 +58,21 @@ HoldingsHead read_holdings_head(rt::TextReader& in, int max_rows);
 // "0" (records follow) or "1" (the draft marker), then the row count.
 void write_holdings_head(rt::TextWriter& out, bool draft, int rows);
 
+// A file of a Part's own records (its validity, row count and records):
+// the head, then, when the validity line is 0, `read(in, row)` for rows 1
+// to the row count. Throws as read_holdings_head and `read` do.
+template <class File, class Read>
+File read_holdings_file_of(rt::TextReader& in, int max_rows, Read read) {
+    File f;
+    const HoldingsHead head = read_holdings_head(in, max_rows);
+    f.validity = head.validity;
+    f.row_count = head.row_count;
+    if (f.validity != 0) return f;
+    f.records.reserve(static_cast<size_t>(f.row_count));
+    for (int r = 1; r <= f.row_count; ++r) f.records.push_back(read(in, r));
+    return f;
+}
+
 // The head and, when the validity line is 0, row count records of `layout`.
 // Throws rt::RuntimeError: 62 when the file ends early, 13 for a row count
 // outside 0..max_rows, 6 when a number does not fit its field.

@@ -12,14 +12,8 @@ namespace tessaly::alm {
 
 namespace {
 
-std::string match_key(const std::string& id) { return rt::ucase(common::pad_security_id(id)); }
+std::string match_key(std::string id) { return rt::ucase(common::pad_security_id(id)); }
 
-// The first row not matched yet whose identifier is the staged one; 0 for none.
-int matching_row(const std::vector<std::string>& row_keys, const std::vector<bool>& matched, const std::string& key) {
-    for (size_t r = 1; r < row_keys.size(); ++r)
-        if (!matched[r] && row_keys[r] == key) return static_cast<int>(r);
-    return 0;
-}
 
 void put_rates(GridScreen& screen, const InvestmentImport& how, int r, const import::StagedInvestment& h) {
     if (how.put_rate) {
@@ -60,37 +54,17 @@ void merge_imported_investments(GridScreen& screen, const InvestmentImport& how)
         return;
     }
     const std::vector<import::StagedInvestment>& records = staged.value();
-    if (records.size() > 1000) {
-        dialogs::msgbox("There are more than 1000 entries.", dialogs::Buttons::OK, dialogs::Icon::None, app_title);
-        return;
-    }
+    std::vector<std::string> ids;
+    for (const import::StagedInvestment& h : records) ids.push_back(h.id);
+    const auto found = import_targets(screen, how.id, ids, 1000, match_key);
+    if (!found) return;
+    const ImportTargets& targets = *found;
     grid::Sheet& g = screen.grid();
     const int rows = screen.row_count();
-    std::vector<std::string> row_keys(static_cast<size_t>(rows) + 1);
-    for (int r = 1; r <= rows; ++r) row_keys[static_cast<size_t>(r)] = match_key(g.text(how.id, r));
-
-    // Matched first, changed after: when the new rows would not fit, the
-    // grid is left as it was rather than half merged.
-    std::vector<bool> matched(row_keys.size(), false);
-    std::vector<int> target(records.size(), 0);
-    int new_rows = 0;
-    for (size_t i = 0; i < records.size(); ++i) {
-        const int r = matching_row(row_keys, matched, match_key(records[i].id));
-        if (r > 0) {
-            matched[static_cast<size_t>(r)] = true;
-            target[i] = r;
-        } else {
-            ++new_rows;
-        }
-    }
-    if (rows + new_rows > screen.spec().max_rows) {
-        show_reminder(screen.spec().too_many_rows_message);
-        return;
-    }
 
     for (size_t i = 0; i < records.size(); ++i) {
         const import::StagedInvestment& h = records[i];
-        const int r = target[i];
+        const int r = targets.target[i];
         if (r == 0) {
             screen.add_row();
             fill_new_row(screen, how, screen.row_count(), h);
@@ -103,26 +77,75 @@ void merge_imported_investments(GridScreen& screen, const InvestmentImport& how)
         if (how.merge_more) how.merge_more(r, h);
     }
 
-    bool any_missing = false;
+    const bool any_missing = paint_rows_not_imported(g, targets.matched, rows);
+    // A new row has no security type yet: the columns its class would
+    // show stay shown while it waits for one.
+    if (screen.spec().has_class_widths()) screen.reset_form();
+    if (any_missing) tell_rows_not_imported();
+    finish_import(screen, how.part);
+}
+
+std::optional<ImportTargets> import_targets(GridScreen& screen, int id_col, const std::vector<std::string>& staged_ids,
+                                            size_t most_staged, const std::function<std::string(std::string)>& key) {
+    if (staged_ids.size() > most_staged) {
+        dialogs::msgbox("There are more than " + std::to_string(most_staged) + " entries.", dialogs::Buttons::OK,
+                        dialogs::Icon::None, app_title);
+        return std::nullopt;
+    }
+    const int rows = screen.row_count();
+    std::vector<std::string> row_keys(static_cast<size_t>(rows) + 1);
+    for (int r = 1; r <= rows; ++r) row_keys[static_cast<size_t>(r)] = key(screen.grid().text(id_col, r));
+    std::vector<std::string> staged_keys;
+    for (const std::string& id : staged_ids) staged_keys.push_back(key(id));
+    // Matched first, changed after: when the new rows would not fit, the
+    // grid is left as it was rather than half merged.
+    ImportTargets t = match_imported(row_keys, staged_keys);
+    if (rows + t.new_rows > screen.spec().max_rows) {
+        show_reminder(screen.spec().too_many_rows_message);
+        return std::nullopt;
+    }
+    return t;
+}
+
+ImportTargets match_imported(const std::vector<std::string>& row_keys, const std::vector<std::string>& staged_keys) {
+    ImportTargets t;
+    t.matched.assign(row_keys.size(), false);
+    t.target.assign(staged_keys.size(), 0);
+    for (size_t i = 0; i < staged_keys.size(); ++i) {
+        for (size_t r = 1; r < row_keys.size(); ++r) {
+            if (t.matched[r] || row_keys[r] != staged_keys[i]) continue;
+            t.matched[r] = true;
+            t.target[i] = static_cast<int>(r);
+            break;
+        }
+        if (t.target[i] == 0) ++t.new_rows;
+    }
+    return t;
+}
+
+bool paint_rows_not_imported(grid::Sheet& g, const std::vector<bool>& matched, int rows) {
+    bool any = false;
     for (int r = 1; r <= rows; ++r) {
         if (matched[static_cast<size_t>(r)]) continue;
-        any_missing = true;
+        any = true;
         g.update(grid::Block{1, r, g.max_cols(), r}, [](grid::Cell& cell) {
             if (cell.back_color == grid::kYellow || cell.back_color == grid::kWhite) cell.back_color = grid::kMagenta;
         });
     }
-    // A new row has no security type yet: the columns its class would
-    // show stay shown while it waits for one.
-    if (screen.spec().has_class_widths()) screen.reset_form();
-    if (any_missing)
-        dialogs::msgbox("Lines in Magenta were already in the ALM database, but not in the imported investment file.",
-                        dialogs::Buttons::OK, dialogs::Icon::None, app_title);
+    return any;
+}
 
+void tell_rows_not_imported() {
+    dialogs::msgbox("Lines in Magenta were already in the ALM database, but not in the imported investment file.",
+                    dialogs::Buttons::OK, dialogs::Icon::None, app_title);
+}
+
+void finish_import(GridScreen& screen, import::ImportPart part) {
     screen.clear_highlight();
     if (screen.row_count() > 0) screen.highlight_row(1);
-    g.set_active_cell(1, 1);
+    screen.grid().set_active_cell(1, 1);
     screen.set_changed();
-    import::note_imported_rows_merged(how.part);
+    import::note_imported_rows_merged(part);
     screen.button(ButtonRole::Update).set_enabled(false);
 }
 

@@ -9,6 +9,8 @@
 // nothing: more than 1000 staged records, or more new rows than the grid has
 // room for, leave the grid as it was.
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "almgui/holdings/grid_screen.h"
@@ -38,5 +40,30 @@ struct InvestmentImport {
 
 // The update button's Click.
 void merge_imported_investments(GridScreen& screen, const InvestmentImport& how);
+
+// ---- What every merge of imported rows shares (the loan merge too) ----------
+
+// Where each staged record goes: the first grid row not matched yet whose
+// key is the record's (its target; 0 = a new row). Row keys are 1-based.
+struct ImportTargets {
+    std::vector<bool> matched;  // by grid row
+    std::vector<int> target;    // by staged record
+    int new_rows = 0;
+};
+ImportTargets match_imported(const std::vector<std::string>& row_keys, const std::vector<std::string>& staged_keys);
+// The targets of the staged identifiers on the screen, identifiers compared
+// by `key` (the grid's in column `id_col`); none, after the message, when
+// there are more than `most_staged` of them ("There are more than N
+// entries.") or the new rows would pass the screen's row limit.
+std::optional<ImportTargets> import_targets(GridScreen& screen, int id_col, const std::vector<std::string>& staged_ids,
+                                            size_t most_staged, const std::function<std::string(std::string)>& key);
+// Rows 1..rows the import did not match turn magenta over their white and
+// yellow cells; true when there was one.
+bool paint_rows_not_imported(grid::Sheet& g, const std::vector<bool>& matched, int rows);
+// "Lines in Magenta were already in the ALM database, ..."
+void tell_rows_not_imported();
+// Row 1 current, the screen changed, the offer withdrawn at the next reset
+// and the update button disabled.
+void finish_import(GridScreen& screen, import::ImportPart part);
 
 }  // namespace tessaly::alm

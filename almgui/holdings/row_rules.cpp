@@ -33,7 +33,7 @@ PayWindow window_of_text(const std::string& text) {
 }
 
 RuleMessage check_term(const Term& term, const TermMessages& messages) {
-    constexpr Long most_years = 60;
+    const Long most_years = messages.most_years;
     const bool too_long = messages.judge_in_months
                               ? term.in_months() > most_years * 12
                               : term.years > most_years || (term.years == most_years && term.months > 0);

@@ -48,6 +48,8 @@ struct TermMessages {
     std::string zero{};  // empty: a term of 0 passes
     std::string months{};
     bool judge_in_months = false;
+    // The longest term `over_60_years` refuses beyond (a repricing interval: 30).
+    Long most_years = 60;
 };
 RuleMessage check_term(const Term& term, const TermMessages& messages);
 

@@ -486,16 +486,7 @@ void InterestRateScreen::Impl::unload(bool& cancel) {
 // ---- Public face ---------------------------------------------------------------------------
 
 InterestRateScreen::InterestRateScreen() : impl_(std::make_unique<Impl>(*this)) {}
-InterestRateScreen::~InterestRateScreen() {
-    if (impl_->form->loaded()) {
-        impl_->form->on_unload = nullptr;
-        for (const auto& c : impl_->form->controls()) {
-            c->on_got_focus = nullptr;
-            c->on_lost_focus = nullptr;
-        }
-        impl_->form->unload();
-    }
-}
+InterestRateScreen::~InterestRateScreen() { unload_without_prompt(*impl_->form); }
 
 forms::Form& InterestRateScreen::form() { return *impl_->form; }
 void InterestRateScreen::open() { show_unless_load_failed(*impl_->form, impl_->load_failed); }

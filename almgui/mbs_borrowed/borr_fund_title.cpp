@@ -6,14 +6,6 @@ namespace tessaly::alm {
 
 namespace {
 
-const forms::Font bold_sans = [] {
-    forms::Font font;
-    font.name = "MS Sans Serif";
-    font.size = 8.25;
-    font.bold = true;
-    return font;
-}();
-
 const FormScreenSpec spec{
     .id = Screen::BorrFundTitle,
     .window = "BorrFundTitle",
@@ -30,7 +22,7 @@ const FormScreenSpec spec{
                 .max_length = 10,
                 .place = {.left = 3600, .top = 1000, .width = 1740, .height = 285},
                 .select_on_focus = true}},
-    .font = bold_sans,
+    .font = bold_sans_font(),
     .width = 6200,
     .height = 3600,
     .top = 1000,

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "almgui/core/screen_writers.h"
+#include "almgui/holdings/holdings_screen.h"
 #include "almgui/mbs_borrowed/mbs_checks.h"
 #include "almgui/mbs_borrowed/mbs_types.h"
 #include "almgui/mbs_borrowed/part2_writer.h"
@@ -56,28 +57,17 @@ std::string header_text(const std::vector<std::string>& lines) {
 }  // namespace
 
 GridScreenSpec part2_spec() {
-    GridScreenSpec s;
-    s.form_name = "Borrowed_Funds";
-    s.screen = Screen::Borrowed_Funds;
+    GridScreenSpec s = holdings_spec(
+        {.form_name = "Borrowed_Funds", .screen = Screen::Borrowed_Funds, .part = "2", .file_stem = "borrow"});
     s.caption = "Part 2:  BORROWED FUNDS";
-    s.note = "*Right-click on cell for description; right-click again on cell to condense column.";
     s.part_title = "PART 2 - BORROWED FUNDS";
-    s.draft_question = "Part 2 input has errors or is incomplete.";
-    s.data_file = "borrow.dat";
-    s.sheet_file = "borrow.ss2";
-    s.max_rows = 1000;
-    s.too_many_rows_message = "Number of bonds must be <= 1000.";
-    s.clear_all_question = "Are you sure you want to delete ALL entries in this screen?";
-    s.header_height = 40;
-    s.layout = GridLayout{.fit = {.twips_per_width_unit = 122.1,
-                                  .extra_width = 900,
-                                  .extra_height = 2500,
-                                  .scroll_bar_room = 230,
-                                  .screen_width_margin = 200,
-                                  .screen_height_margin = 2000},
-                          .buttons_above_bottom = 1750,
-                          .note_below_buttons = 600,
-                          .note_under = ButtonRole::AddRow};
+    s.layout.fit = {.twips_per_width_unit = 122.1,
+                    .extra_width = 900,
+                    .extra_height = 2500,
+                    .scroll_bar_room = 230,
+                    .screen_width_margin = 200,
+                    .screen_height_margin = 2000};
+    s.layout.buttons_above_bottom = 1750;
     using K = CellKind;
     using D = NewRowDefault;
     using CC = ClassChange;
@@ -88,16 +78,12 @@ GridScreenSpec part2_spec() {
     // type's cells start empty (a rate at 0) and red, to be entered.
     const std::vector<CC> rate_at_0 = {{.cell = D::of("0", grid::kRed)}};
     s.columns = {
-        {.key = "id", .header = {" ", " ", " ", "ID*"}, .width = 16, .toggle_above = 10, .toggle_narrow = 6,
-         .toggle_wide = 16, .kind = K::Text, .max_length = 12, .required = true, .fields = {"id"}},
-        {.key = "issuer", .header = {" ", " ", " ", "Issuer*"}, .width = 24, .toggle_above = 20, .toggle_narrow = 7,
-         .toggle_wide = 24, .kind = K::Text, .max_length = 25, .new_row_length = 24, .required = true,
-         .fields = {"issuer"}},
+        id_column({" ", " ", " ", "ID*"}, 6),
+        issuer_column({" ", " ", " ", "Issuer*"}, 24, 7),
         // 104 (or nothing) is a row on no statement line; any other number
         // is one this screen cannot show, to be chosen again.
-        {.key = "line", .header = {" ", " ", "Line", "No.*"}, .width = 24, .toggle_above = 23, .toggle_narrow = 6,
-         .toggle_wide = 24, .kind = K::List, .items = &mbs_tables().part2_line_list, .required = true, .fields = {"line"},
-         .first_line = part2_first_line, .red_without_item = RedWithoutItem::UnlessNone},
+        line_column({" ", " ", "Line", "No.*"}, &mbs_tables().part2_line_list, part2_first_line, 6,
+                    RedWithoutItem::UnlessNone),
         {.key = "balance", .header = {" ", "Loan", "Balance", "($000s)"}, .width = 9, .kind = K::Amount,
          .required = true, .fields = {"balance"}},
         {.key = "maturity", .header = {" ", "Maturity", "Date", "(mm-dd-yy)"}, .width = 9, .kind = K::Date,
@@ -170,11 +156,9 @@ BorrowedFunds::BorrowedFunds() : GridScreen(part2_spec(), mbs_tables().part2_row
 BorrowedFunds* part2_screen() { return static_cast<BorrowedFunds*>(grid_screen_of("Borrowed_Funds")); }
 
 ScreenModule part2_module() {
-    ScreenModule m = grid_screen_module("Borrowed_Funds", [] { return std::make_unique<BorrowedFunds>(); });
-    m.writer = save_pt_2;
-    m.print_writer = save_pt_2_for_print;
-    m.checks = {{CheckId::pt_2, check_pt_2}};
-    return m;
+    return holdings_module<BorrowedFunds>(
+        "Borrowed_Funds",
+        {.writer = save_pt_2, .print_writer = save_pt_2_for_print, .checks = {{CheckId::pt_2, check_pt_2}}});
 }
 
 int BorrowedFunds::type_of_row(int row) { return list_index(grid().text(p2::loan_type, row), mbs_tables().loan_type_list); }

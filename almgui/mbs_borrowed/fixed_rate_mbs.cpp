@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "almgui/holdings/holdings_screen.h"
 #include "almgui/mbs_borrowed/mbs_checks.h"
 #include "almgui/mbs_borrowed/mbs_import.h"
 #include "almgui/mbs_borrowed/mbs_types.h"
@@ -25,25 +26,14 @@ constexpr const char* kMonthOfYear = "The number of months must be between 1 and
 }  // namespace
 
 GridScreenSpec part1b_spec() {
-    GridScreenSpec s;
-    s.form_name = "Fixed_Rate_MBS";
-    s.screen = Screen::Fixed_Rate_MBS;
+    GridScreenSpec s = holdings_spec(
+        {.form_name = "Fixed_Rate_MBS", .screen = Screen::Fixed_Rate_MBS, .part = "1B", .file_stem = "frmbs"});
     s.caption = "PART 1:  INVESTMENTS";
     s.section_label = "B. FIXED-RATE MBS && CMOs";
     s.bank_section_label = "B. FIXED-RATE MBS && ABS";
-    s.note = "*Right-click on cell for description; right-click again to condense column.";
+    s.note = condense_note;
     s.part_title = "PART 1B - FIXED-RATE MORTGAGE BACKED SECURITIES";
-    s.draft_question = "Part 1B input has errors or is incomplete.";
-    s.data_file = "frmbs.dat";
-    s.sheet_file = "frmbs.ss2";
-    s.max_rows = 1000;
-    s.too_many_rows_message = "Number of bonds must be <= 1000.";
-    s.clear_all_question = "Are you sure you want to delete ALL entries in this screen?";
-    s.header_height = 40;
-    s.layout = GridLayout{.fit = {.extra_height = 2700, .screen_width_margin = 500, .screen_height_margin = 2500},
-                          .buttons_above_bottom = 1700,
-                          .note_below_buttons = 600,
-                          .note_under = ButtonRole::AddRow};
+    s.layout.fit.screen_height_margin = 2500;
     using K = CellKind;
     using D = NewRowDefault;
     const D na = D::not_applicable();
@@ -65,15 +55,9 @@ GridScreenSpec part1b_spec() {
     };
     const std::vector<CC> empty_month_year = {{.cell = D::of(kEmptyMonthYear, grid::kRed)}};
     s.columns = {
-        {.key = "id", .header = {" ", "ID No.", "or", "CUSIP*"}, .width = 16, .toggle_above = 10,
-         .toggle_narrow = 7, .toggle_wide = 16, .kind = K::Text, .max_length = 12, .required = true,
-         .fields = {"id"}},
-        {.key = "issuer", .header = {" ", " ", " ", "Issuer*"}, .width = 22, .toggle_above = 20,
-         .toggle_narrow = 7, .toggle_wide = 24, .kind = K::Text, .max_length = 25, .new_row_length = 24,
-         .required = true, .fields = {"issuer"}},
-        {.key = "line", .header = {" ", " ", "Line", "No.*"}, .width = 24, .toggle_above = 23, .toggle_narrow = 5,
-         .toggle_wide = 24, .kind = K::List, .items = &mbs_tables().fr_mbs_line_list, .required = true, .fields = {"line"},
-         .first_line = part1b_first_line},
+        id_column({" ", "ID No.", "or", "CUSIP*"}, 7),
+        issuer_column({" ", " ", " ", "Issuer*"}, 22, 7),
+        line_column({" ", " ", "Line", "No.*"}, &mbs_tables().fr_mbs_line_list, part1b_first_line, 5),
         // An emptied face value is no zero: it stays red until entered.
         {.key = "par", .header = {" ", "Face", "Value", "($000s)"}, .width = 9, .kind = K::Amount,
          .required = true, .new_row = D::of("0"), .fields = {"par"}},
@@ -122,19 +106,8 @@ GridScreenSpec part1b_spec() {
         with(by_class("protect_end", {"Prepay", "Protect", "End Date", "(mm-yy)"}, 9, K::MonthYear,
                       {"protect_end_month", "protect_end_year"}, {3}, false, empty_month_year),
              [](GridColumn& gc) { gc.month_year_rule.month = kMonthOfYear; }),
-        // Both editions load the stored weight; the credit-union edition
-        // shows it in a column of width 0 and saves 0.
-        {.key = "risk_weight", .header = {" ", "Risk", "Weight", "(%)"}, .width = 0, .bank_width = 8,
-         .kind = K::Percent, .required = true, .new_row = na, .bank_new_row = D::empty(),
-         .fields = {"risk_weight"}, .bank_only = true},
-        {.key = "sort_key", .kind = K::Hidden, .new_row = D::of("0")},
-        {.key = "position", .kind = K::Hidden, .new_row = D::of("0")},
-        {.key = "record_flag", .kind = K::Text, .max_length = 1, .new_row = D::of(" "), .fields = {"flag"}},
     };
-    s.first_hidden_col = c::sort_key;
-    s.position_col = c::position;
-    s.last_input_col = c::protect_end;
-    s.bank_last_input_col = c::risk_weight;
+    end_holdings_columns(s, {.risk_header = {" ", "Risk", "Weight", "(%)"}, .record_flag = true});
     s.edit_on_click_col = c::window;
     s.record_layout = &frmbs_layout();
     s.type_col = c::type;
@@ -143,36 +116,22 @@ GridScreenSpec part1b_spec() {
     // A type cleared to blank takes the columns of a CMO tranche.
     s.class_of_no_type = 4;
     s.import_part = import::ImportPart::P1B;
-    s.buttons = {
-        {ButtonRole::Update, "Command7", "&Update with Imported Data", 2895},
-        {ButtonRole::AddRow, "Command3", "&Add Row", 1400},
-        {ButtonRole::Find, "Command6", "&Find ID", 1200},
-        {ButtonRole::DeleteRow, "Command4", "&Delete Row", 1400},
-        {ButtonRole::ClearAll, "Command5", "&Clear All Rows", 1575},
-        {ButtonRole::Save, "Command2", "&Save", 1200},
-        {ButtonRole::Close, "Command1", "&Close", 1200},
-    };
+    s.buttons = holdings_buttons("&Find ID", 1200, true);
     return s;
 }
 
 FixedRateMbs::FixedRateMbs() : GridScreen(part1b_spec(), mbs_tables().part1b_row_count) {
-    // Offered only while staged rows wait; the opening's check enables it.
-    button(ButtonRole::Update).set_enabled(false);
-    button(ButtonRole::Update).on_click = [this] {
-        if (is_open()) import_update(*this);
-    };
+    on_update([this] { import_update(*this); });
 }
 
 FixedRateMbs* part1b_screen() { return static_cast<FixedRateMbs*>(grid_screen_of("Fixed_Rate_MBS")); }
 
 ScreenModule part1b_module() {
-    ScreenModule m = grid_screen_module("Fixed_Rate_MBS", [] { return std::make_unique<FixedRateMbs>(); });
-    m.writer = save_pt_1b;
-    m.print_writer = save_pt_1b_for_print;
-    m.part1 = Part1::B;
-    m.rebuild = rebuild_totals_pt_1b;
-    m.checks = {{CheckId::pt_1b, check_pt_1b}};
-    return m;
+    return holdings_module<FixedRateMbs>("Fixed_Rate_MBS", {.writer = save_pt_1b,
+                                                            .print_writer = save_pt_1b_for_print,
+                                                            .part1 = Part1::B,
+                                                            .rebuild = rebuild_totals_pt_1b,
+                                                            .checks = {{CheckId::pt_1b, check_pt_1b}}});
 }
 
 ColumnWidths fr_mbs_class_widths(const grid::Sheet& g) { return class_widths_of(part1b_spec(), g); }

@@ -123,13 +123,6 @@ bool any_reg_cmos(const grid::Sheet& g) { return vr_mbs_classes(g).has(5); }
 bool any_inverse_cmopts(const grid::Sheet& g) { return vr_mbs_classes(g).has(6); }
 }  // namespace part1d
 
-TextList statement_line_items(int first, int last) {
-    read_finance_titles();
-    TextList items;
-    for (int n = first; n <= last; ++n) items.push_back(std::to_string(n) + "  *" + finance_title[static_cast<size_t>(n)]);
-    return items;
-}
-
 Long pay_window_key(const std::string& t) {
     const Long month = rt::clng(rt::val(t.substr(0, std::min<size_t>(2, t.size()))));
     const Long year = t.size() > 3 ? rt::clng(rt::val(t.substr(3, 2))) : 0;

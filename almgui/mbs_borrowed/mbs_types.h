@@ -101,10 +101,6 @@ using ColumnWidths = std::vector<std::pair<int, double>>;
 ColumnWidths fr_mbs_class_widths(const grid::Sheet& g);
 ColumnWidths vr_mbs_class_widths(const grid::Sheet& g);
 
-// The items of a line list, "55  *<title of line 55>" for lines first to
-// last, with the statement's titles read again.
-TextList statement_line_items(int first, int last);
-
 // The refusals of a typed term, payment window and average life, worded
 // alike in both grids.
 extern const TermMessages mbs_typed_term;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "almgui/holdings/holdings_screen.h"
 #include "almgui/mbs_borrowed/mbs_checks.h"
 #include "almgui/mbs_borrowed/mbs_import.h"
 #include "almgui/mbs_borrowed/mbs_types.h"
@@ -33,40 +34,32 @@ constexpr const char* kResetRefused = "The Initial or Next Reset Date is not cor
 }  // namespace
 
 GridScreenSpec part1d_spec() {
-    GridScreenSpec s;
-    s.form_name = "Variable_Rate_MBS";
-    s.screen = Screen::Variable_Rate_MBS;
+    GridScreenSpec s = holdings_spec(
+        {.form_name = "Variable_Rate_MBS", .screen = Screen::Variable_Rate_MBS, .part = "1D", .file_stem = "vrmbs"});
     s.caption = "PART 1:  INVESTMENTS";
     s.section_label = "D. VARIABLE-RATE MBS && CMOs";
     s.bank_section_label = "D. VARIABLE-RATE MBS && ABS";
-    s.note = "*Right-click on cell for description; right-click again on cell to condense column.";
     s.part_title = "PART 1D - VARIABLE-RATE MORTGAGE-BACKED SECURITIES";
-    s.draft_question = "Part 1D input has errors or is incomplete.";
-    s.data_file = "vrmbs.dat";
-    s.sheet_file = "vrmbs.ss2";
     s.max_rows = part1d_max_rows;
-    s.too_many_rows_message = "Number of bonds must be <= 1000.";
-    s.clear_all_question = "Are you sure you want to delete ALL entries in this screen?";
     s.header_height = 50;
-    s.layout = GridLayout{.fit = {.extra_height = 2700, .screen_width_margin = 500, .screen_height_margin = 2000},
-                          .buttons_above_bottom = 1700,
-                          .note_below_buttons = 600,
-                          .note_under = ButtonRole::AddRow};
     using K = CellKind;
     using D = NewRowDefault;
+    using CC = ClassChange;
     const D na = D::not_applicable();
+    // A type change fills or clears the cells of the new class in column
+    // order. A cell kept "if it did not apply" keeps what the user entered
+    // under the old type; the others start again, most of them empty and
+    // red, to be entered. A cleared type is class 7, which no stored type
+    // has: a row without type is to be entered as one of every class.
+    const std::vector<int> every_class = {0, 1, 2, 3, 4, 5, 6, 7};
+    const CC keep = {.does = CC::Does::Keep};
     s.columns = {
-        {.key = "id", .header = {" ", " ", "ID No.", "or", "CUSIP*"}, .width = 16, .toggle_above = 10,
-         .toggle_narrow = 6, .toggle_wide = 16, .kind = K::Text, .max_length = 12, .required = true,
-         .fields = {"id"}},
-        {.key = "issuer", .header = {" ", " ", " ", " ", "Issuer*"}, .width = 22, .toggle_above = 20,
-         .toggle_narrow = 6, .toggle_wide = 24, .kind = K::Text, .max_length = 25, .new_row_length = 24,
-         .required = true, .fields = {"issuer"}},
+        id_column({" ", " ", "ID No.", "or", "CUSIP*"}, 6),
+        issuer_column({" ", " ", " ", " ", "Issuer*"}, 22, 6),
         // A line this screen does not feed would total on no statement line:
         // it must be chosen again before the rows can be saved.
-        {.key = "line", .header = {" ", " ", " ", "Line", "No.*"}, .width = 24, .toggle_above = 23,
-         .toggle_narrow = 5, .toggle_wide = 24, .kind = K::List, .items = &mbs_tables().vr_mbs_line_list, .required = true,
-         .fields = {"line"}, .first_line = part1d_first_line, .red_without_item = RedWithoutItem::Always},
+        line_column({" ", " ", " ", "Line", "No.*"}, &mbs_tables().vr_mbs_line_list, part1d_first_line, 5,
+                    RedWithoutItem::Always),
         {.key = "face", .header = {" ", " ", "Face", "Value", "($000s)"}, .width = 9, .kind = K::Amount,
          .required = true, .new_row = D::of("0"), .fields = {"par"}},
         {.key = "book", .header = {" ", " ", "Book", "Value", "($000s)"}, .width = 9, .kind = K::Amount,
@@ -78,9 +71,12 @@ GridScreenSpec part1d_spec() {
         {.key = "yield", .header = {" ", " ", "Book", "Yield", " (%)"}, .width = 7, .kind = K::Rate,
          .required = true, .fields = {"yield"}},
         // The cell takes -19 to 19; the column's rule empties anything above 4.
+        // A type change starts it again: 1.00, or to be entered as a
+        // negative number for an inverse CMO.
         {.key = "rsf", .header = {" ", " ", "Rate", "Sen.", "Factor"}, .width = 6, .kind = K::Float,
          .float_format = rsf_format, .required = true, .bounds = Bounds{-19, 4},
-         .new_row = D::of("1", grid::kYellow), .fields = {"rsf"}},
+         .new_row = D::of("1", grid::kYellow), .fields = {"rsf"}, .classes = every_class, .shown_always = true,
+         .on_class_change = {{.classes = {3, 6}}, {.cell = D::of("1", grid::kYellow)}}},
         {.key = "type", .header = {" ", " ", " ", "MBS & CMO", "Type"}, .width = 15, .kind = K::List,
          .items = &mbs_tables().vr_mbs_type_list, .max_drop = 16, .required = true, .fields = {"type"},
          .lowered_to_list = true},
@@ -88,100 +84,83 @@ GridScreenSpec part1d_spec() {
         // never writes) must be chosen again.
         {.key = "index", .header = {" ", " ", " ", " ", "Index"}, .width = 15, .kind = K::List,
          .items = &mbs_tables().vr_mbs_index_list, .max_drop = 14, .required = true, .new_row = na, .fields = {"index"},
-         .red_without_item = RedWithoutItem::Always, .saves_position = true, .classes = {1, 3, 4, 6}},
+         .red_without_item = RedWithoutItem::Always, .saves_position = true, .classes = {1, 3, 4, 6},
+         // "Prime Rate" for an SBA pool, "1mo LIBOR" for the inverse CMOs.
+         .on_class_change = {{.classes = {1}},
+                             {.cell = D::of("3", grid::kYellow), .classes = {4}},
+                             {.cell = D::of("4", grid::kYellow)}}},
         // The figures are saved as the cells show them.
         {.key = "margin", .header = {" ", " ", "Coupon", "Margin", "(%)"}, .width = 7, .kind = K::Float,
          .float_format = margin_format, .class_format = std::pair{4, sba_margin_format}, .required = true,
          .new_row = na, .fields = {"margin"}, .missing_99 = true, .saves_shown = true, .classes = {1, 3, 4, 6}},
         {.key = "amort_term", .header = {" ", " ", "Amort", "Term", "(yy-mm)"}, .width = 9, .kind = K::Term,
          .term_rule = &mbs_typed_term, .required = true, .fields = {"amort_years", "amort_months"},
-         .classes = {1, 4}},
+         .classes = {1, 4},
+         .on_class_change = {{.cell = D::of("30-00", grid::kYellow), .classes = {1}},
+                             {.cell = D::of("25-00", grid::kYellow)}}},
         {.key = "cpr", .header = {" ", " ", " ", "CPR", "(%)"}, .width = 9, .kind = K::Float,
          .float_format = cpr_format, .required = true, .new_row = D::of("10"), .fields = {"cpr"},
-         .saves_shown = true, .classes = {1, 2, 4, 6}, .shown_untyped = true},
+         .saves_shown = true, .classes = {1, 2, 4, 6}, .shown_untyped = true,
+         .on_class_change = {{.does = CC::Does::Keep, .cell = D::of("10", grid::kYellow)}}},
         {.key = "average_life", .header = {" ", " ", "Average", "Life", "(Yrs)"}, .width = 8, .kind = K::Float,
          .float_format = average_life_format, .required = true, .new_row = na, .fields = {"average_life"},
-         .missing_99 = true, .saves_shown = true, .classes = {3, 5}, .shown_untyped = true},
+         .missing_99 = true, .saves_shown = true, .classes = {3, 5, 7}, .shown_untyped = true,
+         .on_class_change = {keep}},
         {.key = "window", .header = {" ", " ", "CMO", "Payment Window", "(mm-yy) to (mm-yy)"}, .width = 14,
          .kind = K::Window, .window_rule = &mbs_typed_window, .required = true, .new_row = na,
          .fields = {"window_begin_month", "window_begin_year", "window_end_month", "window_end_year"},
-         .classes = {2, 3, 5, 6}, .shown_untyped = true},
+         .classes = {2, 3, 5, 6, 7}, .shown_untyped = true,
+         // A CMO-PT keeps only a window that passed its rule.
+         .on_class_change = {{.does = CC::Does::KeepTaken, .classes = {2}}, keep}},
         // Shown again as two two-digit numbers when typed, so never blank.
         {.key = "repricing", .header = {" ", " ", "Repricing", "Interval", "(yy-mm)"}, .width = 8,
          .kind = K::Term, .new_row = D::of("", grid::kRed), .fields = {"repricing_years", "repricing_months"}},
         {.key = "reset", .header = {"Initial", "or Next", "Reset", "Date", "(mm-yy)"}, .width = 8,
          .kind = K::MonthYear, .month_year_rule = {.month = kResetRefused, .no_year = kResetRefused, .keeps_focus = true},
          .required = true, .new_row = na, .fields = {"reset_month", "reset_year"}, .classes = {1, 4},
-         .shown_untyped = true},
+         .shown_untyped = true, .on_class_change = {keep}},
+        // Asked for again for a regular CMO and a cleared type.
         {.key = "floor", .header = {" ", " ", " ", "Floor", "(%)"}, .width = 7, .kind = K::Percent,
-         .required = true, .fields = {"floor"}},
+         .required = true, .fields = {"floor"}, .classes = every_class, .shown_always = true,
+         .on_class_change = {{.classes = {5, 7}}, keep}},
         {.key = "annual_cap", .header = {" ", " ", "Annual", "Cap", "(%)"}, .width = 6, .kind = K::Float,
          .float_format = cap_format, .required = true, .new_row = na, .fields = {"annual_cap"},
          .saves_shown = true, .classes = {1}},
         // Every row but an SBA pool's, a row without type too.
         {.key = "lifetime_cap", .header = {" ", "", "Lifetime", "Cap", "(%)"}, .width = 7, .kind = K::Float,
          .float_format = cap_format, .required = true, .fields = {"lifetime_cap"}, .saves_shown = true,
-         .classes = {0, 1, 2, 3, 5, 6}, .shown_untyped = true},
-        // Both editions load the stored weight; the credit-union edition
-        // shows it in a column of width 0 and saves 0.
-        {.key = "risk_weight", .header = {" ", "Risk", "Weight", "(%)"}, .width = 0, .bank_width = 8,
-         .kind = K::Percent, .required = true, .new_row = na, .bank_new_row = D::of("0", grid::kRed),
-         .fields = {"risk_weight"}, .bank_only = true},
-        {.key = "sort_key", .kind = K::Hidden, .new_row = D::of("0")},
-        {.key = "position", .kind = K::Hidden, .new_row = D::of("0")},
-        {.key = "record_flag", .kind = K::Text, .max_length = 1, .new_row = D::of(" "), .fields = {"flag"}},
+         .classes = {0, 1, 2, 3, 5, 6, 7}, .shown_untyped = true, .on_class_change = {keep}},
     };
-    s.first_hidden_col = p1d::sort_key;
-    s.position_col = p1d::position;
-    s.last_input_col = p1d::lifetime_cap;
-    s.bank_last_input_col = p1d::risk_weight;
+    end_holdings_columns(s, {.risk_header = {" ", "Risk", "Weight", "(%)"},
+                             .bank_new_row = D::of("0", grid::kRed),
+                             .record_flag = true});
     s.edit_on_click_col = p1d::window;
     s.drop_zero_after_negative_zero = true;
     s.record_layout = &vrmbs_layout();
     s.type_col = p1d::type;
     s.class_of_position = [](int position) { return class_of_vr_mbs_index(static_cast<Integer>(position)); };
     s.class_of_text = [](const std::string& text) { return classify_vr_mbs_type(text); };
-    s.own_type_change = true;  // type_changed
-    s.buttons = {
-        {ButtonRole::Update, "Command7", "&Update with Imported Data", 2895},
-        {ButtonRole::AddRow, "Command3", "&Add Row", 1400},
-        {ButtonRole::Find, "Command6", "&Find ID", 1200},
-        {ButtonRole::DeleteRow, "Command4", "&Delete Row", 1400},
-        {ButtonRole::ClearAll, "Command5", "&Clear All Rows", 1575},
-        {ButtonRole::Save, "Command2", "&Save", 1200},
-        {ButtonRole::Close, "Command1", "&Close", 1200},
-    };
+    s.class_of_no_type = 7;
+    s.buttons = holdings_buttons("&Find ID", 1200, true);
     s.import_part = import::ImportPart::P1D;
     return s;
 }
 
 VariableRateMbs::VariableRateMbs() : GridScreen(part1d_spec(), mbs_tables().part1d_row_count) {
-    button(ButtonRole::Update).set_enabled(false);
-    button(ButtonRole::Update).on_click = [this] {
-        if (is_open()) import_update(*this);
-    };
+    on_update([this] { import_update(*this); });
 }
 
 VariableRateMbs* part1d_screen() { return static_cast<VariableRateMbs*>(grid_screen_of("Variable_Rate_MBS")); }
 
 ScreenModule part1d_module() {
-    ScreenModule m = grid_screen_module("Variable_Rate_MBS", [] { return std::make_unique<VariableRateMbs>(); });
-    m.checks = {{CheckId::pt_1d, check_pt_1d}};
-    m.writer = save_pt_1d;
-    m.print_writer = save_pt_1d_for_print;
-    m.part1 = Part1::D;
-    m.rebuild = rebuild_totals_pt_1d;
-    return m;
+    return holdings_module<VariableRateMbs>("Variable_Rate_MBS", {.writer = save_pt_1d,
+                                                                  .print_writer = save_pt_1d_for_print,
+                                                                  .part1 = Part1::D,
+                                                                  .rebuild = rebuild_totals_pt_1d,
+                                                                  .checks = {{CheckId::pt_1d, check_pt_1d}}});
 }
-
-bool VariableRateMbs::not_applicable(int col, int row) { return grid().back_color(col, row) == grid::kDarkGrey; }
 
 ColumnWidths vr_mbs_class_widths(const grid::Sheet& g) { return class_widths_of(part1d_spec(), g); }
-
-void VariableRateMbs::put_missing_value(int col, int row) {
-    put_missing(col, row);
-    grid().set_fore_color(col, row, grid::kBlack);
-}
 
 // ---- Loading -------------------------------------------------------------------------
 
@@ -215,7 +194,6 @@ void VariableRateMbs::cross_field_rule(int col, int row) {
             mark_red(p1d::book, row);
             break;
         case p1d::rsf: rsf_rule(row); break;
-        case p1d::type: type_changed(row); break;
         case p1d::average_life:
             if (g.cell(col, row).is_empty()) break;
             if (const RuleMessage refused = check_average_life(rt::csng(g.number(col, row)), mbs_typed_average_life))
@@ -247,92 +225,6 @@ void VariableRateMbs::cap_rule(int col, int row, const char* message) {
         accept(col, row);
     else
         remind(col, row, message, true);
-}
-
-// The cells a row's class applies, filled or cleared in column order. A cell
-// kept "if it did not apply" keeps what the user entered under the old type.
-void VariableRateMbs::type_changed(int row) {
-    grid::Sheet& g = grid();
-    const int k = class_of_row(row);
-    auto in = [k](std::initializer_list<int> classes) { return std::find(classes.begin(), classes.end(), k) != classes.end(); };
-    auto na = [&](int col) { put_not_applicable(col, row); };
-    auto missing_if_na = [&](int col) {
-        if (not_applicable(col, row)) put_missing_value(col, row);
-    };
-    auto entered = [&](int col) { accept(col, row); };
-
-    // The factor starts again on every change of type: 1.00, or to be
-    // entered as a negative number for an inverse CMO.
-    if (in({3, 6})) {
-        put_missing_value(p1d::rsf, row);
-    } else {
-        put_number(p1d::rsf, row, 1);
-        entered(p1d::rsf);
-    }
-
-    if (k == 1) {
-        put_missing_value(p1d::index, row);
-    } else if (in({3, 4, 6})) {
-        put_item(p1d::index, row, k == 4 ? 3 : 4);  // "Prime Rate", "1mo LIBOR"
-        entered(p1d::index);
-    } else {
-        na(p1d::index);
-    }
-
-    if (in({1, 3, 4, 6})) {
-        put_missing_value(p1d::margin, row);
-    } else {
-        na(p1d::margin);
-    }
-
-    if (in({1, 4})) {
-        put_pair(p1d::amort_term, row, k == 1 ? 30 : 25, 0);
-        entered(p1d::amort_term);
-    } else {
-        na(p1d::amort_term);
-    }
-
-    if (in({1, 2, 4, 6})) {
-        if (not_applicable(p1d::cpr, row)) {
-            put_number(p1d::cpr, row, 10);
-            entered(p1d::cpr);
-        }
-    } else {
-        na(p1d::cpr);
-    }
-
-    if (in({3, 5, 0}))
-        missing_if_na(p1d::average_life);
-    else
-        na(p1d::average_life);
-
-    if (in({3, 5, 6, 0})) {
-        missing_if_na(p1d::window);
-    } else if (k == 2) {
-        if (g.back_color(p1d::window, row) != grid::kYellow) put_missing_value(p1d::window, row);
-    } else {
-        na(p1d::window);
-    }
-
-    if (in({1, 4}))
-        missing_if_na(p1d::reset);
-    else
-        na(p1d::reset);
-
-    if (in({5, 0}))
-        put_missing_value(p1d::floor, row);
-    else
-        missing_if_na(p1d::floor);
-
-    if (k == 1)
-        put_missing_value(p1d::annual_cap, row);
-    else
-        na(p1d::annual_cap);
-
-    if (k == 4)
-        na(p1d::lifetime_cap);
-    else
-        missing_if_na(p1d::lifetime_cap);
 }
 
 }  // namespace tessaly::alm

@@ -42,12 +42,8 @@ protected:
     int sort_key_col(int col) override;
 
 private:
-    void type_changed(int row);
     void rsf_rule(int row);
     void cap_rule(int col, int row, const char* message);
-    // The cell maker with 0, then emptied and red: to be entered.
-    void put_missing_value(int col, int row);
-    bool not_applicable(int col, int row);
 };
 
 // The module: the Enter Data items for Part 1D of either edition open it.

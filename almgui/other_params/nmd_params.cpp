@@ -6,6 +6,7 @@
 #include "almgui/core/messages.h"
 #include "almgui/other_params/decay_rates.h"
 #include "almgui/other_params/param_files.h"
+#include "almgui/other_params/yes_no_pair.h"
 #include "almgui/statement/finance_statement.h"
 #include "almgui/statement/line_data.h"
 #include "common/data_files.h"
@@ -124,16 +125,11 @@ NmdParamsScreen::NmdParamsScreen() : ParamScreen(nmd_params_spec()) {
     heading_->move(120, 100, 5500, 300);
     question_ = &f.add<forms::Label>("Label2");
     question_->set_caption("Do you wish to activate this model?");
-    yes_ = &f.add<forms::EditBoolean>("fpBoolean1");
-    yes_->set_caption("YES");
-    no_ = &f.add<forms::EditBoolean>("fpBoolean2");
-    no_->set_caption("NO");
-    for (forms::EditBoolean* box : {yes_, no_}) {
-        box->set_group(1);
-        box->on_change = [this] {
-            if (part_open[spec().id]) set_changed();
-        };
-    }
+    const YesNoPair pair = add_yes_no_pair(f, [this] {
+        if (part_open[spec().id]) set_changed();
+    });
+    yes_ = pair.yes;
+    no_ = pair.no;
     transfer_ = &f.add<forms::CommandButton>("Command3");
     transfer_->set_caption("&Transfer Decay Rates");
     transfer_->on_click = [this] { transfer(); };

@@ -1,6 +1,8 @@
 #include "almgui/other_params/param_files.h"
 
 #include <algorithm>
+#include <cmath>
+#include <type_traits>
 
 #include "common/data_files.h"
 #include "platform/runtime/errors.h"
@@ -168,6 +170,65 @@ void write_value_file(const std::string& file_name, bool active, const std::vect
     out.close();
 }
 
+namespace {
+
+// `count` blank-separated numbers of one line; what the line lacks, or a
+// word that is no number, reads as 0 and is reported.
+template <class T>
+void numbers_of_line(const std::string& line, int line_number, std::string& problem, T& out) {
+    size_t pos = 0, k = 0;
+    for (; k < out.size(); ++k) {
+        pos = line.find_first_not_of(" \t", pos);
+        if (pos == std::string::npos) break;
+        const size_t end = std::min(line.find_first_of(" \t", pos), line.size());
+        const std::string word = line.substr(pos, end - pos);
+        pos = end;
+        if (!rt::is_numeric(word)) {
+            if (problem.empty())
+                problem = "line " + std::to_string(line_number) + " (\"" + line + "\") holds a value that is not a number";
+            out[k] = 0;
+            continue;
+        }
+        using V = typename T::value_type;
+        const double v = rt::val(word);
+        if constexpr (std::is_integral_v<V>)
+            out[k] = v < -2147483647.0 || v > 2147483647.0 ? 0 : rt::clng(v);
+        else
+            out[k] = std::abs(v) > 3.4e38 ? 0 : rt::csng(v);
+    }
+    if (k < out.size() && problem.empty())
+        problem = "line " + std::to_string(line_number) + " holds " + std::to_string(k) + " of the " +
+                  std::to_string(out.size()) + " numbers it needs";
+}
+
+}  // namespace
+
+ArmcapFile read_armcap(const std::string& file_name, std::string& problem) {
+    const std::vector<std::string> lines = read_lines(file_name, armcap_line_count, problem);
+    ArmcapFile out;
+    numbers_of_line(lines[1], 2, problem, out.caps);
+    numbers_of_line(lines[2], 3, problem, out.rates);
+    for (size_t row = 0; row < out.pcts.size(); ++row)
+        numbers_of_line(lines[row * 4 + 3], static_cast<int>(row * 4 + 4), problem, out.pcts[row]);
+    return out;
+}
+
+void write_armcap(const std::string& file_name, const ArmcapFile& file) {
+    std::string caps, rates;
+    for (rt::Long cap : file.caps) caps += rt::print_form(cap);
+    for (rt::Single rate : file.rates) rates += rt::print_form(rate);
+    std::vector<std::string> lines;
+    for (const auto& row : file.pcts) {
+        lines.push_back(rt::print_form(static_cast<rt::Integer>(cap_structure_count)));
+        lines.push_back(caps);
+        lines.push_back(rates);
+        std::string pcts;
+        for (rt::Single pct : row) pcts += rt::print_form(pct);
+        lines.push_back(pcts);
+    }
+    write_param_lines(file_name, lines);
+}
+
 StressFile read_stress(const std::string& file_name, std::string& problem) {
     const std::vector<std::string> lines = read_lines(file_name, stress_line_count, problem);
     StressFile out;
@@ -236,6 +297,23 @@ std::vector<long> read_whole_numbers(const std::string& file_name, int count, st
     }
     if (k < count) problem = "it has " + std::to_string(k) + " values of the " + std::to_string(count) + " it needs";
     return values;
+}
+
+std::vector<double> read_exact_number_lines(const std::string& file_name, int count, std::string& problem) {
+    const std::vector<std::string> lines = read_lines(file_name, count, problem);
+    std::vector<double> out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (all_blank(line)) {
+            out.push_back(0);
+        } else if (!rt::is_numeric(line)) {
+            if (problem.empty()) problem = "line " + std::to_string(i + 1) + " (\"" + line + "\") is not a number";
+            out.push_back(0);
+        } else {
+            out.push_back(rt::val(line));
+        }
+    }
+    return out;
 }
 
 void write_param_lines(const std::string& file_name, const std::vector<std::string>& lines) {

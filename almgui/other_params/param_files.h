@@ -85,6 +85,23 @@ struct ValueAccountText {
 };
 void write_value_file(const std::string& file_name, bool active, const std::vector<ValueAccountText>& accounts);
 
+// ---- armcap.dat: 18 blocks of four lines ----------------------------------------
+// Per block (grid row 1 to 18, statement lines 27 to 44): the count of cap
+// structures (10), the ten annual caps, the ten lifetime rates and the row's
+// ten percentages, each line of numbers in print form. The caps and rates
+// repeat in every block; only block 1's are read.
+constexpr int cap_structure_count = 10;
+constexpr int cap_row_count = 18;
+constexpr int armcap_line_count = cap_row_count * 4;
+struct ArmcapFile {
+    std::array<rt::Long, cap_structure_count> caps{};
+    std::array<rt::Single, cap_structure_count> rates{};
+    // Rows 1 to 18 at 0 to 17.
+    std::array<std::array<rt::Single, cap_structure_count>, cap_row_count> pcts{};
+};
+ArmcapFile read_armcap(const std::string& file_name, std::string& problem);
+void write_armcap(const std::string& file_name, const ArmcapFile& file);
+
 // ---- stress.dat: 55 lines --------------------------------------------------------
 // Lines 1 and 2 the two stress tests (percentage and months, blank-separated),
 // then four borrowing lines (title, amount), the deposit capacity, and four
@@ -105,6 +122,11 @@ StressFile read_stress(const std::string& file_name, std::string& problem);
 // A stress test's line: the percentage in the first 14-column print zone, a
 // blank, the months in the second, a blank and one more.
 std::string stress_test_line(const std::string& pct, const std::string& months);
+
+// ---- valuaton.dat and adjust.dat: one number a line, read exactly ---------------
+// As read_number_lines, but each number as the double its text reads to, so
+// that figures of nine digits come back as they were written.
+std::vector<double> read_exact_number_lines(const std::string& file_name, int count, std::string& problem);
 
 // ---- Every file of these screens -----------------------------------------------
 // One text a line, each ended by CR LF (an empty text is an empty line), the

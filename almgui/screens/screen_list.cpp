@@ -1,15 +1,21 @@
 #include "almgui/screens/screen_list.h"
 
+#include "almgui/shell/backup_screens.h"
 #include "almgui/bonds/fixed_rate_bonds.h"
 #include "almgui/bonds/variable_rate_bonds.h"
 #include "almgui/business_loans/business_loan_checks.h"
 #include "almgui/business_loans/fixed_rate_mbls.h"
+#include "almgui/business_loans/ind_fixed_rate_mbls.h"
+#include "almgui/business_loans/ind_variable_rate_mbls.h"
+#include "almgui/business_loans/report_titles.h"
 #include "almgui/business_loans/variable_rate_mbls.h"
 #include "almgui/import/select_csv_file.h"
 #include "almgui/loan_params/fixed_rate.h"
 #include "almgui/loan_params/prepayment_modes.h"
 #include "almgui/loan_params/seasonality_modes.h"
 #include "almgui/loan_params/variable_rate.h"
+#include "almgui/income_sim/fees_expenses.h"
+#include "almgui/income_sim/index_rates.h"
 #include "almgui/income_sim/interest_rate.h"
 #include "almgui/income_sim/yield_tables.h"
 #include "almgui/income_sim/yields_rates.h"
@@ -18,14 +24,19 @@
 #include "almgui/mbs_borrowed/fixed_rate_mbs.h"
 #include "almgui/mbs_borrowed/mbs_checks.h"
 #include "almgui/mbs_borrowed/variable_rate_mbs.h"
+#include "almgui/other_params/capital_adjustments.h"
+#include "almgui/other_params/caps_on_arms.h"
+#include "almgui/other_params/certificate_withdrawal.h"
 #include "almgui/other_params/decay_rates.h"
 #include "almgui/other_params/nev_guidelines.h"
+#include "almgui/other_params/nev_switches.h"
 #include "almgui/other_params/nmd_decay_date.h"
 #include "almgui/other_params/nmd_params.h"
 #include "almgui/other_params/rate_column_screens.h"
 #include "almgui/other_params/stress_notes.h"
 #include "almgui/other_params/stress_test.h"
 #include "almgui/other_params/switch_grid.h"
+#include "almgui/other_params/valuation.h"
 #include "almgui/output/chart_selections.h"
 #include "almgui/output/chart_window.h"
 #include "almgui/output/chart_workbooks.h"
@@ -84,16 +95,22 @@ std::vector<ScreenModule> screen_modules() {
         member_certs_module(),
         part1e_module(),
         part1f_module(),
+        part1g_titles_module(),
+        part1h_titles_module(),
         interest_rate_module(),
         yield_curve_module(),
         yield_frmbs_module(),
         yields_rates_module(),
-        checks_module("Ind_Fixed_Rate_MBLs", {{CheckId::pt_1g, check_pt_1g}}),
-        checks_module("Ind_Variable_Rate_MBLs", {{CheckId::pt_1h, check_pt_1h}}),
+        part1g_module(),
+        part1h_module(),
+        fees_expenses_module(),
+        fees_expenses_2_module(),
+        index_rates_module(),
         fixed_rate_module(),
         variable_rate_module(),
         prepayment_modes_module(),
         seasonality_modes_module(),
+        caps_on_arms_module(),
         nev_guidelines_module(),
         decay_rates_module(),
         nmd_decay_date_module(),
@@ -106,6 +123,15 @@ std::vector<ScreenModule> screen_modules() {
         distressed_module(),
         convexity_module(),
         offer_rate_module(),
+        certificate_withdrawal_module(),
+        rsf_override_module(),
+        market_risk_module(),
+        suptest_module(),
+        valuation_module(),
+        adjust_capital_module(),
+        backup_module(),
+        backup_graphs_module(),
+        restore_graphs_module(),
     };
 }
 

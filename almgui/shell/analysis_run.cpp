@@ -67,6 +67,8 @@ const std::vector<SaveRow> run_rows = {
     // The tables of Part 5A's buttons, so that the run and a backup take what they show.
     {40, Screen::YieldCurve, "the yield curve table", "yldcurve.dat", true, E::Both},
     {41, Screen::YieldFRMBS, "the fixed-rate MBS yield table", "frmbsyld.dat", false, E::Both},
+    // Part 5D too, so that the run takes the rates the screen shows.
+    {42, Screen::IndexRates, "Part 5D", "index.dat", false, E::Both},
 };
 
 const std::vector<SaveRow> extra_rows = {

@@ -36,6 +36,8 @@ struct Report {
     const char* title;
     // The print copy first, then the files the report reads besides it.
     std::vector<const char*> files;
+    // The analyst's two title lines, printed at the top; nullptr = none.
+    const char* titles = nullptr;
 };
 
 // clang-format off
@@ -49,8 +51,8 @@ const std::vector<Report>& reports() {
         {"vrmbs_rpt", "PART 1D - VARIABLE-RATE MBS & CMOs", {"vrmbs.tmp", "almdates.dat", "shock.dat", "index.dat", "fmvinc.dat", "prepay.dat", "season.dat", "yldcurve.dat"}},
         {"frmbls_rpt", "PART 1E - FIXED-RATE BUSINESS LOAN PORTFOLIOS", {"frmbls.tmp", "almdates.dat", "shock.dat", "fmvinc.dat", "frate.dat", "prepay.dat", "yldcurve.dat"}},
         {"vrmbls_rpt", "PART 1F - VARIABLE-RATE BUSINESS LOAN PORTFOLIOS", {"vrmbls.tmp", "almdates.dat", "shock.dat", "fmvinc.dat", "vrate.dat", "prepay.dat", "season.dat", "yldcurve.dat"}},
-        {"frimbls_rpt", "PART 1G - INDIVIDUAL FIXED-RATE BUSINESS LOANS", {"ifrmbls.tmp", "almdates.dat", "shock.dat", "fmvinc.dat", "convswch.dat", "frate.dat", "prepay.dat", "yldcurve.dat"}},
-        {"vrimbls_rpt", "PART 1H - INDIVIDUAL VARIABLE-RATE BUSINESS LOANS", {"ivrmbls.tmp", "almdates.dat", "shock.dat", "fmvinc.dat", "vrate.dat", "prepay.dat", "season.dat", "yldcurve.dat"}},
+        {"frimbls_rpt", "PART 1G - INDIVIDUAL FIXED-RATE BUSINESS LOANS", {"ifrmbls.tmp", "almdates.dat", "shock.dat", "fmvinc.dat", "convswch.dat", "frate.dat", "prepay.dat", "yldcurve.dat"}, "pt1gttl.dat"},
+        {"vrimbls_rpt", "PART 1H - INDIVIDUAL VARIABLE-RATE BUSINESS LOANS", {"ivrmbls.tmp", "almdates.dat", "shock.dat", "fmvinc.dat", "vrate.dat", "prepay.dat", "season.dat", "yldcurve.dat"}, "pt1httl.dat"},
         {"borrow_rpt", "PART 2 - BORROWED FUNDS", {"borrow.tmp", "borrtit.dat"}},
         {"member_cert_rpt", "PART 3 - CERTIFICATE MATURITY DISTRIBUTION", {"certs.tmp", "almdates.dat"}},
         {"finance_rpt", "PART 4 - FINANCIAL STATEMENT", {"finance.tmp", "almdates.dat", "finnotes.dat"}},
@@ -213,10 +215,22 @@ private:
     int lines_ = 0;
 };
 
+std::string centred(const std::string& text) {
+    return std::string((kWidth - std::min(kWidth, text.size())) / 2, ' ') + text;
+}
+
 void write_report(const Report& report, const fs::path& folder) {
     Page page(report.title);
     const std::string institution = trim(first_line(folder / "ident.dat"));
-    if (!institution.empty()) page.line(std::string((kWidth - std::min(kWidth, institution.size())) / 2, ' ') + institution);
+    if (!institution.empty()) page.line(centred(institution));
+    if (report.titles) {
+        std::ifstream in(folder / report.titles, std::ios::binary);
+        std::string line;
+        for (int i = 0; i < 2 && std::getline(in, line); ++i) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            page.line(centred(trim(line)));
+        }
+    }
     page.line("Input report " + std::string(report.entry) + " (stand-in formatter: the entries as read)");
     page.line("");
     for (const char* name : report.files) {

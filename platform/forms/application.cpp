@@ -57,10 +57,14 @@ Application& Application::instance() {
 
 void Application::do_events() {
     if (backend_) backend_->process_events();
+    run_posted();
+    run_due_timers();
+}
+
+void Application::run_posted() {
     std::vector<std::function<void()>> tasks;
     tasks.swap(posted_);
     for (auto& t : tasks) t();
-    run_due_timers();
 }
 
 void Application::post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }

@@ -102,6 +102,8 @@ public:
     void do_events();
     // Runs fn on the UI thread the next time events are processed.
     void post(std::function<void()> fn);
+    // Runs the tasks posted so far (the backend's pump calls this).
+    void run_posted();
 
     // Clock in milliseconds. Headless it only moves through advance().
     std::int64_t now_ms() const;

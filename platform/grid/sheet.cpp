@@ -294,7 +294,91 @@ int compare(const SortValue& a, const SortValue& b) {
     return 0;
 }
 
+// Row i of the block [r1, r1 + n) takes the row order[i] held, along the
+// cycles of the permutation with one row held aside, so the sort needs no
+// copy of the block (a fresh buffer of that size costs more in page faults
+// than the sort itself).
+template <class Aside, class Move>
+void follow_cycles(const std::vector<int>& order, Aside&& aside, Move&& move) {
+    const int n = static_cast<int>(order.size());
+    std::vector<char> placed(static_cast<size_t>(n), 0);
+    for (int start = 0; start < n; ++start) {
+        if (placed[start]) continue;
+        placed[start] = 1;
+        if (order[start] == start) continue;
+        aside(start, true);
+        for (int i = start;;) {
+            const int from = order[i];
+            placed[i] = 1;
+            if (from == start) {
+                aside(i, false);
+                break;
+            }
+            move(from, i);
+            i = from;
+        }
+    }
+}
+
 }  // namespace
+
+// The block reaches the last column: each row's vector changes hands whole
+// (a row never stored stays so), and only the `keep` columns left of the
+// block go back to their places. A sort of 1,000 rows then moves 1,000
+// vectors and 1,000 header cells, not 40,000 cells.
+void Sheet::permute_whole_rows(int r1, int keep, const std::vector<int>& order) {
+    const int n = static_cast<int>(order.size());
+    // The kept cells of each row that moves, by its place; none for a row
+    // that stores no cell.
+    std::vector<std::vector<Cell>> kept(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        auto& row = cells_[static_cast<size_t>(r1 + i)];
+        if (order[i] == i || row.empty()) continue;
+        store_up_to(row, max_cols(), r1 + i);
+        kept[i].assign(std::make_move_iterator(row.begin()), std::make_move_iterator(row.begin() + keep));
+    }
+    std::vector<Cell> aside;
+    const auto row_at = [&](int i) -> std::vector<Cell>& { return cells_[static_cast<size_t>(r1 + i)]; };
+    follow_cycles(
+        order,
+        [&](int i, bool out) {
+            if (out)
+                aside.swap(row_at(i));
+            else
+                row_at(i).swap(aside);
+        },
+        [&](int from, int to) { row_at(to).swap(row_at(from)); });
+    for (int i = 0; i < n; ++i) {
+        if (order[i] == i) continue;
+        auto& row = row_at(i);
+        if (kept[i].empty()) {
+            // The place stored nothing: its kept cells are the defaults.
+            for (int c = 0; c < keep && static_cast<size_t>(c) < row.size(); ++c) row[c] = default_cell(c, r1 + i);
+            continue;
+        }
+        store_up_to(row, max_cols(), r1 + i);
+        std::move(kept[i].begin(), kept[i].end(), row.begin());
+    }
+}
+
+// A block short of the last column: its cells move one by one.
+void Sheet::permute_cells(int r1, int c1, int width, const std::vector<int>& order) {
+    const int n = static_cast<int>(order.size());
+    // The rows that move store their cells; the others may stay empty.
+    for (int i = 0; i < n; ++i)
+        if (order[i] != i) store_up_to(cells_[static_cast<size_t>(r1 + i)], max_cols(), r1 + i);
+    const auto cells_of = [&](int i) { return cells_[static_cast<size_t>(r1 + i)].begin() + c1; };
+    std::vector<Cell> aside(static_cast<size_t>(width));
+    follow_cycles(
+        order,
+        [&](int i, bool out) {
+            if (out)
+                std::move(cells_of(i), cells_of(i) + width, aside.begin());
+            else
+                std::move(aside.begin(), aside.end(), cells_of(i));
+        },
+        [&](int from, int to) { std::move(cells_of(from), cells_of(from) + width, cells_of(to)); });
+}
 
 void Sheet::sort_rows(const Block& b, const std::vector<SortKey>& keys) {
     int c1, r1, c2, r2;
@@ -325,33 +409,11 @@ void Sheet::sort_rows(const Block& b, const std::vector<SortKey>& keys) {
         }
         return false;
     });
-    // The cells are moved, not copied: a text changes hands and the
-    // settings are shared. The rows are put in order along the cycles of the
-    // permutation with one row held aside, so the sort needs no copy of the
-    // block (a fresh buffer of that size costs more in page faults than the
-    // sort itself).
     const int width = c2 - c1 + 1;
-    // The rows that move store their cells; the others may stay empty.
-    for (int i = 0; i < n; ++i)
-        if (order[i] != i) store_up_to(cells_[static_cast<size_t>(r1 + i)], max_cols(), r1 + i);
-    const auto cells_of = [&](int i) { return cells_[r1 + i].begin() + c1; };
-    std::vector<Cell> aside(static_cast<size_t>(width));
-    std::vector<char> placed(static_cast<size_t>(n), 0);
-    for (int start = 0; start < n; ++start) {
-        if (placed[start]) continue;
-        placed[start] = 1;
-        if (order[start] == start) continue;
-        std::move(cells_of(start), cells_of(start) + width, aside.begin());
-        for (int i = start;;) {
-            const int from = order[i];
-            placed[i] = 1;
-            if (from == start) {
-                std::move(aside.begin(), aside.end(), cells_of(i));
-                break;
-            }
-            std::move(cells_of(from), cells_of(from) + width, cells_of(i));
-            i = from;
-        }
+    if (c2 == max_cols() && c1 <= width) {
+        permute_whole_rows(r1, c1, order);
+    } else {
+        permute_cells(r1, c1, width, order);
     }
     notify_cells({c1, r1, c2, r2});
 }

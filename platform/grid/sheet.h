@@ -237,6 +237,10 @@ private:
     // Stores the cells of row `row` up to column `last_col`, defaults where
     // new.
     static void store_up_to(std::vector<Cell>& cells, int last_col, int row);
+    // sort_rows' last step: row r1 + i takes what row r1 + order[i] held,
+    // for whole rows from column `keep` on, or for the `width` columns from c1.
+    void permute_whole_rows(int r1, int keep, const std::vector<int>& order);
+    void permute_cells(int r1, int c1, int width, const std::vector<int>& order);
     void notify_cells(const Block& b);
     void notify_shape();
     void notify_active();

@@ -364,7 +364,17 @@ public:
                 new TypingValidator([this](const std::string& t) { return field_.accepts_typing(t); }, q));
         mark_typed_entry(q);
         filter(q, new FieldKeys(f, [this] { take_entry(); }));
-        filter(q, new LeaveFilter([this] { left(); }, [this] { taken_on_leaving_ = false; }));
+        filter(q, new LeaveFilter([this] { left(); }, [this, q](Qt::FocusReason reason) {
+                   taken_on_leaving_ = false;
+                   // The screen's own keys moved the focus here: the entry
+                   // is typed over, as after a Tab.
+                   if (reason == Qt::OtherFocusReason) {
+                       QPointer<QLineEdit> line(q);
+                       QTimer::singleShot(0, q, [line] {
+                           if (line && line->hasFocus()) line->selectAll();
+                       });
+                   }
+               }));
         QObject::connect(q, &QLineEdit::editingFinished, entry("entry", [this] {
                              // Qt's own signal of a leaving already taken.
                              if (taken_on_leaving_) {
@@ -390,11 +400,12 @@ private:
     // taken here, so neither is left on screen unjudged.
     class LeaveFilter : public QObject {
     public:
-        LeaveFilter(std::function<void()> f, std::function<void()> entered) : f_(std::move(f)), entered_(std::move(entered)) {}
+        LeaveFilter(std::function<void()> f, std::function<void(Qt::FocusReason)> entered)
+            : f_(std::move(f)), entered_(std::move(entered)) {}
 
     protected:
         bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::FocusIn) entered_();
+            if (e->type() == QEvent::FocusIn) entered_(static_cast<QFocusEvent*>(e)->reason());
             if (e->type() == QEvent::FocusOut) {
                 const auto reason = static_cast<QFocusEvent*>(e)->reason();
                 if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
@@ -404,7 +415,8 @@ private:
         }
 
     private:
-        std::function<void()> f_, entered_;
+        std::function<void()> f_;
+        std::function<void(Qt::FocusReason)> entered_;
     };
 
     void left() {

@@ -745,7 +745,10 @@ void install() {
     qApp->installEventFilter(g_access_keys);
     g_pump = new QTimer;
     g_pump->setInterval(10);
-    QObject::connect(g_pump, &QTimer::timeout, entry("timer", [] { forms::app().run_due_timers(); }));
+    QObject::connect(g_pump, &QTimer::timeout, entry("timer", [] {
+        forms::app().run_posted();
+        forms::app().run_due_timers();
+    }));
     g_pump->start();
 }
 

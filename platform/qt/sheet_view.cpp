@@ -39,6 +39,19 @@ Qt::Alignment alignment(const grid::Cell& c) {
     return a;
 }
 
+// An editor's keys and its loss of the focus, handed to the sheet; true
+// when the event is taken.
+bool editor_event_to_sheet(SheetTable* table, QEvent* e) {
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
+        if (e->type() == QEvent::KeyPress) table->route_editor_key(static_cast<QKeyEvent*>(e));
+        e->accept();
+        return true;
+    }
+    // The sheet ends the edit when the focus leaves, by its own rules:
+    // Qt's commit and close would drop an entry the cell refuses.
+    return e->type() == QEvent::FocusOut && table->editor_focus_out(QApplication::focusWidget());
+}
+
 // The editor shows the sheet's edit text; every key goes to the sheet, which
 // decides what the text becomes, so typing here and typing in a test are one
 // path.
@@ -104,16 +117,21 @@ public:
         QStyledItemDelegate::paint(p, option, index);
     }
     bool eventFilter(QObject* editor, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
-            if (e->type() == QEvent::KeyPress) table_->route_editor_key(static_cast<QKeyEvent*>(e));
-            e->accept();
-            return true;
-        }
-        // The sheet ends the edit when the focus leaves, by its own rules:
-        // Qt's commit and close would drop an entry the cell refuses.
-        if (e->type() == QEvent::FocusOut && table_->editor_focus_out(QApplication::focusWidget())) return true;
-        return QStyledItemDelegate::eventFilter(editor, e);
+        return editor_event_to_sheet(table_, e) || QStyledItemDelegate::eventFilter(editor, e);
     }
+
+private:
+    SheetTable* table_;
+};
+
+// The keys and the focus of a header cell's editor go to the table, as the
+// cells' delegate sends those of the other editors.
+class HeaderEditorFilter : public QObject {
+public:
+    HeaderEditorFilter(SheetTable* table, QObject* editor) : QObject(editor), table_(table) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override { return editor_event_to_sheet(table_, e) || QObject::eventFilter(o, e); }
 
 private:
     SheetTable* table_;
@@ -420,6 +438,7 @@ void SheetTable::resizeEvent(QResizeEvent* e) {
 void SheetTable::edit_mode_changed() {
     if (!sheet_) return;
     if (sheet_->edit_mode()) {
+        if (!editor_ && (sheet_->active_row() == 0 || sheet_->active_col() == 0)) open_header_editor();
         if (!editor_) {
             QModelIndex i = model_->index(sheet_->active_row(), sheet_->active_col());
             opening_editor_ = true;
@@ -432,10 +451,34 @@ void SheetTable::edit_mode_changed() {
     } else if (editor_) {
         QPointer<QWidget> e = editor_;
         editor_ = nullptr;
+        if (e && e == header_editor_) {
+            header_editor_ = nullptr;
+            e->hide();
+            e->deleteLater();
+            setFocus();
+            return;
+        }
         // The sheet already took (or dropped) the entry: close without commit.
         if (e && !committing_) closeEditor(e, QAbstractItemDelegate::NoHint);
         setFocus();
     }
+}
+
+void SheetTable::open_header_editor() {
+    const int col = sheet_->active_col(), row = sheet_->active_row();
+    const QRect r = cell_rect(col, row);
+    if (r.isEmpty()) return;
+    auto* e = new QLineEdit(this);
+    e->setObjectName("headerCellEditor");
+    e->setFrame(false);
+    e->setAlignment(alignment(sheet_->cell(col, row)));
+    e->setGeometry(r);
+    e->installEventFilter(new HeaderEditorFilter(this, e));
+    e->show();
+    e->raise();
+    header_editor_ = e;
+    editor_ = e;
+    e->setFocus(Qt::MouseFocusReason);
 }
 
 void SheetTable::sync_editor() {

@@ -89,10 +89,15 @@ private:
     // Keeps the header row and column in view while the active cell fits.
     void show_headers_with_active_cell();
     void sync_editor();
+    // The editor of a header cell (an editable cell of row 0 or column 0),
+    // which the table's own editors cannot reach: a line over the cell in
+    // the header, fed by the sheet as the others are.
+    void open_header_editor();
 
     grid::Sheet* sheet_;
     SheetModel* model_;
     QPointer<QWidget> editor_;
+    QPointer<QWidget> header_editor_;
     bool opening_editor_ = false;
     bool committing_ = false;
     int rows_ = 0, cols_ = 0;

@@ -50,6 +50,11 @@ int write_fully(int fd, std::string_view bytes);
 int counted_fsync(int fd);
 // Makes the renames done in the folder durable (one counted sync).
 void sync_folder(const std::string& folder);
+// A save unit's sync phase: fsyncs every descriptor at once, each by itself
+// (a few threads share them), so the waits on the disk overlap instead of
+// following one another; each is counted. Returns each one's errno, 0 where
+// it went: a failure is only ever that file's own.
+std::vector<int> sync_together(const std::vector<int>& fds);
 
 // A temporary beside the target that replaces it on commit.
 class AtomicFile {
@@ -70,7 +75,15 @@ public:
     // flushes, syncs and closes the temporary; publish() renames it over the
     // target and, unless told not to, syncs the folder so the rename lasts.
     // Either throws its error after discarding the temporary.
-    void prepare();
+    //
+    // A unit of several files syncs them together instead (`defer_sync`):
+    // prepare() then flushes the temporary, starts its write-back and keeps
+    // it open; the unit fsyncs pending_sync_fd() with the others and hands
+    // the result to finish_sync(), which closes it (or throws the error,
+    // discarding the temporary).
+    void prepare(bool defer_sync = false);
+    int pending_sync_fd() const { return sync_pending_ ? fd_ : -1; }
+    void finish_sync(int sync_errno);
     void publish(bool sync_folder_after = true);
     void discard();
     int error() const { return error_; }
@@ -79,6 +92,8 @@ public:
 
 private:
     int flush();
+    // Closes the temporary after its sync; throws the first error, discarding it.
+    void close_prepared();
 
     std::string target_;
     std::string temp_;
@@ -88,6 +103,7 @@ private:
     bool done_ = false;
     Durability durability_;
     bool prepared_ = false;
+    bool sync_pending_ = false;
 };
 
 }  // namespace tessaly::rt::detail

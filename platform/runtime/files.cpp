@@ -9,10 +9,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <set>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "platform/runtime/atomic_file.h"
 #include "platform/runtime/errors.h"
@@ -201,10 +205,25 @@ long& sync_count() {
     static long n = 0;
     return n;
 }
+
+int& sync_countdown() {
+    static int n = 0;
+    return n;
+}
+
+// Counts one sync for the test seam; true when this one must fail.
+bool injected_sync_failure() {
+    ++sync_count();
+    int& n = sync_countdown();
+    return n > 0 && --n == 0;
+}
 }  // namespace
 
 int counted_fsync(int fd) {
-    ++sync_count();
+    if (injected_sync_failure()) {
+        errno = EIO;
+        return -1;
+    }
     return ::fsync(fd);
 }
 
@@ -281,11 +300,29 @@ void AtomicFile::commit() {
     publish();
 }
 
-void AtomicFile::prepare() {
+void AtomicFile::prepare(bool defer_sync) {
     if (done_ || prepared_) return;
-    if (!error_) flush();
+    if (!sync_pending_ && !error_) flush();
+    if (!error_ && durability_ == Durability::Synced && defer_sync && !sync_pending_) {
+        // Only a start: the unit's sync phase waits for it and reports.
+        ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+        sync_pending_ = true;
+        return;
+    }
+    sync_pending_ = false;
     if (!error_ && durability_ == Durability::Synced && counted_fsync(fd_) != 0)
         error_ = error_for_errno(errno, err::device_io);
+    close_prepared();
+}
+
+void AtomicFile::finish_sync(int sync_errno) {
+    if (!sync_pending_) return;
+    sync_pending_ = false;
+    if (sync_errno != 0 && !error_) error_ = error_for_errno(sync_errno, err::device_io);
+    close_prepared();
+}
+
+void AtomicFile::close_prepared() {
     int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0 && !error_) error_ = error_for_errno(errno, err::device_io);
@@ -295,6 +332,31 @@ void AtomicFile::prepare() {
         throw RuntimeError(error_, target_);
     }
     prepared_ = true;
+}
+
+std::vector<int> sync_together(const std::vector<int>& fds) {
+    std::vector<int> result(fds.size(), 0);
+    if (fds.empty()) return result;
+    std::vector<char> injected(fds.size(), 0);
+    for (size_t i = 0; i < fds.size(); ++i) injected[i] = injected_sync_failure();
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < fds.size();)
+            result[i] = injected[i] ? EIO : ::fsync(fds[i]) == 0 ? 0 : errno;
+    };
+    // Eight waits at once are enough for the disk to take the flushes
+    // together; a thread that cannot be started leaves its share to the others.
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < std::min<size_t>(fds.size(), 8); ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    work();
+    for (std::thread& h : helpers) h.join();
+    return result;
 }
 
 void sync_folder(const std::string& folder) {
@@ -334,6 +396,7 @@ void AtomicFile::discard() {
 using detail::parent_of;
 
 void fail_nth_write_for_tests(int n) { detail::write_countdown() = n; }
+void fail_nth_sync_for_tests(int n) { detail::sync_countdown() = n; }
 std::int64_t writes_counted_for_tests() { return detail::write_count(); }
 
 void end_at_nth_replace_for_tests(int n, std::function<void()> end) {
@@ -421,8 +484,20 @@ std::int64_t file_length(const std::string& path) {
     return static_cast<std::int64_t>(st.st_size);
 }
 
+namespace {
+std::function<std::int64_t(const std::string&)>& free_bytes_seam() {
+    static std::function<std::int64_t(const std::string&)> seam;
+    return seam;
+}
+}  // namespace
+
+void set_free_bytes_for_tests(std::function<std::int64_t(const std::string& path)> free) {
+    free_bytes_seam() = std::move(free);
+}
+
 std::int64_t free_bytes(const std::string& path) {
     if (path.empty()) return -1;
+    if (free_bytes_seam()) return free_bytes_seam()(path);
     struct statvfs vfs;
     if (::statvfs(detail::locate(path).c_str(), &vfs) != 0) return -1;
     return static_cast<std::int64_t>(vfs.f_bavail) * static_cast<std::int64_t>(vfs.f_frsize);

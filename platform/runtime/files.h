@@ -9,6 +9,7 @@
 // 76 path not found, 75 path/file access, 70 permission denied, 58 file already
 // exists, 55 file already open.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,5 +107,7 @@ int remove_stale_temporaries(const std::string& folder);
 // Free bytes available to this user on the file system of `path` (a file or a
 // folder); -1 when the path cannot be used.
 std::int64_t free_bytes(const std::string& path);
+// Test seam: free_bytes answers from `free` while it is set (empty: the disk).
+void set_free_bytes_for_tests(std::function<std::int64_t(const std::string& path)> free);
 
 }  // namespace tessaly::rt

@@ -150,13 +150,10 @@ bool removed(const std::string& path) {
     return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
+std::vector<std::string> folders_of(const std::vector<Entry>& entries);
+
 void sync_folders_of(const std::vector<Entry>& entries) {
-    std::vector<std::string> folders;
-    for (const Entry& e : entries) {
-        const std::string f = detail::parent_of(e.target);
-        if (std::find(folders.begin(), folders.end(), f) == folders.end()) folders.push_back(f);
-    }
-    for (const std::string& f : folders) detail::sync_folder(f);
+    for (const std::string& f : folders_of(entries)) detail::sync_folder(f);
 }
 
 enum class Settled { Nothing, Finished, RolledBack, Stuck };
@@ -231,27 +228,47 @@ std::string keep_old(const std::string& target) {
     throw RuntimeError(err::path_file_access, target);
 }
 
-// Writes and syncs the intent file; returns its path.
-std::string write_intent(const std::vector<Entry>& entries) {
+// Writes the intent file and starts its write-back; returns its path, with
+// `fd` left open for the unit's sync phase.
+std::string write_intent(const std::vector<Entry>& entries, int& fd) {
     const std::string folder = detail::parent_of(entries.front().target);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string path = join(folder, detail::new_temporary_name(intent_stem));
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             throw RuntimeError(detail::error_for_errno(errno, err::path_file_access), entries.front().target);
         }
-        int e = detail::write_fully(fd, to_bytes(entries, folder));
-        if (!e && detail::counted_fsync(fd) != 0) e = detail::error_for_errno(errno, err::device_io);
-        if (::close(fd) != 0 && !e) e = detail::error_for_errno(errno, err::device_io);
-        if (e) {
+        if (const int e = detail::write_fully(fd, to_bytes(entries, folder))) {
+            ::close(fd);
+            fd = -1;
             ::unlink(path.c_str());
             throw RuntimeError(e, entries.front().target);
         }
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
         return path;
     }
     throw RuntimeError(err::path_file_access, entries.front().target);
 }
+
+// The folders of the unit's targets, each once, in the order first met.
+std::vector<std::string> folders_of(const std::vector<Entry>& entries) {
+    std::vector<std::string> folders;
+    for (const Entry& e : entries) {
+        const std::string f = detail::parent_of(e.target);
+        if (std::find(folders.begin(), folders.end(), f) == folders.end()) folders.push_back(f);
+    }
+    return folders;
+}
+
+// Descriptors that close themselves.
+struct OpenFds {
+    std::vector<int> fds;
+    ~OpenFds() {
+        for (const int fd : fds)
+            if (fd >= 0) ::close(fd);
+    }
+};
 
 }  // namespace
 
@@ -318,14 +335,16 @@ void SaveUnit::add(const std::string& path, std::string_view bytes, Durability d
 void SaveUnit::commit() {
     if (done_) return;
     done_ = true;
+    // Several files wait on the disk together, in the unit's sync phase.
+    const bool together = writers_.size() > 1;
     try {
-        for (auto& w : writers_) w->prepare_close();
+        for (auto& w : writers_) w->prepare_close(together);
     } catch (...) {
         // Nothing is renamed yet: every target still holds its old bytes.
         writers_.clear();
         throw;
     }
-    if (writers_.size() > 1) {
+    if (together) {
         publish_journaled();
         return;
     }
@@ -337,6 +356,7 @@ void SaveUnit::commit() {
 void SaveUnit::publish_journaled() {
     std::vector<Entry> entries;
     std::string intent;
+    int intent_fd = -1;
     try {
         for (auto& w : writers_) {
             if (w->target_path().find('\n') != std::string::npos)
@@ -344,11 +364,31 @@ void SaveUnit::publish_journaled() {
             entries.push_back(Entry{identity_of(w->temporary_path()), w->temporary_path(), {}, w->target_path()});
             entries.back().old = keep_old(w->target_path());
         }
-        intent = write_intent(entries);
-        // The temporaries, the old files and the intent file are on the disk
-        // for good before the first rename.
-        sync_folders_of(entries);
+        intent = write_intent(entries, intent_fd);
+        // The sync phase: the temporaries, the intent file and the folders
+        // that list them and the old files are on the disk for good before
+        // the first rename. Each is synced by itself, all at once, so a
+        // failed write-back elsewhere on the disk never fails this save.
+        OpenFds folders;
+        for (const std::string& f : folders_of(entries))
+            folders.fds.push_back(::open(f.empty() ? "." : f.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        std::vector<int> fds;
+        for (auto& w : writers_)
+            if (const int fd = w->pending_sync_fd(); fd >= 0) fds.push_back(fd);
+        const size_t files = fds.size();
+        fds.push_back(intent_fd);
+        for (const int fd : folders.fds)
+            if (fd >= 0) fds.push_back(fd);
+        const std::vector<int> synced = detail::sync_together(fds);
+        size_t k = 0;
+        for (auto& w : writers_)
+            if (w->pending_sync_fd() >= 0) w->finish_sync(synced[k++]);
+        int e = synced[files] != 0 ? detail::error_for_errno(synced[files], err::device_io) : 0;
+        if (::close(intent_fd) != 0 && !e) e = detail::error_for_errno(errno, err::device_io);
+        intent_fd = -1;
+        if (e) throw RuntimeError(e, entries.front().target);
     } catch (...) {
+        if (intent_fd >= 0) ::close(intent_fd);
         for (const Entry& e : entries)
             if (!e.old.empty()) ::unlink(e.old.c_str());
         if (!intent.empty()) ::unlink(intent.c_str());

@@ -22,10 +22,15 @@
 //
 // A kill (or a power cut) can still stop the renames half-way. So a unit of
 // more than one file first keeps each old target (a second link to it, or a
-// copy where the folder takes no links) and writes an intent file, synced,
-// in the folder of its first file: each temporary, its target and its old
-// file. Only then are the temporaries renamed; after the last rename the
-// folders are synced and the intent file and the old files go. A rename
+// copy where the folder takes no links) and writes an intent file in the
+// folder of its first file: each temporary, its target and its old file.
+// Its temporaries, the intent file and their folders are then synced in one
+// phase: each one by its own fsync (so a failure is only ever one of the
+// unit's own files, never another program's on the same disk), all at once,
+// so that the waits on the disk overlap instead of following one another. A
+// failed sync discards the unit with nothing renamed. Only then are the
+// temporaries renamed; after the last rename the folders are synced and the
+// intent file and the old files go. A rename
 // that fails puts back what was already renamed. The next opening of the
 // folder (recover_interrupted_units) finds the intent file of a process that
 // is gone and finishes the renames, or, where a temporary is missing while

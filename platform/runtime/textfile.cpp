@@ -209,7 +209,7 @@ void TextWriter::close() {
     publish_close(true);
 }
 
-void TextWriter::prepare_close() {
+void TextWriter::prepare_close(bool defer_sync) {
     if (!state_ || state_->closed) throw RuntimeError(err::bad_file_name, state_ ? state_->path : std::string());
     state_->closed = true;
     if (state_->registered) {
@@ -220,7 +220,12 @@ void TextWriter::prepare_close() {
         state_->file.discard();
         throw RuntimeError(e, state_->path);
     }
-    state_->file.prepare();
+    state_->file.prepare(defer_sync);
+}
+
+int TextWriter::pending_sync_fd() const { return state_ ? state_->file.pending_sync_fd() : -1; }
+void TextWriter::finish_sync(int sync_errno) {
+    if (state_) state_->file.finish_sync(sync_errno);
 }
 
 std::string TextWriter::publish_close(bool sync_folder_after) {

@@ -99,8 +99,13 @@ public:
 private:
     friend class SaveUnit;
     // close() in two steps (save_unit.h): the temporary flushed, synced and
-    // closed, then renamed over the target.
-    void prepare_close();
+    // closed, then renamed over the target. With `defer_sync` the sync is
+    // left to the unit's sync phase: it fsyncs pending_sync_fd() (-1: none
+    // is due) with the unit's other files and hands the result to
+    // finish_sync(), which closes the temporary or throws its error.
+    void prepare_close(bool defer_sync = false);
+    int pending_sync_fd() const;
+    void finish_sync(int sync_errno);
     // Returns the path of the file put in place, as found on the disk.
     std::string publish_close(bool sync_folder_after);
     // The temporary and the target of a writer between the two steps.
@@ -128,6 +133,10 @@ void append_to_file(const std::string& path, std::string_view bytes);
 // item, field and line end is one write, so is the old content taken over in
 // Append mode and each 64 KiB block of a copy. 0 turns it off.
 void fail_nth_write_for_tests(int n);
+// Test seam: the nth sync from now on (1 = the next one; of a file or a folder,
+// in the order syncs_so_far() counts them) fails as a failed write-back does
+// (EIO). 0 turns it off.
+void fail_nth_sync_for_tests(int n);
 // Test seam for kills: counts every file that a writer or copy is about to put
 // in place (just before the rename) and every file removed; the nth calls
 // `end`, in which a test that has forked ends the child (_exit) as a kill

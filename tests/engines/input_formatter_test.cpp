@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "almgui/output/input_report.h"
 #include "platform/library/library.h"
@@ -71,6 +72,24 @@ TEST_F(InputFormatter, ReportListsTheFilesTheirRecordsAndTheFieldsOfTheirLayout)
     for (size_t end = report.find("\r\n"); end != std::string::npos; end = report.find("\r\n", start)) {
         EXPECT_LE(end - start, 90u) << report.substr(start, end - start);
         start = end + 2;
+    }
+}
+
+// The analyst's own report titles of the individual-loan Parts open their reports.
+TEST_F(InputFormatter, IndividualLoanReportsStartWithTheTitleLines) {
+    for (const auto& [entry, titles, copy] : {std::tuple{"frimbls_rpt", "pt1gttl.dat", "ifrmbls.tmp"},
+                                              std::tuple{"vrimbls_rpt", "pt1httl.dat", "ivrmbls.tmp"}}) {
+        fs::remove(folder / "temp.out");
+        folder.write(titles, "Harbor Loans 2026\r\nSecond line, our words\r\n");
+        folder.write(copy, "0\r\n 1 \r\n" + std::string("LOAN-7") + std::string(18, ' ') + " 22 \r\n");
+        const std::string report = call(entry);
+        const size_t first = report.find("Harbor Loans 2026\r\n");
+        const size_t second = report.find("Second line, our words\r\n");
+        ASSERT_NE(first, std::string::npos) << entry << report;
+        ASSERT_NE(second, std::string::npos) << entry << report;
+        EXPECT_LT(first, second);
+        EXPECT_LT(second, report.find(copy)) << "the titles come before the entries";
+        EXPECT_NE(report.find("LOAN-7"), std::string::npos);
     }
 }
 

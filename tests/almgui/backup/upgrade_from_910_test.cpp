@@ -41,8 +41,10 @@ const std::map<std::string, std::string> business_loans = {
     {"vrmbls.dat",
      "0\r\n 1 \r\nCRE VARIABLE             38  900  1  0  20  0  0  0  0  0  0  0  4.25  1  3  5  1  0  1  0  2  18  0  0 "
      " 0 \r\n"},
-    {"ifrmbls.dat", "0\r\n 1 \r\nLOAN-7       ACME TOOL AND DIE          23  250 \r\n"},
-    {"ivrmbls.dat", "0\r\n 1 \r\nLOAN-9       ACME TOOL AND DIE          24  125 \r\n"},
+    {"ifrmbls.dat", "0\r\n 1 \r\nLOAN-7 ACME TOOL AND DIE  23  250  1  0  3  5  20  0  0  0  0  0  6  .5  0  0 \r\n"},
+    {"ivrmbls.dat",
+     "0\r\n 1 \r\nLOAN-9 ACME TOOL AND DIE  38  125  1   0   3   20   20   0   0   0   0   0   0   0  6 1  3   21 "
+     "  1   0  2 18 0 0  0  \r\n"},
 };
 
 class ScenarioFrom910 : public ::testing::Test {

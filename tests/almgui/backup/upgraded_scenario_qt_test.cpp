@@ -61,6 +61,9 @@ protected:
         dir.write("ALM01/vrmbls.dat",
                   "0\r\n 1 \r\nCRE VARIABLE             38  900  1  0  20  0  0  0  0  0  0  0  4.25  1  3  5  1  0  1  0  "
                   "2  18  0  0  0 \r\n");
+        dir.write("ALM01/ivrmbls.dat",
+                  "0\r\n 1 \r\nLOAN-9 ACME TOOL AND DIE  38  125  1   0   3   20   20   0   0   0   0   0   0   0  6 1  "
+                  "3   21   1   0  2 18 0 0  0  \r\n");
         dir.write("pct30day.ctl", read_bytes(fixture("upgrade/pct30day.ctl")));
         user.on_unexpected([](const std::string& what) { ADD_FAILURE() << what; });
         user.install();

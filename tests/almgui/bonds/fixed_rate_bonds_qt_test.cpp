@@ -114,7 +114,7 @@ TEST_F(BondScreenQt, StepupWindow_HeaderRowShownAndRaisedCountGivesBlackOnWhiteR
         QApplication::sendEvent(count, &press);
     }
     QApplication::processEvents();
-    EXPECT_EQ(stepup_work.count, 4);
+    EXPECT_EQ(bond_tables().stepup_work.count, 4);
     EXPECT_TRUE(t->grid().has_focus()) << "Enter goes on to the grid";
     EXPECT_TRUE(t->cmdSDF().enabled());
 

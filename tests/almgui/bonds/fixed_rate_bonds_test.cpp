@@ -39,7 +39,7 @@ TEST_F(BondScreen, MaturityOnStatementDate_LoadsBothRowsRedCellAndOneMessage) {
     FixedRateBonds& s = open(bonds);
 
     ASSERT_TRUE(s.is_open());
-    EXPECT_EQ(part1a_row_count, 2);
+    EXPECT_EQ(bond_tables().part1a_row_count, 2);
     EXPECT_EQ(g().max_rows(), 2);
     ASSERT_EQ(user.boxes().size(), 1u);
     EXPECT_EQ(user.boxes()[0].box.text,
@@ -391,7 +391,7 @@ TEST_F(BondScreen, AddRow_GivesTheNewRowItsDefaultsAndAnEmptySchedule) {
     FixedRateBonds& s = open(three_bonds());
     schedule_of_row(4).count = 5;  // left over from an earlier row
     s.button(ButtonRole::AddRow).user_click();
-    EXPECT_EQ(part1a_row_count, 4);
+    EXPECT_EQ(bond_tables().part1a_row_count, 4);
     EXPECT_EQ(g().max_rows(), 4);
     EXPECT_EQ(g().active_row(), 4);
     EXPECT_EQ(schedule_of_row(4).count, 0);
@@ -412,13 +412,13 @@ TEST_F(BondScreen, AddRow_GivesTheNewRowItsDefaultsAndAnEmptySchedule) {
 
 TEST_F(BondScreen, AddRow_AtOneThousandRowsIsRefused) {
     FixedRateBonds& s = open(std::vector<Bond>(1000));
-    ASSERT_EQ(part1a_row_count, 1000);
+    ASSERT_EQ(bond_tables().part1a_row_count, 1000);
     user.answer(Answer::OK);
     s.add_row();
     ASSERT_EQ(user.boxes().size(), 1u);
     EXPECT_EQ(user.boxes()[0].box.text, "Number of bonds must be <= 1000.");
     EXPECT_EQ(user.boxes()[0].shown_title, "Reminder:");
-    EXPECT_EQ(part1a_row_count, 1000);
+    EXPECT_EQ(bond_tables().part1a_row_count, 1000);
     EXPECT_EQ(g().max_rows(), 1000);
     EXPECT_FALSE(s.changed());
 }
@@ -429,12 +429,12 @@ TEST_F(BondScreen, DeleteRow_AsksAndShiftsTheSchedulesUp) {
     g().user_click(c::id, 2);
     user.answer_when("Do you wish to delete the highlighted row?", Answer::No);
     s.delete_row();
-    EXPECT_EQ(part1a_row_count, 3);
+    EXPECT_EQ(bond_tables().part1a_row_count, 3);
     EXPECT_FALSE(s.changed());
 
     user.answer_when("Do you wish to delete the highlighted row?", Answer::Yes);
     s.delete_row();
-    EXPECT_EQ(part1a_row_count, 2);
+    EXPECT_EQ(bond_tables().part1a_row_count, 2);
     EXPECT_EQ(g().max_rows(), 2);
     EXPECT_EQ(g().text(c::id, 2), "CCC333      ");
     EXPECT_EQ(schedule_of_row(2), third);
@@ -453,10 +453,10 @@ TEST_F(BondScreen, ClearAllRows_AsksThenEmptiesTheGrid) {
     FixedRateBonds& s = open(three_bonds());
     user.answer_when("Are you sure want to delete ALL entries in this screen?", Answer::No);
     s.clear_all_rows();
-    EXPECT_EQ(part1a_row_count, 3);
+    EXPECT_EQ(bond_tables().part1a_row_count, 3);
     user.answer(Answer::Yes);
     s.clear_all_rows();
-    EXPECT_EQ(part1a_row_count, 0);
+    EXPECT_EQ(bond_tables().part1a_row_count, 0);
     EXPECT_EQ(g().max_rows(), 0);
     EXPECT_TRUE(s.changed());
     user.answer(Answer::No);  // nothing left to delete: asks nothing
@@ -500,9 +500,9 @@ TEST_F(BondScreen, StepTableButton_HandsTheRowOverAndCommitsASchedule) {
     ASSERT_EQ(schedule_of_row(3).count, 0);
     g().user_click(c::step_table, 3);
     ASSERT_TRUE(stepup_open);
-    EXPECT_EQ(stepup_row, 3);
+    EXPECT_EQ(bond_tables().stepup_row, 3);
     EXPECT_EQ(stepup_bond_kind, 8);
-    EXPECT_EQ(stepup_bond_id, "CCC333      ");
+    EXPECT_EQ(bond_tables().stepup_bond_id, "CCC333      ");
     EXPECT_FALSE(g().enabled());
     EXPECT_FALSE(s.button(ButtonRole::AddRow).enabled());
     EXPECT_FALSE(s.button(ButtonRole::Save).enabled());
@@ -681,7 +681,7 @@ TEST_F(BondScreen, Draft_SavedAndReopenedShowsCellsAndSchedulesAsTheyWere) {
     reset_bond_tables();
     FixedRateBonds& again = open_existing();
     ASSERT_TRUE(again.is_open());
-    EXPECT_EQ(part1a_row_count, 4);
+    EXPECT_EQ(bond_tables().part1a_row_count, 4);
     EXPECT_EQ(g().back_color(c::maturity, 1), grid::kRed);
     EXPECT_EQ(g().back_color(c::id, 4), grid::kRed);
     EXPECT_EQ(g().text(c::id, 3), "CCC333      ");

@@ -97,7 +97,7 @@ TEST_F(Part1aWriter, TwoLines_FileStatementAndLineDataAndTheRebuildAgrees) {
     rebuild_totals_pt_1a();
     EXPECT_EQ(scenario_bytes("finance.dat"), finance);
     EXPECT_EQ(scenario_bytes("fmvinc.dat"), fmvinc);
-    EXPECT_EQ(part1a_row_count, 2);
+    EXPECT_EQ(bond_tables().part1a_row_count, 2);
     EXPECT_EQ(schedule_of_row(2).count, 2);
 }
 

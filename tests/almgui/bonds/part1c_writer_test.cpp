@@ -129,7 +129,7 @@ TEST_F(Part1cWriter, EveryKindOfRow_FileLinesAndLineDataAndTheRebuildAgrees) {
     ASSERT_TRUE(vr->close());
     scenario_file("finance.dat", test_rig::finance_file());
     scenario_file("fmvinc.dat", stored);
-    reset_vr_bond_tables();
+    reset_bond_tables();
     rebuild_totals_pt_1c();
     EXPECT_EQ(scenario_bytes("finance.dat"), finance);
     EXPECT_EQ(scenario_bytes("fmvinc.dat"), fmvinc);

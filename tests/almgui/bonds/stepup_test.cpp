@@ -58,7 +58,7 @@ TEST_F(StepupTable, Open_CopiesTheRowsScheduleAndHoldsThePart1ARowStill) {
     EXPECT_EQ(t.grid().cell_type(1, 3), grid::CellType::StaticText);
     EXPECT_EQ(bg_step(t, 2, 40), grid::kDarkGrey);
     EXPECT_FALSE(t.cmdSDF().enabled());
-    EXPECT_EQ(stepup_work, schedule_of_row(3));
+    EXPECT_EQ(bond_tables().stepup_work, schedule_of_row(3));
 
     EXPECT_FALSE(g().enabled());
     for (ButtonRole r : {ButtonRole::Close, ButtonRole::Save, ButtonRole::AddRow, ButtonRole::DeleteRow,
@@ -127,7 +127,7 @@ TEST_F(StepupTable, TypedDates_AcrossThePivotAscendAndAnEqualDateTurnsRedWithABe
     t.grid().user_enter(1, 3, "06-01-05");
     EXPECT_EQ(bg_step(t, 1, 3), grid::kRed);
     EXPECT_EQ(forms::app().beeps() - beeps, 1);
-    EXPECT_EQ(stepup_work.year[3], 5);
+    EXPECT_EQ(bond_tables().stepup_work.year[3], 5);
 
     // Row 1 re-colours nothing; row 4 re-colours rows 2 to 4 only.
     t.grid().set_back_color(1, 2, grid::kMagenta);
@@ -143,7 +143,7 @@ TEST_F(StepupTable, TypedDates_AcrossThePivotAscendAndAnEqualDateTurnsRedWithABe
     t.grid().user_enter(1, 1, "12-31-1969");
     EXPECT_EQ(t.grid().text(1, 1), "06-01-06");
     EXPECT_TRUE(t.cmdSDF().enabled());
-    EXPECT_TRUE(stepup_changed);
+    EXPECT_TRUE(bond_tables().stepup_changed);
 }
 
 // The file keeps two-digit years, read back with the turning year 70: a step
@@ -181,7 +181,7 @@ TEST_F(StepupTable, Save_DatesOutOfOrderAsksToSaveAnywayAndTheButtonThenReadsNoI
     t.cmdSDF().user_click();
     EXPECT_EQ(schedule_of_row(3).year[2], 7);
     EXPECT_TRUE(screen->changed());
-    EXPECT_FALSE(stepup_changed);
+    EXPECT_FALSE(bond_tables().stepup_changed);
     EXPECT_FALSE(t.cmdSDF().enabled());
     EXPECT_FALSE(screen->button(ButtonRole::Save).enabled());  // still held back
 
@@ -210,9 +210,9 @@ TEST_F(StepupTable, FewerEntries_ZeroTheStepsBeyondAndMoreShowThemEmpty) {
     b.steps = {{1, 1, 7, 5, 5}, {1, 1, 8, 5, 5}, {1, 1, 9, 5, 5}, {1, 1, 10, 5, 5}, {1, 1, 11, 5, 5}};
     Stepup& t = open_table({b}, 1);
     set_count(t, 3);
-    EXPECT_EQ(stepup_work.count, 3);
-    EXPECT_EQ(stepup_work.month[4], 0);
-    EXPECT_FLOAT_EQ(stepup_work.coupon[5], 0.0f);
+    EXPECT_EQ(bond_tables().stepup_work.count, 3);
+    EXPECT_EQ(bond_tables().stepup_work.month[4], 0);
+    EXPECT_FLOAT_EQ(bond_tables().stepup_work.coupon[5], 0.0f);
     EXPECT_EQ(bg_step(t, 1, 4), grid::kDarkGrey);
     set_count(t, 5);
     EXPECT_EQ(t.grid().text(1, 4), "");

@@ -233,7 +233,7 @@ TEST_F(Part1C, Draft_KeepsEveryRowsCapsInVrlifecapAndReadsThemBack) {
     EXPECT_EQ(caps.substr(5, 64), " 1              1             11            8             8.5 \r\n");
     EXPECT_EQ(caps.substr(5 + 64 * 2, 62), " 0              0             0             0             0 \r\n");
     ASSERT_TRUE(s.close());
-    reset_vr_bond_tables();
+    reset_bond_tables();
     vr.reset();
     vr = std::make_unique<VariableRateBonds>();
     vr->open();
@@ -309,7 +309,7 @@ TEST_F(CapTable, DatesOutOfOrder_TurnRedWithABeepAndSaveRefusesThemUntilKeptAnyw
     t.cmdSDF().user_click();
     EXPECT_EQ(caps_of_row(1).count, 2);
     EXPECT_EQ(caps_of_row(1).year[1], 20);
-    EXPECT_FALSE(cap_table_changed);
+    EXPECT_FALSE(bond_tables().cap_table_changed);
 
     user.clear_log();
     EXPECT_TRUE(t.cmdOK().user_click());
@@ -356,7 +356,7 @@ TEST_F(CapTable, ClearAll_GreysEveryCapWithoutMarkingPart1CAndHeadersAreFlat) {
     EXPECT_TRUE(user.boxes().empty());
     EXPECT_EQ(t.number_of_caps().value(), 0);
     EXPECT_EQ(cbg(t, 1, 1), grid::kDarkGrey);
-    EXPECT_TRUE(cap_table_changed);
+    EXPECT_TRUE(bond_tables().cap_table_changed);
     EXPECT_TRUE(t.cmdSDF().enabled());
     EXPECT_FALSE(vr->changed());
     EXPECT_EQ(caps_of_row(1).count, 1);
@@ -422,7 +422,7 @@ TEST_F(CapTable, LoweringTheCount_GreysAndZeroesTheCapsBeyondAndPrintCopyHoldsTh
     VRLifeCap& t = table();
     set_count(t, 3);
     EXPECT_EQ(cbg(t, 1, 4), grid::kDarkGrey);
-    EXPECT_EQ(cap_work.year[4], 0);
+    EXPECT_EQ(bond_tables().cap_work.year[4], 0);
     set_count(t, 5);
     EXPECT_EQ(t.grid().text(1, 4), "");
     EXPECT_EQ(t.grid().display_text(2, 5), "0.000");

@@ -103,8 +103,6 @@ protected:
         screen.reset();
         set_menu_enabler(nullptr);
         clear_screen_modules();
-        part1e_line_list.clear();
-        part1e_method_list.clear();
         reset_program_state();
         forms::app().reset();
     }

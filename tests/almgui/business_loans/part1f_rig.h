@@ -55,10 +55,6 @@ protected:
     }
     void TearDown() override {
         vr_screen.reset();
-        part1f_line_list.clear();
-        part1f_method_list.clear();
-        part1f_repricing_basis_list.clear();
-        part1f_repricing_interval_list.clear();
         Part1eRig::TearDown();
     }
     VariableRateMbls& open(const std::vector<Loan>& rows) {

@@ -55,7 +55,7 @@ TEST_F(Part1fScreen, AddRow_SevenRedCellsAndTheRiskWeightInTheBankEdition) {
 
 TEST_F(Part1fScreen, Basis_ReshapesTheIntervalWhichMustBeEnteredAgain) {
     new_row();
-    const TextList& bases = part1f_repricing_basis_list;
+    const TextList& bases = business_loan_tables().part1f_repricing_basis_list;
     g().user_pick(p1f::basis, 1, item_of(bases, "Anniv."));
     EXPECT_EQ(g().cell_type(p1f::interval, 1), grid::CellType::Picture);
     EXPECT_EQ(g().text(p1f::interval, 1), "  -  ");
@@ -97,7 +97,7 @@ TEST_F(Part1fScreen, Basis_ReshapesTheIntervalWhichMustBeEnteredAgain) {
 
 TEST_F(Part1fScreen, Method_ResetsTheTermsItUsesAndKeepsTheOriginal) {
     new_row();
-    const TextList& methods = part1f_method_list;
+    const TextList& methods = business_loan_tables().part1f_method_list;
     g().user_enter(p1f::original_term, 1, "1506");
     g().user_pick(p1f::method, 1, item_of(methods, "Hyb Int Only Balloon"));
     for (int col : {p1f::fixed_term, p1f::io_term, p1f::balloon_term}) {

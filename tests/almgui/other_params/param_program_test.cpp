@@ -212,31 +212,19 @@ struct PrintCase {
     const char* expected_copy_start;
 };
 
-class PrintData : public ParamProgram, public ::testing::WithParamInterface<PrintCase> {
+class PrintData : public ParamProgram,
+                  public ::testing::WithParamInterface<PrintCase>,
+                  protected test_rig::PrintDataParts {
 protected:
     void SetUp() override {
         ParamProgram::SetUp();
         restart_as(true);
-        print::RecordingPrinter::Options o;
-        o.skip_blank_text = true;
-        printer = std::make_shared<print::RecordingPrinter>("Desk Inkjet", o);
-        print::printers().reset({printer});
-        set_printer_chooser(&chooser);
-        library::set_loader(&formatter);
-        dir.write("pageno.ctl", " 0 \r\n");
-        dir.write("shading.ctl", " 0 \r\n");
-        dir.write("rptprntr.ctl", " 0 \r\n");
-        dir.write("fontname.ctl", "SansMono\r\n");
+        set_up(dir);
     }
     void TearDown() override {
-        library::set_loader(nullptr);
-        set_printer_chooser(nullptr);
-        print::printers().clear();
+        tear_down();
         ParamProgram::TearDown();
     }
-    std::shared_ptr<print::RecordingPrinter> printer;
-    ScriptedPrinterChooser chooser{std::string("Desk Inkjet")};
-    library::FakeLoader formatter;
 };
 
 // The unsaved values go to the print copy in the working folder; the data

@@ -15,6 +15,10 @@
 #include "almgui/other_params/param_frame.h"
 #include "almgui/other_params/rate_column_screens.h"
 #include "almgui/other_params/switch_grid.h"
+#include "almgui/output/report_printing.h"
+#include "platform/library/library.h"
+#include "platform/print/printers.h"
+#include "platform/print/recording_printer.h"
 #include "tests/almgui/statement/statement_rig.h"
 
 namespace tessaly::test_rig {
@@ -55,6 +59,32 @@ inline std::string fmvinc_file() {
 inline const char* const nmd_date_dec_2005 = " 12           31            05\r\n";
 
 inline const int ascending_shocks[8] = {-300, -200, -100, 100, 200, 300, 400, 500};
+
+// Print Data as a user has it: one printer, chosen when asked; the input
+// report formatter a fake that a test gives its entries; the print settings
+// at their plainest.
+struct PrintDataParts {
+    void set_up(const test::TempDir& dir) {
+        print::RecordingPrinter::Options o;
+        o.skip_blank_text = true;
+        printer = std::make_shared<print::RecordingPrinter>("Desk Inkjet", o);
+        print::printers().reset({printer});
+        alm::set_printer_chooser(&chooser);
+        library::set_loader(&formatter);
+        dir.write("pageno.ctl", " 0 \r\n");
+        dir.write("shading.ctl", " 0 \r\n");
+        dir.write("rptprntr.ctl", " 0 \r\n");
+        dir.write("fontname.ctl", "SansMono\r\n");
+    }
+    void tear_down() {
+        library::set_loader(nullptr);
+        alm::set_printer_chooser(nullptr);
+        print::printers().clear();
+    }
+    std::shared_ptr<print::RecordingPrinter> printer;
+    alm::ScriptedPrinterChooser chooser{std::string("Desk Inkjet")};
+    library::FakeLoader formatter;
+};
 
 class ParamRig : public StatementRig {
 protected:

@@ -52,11 +52,15 @@ protected:
         scenario_file("mbllines.dat", tessaly::test_rig::switches_file(false));
         // The line data and offer switches of Part 5C.
         for (const char* name : {"fmvinc.dat", "offer.dat"}) scenario_file(name, testing::valid_scenario().at(name));
+        // Part 5B's two layouts.
+        for (const char* name : {"feeexptp.dat", "feeexp.dat", "feeexp2.dat"})
+            scenario_file(name, testing::valid_scenario().at(name));
         // The two tables of Part 5A's buttons.
         scenario_file("yldcurve.dat", "12\r\n60\r\n0  0  0  \r\n0  0  0  \r\n0  0  0  \r\n0  0  0  \r\n");
         scenario_file("frmbsyld.dat", "-300  -200  -100  100  200  300  \r\n0  0  0  0  0  0  \r\n"
                                       "0  0  0  0  0  0  \r\n0  0  0  0  0  0  \r\n");
-        for (const char* holdings : {"frbonds.dat", "vrbonds.dat", "frmbs.dat", "vrmbs.dat", "borrow.dat", "frmbls.dat", "vrmbls.dat"})
+        for (const char* holdings : {"frbonds.dat", "vrbonds.dat", "frmbs.dat", "vrmbs.dat", "borrow.dat", "frmbls.dat", "vrmbls.dat",
+                                     "ifrmbls.dat", "ivrmbls.dat"})
             scenario_file(holdings, " 0 \r\n 0 \r\n");
         // The loan-parameter grids: one record of zeros per line.
         std::string frate;
@@ -80,7 +84,8 @@ protected:
         // The parameter screens' files as a new scenario has them: every value 0.
         // (offer.dat is the valid one above.)
         for (const auto& [file, lines] : {std::pair{"almpolcy.dat", 32}, {"taxrates.dat", 2}, {"riskwgt.dat", 9}, {"stress.dat", 55},
-                                          {"alloc.dat", 27}, {"fmvinvln.dat", 38}, {"convswch.dat", 9}}) {
+                                          {"alloc.dat", 27}, {"fmvinvln.dat", 38}, {"convswch.dat", 9},
+                                          {"valuaton.dat", 6}, {"adjust.dat", 8}}) {
             std::string zeros;
             for (int i = 0; i < lines; ++i) zeros += "0\r\n";
             scenario_file(file, zeros);
@@ -93,6 +98,11 @@ protected:
             scenario_file(file, zeros);
         }
         scenario_file("nmddate.dat", " 12            31            05\r\n");
+        // armcap.dat's 18 blocks: the count, ten caps, ten rates, ten shares.
+        std::string caps;
+        const std::string ten_zeros = " 0  0  0  0  0  0  0  0  0  0 \r\n";
+        for (int block = 0; block < 18; ++block) caps += " 10 \r\n" + ten_zeros + ten_zeros + ten_zeros;
+        scenario_file("armcap.dat", caps);
         frame = module.grid();
     }
     void TearDown() override {

@@ -191,6 +191,32 @@ TEST_P(GridFrame, ColumnRules_JudgeEachKindOnItsOwn) {
     EXPECT_TRUE(user.boxes().empty());
 }
 
+// Every type of the list, picked on a new row with its gates open: a cell
+// the new class brings in takes entries as its kind does, in black text,
+// whatever it was before (a cell that did not apply is dark grey on dark
+// grey, and a dark-grey entry on red or yellow can hardly be read).
+TEST_P(GridFrame, TypeChange_EveryCellItBringsInIsEnterableInBlack) {
+    if (spec.type_col == 0 || !spec.class_of_text) GTEST_SKIP() << "no class of type";
+    GridScreen& s = with_rows(1);
+    for (const GridColumn& gc : spec.columns)
+        if (!gc.gate.empty()) sheet().user_pick(s.col(gc.gate), 1, gc.gate_items.front() - 1);
+    const TextList types = *spec.columns.at(size_t(spec.type_col - 1)).items;
+    ASSERT_FALSE(types.empty());
+    for (size_t k = 0; k < types.size(); ++k) {
+        SCOPED_TRACE(types[k]);
+        sheet().user_pick(spec.type_col, 1, int(k));
+        for (int c = 1; c <= visible_cols(); ++c) {
+            const grid::Cell& cell = sheet().cell(c, 1);
+            if (cell.back_color == grid::kDarkGrey) continue;
+            SCOPED_TRACE(spec.columns[size_t(c - 1)].key);
+            EXPECT_NE(cell.type(), grid::CellType::StaticText);
+            EXPECT_NE(cell.fore_color, grid::kDarkGrey);
+        }
+    }
+    user.answer(Answer::No);
+    EXPECT_TRUE(s.close());
+}
+
 TEST_P(GridFrame, Sort_HeaderClicksAreStableBothWaysAndRenumberThePositions) {
     GridScreen& s = with_rows(3);
     const int id = first_col([](const GridColumn& gc) { return gc.kind == CellKind::Text; });

@@ -46,6 +46,8 @@ struct WriterCase {
     std::string print_closing = "all red cells must be defined before printing.";
     // The fewest columns the empty-value test finds on the fixture.
     int required_cols = 4;
+    // The print copy's first line where it words the Part otherwise.
+    std::string print_part_line{};
 };
 
 const std::vector<WriterCase>& writer_cases() {
@@ -73,6 +75,20 @@ const std::vector<WriterCase>& writer_cases() {
          "In PART 1F -  PARAMETERS FOR VARIABLE-RATE MEMBER BUSINESS LOANS", "vrmbls.tmp", {},
          {"floor", "9", "The Average Yield cannot be less than the floor", " 2 18 9 0 "},
          "all red cells must be defined before an analysis can be run.", 3},
+        // Row 1 is a balloon loan of 30 years on line 23, which is switched
+        // to the individual-loan screens: a balloon as long as the original
+        // term is refused.
+        {"Ind_Fixed_Rate_MBLs", "business_loans/ifrmbls_every_method.dat", "Part 1G",
+         "In PART 1G -  PARAMETERS FOR INDIVIDUAL FIXED-RATE MEMBER BUSINESS LOANS", "ifrmbls.tmp", {},
+         {"balloon_term", "3000", "The Balloon Term must be < the Original Term.", " 30   0   0   0   30   0  "},
+         "all red cells must be defined before an analysis can be run.", 3},
+        // Row 1 is a hybrid balloon loan on line 38 at 6%: a floor above its
+        // rate is refused.
+        {"Ind_Variable_Rate_MBLs", "business_loans/ivrmbls_every_method.dat", "Part 1H",
+         "In PART 1H -  PARAMETERS FOR VARIABLE-RATE INDIVIDUAL MEMBER BUSINESS LOANS", "ivrmbls.tmp", {},
+         {"floor", "9", "The Rate cannot be less than the floor", " 2 18 9 0 "},
+         "all red cells must be defined before an analysis can be run.", 3,
+         "In PART 1H -  PARAMETERS FOR INDIVIDUAL VARIABLE-RATE MEMBER BUSINESS LOANS"},
     };
     return cases;
 }
@@ -103,9 +119,9 @@ protected:
         install_screen_module(module);
         scenario_file("finance.dat", test_rig::finance_file());
         scenario_file("fmvinc.dat", test_rig::fmvinc_file());
-        // Lines 22 and 38 fed by the portfolio screens.
+        // Lines 22 and 38 fed by the portfolio screens, 23 and 44 by the individual loans.
         scenario_file("mbllines.dat",
-                      "1 0 0\r\n0 0 0\r\n0 0 0\r\n0 0 0\r\n0 0 0\r\n1 0 0\r\n0 0 0\r\n0 0 0\r\n0 0 0\r\n");
+                      "1 0 0\r\n0 1 0\r\n0 0 0\r\n0 0 0\r\n0 0 0\r\n1 0 0\r\n0 0 0\r\n0 0 0\r\n0 1 0\r\n");
         scenario_file("index.dat", "Cost of Funds\r\nHouse Index\r\n 5 \r\n 4.5 \r\n 4 \r\n 3.5 \r\n 4 \r\n 4.25 \r\n"
                                    " 4.5 \r\n 1 \r\n 2 \r\n");
     }
@@ -211,7 +227,9 @@ TEST_P(HoldingsWriterContract, RedCell_RefusesTheSaveAndThePrintCopyWithTheParts
         EXPECT_EQ(saving.box.text, refusal("all red cells must be defined before an analysis can be run."));
         EXPECT_EQ(saving.box.icon, dialogs::Icon::Exclamation);
         EXPECT_EQ(saving.shown_title, "CU/Tessaly");
-        EXPECT_EQ(user.boxes()[shown + 1].box.text, refusal(the_case.print_closing));
+        const std::string& print_line =
+            the_case.print_part_line.empty() ? the_case.part_line : the_case.print_part_line;
+        EXPECT_EQ(user.boxes()[shown + 1].box.text, print_line + "\n" + the_case.print_closing);
         EXPECT_EQ(files(), before);
         EXPECT_FALSE(scenario_has(the_case.print_copy));
     }
@@ -309,6 +327,34 @@ TEST_P(HoldingsWriterContract, PrintCopy_WritesARowTheChecksRefuse) {
     user.answer_when(the_case.refused.message, Answer::OK);
     EXPECT_EQ(save(), -1);
     EXPECT_EQ(files(), before);
+}
+
+// The print copy is the grid as the save would write it, and printing
+// leaves the screen as it was: still changed, Save still on, its cells and
+// colours kept. Only exactly red stops it: the current row's yellow, the
+// greys and the magenta of a loan the import lacked do not.
+TEST_P(HoldingsWriterContract, PrintCopy_IsWhatTheSaveWritesAndChangesNothing) {
+    open_fixture();
+    const int last = frame->row_count();
+    const int col = int(frame->spec().columns.size());
+    sheet().set_back_color(1, last, grid::kMagenta);
+    sheet().set_back_color(col, last, grid::kLightGrey);
+    sheet().set_back_color(2, 1, grid::kYellow);
+    frame->set_changed();
+    const Files before = files();
+    const std::string first_cell = sheet().text(1, 1);
+    EXPECT_EQ(print(), 0);
+    const std::string copy = scenario_bytes(the_case.print_copy);
+    EXPECT_EQ(print(), 0);
+    EXPECT_BYTES_EQ(copy, scenario_bytes(the_case.print_copy));
+    EXPECT_EQ(files(), before);
+    EXPECT_TRUE(frame->changed());
+    EXPECT_EQ(sheet().back_color(1, last), grid::kMagenta);
+    EXPECT_EQ(sheet().text(1, 1), first_cell);
+    EXPECT_TRUE(user.boxes().empty());
+
+    ASSERT_EQ(save(), 0);
+    EXPECT_BYTES_EQ(scenario_bytes(data_file), copy);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWriter, HoldingsWriterContract, ::testing::ValuesIn(writer_windows()),

@@ -14,6 +14,7 @@
 #include "almgui/core/part1_rebuild.h"
 #include "almgui/core/window_registry.h"
 #include "almgui/shell/analysis_run.h"
+#include "almgui/shell/folder_picker.h"
 #include "almgui/shell/main_menu.h"
 #include "almgui/shell/main_window_commands.h"
 #include "almgui/shell/scenario_screens.h"
@@ -41,7 +42,9 @@ const std::set<std::string> writer_not_built = {};
 // quarter dialog, Part 13's Edit Notes button its notes, and the yield-curve
 // and fixed-rate MBS yield tables open from Part 5A's buttons.
 const std::set<std::string> reached_otherwise = {"TextControl", "FinanceNotes", "Download", "NMDDecayDate",
-                                                 "StressNotes", "YieldCurve", "YieldFRMBS"};
+                                                 "StressNotes", "YieldCurve", "YieldFRMBS",
+                                                 // The Part 5B command chooses one of the two by feeexptp.dat.
+                                                 "Fees_and_expenses", "Fees_and_expenses_2"};
 
 bool menu_reaches(const std::string& window) {
     for (const MainMenuEntry& e : main_menu_table())
@@ -182,6 +185,24 @@ TEST_F(ProgramWindows, HelpFromEachWindowOpensItsOwnTopic) {
         EXPECT_EQ(help_context_now(), d.context);
         main->active_child()->unload();
     }
+}
+
+TEST_F(ProgramWindows, TheBackupAndWorkbookItemsShowTheirFolderPickerScreens) {
+    struct Item {
+        const char* item;
+        const char* window;
+        const char* caption;
+    };
+    for (const Item& i : {Item{"back_up", "Backup", "Backup Scenario"}, Item{"Backup_Graphs", "BackupGraphs", "Backup Graphs"},
+                          Item{"Restore_Graphs", "RestoreGraphs", "Restore Graphs"}}) {
+        SCOPED_TRACE(i.window);
+        ASSERT_TRUE(item(i.item).user_click());
+        ASSERT_NE(main->active_child(), nullptr);
+        EXPECT_EQ(main->active_child()->name(), i.window);
+        EXPECT_EQ(main->active_child()->caption(), i.caption);
+        main->active_child()->unload();
+    }
+    destroy_picker_screens();
 }
 
 TEST_F(ProgramWindows, APart1ScreenHoldsBackDateOfRunPart4And5CWhileItIsOpen) {

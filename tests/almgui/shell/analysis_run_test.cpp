@@ -247,7 +247,7 @@ const std::vector<Screen> edition_screens = {Screen::IndexRates, Screen::TaxRate
                                              Screen::AdjustCapital, Screen::StressTestParameters,
                                              Screen::RiskWgt, Screen::YieldCurve};
 
-TEST_P(SaveEdition, RunWritesOnlyTheEditionsScreensAndNever5D) {
+TEST_P(SaveEdition, RunWritesOnlyTheEditionsScreens) {
     bank_edition = GetParam().bank;
     WriterLog log;
     for (Screen s : edition_screens) {
@@ -258,7 +258,6 @@ TEST_P(SaveEdition, RunWritesOnlyTheEditionsScreensAndNever5D) {
     save_changed_for_run(status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(log.screens(), GetParam().written);
-    EXPECT_FALSE(std::filesystem::exists(dir / "index.dat")) << "5D edits are never staged";
     for (Screen s : edition_screens) EXPECT_TRUE(part_changed[s]) << screen_info(s).name;
 }
 
@@ -283,11 +282,13 @@ TEST_P(SaveEdition, SaveAllWritesTheSameScreensAndClearsOnlyTheirFlags) {
 INSTANTIATE_TEST_SUITE_P(
     Editions, SaveEdition,
     ::testing::Values(
-        // The yield-curve table is written too: the run and a backup take what it shows.
+        // The yield-curve table and Part 5D are written too: the run and a
+        // backup take what they show.
         EditionCase{"Bank", true,
                     {Screen::TaxRates, Screen::Valuation, Screen::AdjustCapital, Screen::StressTestParameters,
-                     Screen::RiskWgt, Screen::YieldCurve}},
-        EditionCase{"CreditUnion", false, {Screen::StressTestParameters, Screen::RiskWgt, Screen::YieldCurve}}),
+                     Screen::RiskWgt, Screen::YieldCurve, Screen::IndexRates}},
+        EditionCase{"CreditUnion", false,
+                    {Screen::StressTestParameters, Screen::RiskWgt, Screen::YieldCurve, Screen::IndexRates}}),
     [](const ::testing::TestParamInfo<EditionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AnalysisRig, SaveChangedForRun_WalksTableOrderWithEachRowsFileAndSkipsClosedOrUnchanged) {

@@ -454,6 +454,25 @@ TEST_F(SheetSort, RowsStoredAndUntouchedMoveAndReshapeAsWholeRows) {
     EXPECT_EQ(sheet.text(1, 4), "c");
 }
 
+// A sort moves each row's cells as a whole, but the header column keeps its
+// places, also where a row that never stored a cell changes places with one
+// that did.
+TEST_F(SheetSort, HeaderLabelsKeepTheirPlacesWhenRowsNeverStoredMove) {
+    sheet.set_max_rows(3);
+    sheet.set_text(1, 1, "1");
+    sheet.set_text(0, 1, "label1");
+    sheet.set_back_color(0, 1, kYellow);
+    sheet.set_text(1, 3, "2");  // row 2 is never touched: its empty key sorts last
+    sheet.sort_rows(Block{-1, -1, -1, -1}, {{1, false}});
+    EXPECT_EQ(sheet.text(1, 1), "2");
+    EXPECT_EQ(sheet.text(0, 1), "label1");
+    EXPECT_EQ(sheet.back_color(0, 1), kYellow);
+    EXPECT_EQ(sheet.text(1, 2), "1");
+    EXPECT_TRUE(sheet.cell(0, 2) == Cell::header()) << "the label stays at its place";
+    EXPECT_TRUE(sheet.cell(1, 3) == Cell());
+    EXPECT_TRUE(sheet.cell(0, 3) == Cell::header());
+}
+
 struct SortCase {
     const char* name;
     CellType type;

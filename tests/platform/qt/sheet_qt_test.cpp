@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -248,6 +249,41 @@ TEST_F(QtSheet, ClickedPictureCellTakesTheDigitsTypedNext) {
     key(editor, Qt::Key_Return);
     EXPECT_EQ(sheet.text(2, 1), "03-05 to 11-09");
     EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{2, 1}}));
+}
+
+// A picture cell of the header row (a cap heading) is edited where it is
+// drawn: a press on its header section opens a line over it, the keys go to
+// the sheet, Enter puts the text in the cell and the line goes.
+TEST_F(QtSheet, HeaderPictureCellIsEditedOverItsHeaderSection) {
+    sheet.set_row_height(0, 12);
+    sheet.update(2, 0, [](grid::Cell& c) {
+        c.make_picture("9%/99.9%");
+        c.set_text("2%/18.0%");
+    });
+    sheet.on_click = [this](int c, int r) {
+        if (r != 0) return;
+        sheet.set_active_cell(c, 0);
+        sheet.set_edit_mode(true);
+    };
+    QHeaderView* top = table->horizontalHeader();
+    const QPoint at(top->sectionViewportPosition(2) + top->sectionSize(2) / 2, top->height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(top->viewport()->mapToGlobal(at)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(top->viewport(), &press);
+    ASSERT_TRUE(sheet.edit_mode());
+    QPointer<QLineEdit> editor = table->findChild<QLineEdit*>("headerCellEditor");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->geometry(), static_cast<SheetTable*>(table)->cell_rect(2, 0));
+    EXPECT_EQ(editor->selectedText(), "2%/18.0%");
+    for (QChar ch : QString("3125%")) key(editor, static_cast<Qt::Key>(ch.unicode()), QString(ch));
+    EXPECT_EQ(editor->text(), "3%/12.5%");
+    key(editor, Qt::Key_Return);
+    EXPECT_FALSE(sheet.edit_mode());
+    EXPECT_EQ(sheet.text(2, 0), "3%/12.5%");
+    EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{2, 0}}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull());
 }
 
 // An entry the cell refuses at Enter stays in the editor, selected, with

@@ -37,7 +37,10 @@ protected:
     void SetUp() override {
         for (const auto& [name, bytes] : old_files) dir.write(name, bytes);
     }
-    void TearDown() override { rt::fail_nth_write_for_tests(0); }
+    void TearDown() override {
+        rt::fail_nth_write_for_tests(0);
+        rt::fail_nth_sync_for_tests(0);
+    }
     std::string path(const std::string& name) const { return (dir / name).string(); }
 
     // The draft of a holdings screen: the step schedules, the sheet, then the
@@ -75,6 +78,32 @@ TEST_F(SaveUnitTest, AFailedWriteAnywhereLeavesEveryFileAsItWas) {
     }
     ASSERT_TRUE(committed);
     EXPECT_EQ(folder(dir), new_files);
+}
+
+// The unit's files are synced together, each by itself: a failed write-back
+// of any of them, or of the intent file, stops the unit before its first
+// rename, and no temporary, old copy or intent file is left.
+TEST_F(SaveUnitTest, AFailedSyncOfAnyOfItsFilesLeavesEveryFileAsItWas) {
+    const char* const failing_sync[] = {"stepup.ss2", "frbonds.ss2", "frbonds.dat", "the intent file"};
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(failing_sync[n - 1]);
+        rt::SaveUnit unit;
+        save_draft(unit);
+        rt::fail_nth_sync_for_tests(n);
+        try {
+            unit.commit();
+            ADD_FAILURE() << "the commit went through";
+        } catch (const rt::RuntimeError& e) {
+            EXPECT_EQ(e.number(), rt::err::device_io);
+        }
+        EXPECT_EQ(folder(dir), old_files);
+        rt::fail_nth_sync_for_tests(0);
+    }
+    rt::SaveUnit alone;
+    alone.add(path("frbonds.dat"), "1\r\n");
+    rt::fail_nth_sync_for_tests(1);
+    EXPECT_THROW(alone.commit(), rt::RuntimeError);
+    EXPECT_EQ(folder(dir), old_files);
 }
 
 TEST_F(SaveUnitTest, TheErrorNamesTheFileWhoseWriteFailed) {

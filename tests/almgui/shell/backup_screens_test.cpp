@@ -1,0 +1,381 @@
+// The scenario backup and the chart-workbook backup and restore, driven
+// through their folder-picker screens: what lands in the folder, what is
+// asked and refused, and what stays when a copy fails.
+#include "almgui/shell/backup_screens.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "almgui/core/screen_writers.h"
+#include "almgui/shell/folder_picker.h"
+#include "platform/runtime/files.h"
+#include "tests/almgui/shell/small_screen_rig.h"
+
+using namespace tessaly;
+using namespace tessaly::alm;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class BackupScreens : public test::SmallScreenRig {
+protected:
+    void SetUp() override {
+        SmallScreenRig::SetUp();
+        forms::set_drives({forms::DriveInfo{'c', "/", true, ""}});
+        scenario_names[0] = "Default";
+        scenario_folders[0] = "ALM00";
+        fs::create_directory(folder / "ALM00");
+    }
+    void TearDown() override {
+        destroy_picker_screens();
+        rt::set_free_bytes_for_tests(nullptr);
+        forms::set_drives({forms::DriveInfo{'c', "/", true, ""}});
+        SmallScreenRig::TearDown();
+    }
+
+    FolderPicker& open(const ScreenModule& module) {
+        module.open();
+        FolderPicker* screen = picker_screen(module.window);
+        EXPECT_NE(screen, nullptr);
+        return *screen;
+    }
+    // The user picks the scenario's row, types the folder and presses Backup.
+    FolderPicker& back_up(int row, const std::string& typed) {
+        FolderPicker& s = open(backup_module());
+        s.form().get<forms::ListBox>("List1").user_select(row);
+        s.form().get<forms::EditText>("fpText1").user_replace(typed);
+        s.form().get<forms::CommandButton>("Command1").user_click();
+        return s;
+    }
+    std::string full(const std::string& name) const { return (folder / name).string(); }
+};
+
+// ---- The frame -------------------------------------------------------------------
+
+TEST_F(BackupScreens, Label1CentresTheChosenNameByItsLength) {
+    struct Case {
+        size_t length;
+        size_t blanks;
+    };
+    for (const Case c : {Case{0, 16}, Case{1, 15}, Case{2, 15}, Case{3, 14}, Case{24, 0}, Case{25, 0}}) {
+        SCOPED_TRACE(c.length);
+        scenario_names[1] = std::string(c.length, 'n');
+        FolderPicker& s = open(backup_module());
+        EXPECT_EQ(s.form().get<forms::Label>("Label1").caption(), std::string(c.blanks, ' ') + scenario_names[1]);
+        s.close();
+    }
+}
+
+TEST_F(BackupScreens, EveryMemberTakesItsCaptionButtonsAndSizeFromItsRow) {
+    for (const ScreenModule& m : {backup_module(), backup_graphs_module(), restore_graphs_module()}) {
+        SCOPED_TRACE(m.window);
+        const PickerMember& row = *picker_member(m.window);
+        FolderPicker& s = open(m);
+        forms::Form& f = s.form();
+        EXPECT_EQ(f.caption(), row.caption);
+        EXPECT_EQ(f.get<forms::CommandButton>("Command1").caption(), row.action_caption);
+        EXPECT_EQ(f.get<forms::CommandButton>("Command2").caption(), row.close_caption);
+        EXPECT_EQ(f.top(), row.top);
+        EXPECT_EQ(f.width(), row.width);
+        EXPECT_EQ(f.height(), row.height);
+        EXPECT_EQ(f.left(), (forms::screen().width() - row.width) / 2);
+        EXPECT_EQ(f.find("List1") != nullptr, row.scenarios);
+        EXPECT_EQ(f.find("fpText1") != nullptr, row.backup);
+        EXPECT_EQ(f.find("Label6") != nullptr, !row.backup);
+        // The folder list opens at the program folder and fills its field.
+        EXPECT_EQ(s.folder_text(), folder.path().string());
+        f.get<forms::CommandButton>("Command2").user_click();
+        EXPECT_FALSE(f.loaded());
+    }
+    EXPECT_EQ(std::string(picker_member("RestoreVer62")->scenario_heading), "Scenario to Recieve Restored  Data");
+}
+
+TEST_F(BackupScreens, ADriveWithoutAMediumSaysSoAndLeavesTheFolder) {
+    forms::set_drives({forms::DriveInfo{'c', "/", true, ""}, forms::DriveInfo{'a', full("floppy"), false, ""}});
+    FolderPicker& s = open(backup_module());
+    user.answer_when("Drive not ready", dialogs::Answer::OK);
+    s.drive_list().user_select(1);
+    EXPECT_EQ(shown(), std::vector<std::string>{"Drive not ready"});
+    EXPECT_EQ(s.folder_list().path(), folder.path().string());
+    EXPECT_EQ(s.folder_text(), folder.path().string());
+}
+
+// ---- The scenario backup -------------------------------------------------------------
+// The rows of List1: Default, Scenario 1 (the current one), Scenario 2.
+
+TEST_F(BackupScreens, NewFolder_OkCopiesTheSetUnderTheNamesFoundAndClosesTheScreen) {
+    scenario_file("frbonds.dat", "bonds\r\n");
+    scenario_file("VERSION.dat", "1027\r\n");
+    scenario_file("Part1GMBLS.dat", "staged\r\n");
+    scenario_file("almpt1a.rpt", "report\r\n");
+    scenario_file("frbonds.prt", "print copy\r\n");  // not in the set
+    scenario_file("notes.txt", "other\r\n");
+    const std::string typed = full("saved");
+    user.answer_when("Create new directory  " + typed + " to backup scenario 'Scenario 1'", dialogs::Answer::OK);
+    FolderPicker& s = back_up(1, typed);
+
+    EXPECT_EQ(listing(folder / "saved"),
+              (std::vector<std::string>{"Part1GMBLS.dat", "VERSION.dat", "almpt1a.rpt", "frbonds.dat"}));
+    EXPECT_BYTES_EQ("bonds\r\n", folder.read("saved/frbonds.dat"));
+    EXPECT_BYTES_EQ("staged\r\n", folder.read("saved/Part1GMBLS.dat"));
+    EXPECT_FALSE(s.form().loaded());
+    EXPECT_EQ(forms::screen().mouse_pointer(), forms::MousePointer::Default);
+}
+
+TEST_F(BackupScreens, NewFolder_CancelRemovesItAndKeepsTheScreen) {
+    scenario_file("frbonds.dat", "bonds\r\n");
+    user.answer_when("Create new directory", dialogs::Answer::Cancel);
+    FolderPicker& s = back_up(1, full("saved"));
+    EXPECT_FALSE(fs::exists(folder / "saved"));
+    EXPECT_TRUE(s.form().loaded());
+}
+
+TEST_F(BackupScreens, ExistingFolder_ReplacesSameNamedFilesAndKeepsTheOlderOnes) {
+    scenario_file("frbonds.dat", "new bonds\r\n", 2);
+    folder.write("saved/FRBONDS.DAT", "old bonds\r\n");
+    folder.write("saved/vrbonds.dat", "older backup\r\n");
+    const std::string typed = full("saved");
+    user.answer_when("Using existing directory " + typed + " to backup scenario 'Scenario 2.", dialogs::Answer::OK);
+    back_up(2, typed);
+    EXPECT_EQ(listing(folder / "saved"), (std::vector<std::string>{"FRBONDS.DAT", "vrbonds.dat"}));
+    EXPECT_BYTES_EQ("new bonds\r\n", folder.read("saved/FRBONDS.DAT"));
+    EXPECT_BYTES_EQ("older backup\r\n", folder.read("saved/vrbonds.dat"));
+}
+
+TEST_F(BackupScreens, MissingParent_IsAnIllegalNameAndNothingIsMade) {
+    scenario_file("frbonds.dat", "bonds\r\n");
+    const std::string typed = full("no/such/place");
+    user.answer_when("Illegal directory name " + typed, dialogs::Answer::OK);
+    FolderPicker& s = back_up(1, typed);
+    EXPECT_FALSE(fs::exists(folder / "no"));
+    EXPECT_TRUE(s.form().loaded());
+}
+
+TEST_F(BackupScreens, NamesDifferingOnlyInCase_TheLaterScenarioIsBackedUp) {
+    scenario_names[1] = "Alpha";
+    scenario_names[2] = "ALPHA";
+    scenario_file("frbonds.dat", "first\r\n", 1);
+    scenario_file("frbonds.dat", "second\r\n", 2);
+    user.answer_when("to backup scenario 'ALPHA'", dialogs::Answer::OK);
+    back_up(1, full("saved"));  // the row "Alpha" (rows: Default, Alpha, ALPHA)
+    EXPECT_BYTES_EQ("second\r\n", folder.read("saved/frbonds.dat"));
+}
+
+TEST_F(BackupScreens, CurrentScenarioWhoseOpenScreenFailsItsCheck_MakesNoBackupAndLeavesNoFolder) {
+    scenario_file("frbonds.dat", "on disk\r\n");
+    register_screen_writer(Screen::Fixed_Rate_Bonds, [](const std::string&, Integer& status) {
+        dialogs::msgbox("Part 1A: a maturity is missing.");
+        status = -1;
+    });
+    part_open[Screen::Fixed_Rate_Bonds] = true;
+    part_changed[Screen::Fixed_Rate_Bonds] = true;
+    user.answer_when("Create new directory", dialogs::Answer::OK)
+        .answer_when("a maturity is missing", dialogs::Answer::OK)
+        .answer_when(no_backup_made_message, dialogs::Answer::OK);
+    FolderPicker& s = back_up(1, full("saved"));  // row 1: Scenario 1, the current one
+    EXPECT_EQ(shown().size(), 3u);
+    EXPECT_FALSE(fs::exists(folder / "saved"));
+    EXPECT_TRUE(s.form().loaded());
+    EXPECT_EQ(forms::screen().mouse_pointer(), forms::MousePointer::Default);
+    register_screen_writer(Screen::Fixed_Rate_Bonds, nullptr);
+}
+
+TEST_F(BackupScreens, AnotherScenario_OpenChangedScreensAreNeitherSavedNorAskedAbout) {
+    scenario_file("frbonds.dat", "scenario 2\r\n", 2);
+    bool written = false;
+    register_screen_writer(Screen::Fixed_Rate_Bonds, [&](const std::string&, Integer&) { written = true; });
+    part_open[Screen::Fixed_Rate_Bonds] = true;
+    part_changed[Screen::Fixed_Rate_Bonds] = true;
+    user.answer_when("Create new directory", dialogs::Answer::OK);
+    back_up(2, full("saved"));
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(part_changed[Screen::Fixed_Rate_Bonds]);
+    EXPECT_EQ(shown().size(), 1u);
+    EXPECT_BYTES_EQ("scenario 2\r\n", folder.read("saved/frbonds.dat"));
+    register_screen_writer(Screen::Fixed_Rate_Bonds, nullptr);
+}
+
+TEST_F(BackupScreens, OneFailedCopy_IsNamedTheOthersAreCopiedAndTheScreenStays) {
+    // Copied in set order: ALLOC.DAT, ALMDATES.DAT, CERTS.DAT, one write each.
+    scenario_file("alloc.dat", "a\r\n");
+    scenario_file("almdates.dat", "b\r\n");
+    scenario_file("certs.dat", "c\r\n");
+    user.answer_when("Create new directory", dialogs::Answer::OK);
+    user.answer_when(missed_files_message({"almdates.dat"}), dialogs::Answer::OK);
+    rt::fail_nth_write_for_tests(2);
+    FolderPicker& s = back_up(1, full("saved"));
+    rt::fail_nth_write_for_tests(0);
+    EXPECT_EQ(listing(folder / "saved"), (std::vector<std::string>{"alloc.dat", "certs.dat"}));
+    EXPECT_TRUE(s.form().loaded());
+}
+
+TEST_F(BackupScreens, AFolderThatIsTheProgramsOrAScenariosIsRefusedBeforeAnythingIsMade) {
+    scenario_file("frbonds.dat", "current\r\n");
+    folder.write("ALM00/frbonds.dat", "default\r\n");
+    const std::vector<std::string> before = listing(folder.path());
+    for (const std::string& typed : {std::string("ALM00"), std::string("alm00"), folder.path().string(),
+                                     full("ALM02/inside"), std::string("ALM01/../ALM02"), full("ALM01")}) {
+        SCOPED_TRACE(typed);
+        user.answer_when("Choose another directory.", dialogs::Answer::OK);
+        FolderPicker& s = back_up(1, typed);
+        EXPECT_EQ(shown().size(), 1u);
+        EXPECT_TRUE(s.form().loaded());
+        EXPECT_EQ(listing(folder.path()), before);
+        EXPECT_FALSE(fs::exists(folder / "ALM02" / "inside"));
+        EXPECT_EQ(listing(folder / "ALM02"), std::vector<std::string>{});
+        EXPECT_BYTES_EQ("default\r\n", folder.read("ALM00/frbonds.dat"));
+    }
+}
+
+TEST_F(BackupScreens, AScenarioFolderNameThatLeavesItsPlaceIsRefusedAndNothingCopied) {
+    scenario_file("frbonds.dat", "bonds\r\n");
+    fs::create_directory_symlink(folder / "ALM01", folder / "ALM03");
+    for (const std::string& name : {std::string("."), std::string("ALM03"), std::string("ALM09")}) {
+        SCOPED_TRACE(name);
+        scenario_folders[2] = name;
+        user.answer(dialogs::Answer::OK);
+        FolderPicker& s = back_up(2, full("saved"));
+        const std::vector<std::string> texts = shown();
+        ASSERT_EQ(texts.size(), 1u);
+        if (name == "ALM09") { EXPECT_NE(texts[0].find("ALM09"), std::string::npos) << texts[0]; }
+        else { EXPECT_EQ(texts[0], common::subfolder_refusal(name)); }
+        EXPECT_FALSE(fs::exists(folder / "saved"));
+        EXPECT_TRUE(s.form().loaded());
+    }
+}
+
+// ---- The chart workbooks ----------------------------------------------------------------
+
+class GraphScreens : public BackupScreens {
+protected:
+    void SetUp() override {
+        BackupScreens::SetUp();
+        folder.write("almgraphs/income.xls", "income book");
+        folder.write("almgraphs/gap.XLS", "gap book");
+        folder.write("almgraphs/notes.txt", "not a workbook");
+        fs::create_directory(folder / "floppy");
+        forms::set_drives({forms::DriveInfo{'c', "/", true, ""}, forms::DriveInfo{'a', full("floppy"), true, ""}});
+    }
+    FolderPicker& back_up_graphs(bool floppy, const std::string& typed) {
+        FolderPicker& s = open(backup_graphs_module());
+        if (floppy) s.drive_list().user_select(1);
+        s.form().get<forms::EditText>("fpText1").user_replace(typed);
+        s.form().get<forms::CommandButton>("Command1").user_click();
+        return s;
+    }
+    void free_on_floppy(std::int64_t bytes) {
+        const std::string floppy = full("floppy");
+        rt::set_free_bytes_for_tests([floppy, bytes](const std::string& path) -> std::int64_t {
+            return path.rfind(floppy, 0) == 0 ? bytes : 1 << 30;
+        });
+    }
+};
+
+TEST_F(GraphScreens, BackupCopiesOnlyTheWorkbooks) {
+    user.answer_when("Creating new directory  " + full("charts") + " to backup graphs.", dialogs::Answer::OK);
+    FolderPicker& s = back_up_graphs(false, full("charts"));
+    EXPECT_EQ(listing(folder / "charts"), (std::vector<std::string>{"gap.XLS", "income.xls"}));
+    EXPECT_FALSE(s.form().loaded());
+}
+
+TEST_F(GraphScreens, FloppyNeedsTwoHundredThousandFreeBytes) {
+    free_on_floppy(199999);
+    user.answer_when("Not enough space on Drive A:", dialogs::Answer::OK);
+    FolderPicker& s = back_up_graphs(true, full("floppy/charts"));
+    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_EQ(user.boxes()[0].shown_title, "Drive Error");
+    EXPECT_FALSE(fs::exists(folder / "floppy" / "charts"));
+    EXPECT_TRUE(s.form().loaded());
+    s.close();
+    shown();
+
+    free_on_floppy(200000);
+    user.answer_when("Creating new directory", dialogs::Answer::OK);
+    back_up_graphs(true, full("floppy/charts"));
+    EXPECT_EQ(listing(folder / "floppy"), std::vector<std::string>{"charts"}) << "the test file is gone";
+    EXPECT_EQ(listing(folder / "floppy" / "charts"), (std::vector<std::string>{"gap.XLS", "income.xls"}));
+}
+
+TEST_F(GraphScreens, WriteProtectedFloppy_SaysSoWithTheProgramsTitleAndMakesNoFolder) {
+    free_on_floppy(1 << 20);
+    fs::permissions(folder / "floppy", fs::perms::owner_read | fs::perms::owner_exec);
+    // The test user may be allowed to write anyway: the disk refuses the write.
+    rt::fail_nth_write_for_tests(1);
+    user.answer_when("Remove the write-protection or use another disk.", dialogs::Answer::OK);
+    FolderPicker& s = back_up_graphs(true, full("floppy/charts"));
+    rt::fail_nth_write_for_tests(0);
+    fs::permissions(folder / "floppy", fs::perms::owner_all);
+    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_EQ(user.boxes()[0].shown_title, "CU/Tessaly");
+    EXPECT_EQ(listing(folder / "floppy"), std::vector<std::string>{});
+    EXPECT_TRUE(s.form().loaded());
+}
+
+TEST_F(GraphScreens, ABackupToAnotherDriveTakesNoFloppyTest) {
+    free_on_floppy(0);
+    user.answer_when("Creating new directory", dialogs::Answer::OK);
+    back_up_graphs(false, full("floppy/charts"));
+    EXPECT_EQ(listing(folder / "floppy" / "charts"), (std::vector<std::string>{"gap.XLS", "income.xls"}));
+}
+
+TEST_F(GraphScreens, NoChartFolder_SaysSoAndMakesNothing) {
+    fs::remove_all(folder / "almgraphs");
+    user.answer_when("almgraphs", dialogs::Answer::OK);
+    FolderPicker& s = back_up_graphs(false, full("charts"));
+    EXPECT_FALSE(fs::exists(folder / "charts"));
+    EXPECT_TRUE(s.form().loaded());
+}
+
+TEST_F(GraphScreens, RestoreReplacesASameNamedWorkbookWithoutAskingAndKeepsTheOthers) {
+    folder.write("saved/INCOME.xls", "saved income");
+    folder.write("saved/extra.xls", "saved extra");
+    folder.write("saved/readme.txt", "not a workbook");
+    FolderPicker& s = open(restore_graphs_module());
+    s.folder_list().user_open("saved");
+    s.form().get<forms::CommandButton>("Command1").user_click();
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(listing(folder / "almgraphs"),
+              (std::vector<std::string>{"extra.xls", "gap.XLS", "income.xls", "notes.txt"}));
+    EXPECT_BYTES_EQ("saved income", folder.read("almgraphs/income.xls"));
+    EXPECT_BYTES_EQ("gap book", folder.read("almgraphs/gap.XLS"));
+    EXPECT_FALSE(s.form().loaded());
+}
+
+TEST_F(GraphScreens, RestoreFromAFolderThatCannotBeEntered_SaysNoBackUpExists) {
+    fs::create_directory(folder / "saved");
+    FolderPicker& s = open(restore_graphs_module());
+    s.folder_list().user_open("saved");
+    // The folder is a file by the time Restore is pressed.
+    fs::remove(folder / "saved");
+    folder.write("saved", "a file");
+    user.answer_when("No back up exists for Titles.", dialogs::Answer::OK);
+    s.form().get<forms::CommandButton>("Command1").user_click();
+    EXPECT_EQ(shown().size(), 1u);
+    EXPECT_TRUE(s.form().loaded());
+    EXPECT_BYTES_EQ("income book", folder.read("almgraphs/income.xls"));
+}
+
+TEST_F(GraphScreens, RestoreFromAFloppyFolderThatIsGone_AsksForADisk) {
+    fs::create_directory(folder / "floppy" / "charts");
+    FolderPicker& s = open(restore_graphs_module());
+    s.drive_list().user_select(1);
+    s.folder_list().user_open("charts");
+    fs::remove(folder / "floppy" / "charts");
+    user.answer_when("Drive not ready.  Put a disk in the floppy drive.", dialogs::Answer::OK);
+    s.form().get<forms::CommandButton>("Command1").user_click();
+    EXPECT_EQ(shown().size(), 1u);
+    EXPECT_TRUE(s.form().loaded());
+}
+
+}  // namespace
