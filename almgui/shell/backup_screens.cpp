@@ -19,7 +19,7 @@ const char* const no_backup_made_message = "No backup was made: the changes of a
 
 namespace {
 
-void tell(const std::string& text) {
+void tell_backup(const std::string& text) {
     dialogs::msgbox(text, dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
 }
 
@@ -34,7 +34,7 @@ void backup_scenario(FolderPicker& screen) {
     if (!source) return;
     const std::string typed = screen.folder_text();
     if (const std::string refusal = backup_folder_refusal(picker_path(typed)); !refusal.empty()) {
-        tell(refusal);
+        tell_backup(refusal);
         return;
     }
     const std::optional<BackupFolder> folder =
@@ -46,7 +46,7 @@ void backup_scenario(FolderPicker& screen) {
         save_all_changed(status);
         if (status == -1) {
             forms::screen().set_mouse_pointer(forms::MousePointer::Default);
-            tell(no_backup_made_message);
+            tell_backup(no_backup_made_message);
             if (folder->made) {
                 try {
                     rt::remove_dir(folder->path);

@@ -18,11 +18,11 @@
 namespace tessaly::test {
 namespace {
 
-constexpr const char* kTitle = "KR/Tessaly";
+constexpr const char* kSelectionTitle = "KR/Tessaly";
 
 bool window_open = false;
 
-const common::ChartSelectionKind kKind{window_open,
+const common::ChartSelectionKind kTestKind{window_open,
                                        "KRTestPlots",
                                        "KRTestPlotsHelp",
                                        "Key Ratio Test Graphs",
@@ -31,12 +31,12 @@ const common::ChartSelectionKind kKind{window_open,
                                        "krtest.ctl",
                                        7,
                                        grid::ScrollBars::Vertical,
-                                       [] { return std::string(kTitle); }};
+                                       [] { return std::string(kSelectionTitle); }};
 
 // Two groups: rows 1 and 4 are titles, rows 2-3 and 5-7 series 1-5.
 class TwoGroupPlots : public common::ChartSelection {
 public:
-    TwoGroupPlots() : ChartSelection(kKind) {
+    TwoGroupPlots() : ChartSelection(kTestKind) {
         Command2().set_caption("&Line Graph");
         Command2().on_click = [this] { requested = request_chart(common::chart_kind::key_ratio_lines, ""); };
     }
@@ -128,7 +128,7 @@ TEST_F(SelectionRig, RefusalsAndAFailedSaveSpeakUnderTheProgramsTitle) {
 
     ASSERT_EQ(user.boxes().size(), 2u);
     for (const auto& box : user.boxes()) {
-        EXPECT_EQ(box.box.title, kTitle) << box.box.text;
+        EXPECT_EQ(box.box.title, kSelectionTitle) << box.box.text;
         EXPECT_EQ(box.box.icon, dialogs::Icon::Exclamation);
     }
 }

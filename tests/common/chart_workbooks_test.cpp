@@ -18,7 +18,7 @@
 namespace tessaly::test {
 namespace {
 
-constexpr const char* kTitle = "KR/Tessaly";
+constexpr const char* kWorkbookTitle = "KR/Tessaly";
 
 struct WorkbookRig : ::testing::Test {
     TempDir folder;
@@ -37,7 +37,7 @@ struct WorkbookRig : ::testing::Test {
         user.install();
         user.on_unexpected([](const std::string& what) { ADD_FAILURE() << what; });
         window = std::make_unique<common::GetExcelGraphs>(
-            common::ChartWorkbookContext{"krgraphs", "KRExcelGraphs", [] { return std::string(kTitle); }});
+            common::ChartWorkbookContext{"krgraphs", "KRExcelGraphs", [] { return std::string(kWorkbookTitle); }});
     }
     ~WorkbookRig() override {
         window.reset();
@@ -95,7 +95,7 @@ TEST_F(WorkbookRig, DeleteAsksAndRefusesUnderTheGivenTitleAndNamesTheGivenFolder
     ASSERT_TRUE(window->Command3().user_click());
 
     ASSERT_EQ(user.boxes().size(), 3u);
-    for (const auto& box : user.boxes()) EXPECT_EQ(box.box.title, kTitle) << box.box.text;
+    for (const auto& box : user.boxes()) EXPECT_EQ(box.box.title, kWorkbookTitle) << box.box.text;
     EXPECT_EQ(listed(), std::vector<std::string>{"default.xls"});
 }
 

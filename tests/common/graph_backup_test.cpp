@@ -20,9 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kTitle = "KR/Tessaly";
+constexpr const char* kGraphBackupTitle = "KR/Tessaly";
 
-std::vector<std::string> listing(const fs::path& folder) {
+std::vector<std::string> graph_listing(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
@@ -55,11 +55,11 @@ struct GraphBackup : ::testing::Test {
             [backup](common::FolderPicker& s) {
                 backup ? common::backup_graphs(s, "krgraphs") : common::restore_graphs(s, "krgraphs");
             },
-            common::PickerContext{[] { return std::string(kTitle); }, "KRBackupGraphs", {}});
+            common::PickerContext{[] { return std::string(kGraphBackupTitle); }, "KRBackupGraphs", {}});
     }
     std::string full(const std::string& name) const { return (folder / name).string(); }
     void expect_titles() {
-        for (const auto& box : user.boxes()) EXPECT_EQ(box.box.title, kTitle) << box.box.text;
+        for (const auto& box : user.boxes()) EXPECT_EQ(box.box.title, kGraphBackupTitle) << box.box.text;
     }
 };
 
@@ -72,7 +72,7 @@ TEST_F(GraphBackup, BackupCopiesTheWorkbooksOfTheGivenFolderAndClosesTheWindow) 
     user.answer_when("Creating new directory  charts/ to backup graphs.", dialogs::Answer::OK);
     s->form().get<forms::CommandButton>("Command1").user_click();
 
-    EXPECT_EQ(listing(folder / "charts"), std::vector<std::string>{"ratios.xls"});
+    EXPECT_EQ(graph_listing(folder / "charts"), std::vector<std::string>{"ratios.xls"});
     EXPECT_FALSE(s->form().loaded());
     expect_titles();
 }
@@ -90,7 +90,7 @@ TEST_F(GraphBackup, RestoreCopiesIntoTheGivenFolderAndNamesAMissedWorkbook) {
 
     EXPECT_BYTES_EQ("saved ratios", folder.read("krgraphs/ratios.xls"));
     EXPECT_BYTES_EQ("palvera book", folder.read("almgraphs/income.xls"));
-    EXPECT_EQ(listing(folder / "almgraphs"), std::vector<std::string>{"income.xls"});
+    EXPECT_EQ(graph_listing(folder / "almgraphs"), std::vector<std::string>{"income.xls"});
     EXPECT_TRUE(s->form().loaded()) << "the window stays open after a missed copy";
     EXPECT_EQ(user.boxes().size(), 1u);
     expect_titles();

@@ -20,8 +20,8 @@
 namespace tessaly::test {
 namespace {
 
-const char* kReport = "\\W80 \r\nQuarterly results\r\n\\F\r\n";
-const char* kTitle = "Key Ratio Title";
+const char* kPrintedReport = "\\W80 \r\nQuarterly results\r\n\\F\r\n";
+const char* kPrintingTitle = "Key Ratio Title";
 
 // A program folder with the print settings, two recording printers (the
 // laser current) and a recording launcher.
@@ -39,7 +39,7 @@ struct PrintingRig {
         folder.write("shading.ctl", " 0 \r\n");
         folder.write("rptprntr.ctl", " 0 \r\n");
         folder.write("fontname.ctl", "SansMono\r\n");
-        folder.write("TEMP1.tmp", kReport);
+        folder.write("TEMP1.tmp", kPrintedReport);
 
         print::RecordingPrinter::Options o;
         o.skip_blank_text = true;
@@ -76,7 +76,7 @@ protected:
                common::TypesetterJob job = {}) {
         if (!job) job = [this](const std::string& file) { typeset(file); };
         common::print_report_file(
-            name, common::ReportPrinting{*chooser, selected_printer_name, printer_select_cancelled, job, kTitle},
+            name, common::ReportPrinting{*chooser, selected_printer_name, printer_select_cancelled, job, kPrintingTitle},
             way_out);
     }
 
@@ -120,7 +120,7 @@ TEST_F(ReportPrinting, RouteZero_RunsTheProgramsOwnJobAndTellsItsFailureUnderThe
     EXPECT_EQ(jobs, std::vector<std::string>{"TEMP1.tmp"});
     EXPECT_EQ(printer_during_job, "Desk Inkjet");
     ASSERT_EQ(rig.user.boxes().size(), 1u);
-    EXPECT_EQ(rig.user.boxes()[0].box.title, kTitle);
+    EXPECT_EQ(rig.user.boxes()[0].box.title, kPrintingTitle);
     EXPECT_EQ(rig.user.boxes()[0].box.text.rfind("The report TEMP1.tmp could not be printed.\n", 0), 0u);
     EXPECT_FALSE(rig.exists("pdffile.log"));  // the job, not the shared typesetter, ran
     EXPECT_EQ(print::printers().current_name(), "Office Laser");
@@ -130,7 +130,7 @@ TEST_F(ReportPrinting, RouteOne_StartsVelbrisDetachedWithTheFileNameAsItsOwnArgu
     rig.folder.write("rptprntr.ctl", " 1 \r\n");
     choose("Desk Inkjet");
     const std::string name = "TEMP1.tmp; rm -rf ~ \"x\".tmp";
-    rig.folder.write(name, kReport);
+    rig.folder.write(name, kPrintedReport);
     print(name);
 
     ASSERT_EQ(rig.launcher.calls().size(), 1u);
@@ -163,7 +163,7 @@ TEST_F(ReportPrinting, PrintProgramThatCannotStart_IsToldToTheUserUnderTheProgra
     print("TEMP1.tmp");
     ASSERT_EQ(rig.user.boxes().size(), 1u);
     EXPECT_NE(rig.user.boxes()[0].box.text.find("No such program."), std::string::npos);
-    EXPECT_EQ(rig.user.boxes()[0].box.title, kTitle);
+    EXPECT_EQ(rig.user.boxes()[0].box.title, kPrintingTitle);
     EXPECT_EQ(print::printers().current_name(), "Office Laser");
 }
 
