@@ -1,9 +1,10 @@
 #pragma once
 // Palvera's two chart selections over the shared family
-// (common/chart_selections.h). The statement pie selection (FinancePlots) lists the 119 statement lines
-// under their group titles; the income line selection (IncomePlots) the six
-// lines of the income simulation. The ticks are kept per scenario in a selection
-// file that closing the window writes and opening it reads back.
+// (common/chart_selections.h). The statement pie selection (FinancePlots)
+// lists the 119 statement lines under their group titles; the income line
+// selection (IncomePlots) the six lines of the income simulation. The ticks
+// are kept per scenario in a selection file that closing the window writes
+// and opening it reads back.
 #include "almgui/core/screen_module.h"
 #include "common/chart_selections.h"
 
