@@ -100,10 +100,7 @@ const bool tables_reset_registered = rt::register_state_reset("bond tables", res
 }  // namespace
 
 void reset_bond_tables() {
-    // Built on the heap and moved in: the two schedule tables are too large
-    // for a temporary on the stack.
-    auto fresh = std::make_unique<BondTables>();
-    bond_tables() = std::move(*fresh);
+    bond_tables() = BondTables{};
     interest_paid_list.clear();
 }
 

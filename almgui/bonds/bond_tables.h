@@ -8,6 +8,7 @@
 // 1..40 (index 0 unused) and move with the rows when the grid is sorted or a
 // row deleted.
 #include <array>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -38,13 +39,47 @@ struct StepSchedule {
 // dated pairs of rates): start date, coupon cap and yield cap per cap.
 using CapSchedule = StepSchedule;
 
+// A schedule for each grid row (index 0 unused), whose memory is taken on
+// first use: a thousand rows of schedules are over half a megabyte, which a
+// start that never shows a 1A or 1C row would otherwise clear page by page.
+// A copy holds rows of its own; a table never used holds the defaults.
+template <class T, size_t N>
+class RowSchedules {
+public:
+    RowSchedules() = default;
+    RowSchedules(const RowSchedules& o) : rows_(o.rows_ ? std::make_unique<std::array<T, N>>(*o.rows_) : nullptr) {}
+    RowSchedules& operator=(const RowSchedules& o) {
+        if (this != &o) rows_ = o.rows_ ? std::make_unique<std::array<T, N>>(*o.rows_) : nullptr;
+        return *this;
+    }
+    RowSchedules(RowSchedules&&) noexcept = default;
+    RowSchedules& operator=(RowSchedules&&) noexcept = default;
+
+    T& operator[](size_t i) { return all()[i]; }
+    const T& operator[](size_t i) const { return all()[i]; }
+    T* data() { return all().data(); }
+    const T* data() const { return all().data(); }
+    T* begin() { return data(); }
+    T* end() { return data() + N; }
+    const T* begin() const { return data(); }
+    const T* end() const { return data() + N; }
+    static constexpr size_t size() { return N; }
+
+private:
+    std::array<T, N>& all() const {
+        if (!rows_) rows_ = std::make_unique<std::array<T, N>>();
+        return *rows_;
+    }
+    mutable std::unique_ptr<std::array<T, N>> rows_;
+};
+
 // The 1A and 1C tables, one struct registered for reset.
 struct BondTables {
     // Rows of the Part 1A grid and records of frbonds.dat.
     Integer part1a_row_count = 0;
     // The schedule of every grid row (stepup_count, stepup_month, ... of row
     // r are the fields of stepup_schedule[r]).
-    std::array<StepSchedule, part1a_max_rows + 1> stepup_schedule{};
+    RowSchedules<StepSchedule, part1a_max_rows + 1> stepup_schedule;
     // The one row the step-up table screen edits.
     StepSchedule stepup_work{};
     // Grid row and column-1 text of the row handed to the step-up table
@@ -62,7 +97,7 @@ struct BondTables {
 
     // Rows of the Part 1C grid and records of vrbonds.dat.
     Integer part1c_row_count = 0;
-    std::array<CapSchedule, part1c_max_rows + 1> cap_schedule{};
+    RowSchedules<CapSchedule, part1c_max_rows + 1> cap_schedule;
     // The one row the cap table edits.
     CapSchedule cap_work{};
     // Grid row and column-1 text of the row handed to the cap table.

@@ -428,9 +428,19 @@ bool same_name(std::string_view a, std::string_view b) {
 std::string resolve(const std::string& folder, std::string_view name) {
     std::string exact = join(folder, name);
     if (name.empty() || is_entry(exact)) return exact;
-    for (const std::string& n : entry_names(folder))
-        if (same_name(n, name) && !detail::is_temporary_name(n)) return join(folder, n);
-    return exact;
+    // Most names looked up this way are not there at all (a file a save is
+    // about to create): one pass over the folder, keeping only the first
+    // match in name order, as a sorted listing would give it.
+    DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!d) return exact;
+    std::string found;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view n = e->d_name;
+        if (n == "." || n == ".." || !same_name(n, name) || detail::is_temporary_name(n)) continue;
+        if (found.empty() || n < found) found = n;
+    }
+    ::closedir(d);
+    return found.empty() ? exact : join(folder, found);
 }
 
 std::string resolve_path(const std::string& base, std::string_view relative) {

@@ -45,6 +45,14 @@ TEST_F(FilesTest, ResolveFindsANameWithoutRegardToCaseAndKeepsTheDiskSpelling) {
     EXPECT_TRUE(rt::exists_entry(at("Alm01")));
 }
 
+// Several spellings of one name on a case-sensitive disk: always the same
+// one, the first in name order, whatever order the folder lists them in.
+TEST_F(FilesTest, ResolveOfANameSpelledSeveralWaysTakesTheFirstInNameOrder) {
+    for (const char* name : {"frbonds.Dat", "Frbonds.DAT", "FRBONDS.dat", "frBonds.dat"}) dir.write(name, "");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(rt::resolve(root(), "frbonds.dat"), at("FRBONDS.dat"));
+    EXPECT_EQ(rt::resolve(root(), "frbonds.Dat"), at("frbonds.Dat")) << "an exact match wins";
+}
+
 TEST_F(FilesTest, ResolvePathTakesTheOldRelativeNames) {
     fs::create_directories(dir / "Reports");
     dir.write("Reports/RPORTS01.CTL", "x");
