@@ -3,7 +3,8 @@
 // report libraries read, in the order of key_files_fuzzed below, and every
 // output is made from them. Besides what the sanitizers see, a finding is a
 // report whose markup holds a code the stand-ins never write (a backslash
-// or a control character let through from the inputs).
+// or a control character let through from the inputs) or a chart file that
+// is not the chart window's count of finite numbers.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,25 @@ void check_markup(const std::string& name, const std::string& report) {
     }
 }
 
+// The chart window reads a chart file as so many numbers and stops at the
+// first entry that is none.
+void check_chart(const std::string& name, const std::string& bytes, size_t count) {
+    size_t values = 0;
+    std::string token;
+    for (size_t i = 0; i <= bytes.size(); ++i) {
+        const char c = i < bytes.size() ? bytes[i] : ' ';
+        if (c != ' ' && c != '\r' && c != '\n') {
+            token += c;
+            continue;
+        }
+        if (token.empty()) continue;
+        if (!key::number_of(token)) tessaly::fuzz::fail(name.c_str(), "a finite number", token);
+        ++values;
+        token.clear();
+    }
+    if (values != count) tessaly::fuzz::fail(name.c_str(), std::to_string(count), std::to_string(values));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -54,8 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         start = end + 1;
     }
     const key::RatioRun run(staged);
-    for (const auto& [name, bytes] : run.outputs())
+    for (const auto& [name, bytes] : run.outputs()) {
         if (name.size() > 4 && name.substr(name.size() - 4) == ".rpt") check_markup(name, bytes);
+        if (name == "krinput.grf") check_chart(name, bytes, 32 * 16);
+        if (name == "krratio.grf") check_chart(name, bytes, 59 * 10);
+    }
     for (const key::InputReport& report : key::input_reports())
         check_markup(report.entry, key::input_report_text(report, staged));
     return 0;

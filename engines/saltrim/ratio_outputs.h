@@ -47,7 +47,10 @@ inline Ratios stand_in_ratios(const Values& part1) {
         for (size_t c = 1; c <= kRatioQuarters; ++c) {
             const std::optional<double> n = part1.at((line - 1) * kQuarters + c - 1);
             const std::optional<double> d = part1.at((of - 1) * kQuarters + c - 1);
-            if (n && d && *d != 0) r.v[k - 1][c - 1] = std::round(*n / *d * 10000.0) / 100.0;
+            if (!n || !d || *d == 0) continue;
+            // A share of extreme figures can overflow; it is then no figure.
+            const double share = std::round(*n / *d * 10000.0) / 100.0;
+            if (std::isfinite(share)) r.v[k - 1][c - 1] = share;
         }
     }
     return r;

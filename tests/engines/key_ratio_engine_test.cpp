@@ -5,7 +5,9 @@
 // or hostile input is named or cleaned instead of failing the run.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -98,9 +100,15 @@ TEST_F(KeyRatioEngine, ReportsUseEveryCodeOfTheSetAndDonekeyComesLast) {
         EXPECT_LE(fs::last_write_time(program / name), done) << name;
     }
     EXPECT_EQ(faults_of(read_key_markup(run.output("donekey.rpt"))), "");
-    // Nothing but the outputs is left behind: no temporary of a write.
-    for (const auto& e : fs::directory_iterator(program.path()))
-        EXPECT_NE(e.path().extension(), ".part") << e.path();
+    // The engine leaves its outputs and nothing else in the working folder:
+    // no temporary of a write, nothing the run would not collect.
+    std::set<std::string> written;
+    for (const auto& e : fs::directory_iterator(program.path())) written.insert(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(run.keydata())) written.erase(e.path().filename().string());
+    written.erase("ident.dat");
+    written.erase("libsaltrim.so");
+    written.erase("keydata");
+    EXPECT_EQ(written, std::set<std::string>{});
 }
 
 // The chart files' layout is fixed: one record a series, oldest quarter first.
@@ -196,6 +204,31 @@ TEST_F(KeyRatioEngine, MissingOrShortInputsAreNamedInTheReportsAndTheRunStillEnd
         const KeyMarkup m = read_key_markup(one.output(c.report));
         EXPECT_EQ(faults_of(m), "");
         EXPECT_NE(m.all_text().find(c.says), std::string::npos) << m.all_text();
+    }
+}
+
+// The chart window stops at the first entry that is no number, so a chart
+// file holds numbers only, whatever the figures: a share of a huge figure
+// over a tiny one overflows.
+TEST_F(KeyRatioEngine, ExtremeFiguresStillGiveChartFilesOfFiniteNumbers) {
+    auto files = KeyData{}.files();
+    std::string keyfinc;
+    for (int line = 1; line <= 32; ++line) {
+        for (int c = 0; c < 16; ++c) keyfinc += line == 1 ? " 1e300 " : line == 8 ? " 1e-300 " : " 0 ";
+        keyfinc += "\r\n";
+    }
+    files["keyfinc.dat"] = keyfinc;
+    run.lay(files);
+    run.analyze();
+    for (const auto& [file, count] : {std::pair<const char*, int>{"krinput.grf", 512}, {"krratio.grf", 590}}) {
+        SCOPED_TRACE(file);
+        rt::TextReader in = rt::TextReader::from_bytes(run.output(file), file);
+        int values = 0;
+        while (!in.eof()) {
+            EXPECT_TRUE(std::isfinite(in.input_number_strict()));
+            ++values;
+        }
+        EXPECT_EQ(values, count);
     }
 }
 
