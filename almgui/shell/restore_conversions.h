@@ -1,0 +1,46 @@
+#pragma once
+// What a restore writes in place of three files of a backup: the prepayment
+// modes of Part 8 and the seasonality modes of Part 9, each with the
+// program's standard modes put back and the user's own modes kept, and the
+// chart of accounts with its fixed first line. Every restore screen calls
+// these same conversions.
+//
+// They see each file as lines of text, never as values: a line kept is
+// written as it was read, and every line written ends with CR LF. A
+// conversion never writes a shorter file than a complete one: an input too
+// short for it throws RestoreConversionError and gives nothing.
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace tessaly::alm {
+
+// A backup's file that a conversion cannot take; what() names the file.
+class RestoreConversionError : public std::runtime_error {
+public:
+    RestoreConversionError(std::string file, const std::string& what)
+        : std::runtime_error(what), file_(std::move(file)) {}
+    const std::string& file() const { return file_; }
+
+private:
+    std::string file_;
+};
+
+// The 24 modes of prepay.dat: P-2 to P-4, P-8 to P-10, P-14 to P-16 and P-20
+// to P-22 written as the standard modes, the twelve others as read. Lines
+// past the 24th are dropped.
+std::string restore_pt_8(std::string_view prepay_dat);
+// The 24 modes of season.dat: S-1 to S-4 of each group of six written as the
+// standard modes, S-5 and S-6 of each as read.
+std::string restore_pt_9(std::string_view season_dat);
+// financex.ttl with line 1 the fixed cash line and every later line as read.
+std::string restore_finance_titles(std::string_view financex_ttl);
+
+// The fixed first line of the restored chart of accounts.
+inline constexpr std::string_view restored_cash_title = "  1,CASH                    ,CASH            ,";
+
+// The lines of a file as the runtime reads them (CR LF, LF or a lone CR
+// ends one; a Ctrl-Z ends the file).
+size_t count_text_lines(std::string_view bytes);
+
+}  // namespace tessaly::alm
