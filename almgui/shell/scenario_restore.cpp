@@ -76,7 +76,7 @@ std::optional<std::string> restore_target(int scenario, const std::string& sourc
     }
     if (scenario == current_scenario && data_entry_screen_open()) {
         tell_restore("Close the data-entry screens of scenario '" + name +
-                     "' before restoring into it: a screen left open would write its data over the restored files.");
+                     "' before restoring into it.\nA screen left open would write its data over the restored files.");
         return std::nullopt;
     }
     return target;
@@ -245,7 +245,7 @@ std::optional<std::string> restored_titles(const RestoreUnit& unit, Integer vers
     if (lines < needed)
         throw RestoreRefused("The backup's chart of accounts " + unit.found_name("financex.ttl") + " holds " +
                              std::to_string(lines) + " lines; data of version " + std::to_string(version) + " need " +
-                             std::to_string(needed) + ". Nothing was restored.");
+                             std::to_string(needed) + ".\nNothing was restored.");
     return restore_finance_titles(*bytes);
 }
 
@@ -253,7 +253,7 @@ void stage_backup_set(RestoreUnit& unit, const std::string& source, Integer vers
     for (const std::string& needed : files_the_upgrade_converts(version, source))
         if (!rt::exists_file(rt::resolve(source, needed)))
             throw RestoreRefused("The backup in " + source + " holds no " + needed + ", which its data of version " +
-                                 std::to_string(version) + " need to be brought up to date. Nothing was restored.");
+                                 std::to_string(version) + " need to be brought up to date.\nNothing was restored.");
     const std::optional<std::string> titles = restored_titles(unit, version);
     // The statement notes belong to the data they were written for: the
     // backup's, or none.
@@ -290,7 +290,7 @@ void restore_scenario(FolderPicker& screen) {
         tell_restore(e.what());
         return;
     } catch (const RestoreConversionError& e) {
-        tell_restore(std::string(e.what()) + " Nothing was restored.");
+        tell_restore(std::string(e.what()) + "\nNothing was restored.");
         return;
     }
     // Whichever scenario was the target, the current one is opened again:
