@@ -1,6 +1,7 @@
 #include "almgui/screens/screen_list.h"
 
 #include "almgui/shell/backup_screens.h"
+#include "almgui/shell/older_restores.h"
 #include "almgui/shell/scenario_restore.h"
 #include "almgui/bonds/fixed_rate_bonds.h"
 #include "almgui/bonds/variable_rate_bonds.h"
@@ -134,6 +135,7 @@ std::vector<ScreenModule> screen_modules() {
         backup_graphs_module(),
         restore_graphs_module(),
         restore_module(),
+        restore_ver_91t20_module(),
     };
 }
 

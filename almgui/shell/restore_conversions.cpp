@@ -3,6 +3,9 @@
 #include <array>
 #include <vector>
 
+#include "common/data_files.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/numbers.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::alm {
@@ -98,6 +101,117 @@ std::string restore_finance_titles(std::string_view financex_ttl) {
         throw RestoreConversionError("financex.ttl", "financex.ttl of the backup is empty: it holds no chart of accounts.");
     lines.front() = restored_cash_title;
     return joined(lines);
+}
+
+// ---- frmbs.dat of version 8 ---------------------------------------------------------
+
+RestoreStatementDate restore_statement_date(std::string_view almdates_dat) {
+    rt::TextReader in = rt::TextReader::from_bytes(std::string(almdates_dat));
+    RestoreStatementDate d;
+    long day = 0;
+    try {
+        d.month = in.input_long();
+        day = in.input_long();
+        d.year_2digit = in.input_long();
+    } catch (const rt::RuntimeError&) {
+        d.month = 0;
+    }
+    if (d.month < 1 || d.month > 12 || day < 1 || day > 31 || d.year_2digit < 0 || d.year_2digit > 99)
+        throw RestoreConversionError("almdates.dat", "almdates.dat holds no statement date of month, day and year.");
+    d.key = common::expand_year(d.year_2digit) * 10000L + d.month * 100 + day;
+    return d;
+}
+
+namespace {
+
+constexpr size_t frmbs_texts = 12 + 1 + 24 + 1;
+constexpr size_t frmbs_v8_values = 21;
+
+size_t values_after_texts(const std::string& line) {
+    if (line.size() < frmbs_texts) return 0;
+    size_t count = 0;
+    bool in_value = false;
+    for (size_t i = frmbs_texts; i < line.size(); ++i) {
+        const bool blank = line[i] == ' ' || line[i] == '\t';
+        if (!blank && !in_value) ++count;
+        in_value = !blank;
+    }
+    return count;
+}
+
+// Whether the count line and every record it counts are there, each record
+// with the values of the version 8 layout.
+bool complete_v8_frmbs(const std::vector<std::string>& lines) {
+    if (lines.size() < 2) return false;
+    rt::TextReader count_line = rt::TextReader::from_bytes(lines[1]);
+    long count = 0;
+    try {
+        count = count_line.input_long();
+    } catch (const rt::RuntimeError&) {
+        return false;
+    }
+    if (count < 0 || lines.size() < 2 + static_cast<size_t>(count)) return false;
+    for (long r = 0; r < count; ++r)
+        if (values_after_texts(lines[2 + static_cast<size_t>(r)]) != frmbs_v8_values) return false;
+    return true;
+}
+
+}  // namespace
+
+bool frmbs_holds_version_8_records(std::string_view frmbs_dat) { return complete_v8_frmbs(text_lines(frmbs_dat)); }
+
+std::string restore_pt_1b(std::string_view frmbs_dat, const RestoreStatementDate* date) {
+    const std::vector<std::string> lines = text_lines(frmbs_dat);
+    if (!complete_v8_frmbs(lines))
+        throw RestoreConversionError("frmbs.dat", "frmbs.dat of the backup does not hold each of its counted records "
+                                                  "with the 21 values of version 8.");
+    // The validity and the count as read.
+    std::string out = lines[0] + "\r\n" + lines[1] + "\r\n";
+    const rt::Long count = rt::TextReader::from_bytes(lines[1]).input_long();
+    for (rt::Long r = 0; r < count; ++r) {
+        rt::TextReader in = rt::TextReader::from_bytes(lines[2 + static_cast<size_t>(r)]);
+        const auto field = [&out](const std::string& printed) { out += printed + " "; };
+        const std::string id = in.input_chars(12);
+        in.input_chars(1);
+        const std::string issuer = in.input_chars(24);
+        in.input_chars(1);
+        out += id + " " + issuer + " ";
+        field(rt::print_form(in.input_integer()));  // line number
+        field(rt::print_form(in.input_single()));   // face value
+        const rt::Long maturity_month = in.input_long();
+        const rt::Long maturity_day = in.input_long();
+        const rt::Long maturity_year = in.input_long();
+        for (const rt::Long v : {maturity_month, maturity_day, maturity_year}) field(rt::print_form(v));
+        for (int i = 0; i < 3; ++i) field(rt::print_form(in.input_single()));  // coupon, yield, factor
+        const rt::Integer type = in.input_integer();
+        field(rt::print_form(type));
+        rt::Long term_years = in.input_long(), term_months = in.input_long();
+        rt::Long orig_month = in.input_long(), orig_year = in.input_long();
+        rt::Long io_month = 0, io_year = 0;
+        if (type == 3) {
+            if (!date)
+                throw RestoreConversionError("almdates.dat", "The DUS bonds of frmbs.dat need the statement date, "
+                                                             "which neither the backup nor the scenario holds.");
+            term_years = 30;
+            term_months = 0;
+            const rt::Long year = common::expand_year(maturity_year) - 10;
+            const rt::Long key = year * 10000 + maturity_month * 100;
+            if (key > date->key) {
+                orig_month = static_cast<rt::Long>(date->month);
+                orig_year = static_cast<rt::Long>(date->year_2digit);
+            } else {
+                orig_month = maturity_month;
+                orig_year = year % 100;
+            }
+            io_month = orig_month;
+            io_year = orig_year;
+        }
+        for (const rt::Long v : {orig_month, orig_year, term_years, term_months, io_month, io_year})
+            field(rt::print_form(v));
+        for (int i = 0; i < 7; ++i) field(rt::print_form(in.input_integer()));
+        out += rt::print_form(in.input_single()) + "\r\n";
+    }
+    return out;
 }
 
 }  // namespace tessaly::alm

@@ -36,6 +36,31 @@ std::string restore_pt_9(std::string_view season_dat);
 // financex.ttl with line 1 the fixed cash line and every later line as read.
 std::string restore_finance_titles(std::string_view financex_ttl);
 
+// ---- frmbs.dat of version 8 ---------------------------------------------------------
+
+// The statement date a conversion works from, read from the almdates.dat
+// being restored into local values (the program's own date is not used).
+struct RestoreStatementDate {
+    long month = 0;
+    long year_2digit = 0;
+    long key = 0;  // yyyymmdd
+};
+// Throws RestoreConversionError naming almdates.dat when it holds no valid date.
+RestoreStatementDate restore_statement_date(std::string_view almdates_dat);
+
+// True when every counted record of frmbs.dat holds the 21 values of the
+// version 8 layout after its two texts (and the file holds every record).
+bool frmbs_holds_version_8_records(std::string_view frmbs_dat);
+
+// frmbs.dat of version 8 in the layout of data version 910: each record
+// gains the interest-only end date, and its original term and origination
+// date change places. A DUS bond (type 3) gets a term of 30 years and an
+// origination date ten years before its maturity, or the statement date
+// when that lies later; `date` is read only for such a record (nullptr
+// then refuses the file, naming almdates.dat). Throws RestoreConversionError
+// for a file that is not complete in the version 8 layout.
+std::string restore_pt_1b(std::string_view frmbs_dat, const RestoreStatementDate* date);
+
 // The fixed first line of the restored chart of accounts.
 inline constexpr std::string_view restored_cash_title = "  1,CASH                    ,CASH            ,";
 

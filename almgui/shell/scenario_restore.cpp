@@ -139,6 +139,13 @@ std::vector<std::string> files_the_upgrade_converts(Integer version, const std::
     return names;
 }
 
+void require_converted_files(const std::string& backup, Integer version) {
+    for (const std::string& needed : files_the_upgrade_converts(version, backup))
+        if (!rt::exists_file(rt::resolve(backup, needed)))
+            throw RestoreRefused("The backup in " + backup + " holds no " + needed + ", which its data of version " +
+                                 std::to_string(version) + " need to be brought up to date.\nNothing was restored.");
+}
+
 // ---- The restore unit ------------------------------------------------------------------
 
 struct RestoreUnit::State {
@@ -250,10 +257,7 @@ std::optional<std::string> restored_titles(const RestoreUnit& unit, Integer vers
 }
 
 void stage_backup_set(RestoreUnit& unit, const std::string& source, Integer version) {
-    for (const std::string& needed : files_the_upgrade_converts(version, source))
-        if (!rt::exists_file(rt::resolve(source, needed)))
-            throw RestoreRefused("The backup in " + source + " holds no " + needed + ", which its data of version " +
-                                 std::to_string(version) + " need to be brought up to date.\nNothing was restored.");
+    require_converted_files(source, version);
     const std::optional<std::string> titles = restored_titles(unit, version);
     // The statement notes belong to the data they were written for: the
     // backup's, or none.

@@ -46,6 +46,11 @@ std::optional<std::string> restore_target(int scenario, const std::string& sourc
 // content (staged rows still waiting for their screen).
 std::vector<std::string> files_the_upgrade_converts(Integer version, const std::string& backup);
 
+class RestoreRefused;
+// Throws RestoreRefused naming the first file of files_the_upgrade_converts
+// that the backup lacks.
+void require_converted_files(const std::string& backup, Integer version);
+
 // A restore stopped before anything was put in place; what() is the whole
 // message, naming the file.
 class RestoreRefused : public std::runtime_error {

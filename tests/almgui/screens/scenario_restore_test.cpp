@@ -17,6 +17,7 @@
 #include "almgui/screens/screen_list.h"
 #include "almgui/shell/folder_picker.h"
 #include "almgui/shell/main_menu.h"
+#include "almgui/shell/older_restores.h"
 #include "almgui/shell/open_scenario.h"
 #include "almgui/shell/restore_conversions.h"
 #include "almgui/statement/screen_rules.h"
@@ -460,6 +461,149 @@ TEST(RestoreConversions, TheChartOfAccountsGetsTheCashLineFirstAndKeepsTheRest) 
     EXPECT_BYTES_EQ(std::string(restored_cash_title) + "\r\n" + lines(118, "  n,TITLE"), out);
     EXPECT_BYTES_EQ(std::string(restored_cash_title) + "\r\n", restore_finance_titles("anything\r\n"));
     EXPECT_THROW(restore_finance_titles(""), RestoreConversionError);
+}
+
+TEST(RestoreConversions, Part1bRecordsGainTheInterestOnlyDateAndTradeTermForOrigination) {
+    struct Case {
+        const char* almdates;
+        const char* golden_file;
+    };
+    // A DUS bond maturing 6-15-15 dates from June 2005: after a statement of
+    // 12-31-04 it takes the statement date, from one of 6-30-05 on its own.
+    for (const Case c : {Case{"12\r\n31\r\n4\r\n", "restore/frmbs_910_dec04.dat"},
+                         Case{"6\r\n30\r\n5\r\n", "restore/frmbs_910_jun05.dat"}}) {
+        SCOPED_TRACE(c.golden_file);
+        const RestoreStatementDate date = restore_statement_date(c.almdates);
+        EXPECT_BYTES_EQ(read_bytes(golden(c.golden_file)),
+                        restore_pt_1b(read_bytes(fixture("restore/frmbs_v8.dat")), &date));
+    }
+}
+
+TEST(RestoreConversions, Part1bRefusesAFileThatIsNotCompleteInTheVersion8Layout) {
+    const std::string v8 = read_bytes(fixture("restore/frmbs_v8.dat"));
+    const std::string v910 = read_bytes(golden("restore/frmbs_910_jun05.dat"));
+    const RestoreStatementDate date = restore_statement_date("6\r\n30\r\n5\r\n");
+    EXPECT_TRUE(frmbs_holds_version_8_records(v8));
+    EXPECT_FALSE(frmbs_holds_version_8_records(v910));  // 23 values a record
+    const std::string one_short = v8.substr(0, v8.rfind(" 20\r\n")) + "\r\n";
+    const std::string a_record_short = v8.substr(0, v8.rfind("GNMA"));  // counts 3, holds 2
+    for (const std::string& bad : {v910, one_short, a_record_short, std::string("0\r\n")}) {
+        EXPECT_FALSE(frmbs_holds_version_8_records(bad));
+        EXPECT_THROW(restore_pt_1b(bad, &date), RestoreConversionError);
+    }
+    // Without a statement date only a DUS bond is refused.
+    EXPECT_THROW(restore_pt_1b(v8, nullptr), RestoreConversionError);
+    EXPECT_THROW(restore_statement_date("13\r\n1\r\n5\r\n"), RestoreConversionError);
+}
+
+// ---- Restore VER9.1T20 -------------------------------------------------------------------------
+
+class Restore91T20 : public ScenarioRestore {
+protected:
+    // A backup of data version 910 whose frmbs.dat still holds version 8
+    // records, with modes of the user's own and files the screen leaves.
+    fs::path backup_91t20() {
+        const fs::path b = backup("t20", "upgrade/scenario_910");
+        test::write_bytes(b / "frmbs.dat", read_bytes(fixture("restore/frmbs_v8.dat")));
+        test::write_bytes(b / "prepay.dat", read_bytes(fixture("restore/modes_user.dat")));
+        test::write_bytes(b / "season.dat", read_bytes(fixture("restore/modes_user.dat")));
+        test::write_bytes(b / "almdates.dat", "12\r\n31\r\n4\r\n");
+        test::write_bytes(b / "ALMPT12.RPT", "older report\r\n");
+        test::write_bytes(b / "pt1gttl.dat", "titles of the backup\r\n");  // past the 152 names
+        test::write_bytes(b / "MULTI3Z.RPT", "past the 152 names\r\n");
+        return b;
+    }
+    FolderPicker& restore_t20(int row) {
+        main->menu().item("restore_ver_91t20").on_click();  // hidden: no visible menu shows it
+        FolderPicker* s = picker_screen("RestoreVER91T20");
+        EXPECT_NE(s, nullptr);
+        EXPECT_TRUE(s->form().loaded());
+        s->folder_list().user_open("backups");
+        s->folder_list().user_open("t20");
+        s->form().get<forms::ListBox>("List1").user_select(row);
+        s->form().get<forms::CommandButton>("Command1").user_click();
+        return *s;
+    }
+};
+
+TEST_F(Restore91T20, OnlyA910BackupWithVersion8HoldingsIsTaken) {
+    struct Case {
+        const char* version;
+        bool version_8_records;
+    };
+    for (const Case c : {Case{"1000", true}, Case{"950", true}, Case{"1027", true}, Case{"910", false}}) {
+        SCOPED_TRACE(c.version);
+        fs::remove_all(folder / "backups" / "t20");
+        const fs::path b = backup_91t20();
+        test::write_bytes(b / "version.dat", std::string(c.version) + "\r\n");
+        if (!c.version_8_records) test::write_bytes(b / "frmbs.dat", read_bytes(golden("restore/frmbs_910_jun05.dat")));
+        const auto before = contents(folder / "ALM02");
+        user.answer_when(version_9_message, dialogs::Answer::OK);
+        FolderPicker& s = restore_t20(2);
+        EXPECT_EQ(shown(), std::vector<std::string>{version_9_message});
+        EXPECT_EQ(contents(folder / "ALM02"), before);
+        EXPECT_TRUE(s.form().loaded());
+        s.close();
+    }
+}
+
+TEST_F(Restore91T20, ItRestoresThe152NamesAndConvertsThe1BAnd8And9Files) {
+    const fs::path b = backup_91t20();
+    scenario_file("pt1gttl.dat", "titles of the target\r\n", 2);
+    scenario_file("finnotes.dat", "notes of the target\r\n", 2);
+    FolderPicker& s = restore_t20(2);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_FALSE(s.form().loaded());
+
+    EXPECT_BYTES_EQ(read_bytes(golden("restore/frmbs_910_dec04.dat")), scenario_bytes("frmbs.dat", 2));
+    EXPECT_BYTES_EQ(read_bytes(golden("restore/prepay_restored.dat")), scenario_bytes("PREPAY.DAT", 2));  // the target spells it so
+    EXPECT_BYTES_EQ(read_bytes(golden("restore/season_restored.dat")), scenario_bytes("season.dat", 2));
+    EXPECT_BYTES_EQ(read_bytes(b / "financex.ttl"), scenario_bytes("financex.ttl", 2));
+    EXPECT_BYTES_EQ(read_bytes(b / "shock.dat"), scenario_bytes("shock.dat", 2));
+    EXPECT_BYTES_EQ("older report\r\n", scenario_bytes("ALMPT12.RPT", 2));
+    EXPECT_BYTES_EQ("910\r\n", scenario_bytes("version.dat", 2));
+    EXPECT_BYTES_EQ("titles of the target\r\n", scenario_bytes("pt1gttl.dat", 2));
+    EXPECT_FALSE(fs::exists(folder / "ALM02" / "MULTI3Z.RPT"));
+    EXPECT_FALSE(fs::exists(folder / "ALM02" / "finnotes.dat"));
+}
+
+// The type 3 rule dates from the almdates.dat being restored, whichever
+// scenario is the target and whatever date the current one has.
+TEST_F(Restore91T20, TheDusRuleTakesTheRestoredStatementDate) {
+    open_scenario_data();  // the current scenario's date, 3-31-05
+    const fs::path b = backup_91t20();
+    test::write_bytes(b / "almdates.dat", "6\r\n30\r\n5\r\n");
+    restore_t20(2);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_BYTES_EQ(read_bytes(golden("restore/frmbs_910_jun05.dat")), scenario_bytes("frmbs.dat", 2));
+
+    // Without a date of its own the backup takes the target's.
+    fs::remove(b / "almdates.dat");
+    scenario_file("almdates.dat", "12\r\n31\r\n4\r\n", 2);
+    restore_t20(2);
+    EXPECT_BYTES_EQ(read_bytes(golden("restore/frmbs_910_dec04.dat")), scenario_bytes("frmbs.dat", 2));
+    EXPECT_EQ(statement_month, 3);
+}
+
+TEST_F(Restore91T20, IntoTheCurrentScenarioTheUpgradeTakesItOnTo1027) {
+    backup_91t20();
+    user.answer_when("Data has been restored from Ver 9.2", dialogs::Answer::OK);
+    FolderPicker& s = restore_t20(1);
+    EXPECT_FALSE(s.form().loaded());
+    EXPECT_EQ(shown().size(), 1u);  // the upgrade's reminder, once
+    EXPECT_EQ(read_data_version(full("ALM01")), current_data_version);
+    EXPECT_EQ(current_scenario, 1);
+}
+
+TEST_F(Restore91T20, ABackupLackingAFileTheUpgradeConvertsIsRefused) {
+    const fs::path b = backup_91t20();
+    fs::remove(b / "decay.dat");
+    const auto before = contents(folder / "ALM02");
+    user.answer_when("holds no decay.dat", dialogs::Answer::OK);
+    FolderPicker& s = restore_t20(2);
+    EXPECT_EQ(shown().size(), 1u);
+    EXPECT_EQ(contents(folder / "ALM02"), before);
+    EXPECT_TRUE(s.form().loaded());
 }
 
 }  // namespace
