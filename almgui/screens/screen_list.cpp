@@ -136,6 +136,7 @@ std::vector<ScreenModule> screen_modules() {
         restore_graphs_module(),
         restore_module(),
         restore_ver_91t20_module(),
+        restore_ver_8_module(),
     };
 }
 

@@ -13,4 +13,11 @@ class FolderPicker;
 void restore_ver_91t20(FolderPicker& screen);
 ScreenModule restore_ver_91t20_module();
 
+// "&Restore" of Restore Ver 8: a backup of version 8 (data version 801 to
+// 899) with its files converted to the layouts of data version 910.
+void restore_ver_8(FolderPicker& screen);
+ScreenModule restore_ver_8_module();
+
+inline constexpr const char* version_8_message = "The data in the source directory is not from Version 8 ";
+
 }  // namespace tessaly::alm

@@ -1,6 +1,7 @@
 #include "almgui/shell/restore_conversions.h"
 
 #include <array>
+#include <type_traits>
 #include <vector>
 
 #include "common/data_files.h"
@@ -210,6 +211,259 @@ std::string restore_pt_1b(std::string_view frmbs_dat, const RestoreStatementDate
             field(rt::print_form(v));
         for (int i = 0; i < 7; ++i) field(rt::print_form(in.input_integer()));
         out += rt::print_form(in.input_single()) + "\r\n";
+    }
+    return out;
+}
+
+}  // namespace tessaly::alm
+
+namespace tessaly::alm {
+
+namespace {
+
+// The fields of one line as the old runtime's Input # reads them, checked
+// against the layout: a field missing or one too many refuses the file.
+class LineFields {
+public:
+    LineFields(std::string line, const char* file, size_t line_number)
+        : line_(std::move(line)), file_(file), number_(line_number) {}
+
+    std::string chars(size_t n) {
+        if (at_ + n > line_.size()) refuse();
+        std::string s = line_.substr(at_, n);
+        at_ += n;
+        return s;
+    }
+    // One character after blanks.
+    std::string code() {
+        skip_blanks();
+        return chars(1);
+    }
+    std::string token() {
+        skip_blanks();
+        const size_t start = at_;
+        while (at_ < line_.size() && line_[at_] != ' ' && line_[at_] != '\t') ++at_;
+        if (at_ == start) refuse();
+        return line_.substr(start, at_ - start);
+    }
+    rt::Integer integer() { return number([](rt::TextReader& r) { return r.input_integer(); }); }
+    rt::Long whole() { return number([](rt::TextReader& r) { return r.input_long(); }); }
+    rt::Single single() { return number([](rt::TextReader& r) { return r.input_single(); }); }
+    void end() {
+        skip_blanks();
+        if (at_ != line_.size()) refuse();
+    }
+
+private:
+    template <class F>
+    std::invoke_result_t<F, rt::TextReader&> number(F read) {
+        rt::TextReader r = rt::TextReader::from_bytes(token());
+        try {
+            return read(r);
+        } catch (const rt::RuntimeError&) {
+            refuse();
+        }
+    }
+    void skip_blanks() {
+        while (at_ < line_.size() && (line_[at_] == ' ' || line_[at_] == '\t')) ++at_;
+    }
+    [[noreturn]] void refuse() const {
+        throw RestoreConversionError(file_, std::string(file_) + " of the backup does not hold line " +
+                                                std::to_string(number_) + " in the layout of version 8.");
+    }
+
+    std::string line_;
+    const char* file_;
+    size_t number_;
+    size_t at_ = 0;
+};
+
+std::vector<std::string> lines_of(std::string_view bytes, const char* file, size_t at_least) {
+    std::vector<std::string> lines = text_lines(bytes);
+    if (lines.size() < at_least)
+        throw RestoreConversionError(file, std::string(file) + " of the backup holds " + std::to_string(lines.size()) +
+                                               " lines; version 8 wrote " + std::to_string(at_least) + ".");
+    return lines;
+}
+
+// A holdings file: the validity and the count as read, then each record
+// converted by `record`.
+template <class F>
+std::string convert_holdings(std::string_view bytes, const char* file, F record) {
+    const std::vector<std::string> lines = lines_of(bytes, file, 2);
+    LineFields count_line(lines[1], file, 2);
+    const rt::Long count = count_line.whole();
+    count_line.end();
+    if (count < 0 || lines.size() < 2 + static_cast<size_t>(count))
+        throw RestoreConversionError(file, std::string(file) + " of the backup counts " + std::to_string(count) +
+                                               " records and holds fewer.");
+    std::string out = lines[0] + "\r\n" + lines[1] + "\r\n";
+    for (size_t r = 0; r < static_cast<size_t>(count); ++r) {
+        LineFields in(lines[2 + r], file, 3 + r);
+        out += record(in) + "\r\n";
+    }
+    return out;
+}
+
+template <class T>
+std::string with_blank(T value) {
+    return rt::print_form(value) + " ";
+}
+
+}  // namespace
+
+std::string restore_pt_1c(std::string_view vrbonds_dat) {
+    return convert_holdings(vrbonds_dat, "vrbonds.dat", [](LineFields& in) {
+        std::string out = in.chars(12) + " ";
+        in.chars(1);
+        out += in.chars(24) + " ";
+        in.chars(1);
+        out += with_blank(in.integer());
+        out += with_blank(in.single());
+        out += "1 ";  // investment type: a plain variable-rate bond
+        for (int i = 0; i < 3; ++i) out += with_blank(in.integer());
+        out += with_blank(in.single());
+        out += with_blank(in.single());
+        out += with_blank(in.integer());
+        out += with_blank(in.single());
+        out += with_blank(in.integer());
+        out += "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ";  // LIBOR type, flip date, LIBOR terms, call
+        out += rt::print_form(in.single());
+        in.end();
+        return out;
+    });
+}
+
+namespace {
+
+// The records of 1E and 1F: the description, then `before` values as read
+// (the method code among them mapped), the further term twice, the rest.
+std::string business_loan_record(LineFields& in, rt::Integer old_per_100, int integers_before_term, int rest_count,
+                                 const std::vector<char>& rest_types) {
+    std::string out = in.chars(24) + " ";
+    out += with_blank(in.integer());  // statement line
+    out += with_blank(in.single());   // balance
+    rt::Integer method = in.integer();
+    if (method == old_per_100) method = static_cast<rt::Integer>(old_per_100 + 1);
+    out += with_blank(method);
+    out += with_blank(in.single());  // amount per 100
+    for (int i = 0; i < integers_before_term; ++i) out += with_blank(in.integer());
+    const rt::Integer years = in.integer();
+    const rt::Integer months = in.integer();
+    out += with_blank(years) + with_blank(months) + with_blank(years) + with_blank(months);
+    for (int i = 0; i < rest_count; ++i) {
+        const bool last = i == rest_count - 1;
+        const std::string v = rest_types[static_cast<size_t>(i)] == 'i' ? rt::print_form(in.integer())
+                                                                        : rt::print_form(in.single());
+        out += last ? v : v + " ";
+    }
+    in.end();
+    return out;
+}
+
+}  // namespace
+
+std::string restore_pt_1e(std::string_view frmbls_dat) {
+    return convert_holdings(frmbls_dat, "frmbls.dat", [](LineFields& in) {
+        // Yield, factor, date first offered, prepayment rate, risk weight.
+        return business_loan_record(in, 5, 2, 6, {'s', 's', 'i', 'i', 's', 's'});
+    });
+}
+
+std::string restore_pt_1f(std::string_view vrmbls_dat) {
+    return convert_holdings(vrmbls_dat, "vrmbls.dat", [](LineFields& in) {
+        // Yield, factor, date first offered, repricing basis, month and
+        // interval, cap, lifetime rate, floor, prepayment rate, risk weight.
+        return business_loan_record(in, 7, 4, 13, {'s', 's', 'i', 'i', 'i', 'i', 'i', 'i', 's', 's', 's', 's', 's'});
+    });
+}
+
+std::string restore_pt_5a(std::string_view shock_dat) {
+    const std::vector<std::string> lines = lines_of(shock_dat, "shock.dat", 13);
+    std::string out = lines[0] + "\r\n0\r\n" + lines[1] + "\r\n0\r\n0\r\n";
+    for (size_t i = 2; i < 13; ++i) out += lines[i] + "\r\n";
+    return out + "50\r\n4\r\n35\r\n6\r\n";
+}
+
+std::string restore_pt_5c(std::string_view fmvinc_dat) {
+    const std::vector<std::string> lines = lines_of(fmvinc_dat, "fmvinc.dat", 88);
+    std::string out;
+    for (size_t r = 0; r < 88; ++r) {
+        LineFields in(lines[r], "fmvinc.dat", r + 1);
+        const rt::Single yield = in.single();
+        const rt::Integer mode = in.integer();
+        const rt::Single rate_or_par = in.single();
+        out += rt::print_form(yield) + rt::print_form(mode);
+        out += mode == 1 ? rt::print_form(rate_or_par) + rt::print_form(rt::Single{100})
+                         : rt::print_form(yield) + rt::print_form(rate_or_par);
+        out += rt::print_form(in.integer());
+        for (int i = 0; i < 3; ++i) out += rt::print_form(in.single());
+        out += rt::print_form(in.whole());
+        out += rt::print_form(in.whole());
+        in.end();
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::string restore_pt_6(std::string_view frate_dat) {
+    const std::vector<std::string> lines = lines_of(frate_dat, "frate.dat", 24);
+    std::string out;
+    for (size_t r = 0; r < 24; ++r) {
+        LineFields in(lines[r], "frate.dat", r + 1);
+        // One read a statement: the fields come in the order of the line.
+        out += with_blank(in.integer());
+        out += with_blank(in.single());
+        for (int i = 0; i < 2; ++i) out += with_blank(in.whole());
+        out += with_blank(in.integer());
+        out += with_blank(in.single());
+        for (int i = 0; i < 2; ++i) out += with_blank(in.whole());
+        std::string balloon = with_blank(in.whole());
+        balloon += with_blank(in.whole());
+        out += balloon + balloon;
+        for (int i = 0; i < 3; ++i) out += with_blank(in.integer());
+        out += with_blank(in.single());
+        in.end();
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::string restore_pt_7(std::string_view vrate_dat) {
+    const std::vector<std::string> lines = lines_of(vrate_dat, "vrate.dat", 18);
+    std::string out;
+    for (size_t r = 0; r < 18; ++r) {
+        LineFields in(lines[r], "vrate.dat", r + 1);
+        out += with_blank(in.integer());
+        out += with_blank(in.single());
+        for (int i = 0; i < 2; ++i) out += with_blank(in.whole());
+        out += with_blank(in.integer());
+        out += with_blank(in.single());
+        for (int i = 0; i < 4; ++i) out += with_blank(in.whole());
+        std::string balloon = with_blank(in.whole());
+        balloon += with_blank(in.whole());
+        out += balloon + balloon;
+        out += in.code() + " ";
+        out += with_blank(in.integer());
+        for (int i = 0; i < 2; ++i) out += with_blank(in.whole());
+        out += in.token() + " ";  // copied as read
+        for (int i = 0; i < 3; ++i) out += with_blank(in.integer());
+        out += with_blank(in.single());
+        in.end();
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::string restore_mbllines(std::string_view mbllines_dat) {
+    const std::vector<std::string> lines = lines_of(mbllines_dat, "mbllines.dat", 9);
+    std::string out;
+    for (size_t r = 0; r < 9; ++r) {
+        LineFields in(lines[r], "mbllines.dat", r + 1);
+        const rt::Integer portfolio = in.integer();
+        const rt::Integer parameters = in.integer();
+        in.end();
+        out += rt::print_form(portfolio) + rt::print_form(rt::Integer{0}) + rt::print_form(parameters) + "\r\n";
     }
     return out;
 }

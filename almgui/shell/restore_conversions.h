@@ -69,3 +69,30 @@ inline constexpr std::string_view restored_cash_title = "  1,CASH               
 size_t count_text_lines(std::string_view bytes);
 
 }  // namespace tessaly::alm
+
+namespace tessaly::alm {
+
+// ---- The other version 8 files -------------------------------------------------------
+// Each takes the version 8 file of the backup and gives it in the layout of
+// data version 910; a file that is not complete for its layout (every
+// counted record; 13, 88, 24, 18 and 9 lines) throws RestoreConversionError.
+
+// vrbonds.dat: each record gains the sixteen values of the floating-rate
+// kinds, set to their neutral values, and investment type 1.
+std::string restore_pt_1c(std::string_view vrbonds_dat);
+// frmbls.dat: "$ per 100" (5) becomes 6; the one further term becomes both
+// the interest-only and the balloon term.
+std::string restore_pt_1e(std::string_view frmbls_dat);
+// vrmbls.dat: "$ per 100" (7) becomes 8; the further term as for 1E.
+std::string restore_pt_1f(std::string_view vrmbls_dat);
+// shock.dat: the four index-rate lines and the four stress lines added.
+std::string restore_pt_5a(std::string_view shock_dat);
+// fmvinc.dat: the market rate and the % of par each in a field of its own.
+std::string restore_pt_5c(std::string_view fmvinc_dat);
+// frate.dat and vrate.dat: the balloon term repeated as the interest-only term.
+std::string restore_pt_6(std::string_view frate_dat);
+std::string restore_pt_7(std::string_view vrate_dat);
+// mbllines.dat: the individual-loan switch (off) between the two of version 8.
+std::string restore_mbllines(std::string_view mbllines_dat);
+
+}  // namespace tessaly::alm

@@ -606,5 +606,241 @@ TEST_F(Restore91T20, ABackupLackingAFileTheUpgradeConvertsIsRefused) {
     EXPECT_TRUE(s.form().loaded());
 }
 
+// ---- The other version 8 conversions ----------------------------------------------------------
+
+// The values of a line after its first `texts` characters.
+std::vector<std::string> values_of(const std::string& line, size_t texts = 0) {
+    std::vector<std::string> v;
+    std::string word;
+    for (size_t i = texts; i <= line.size(); ++i) {
+        if (i == line.size() || line[i] == ' ') {
+            if (!word.empty()) v.push_back(word);
+            word.clear();
+        } else {
+            word += line[i];
+        }
+    }
+    return v;
+}
+std::vector<std::string> split(const std::string& words) { return values_of(words); }
+std::vector<std::string> lines_out(const std::string& bytes) {
+    std::vector<std::string> out;
+    for (size_t at = 0; at < bytes.size();) {
+        const size_t end = bytes.find("\r\n", at);
+        EXPECT_NE(end, std::string::npos) << "a line without CR LF";
+        if (end == std::string::npos) break;
+        out.push_back(bytes.substr(at, end - at));
+        at = end + 2;
+    }
+    return out;
+}
+std::string repeated(const std::string& line, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += line + "\r\n";
+    return out;
+}
+const std::string bond_texts = "VRB-0000001 |VARIABLE ISSUER         |";
+const std::string loan_text = "CRE LOANS               ";  // 24 characters
+
+TEST(RestoreConversions, Version8HoldingsRecordsTakeThe910Layout) {
+    struct Case {
+        const char* what;
+        std::string (*convert)(std::string_view);
+        std::string record;
+        size_t texts;
+        const char* values_out;
+    };
+    const Case cases[] = {
+        {"1C gains sixteen values and type 1", restore_pt_1c, bond_texts + "1 2.5 3 4 5 6.5 7.5 8 9.5 10 11.5", 38,
+         "1 2.5 1 3 4 5 6.5 7.5 8 9.5 10 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 11.5"},
+        {"1E code 5 becomes 6, the term twice", restore_pt_1e, loan_text + "22 500 5 1.5 10 0 3 6 7.25 1 1 99 10 20",
+         24, "22 500 6 1.5 10 0 3 6 3 6 7.25 1 1 99 10 20"},
+        {"1E codes 1-4 stay", restore_pt_1e, loan_text + "22 500 4 0 10 0 0 0 7.25 1 1 99 10 20", 24,
+         "22 500 4 0 10 0 0 0 0 0 7.25 1 1 99 10 20"},
+        {"1F code 7 becomes 8", restore_pt_1f, loan_text + "38 900 7 0 20 0 5 0 2 6 4.25 1 3 5 1 0 1 0 2 18 0 0 100",
+         24, "38 900 8 0 20 0 5 0 2 6 2 6 4.25 1 3 5 1 0 1 0 2 18 0 0 100"},
+        {"1F code 6 stays", restore_pt_1f, loan_text + "38 900 6 0 20 0 5 0 0 0 4.25 1 3 5 1 0 1 0 2 18 0 0 100", 24,
+         "38 900 6 0 20 0 5 0 0 0 0 0 4.25 1 3 5 1 0 1 0 2 18 0 0 100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> out = lines_out(c.convert("0\r\n 1 \r\n" + c.record + "\r\n"));
+        ASSERT_EQ(out.size(), 3u);
+        EXPECT_EQ(out[0], "0");
+        EXPECT_EQ(out[1], " 1 ");
+        EXPECT_EQ(out[2].substr(0, c.texts == 38 ? 12 : 24), c.record.substr(0, c.texts == 38 ? 12 : 24));
+        EXPECT_EQ(values_of(out[2], c.texts == 38 ? 38 : 24), split(c.values_out));
+        // One record gives one line, the last value ending it.
+        EXPECT_EQ(out[2].back(), ' ');
+        // A count of 0: the two header lines alone.
+        EXPECT_BYTES_EQ("0\r\n 0 \r\n", c.convert("0\r\n 0 \r\n"));
+        // A record short of a value, or one missing, refuses the file.
+        EXPECT_THROW(c.convert("0\r\n 1 \r\n" + c.record.substr(0, c.record.rfind(' ')) + "\r\n"),
+                     RestoreConversionError);
+        EXPECT_THROW(c.convert("0\r\n 2 \r\n" + c.record + "\r\n"), RestoreConversionError);
+    }
+    // The inserted values are texts, without the sign blank of numbers.
+    EXPECT_NE(restore_pt_1c("0\r\n 1 \r\n" + bond_texts + "1 2.5 3 4 5 6.5 7.5 8 9.5 10 11.5\r\n")
+                  .find(" 2.5  1  3 "),
+              std::string::npos);
+}
+
+TEST(RestoreConversions, Version8ParameterFilesTakeThe910Layout) {
+    // shock.dat: 15 lines in, 20 out, lines 14 and 15 dropped.
+    std::string shock;
+    for (int i = 1; i <= 15; ++i) shock += "s" + std::to_string(i) + "\r\n";
+    EXPECT_BYTES_EQ("s1\r\n0\r\ns2\r\n0\r\n0\r\ns3\r\ns4\r\ns5\r\ns6\r\ns7\r\ns8\r\ns9\r\ns10\r\ns11\r\n"
+                    "s12\r\ns13\r\n50\r\n4\r\n35\r\n6\r\n",
+                    restore_pt_5a(shock));
+
+    // fmvinc.dat by rate mode.
+    for (const auto& [in, out] : {std::pair{"5.5 1 6.25 0 0 1 1 0 3", "5.5 1 6.25 100 0 0 1 1 0 3"},
+                                  std::pair{"5.5 2 6.25 0 0 1 1 0 3", "5.5 2 5.5 6.25 0 0 1 1 0 3"}}) {
+        const std::vector<std::string> lines = lines_out(restore_pt_5c(repeated(in, 88)));
+        ASSERT_EQ(lines.size(), 88u);
+        EXPECT_EQ(values_of(lines[87]), split(out)) << in;
+    }
+
+    // frate.dat: the balloon term again as the interest-only term.
+    const std::vector<std::string> frate = lines_out(restore_pt_6(repeated("1 2.5 3 4 5 6.5 8 9 7 0 11 12 13 14.5", 24)));
+    ASSERT_EQ(frate.size(), 24u);
+    EXPECT_EQ(values_of(frate[0]), split("1 2.5 3 4 5 6.5 8 9 7 0 7 0 11 12 13 14.5"));
+    EXPECT_EQ(frate[0].back(), ' ');
+
+    // vrate.dat: the code kept between the repeated term and field 16.
+    const std::vector<std::string> vrate =
+        lines_out(restore_pt_7(repeated("1 2.5 3 4 5 6.5 7 8 9 10 7 0 A 14 15 16 .75 18 19 20 21.5", 18)));
+    ASSERT_EQ(vrate.size(), 18u);
+    EXPECT_EQ(values_of(vrate[17]), split("1 2.5 3 4 5 6.5 7 8 9 10 7 0 7 0 A 14 15 16 .75 18 19 20 21.5"));
+
+    // mbllines.dat: the individual-loan switch between the two, off.
+    const std::vector<std::string> mbl = lines_out(restore_mbllines(repeated("1 0", 4) + repeated("0 1", 5)));
+    ASSERT_EQ(mbl.size(), 9u);
+    EXPECT_EQ(values_of(mbl[0]), split("1 0 0"));
+    EXPECT_EQ(values_of(mbl[8]), split("0 0 1"));
+
+    // Fewer lines than version 8 wrote refuse each file.
+    EXPECT_THROW(restore_pt_5a(repeated("x", 12)), RestoreConversionError);
+    EXPECT_THROW(restore_pt_5c(repeated("5.5 1 6.25 0 0 1 1 0 3", 87)), RestoreConversionError);
+    EXPECT_THROW(restore_pt_6(repeated("1 2.5 3 4 5 6.5 8 9 7 0 11 12 13 14.5", 23)), RestoreConversionError);
+    EXPECT_THROW(restore_pt_7(repeated("1 2.5 3 4 5 6.5 7 8 9 10 7 0 A 14 15 16 .75 18 19 20 21.5", 17)),
+                 RestoreConversionError);
+    EXPECT_THROW(restore_mbllines(repeated("1 0", 8)), RestoreConversionError);
+    EXPECT_THROW(restore_pt_6(repeated("1 2.5 3 4 5 6.5 8 9 7 0 11 12 13", 24)), RestoreConversionError);
+}
+
+// ---- Restore Ver 8 -----------------------------------------------------------------------------
+
+class RestoreVer8 : public ScenarioRestore {
+protected:
+    // A version 8 backup: the 910 fixture's other files, each converted file
+    // in its version 8 layout.
+    fs::path backup_v8(const char* version = "850") {
+        const fs::path b = backup("v8", "upgrade/scenario_910");
+        test::write_bytes(b / "version.dat", std::string(version) + "\r\n");
+        test::write_bytes(b / "frmbs.dat", read_bytes(fixture("restore/frmbs_v8.dat")));
+        test::write_bytes(b / "vrbonds.dat", "0\r\n 1 \r\n" + bond_texts + "1 2.5 3 4 5 6.5 7.5 8 9.5 10 11.5\r\n");
+        test::write_bytes(b / "frmbls.dat", "0\r\n 1 \r\n" + loan_text + "22 500 5 1.5 10 0 3 6 7.25 1 1 99 10 20\r\n");
+        test::write_bytes(b / "vrmbls.dat", "0\r\n 0 \r\n");
+        test::write_bytes(b / "shock.dat", repeated(" 1.5 ", 13));
+        test::write_bytes(b / "fmvinc.dat", repeated("5.5 1 6.25 0 0 1 1 0 3", 88));
+        test::write_bytes(b / "frate.dat", repeated("1 2.5 3 4 5 6.5 8 9 7 0 11 12 13 14.5", 24));
+        test::write_bytes(b / "vrate.dat", repeated("1 2.5 3 4 5 6.5 7 8 9 10 7 0 A 14 15 16 .75 18 19 20 21.5", 18));
+        test::write_bytes(b / "mbllines.dat", repeated("1 0", 9));
+        test::write_bytes(b / "prepay.dat", read_bytes(fixture("restore/modes_user.dat")));
+        test::write_bytes(b / "season.dat", read_bytes(fixture("restore/modes_user.dat")));
+        test::write_bytes(b / "almdates.dat", "6\r\n30\r\n5\r\n");
+        return b;
+    }
+    FolderPicker& restore_v8(int row) {
+        main->menu().item("restore_ver_8x").on_click();  // hidden: no visible menu shows it
+        FolderPicker* s = picker_screen("RestoreVer8");
+        EXPECT_NE(s, nullptr);
+        EXPECT_TRUE(s->form().loaded());
+        EXPECT_EQ(s->form().caption(), "Restore Ver 8");
+        s->folder_list().user_open("backups");
+        s->folder_list().user_open("v8");
+        s->form().get<forms::ListBox>("List1").user_select(row);
+        s->form().get<forms::CommandButton>("Command1").user_click();
+        return *s;
+    }
+};
+
+TEST_F(RestoreVer8, OnlyVersion8DataAreTaken) {
+    struct Case {
+        const char* version;  // nullptr: no version.dat
+        bool accepted;
+    };
+    for (const Case c : {Case{"800", false}, Case{"900", false}, Case{"910", false}, Case{nullptr, false},
+                         Case{"801", true}, Case{"899", true}}) {
+        SCOPED_TRACE(c.version ? c.version : "none");
+        fs::remove_all(folder / "backups" / "v8");
+        const fs::path b = backup_v8(c.version ? c.version : "850");
+        if (!c.version) fs::remove(b / "version.dat");
+        const auto before = contents(folder / "ALM02");
+        if (!c.accepted) user.answer_when(version_8_message, dialogs::Answer::OK);
+        FolderPicker& s = restore_v8(2);
+        if (c.accepted) {
+            EXPECT_TRUE(shown().empty());
+            EXPECT_FALSE(s.form().loaded());
+            EXPECT_BYTES_EQ("910\r\n", scenario_bytes("version.dat", 2));
+        } else {
+            EXPECT_EQ(shown(), std::vector<std::string>{version_8_message});
+            EXPECT_EQ(contents(folder / "ALM02"), before);
+            s.close();
+        }
+        lay_target(folder / "ALM02");
+    }
+}
+
+TEST_F(RestoreVer8, IntoAnotherScenarioEveryFileIsConvertedFromTheBackupAndMarked910) {
+    open_scenario_data();  // the current scenario is dated 3-31-05
+    backup_v8();
+    restore_v8(2);
+    EXPECT_TRUE(shown().empty());
+    // The DUS rule takes the backup's date, 6-30-05.
+    EXPECT_BYTES_EQ(read_bytes(golden("restore/frmbs_910_jun05.dat")), scenario_bytes("frmbs.dat", 2));
+    EXPECT_EQ(values_of(lines_out(scenario_bytes("vrbonds.dat", 2))[2], 38).size(), 27u);
+    EXPECT_EQ(lines_out(scenario_bytes("shock.dat", 2)).size(), 20u);
+    EXPECT_BYTES_EQ(read_bytes(golden("restore/prepay_restored.dat")), scenario_bytes("PREPAY.DAT", 2));
+    EXPECT_EQ(scenario_bytes("financex.ttl", 2).substr(0, 46), std::string(restored_cash_title));
+    EXPECT_BYTES_EQ("910\r\n", scenario_bytes("version.dat", 2));
+    EXPECT_EQ(statement_month, 3);
+}
+
+TEST_F(RestoreVer8, ABackupLackingOrShortOfAConvertedFileIsRefusedNamingIt) {
+    struct Case {
+        const char* file;
+        const char* bytes;  // nullptr: the backup lacks it
+    };
+    for (const Case c : {Case{"vrate.dat", nullptr}, Case{"frmbs.dat", "0\r\n 2 \r\n"},
+                         Case{"fmvinc.dat", "5.5 1 6.25 0 0 1 1 0 3\r\n"}}) {
+        SCOPED_TRACE(c.file);
+        fs::remove_all(folder / "backups" / "v8");
+        const fs::path b = backup_v8();
+        if (c.bytes) test::write_bytes(b / c.file, c.bytes);
+        else fs::remove(b / c.file);
+        const auto before = contents(folder / "ALM01");
+        user.answer_when(c.file, dialogs::Answer::OK);
+        FolderPicker& s = restore_v8(1);
+        const auto texts = shown();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NE(texts[0].find(c.file), std::string::npos) << texts[0];
+        EXPECT_EQ(contents(folder / "ALM01"), before);
+        EXPECT_TRUE(s.form().loaded());
+        s.close();
+    }
+}
+
+TEST_F(RestoreVer8, IntoTheCurrentScenarioThe910DataAreUpgradedTo1027InTheSameAction) {
+    backup_v8();
+    user.answer_when("Data has been restored from Ver 9.2", dialogs::Answer::OK);
+    FolderPicker& s = restore_v8(1);
+    EXPECT_FALSE(s.form().loaded());
+    EXPECT_EQ(shown().size(), 1u);  // the upgrade's reminder, once
+    EXPECT_EQ(read_data_version(full("ALM01")), current_data_version);
+    EXPECT_EQ(current_scenario, 1);
+}
+
 }  // namespace
 }  // namespace tessaly::alm
