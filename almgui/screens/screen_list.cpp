@@ -1,6 +1,8 @@
 #include "almgui/screens/screen_list.h"
 
 #include "almgui/shell/backup_screens.h"
+#include "almgui/shell/older_restores.h"
+#include "almgui/shell/scenario_restore.h"
 #include "almgui/bonds/fixed_rate_bonds.h"
 #include "almgui/bonds/variable_rate_bonds.h"
 #include "almgui/business_loans/business_loan_checks.h"
@@ -132,6 +134,9 @@ std::vector<ScreenModule> screen_modules() {
         backup_module(),
         backup_graphs_module(),
         restore_graphs_module(),
+        restore_module(),
+        restore_ver_91t20_module(),
+        restore_ver_8_module(),
     };
 }
 

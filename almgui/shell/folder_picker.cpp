@@ -6,6 +6,9 @@
 #include <map>
 #include <memory>
 
+#include <unistd.h>
+
+#include "almgui/shell/backup_screens.h"
 #include "almgui/core/program_state.h"
 #include "almgui/shell/scenario_store.h"
 #include "common/data_files.h"
@@ -138,6 +141,14 @@ std::string backup_folder_refusal(const std::string& path) {
                    scenario_names[static_cast<size_t>(i)] + "'. Choose another directory.";
     }
     return {};
+}
+
+bool same_folder_on_disk(const std::string& a, const std::string& b) { return on_disk(a) == on_disk(b); }
+
+int folder_entry_error(const std::string& path) {
+    if (path.empty() || !rt::exists_entry(path)) return rt::err::path_not_found;
+    if (!rt::exists_dir(path) || ::access(path.c_str(), X_OK) != 0) return rt::err::path_file_access;
+    return 0;
 }
 
 std::optional<std::string> checked_scenario_folder(int index) {

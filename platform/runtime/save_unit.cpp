@@ -23,8 +23,9 @@ namespace {
 //     TESSALY SAVE UNIT 1
 //     <number of files>
 //     then for each file, in the order of its rename, four lines:
-//     <device>:<inode> of the temporary (what the target holds once renamed)
-//     the temporary
+//     <device>:<inode> of the temporary (what the target holds once renamed),
+//         or "removed" for a file the unit removes
+//     the temporary (empty for a removal)
 //     the old file kept for going back (empty: the target was not there)
 //     the target
 //     end
@@ -50,11 +51,15 @@ std::string bare(const std::string& path) {
 }
 
 struct Entry {
-    std::string identity;  // "<device>:<inode>" of the new file
+    std::string identity;  // "<device>:<inode>" of the new file, or removal_identity
     std::string temp;
     std::string old;       // empty: there was no target before
     std::string target;
 };
+
+constexpr std::string_view removal_identity = "removed";
+
+bool is_removal(const Entry& e) { return e.identity == removal_identity; }
 
 std::string identity_of(const std::string& path) {
     struct stat st;
@@ -107,7 +112,8 @@ std::optional<std::vector<Entry>> parse(const std::string& bytes, const std::str
         e.temp = path(line());
         e.old = path(line());
         e.target = path(line());
-        if (!ok || e.identity.empty() || e.temp.empty() || e.target.empty()) return std::nullopt;
+        if (!ok || e.identity.empty() || e.target.empty() || e.temp.empty() != is_removal(e)) return std::nullopt;
+        if (is_removal(e) && e.old.empty()) return std::nullopt;
     }
     if (line() != "end" || !ok || at != bytes.size()) return std::nullopt;
     return entries;
@@ -163,13 +169,24 @@ enum class Settled { Nothing, Finished, RolledBack, Stuck };
 // replaced, back to all old; then drops the old files and the intent file.
 // Safe to repeat after a kill in the middle: each step leaves a state from
 // which the same decision is taken again.
-Settled settle(const std::vector<Entry>& entries, const std::string& intent) {
-    const auto is_new = [](const Entry& e) { return identity_of(e.target) == e.identity; };
-    const bool forward = std::all_of(entries.begin(), entries.end(),
-                                     [&](const Entry& e) { return exists(e.temp) || is_new(e); });
+// `back`: put every file back even where the unit could be finished (the
+// writing process saw one of its steps fail).
+Settled settle(const std::vector<Entry>& entries, const std::string& intent, bool back = false) {
+    // A removal is done once its target is gone, and can always go forward.
+    const auto is_new = [](const Entry& e) {
+        return is_removal(e) ? !exists(e.target) : identity_of(e.target) == e.identity;
+    };
+    const bool forward = !back && std::all_of(entries.begin(), entries.end(),
+                                     [&](const Entry& e) { return is_removal(e) || exists(e.temp) || is_new(e); });
     bool changed = false;
     if (forward) {
         for (const Entry& e : entries) {
+            if (is_removal(e)) {
+                if (!exists(e.target)) continue;
+                if (!removed(e.target)) return Settled::Stuck;
+                changed = true;
+                continue;
+            }
             if (!exists(e.temp)) continue;
             if (!renamed(e.temp, e.target)) return Settled::Stuck;
             changed = true;
@@ -184,7 +201,7 @@ Settled settle(const std::vector<Entry>& entries, const std::string& intent) {
             changed = true;
         }
         for (const Entry& e : entries)
-            if (exists(e.temp) && !removed(e.temp)) return Settled::Stuck;
+            if (!e.temp.empty() && exists(e.temp) && !removed(e.temp)) return Settled::Stuck;
     }
     // The folders now hold the settled files for good; only then may the
     // record of how to go back go.
@@ -332,11 +349,24 @@ void SaveUnit::add(const std::string& path, std::string_view bytes, Durability d
     add(TextWriter(path, OpenMode::Output, durability)).write_bytes(bytes);
 }
 
+void SaveUnit::remove(const std::string& path) {
+    if (done_) throw RuntimeError(err::bad_file_name, path);
+    removals_.push_back(path);
+}
+
 void SaveUnit::commit() {
     if (done_) return;
     done_ = true;
+    // Only files that are there are removed with the unit.
+    std::erase_if(removals_, [](const std::string& p) { return !exists(p); });
+    if (writers_.empty() && removals_.size() == 1) {
+        if (!removed(removals_.front())) throw RuntimeError(detail::error_for_errno(errno, err::path_file_access), removals_.front());
+        detail::sync_folder(detail::parent_of(removals_.front()));
+        removals_.clear();
+        return;
+    }
     // Several files wait on the disk together, in the unit's sync phase.
-    const bool together = writers_.size() > 1;
+    const bool together = writers_.size() + removals_.size() > 1;
     try {
         for (auto& w : writers_) w->prepare_close(together);
     } catch (...) {
@@ -363,6 +393,16 @@ void SaveUnit::publish_journaled() {
                 throw RuntimeError(err::bad_file_name, w->target_path());
             entries.push_back(Entry{identity_of(w->temporary_path()), w->temporary_path(), {}, w->target_path()});
             entries.back().old = keep_old(w->target_path());
+        }
+        for (const std::string& path : removals_) {
+            if (path.find('\n') != std::string::npos) throw RuntimeError(err::bad_file_name, path);
+            entries.push_back(Entry{std::string(removal_identity), {}, {}, path});
+            entries.back().old = keep_old(path);
+            if (entries.back().old.empty()) entries.pop_back();  // gone meanwhile
+        }
+        if (entries.empty()) {
+            writers_.clear();
+            return;
         }
         intent = write_intent(entries, intent_fd);
         // The sync phase: the temporaries, the intent file and the folders
@@ -397,11 +437,14 @@ void SaveUnit::publish_journaled() {
     }
     try {
         for (auto& w : writers_) w->publish_close(false);
+        for (const Entry& e : entries)
+            if (is_removal(e) && !removed(e.target))
+                throw RuntimeError(detail::error_for_errno(errno, err::path_file_access), e.target);
     } catch (...) {
         // Puts back what was renamed; should that fail too, the intent file
         // stays and the next opening of the folder does it.
         writers_.clear();
-        settle(entries, intent);
+        settle(entries, intent, true);
         throw;
     }
     writers_.clear();
@@ -413,6 +456,7 @@ void SaveUnit::publish_journaled() {
 
 void SaveUnit::discard() {
     done_ = true;
+    removals_.clear();
     for (auto& w : writers_) w->discard();
     writers_.clear();
 }

@@ -75,6 +75,9 @@ public:
     // A staged one is renamed with the others but not synced: for a file
     // that nothing rests on should the machine stop.
     void add(const std::string& path, std::string_view bytes, Durability durability = Durability::Synced);
+    // A file that goes with the unit: removed after the renames, or kept
+    // when the unit is discarded or put back. Nothing when it is not there.
+    void remove(const std::string& path);
 
     // Puts every file in place, or none (see above). Once only.
     void commit();
@@ -85,6 +88,7 @@ private:
     void publish_journaled();
 
     std::vector<std::unique_ptr<TextWriter>> writers_;
+    std::vector<std::string> removals_;
     bool done_ = false;
 };
 

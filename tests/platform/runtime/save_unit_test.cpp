@@ -338,3 +338,114 @@ TEST_F(KilledSaveUnit, ARenameThatFailsHalfWayPutsTheOldFilesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- A file removed with the unit ------------------------------------------------------
+// The restore's draft: two files replaced and notes.dat removed, all or none.
+
+const std::map<std::string, std::string> with_notes = {
+    {"frbonds.dat", "0\r\n 2 \r\n"}, {"frbonds.ss2", "old sheet\r\n"}, {"notes.dat", "old notes\r\n"}};
+const std::map<std::string, std::string> without_notes = {{"frbonds.dat", "1\r\n 3 \r\n"},
+                                                          {"frbonds.ss2", "new sheet\r\n"}};
+
+class RemovingSaveUnit : public ::testing::Test {
+protected:
+    void SetUp() override { reset(); }
+    void TearDown() override {
+        rt::fail_nth_write_for_tests(0);
+        rt::end_at_nth_replace_for_tests(0, {});
+    }
+    void reset() {
+        for (const auto& e : fs::directory_iterator(dir.path())) fs::remove(e.path());
+        for (const auto& [name, bytes] : with_notes) dir.write(name, bytes);
+    }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    void draft(rt::SaveUnit& unit) {
+        unit.add(path("frbonds.ss2"), "new sheet\r\n");
+        unit.add(path("frbonds.dat"), "1\r\n 3 \r\n");
+        unit.remove(path("notes.dat"));
+        unit.remove(path("absent.dat"));  // not there: nothing to do
+    }
+    bool killed_at(int n) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            rt::end_at_nth_replace_for_tests(n, [] { ::_exit(10); });
+            rt::SaveUnit unit;
+            draft(unit);
+            unit.commit();
+            ::_exit(20);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 10;
+    }
+    TempDir dir;
+};
+
+TEST_F(RemovingSaveUnit, TheFileGoesWithTheCommitAndStaysWithoutIt) {
+    {
+        rt::SaveUnit unit;
+        draft(unit);
+        EXPECT_TRUE(fs::exists(dir / "notes.dat"));
+    }
+    EXPECT_EQ(folder(dir), with_notes);
+
+    rt::fail_nth_write_for_tests(2);
+    {
+        rt::SaveUnit unit;
+        draft(unit);
+        EXPECT_THROW(unit.commit(), rt::RuntimeError);
+    }
+    EXPECT_EQ(folder(dir), with_notes);
+    rt::fail_nth_write_for_tests(0);
+
+    rt::SaveUnit unit;
+    draft(unit);
+    unit.commit();
+    EXPECT_EQ(folder(dir), without_notes);
+}
+
+TEST_F(RemovingSaveUnit, ARemovalAloneIsMadeAtOnce) {
+    rt::SaveUnit unit;
+    unit.remove(path("notes.dat"));
+    unit.commit();
+    EXPECT_FALSE(fs::exists(dir / "notes.dat"));
+    EXPECT_EQ(folder(dir).size(), 2u);
+}
+
+// A kill at every moment the folder changes, then the next opening: the
+// removal is made only with the renames, never without them.
+TEST_F(RemovingSaveUnit, AKillAnywhereEndsAllOldOrAllNew) {
+    int tried = 0;
+    for (int n = 1; n < 50; ++n) {
+        SCOPED_TRACE("killed at " + std::to_string(n));
+        reset();
+        if (!killed_at(n)) break;
+        ++tried;
+        rt::recover_interrupted_units(dir.path().string());
+        rt::remove_stale_temporaries(dir.path().string());
+        const auto files = folder(dir);
+        EXPECT_TRUE(files == with_notes || files == without_notes) << files.size() << " entries";
+    }
+    // Two renames and a removal, three old files dropped, the intent file.
+    EXPECT_EQ(tried, 7);
+}
+
+TEST_F(RemovingSaveUnit, AFailingRenameOrRemovalPutsEveryFileBack) {
+    struct Failed : std::runtime_error {
+        Failed() : std::runtime_error("failed") {}
+    };
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE("failing at " + std::to_string(n));
+        reset();
+        rt::SaveUnit unit;
+        draft(unit);
+        rt::end_at_nth_replace_for_tests(n, [] { throw Failed(); });
+        EXPECT_THROW(unit.commit(), Failed);
+        rt::end_at_nth_replace_for_tests(0, {});
+        EXPECT_EQ(folder(dir), with_notes);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,311 @@
+#include "almgui/shell/scenario_restore.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+#include "almgui/backup/upgrade.h"
+#include "almgui/shell/folder_picker.h"
+#include "almgui/shell/open_scenario.h"
+#include "almgui/shell/restore_conversions.h"
+#include "common/data_files.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/forms/forms.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/save_unit.h"
+#include "platform/runtime/textfile.h"
+
+namespace tessaly::alm {
+
+void tell_restore(const std::string& text) {
+    dialogs::msgbox(text, dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
+}
+
+// ---- The source and the target ---------------------------------------------------
+
+std::optional<std::string> restore_source(FolderPicker& screen, const std::string& scenario_name) {
+    const std::string path = picker_path(screen.folder_text());
+    const int entry = folder_entry_error(path);
+    if (entry == rt::err::path_file_access) {
+        tell_restore("No back up exists for scenario '" + scenario_name + "'.");
+        return std::nullopt;
+    }
+    const forms::DriveInfo* drive = forms::drive_of(screen.folder_list().path());
+    const bool on_c = drive && std::tolower(static_cast<unsigned char>(drive->letter)) == 'c';
+    if (entry == rt::err::path_not_found && !on_c) {
+        tell_restore("Drive not ready.  Put a disk in the floppy drive.");
+        return std::nullopt;
+    }
+    return path;
+}
+
+namespace {
+
+// Screens that keep their data in the program folder, not in a scenario's.
+bool keeps_program_files(Screen s) {
+    switch (s) {
+        case Screen::Identification:
+        case Screen::Printer_port:
+        case Screen::PrinterFont:
+        case Screen::Report_Width:
+        case Screen::Page_Number:
+        case Screen::Printer_Shading:
+        case Screen::Underline: return true;
+        default: return false;
+    }
+}
+
+bool data_entry_screen_open() {
+    if (stepup_open || cap_table_open) return true;
+    for (const ScreenInfo& info : screen_table)
+        if (info.has_changed_flag && !keeps_program_files(info.id) && part_open[info.id]) return true;
+    return false;
+}
+
+}  // namespace
+
+std::optional<std::string> restore_target(int scenario, const std::string& source) {
+    const std::string& name = scenario_names[static_cast<size_t>(scenario)];
+    const std::optional<std::string> target = checked_scenario_folder(scenario);
+    if (!target) return std::nullopt;
+    if (same_folder_on_disk(source, *target)) {
+        tell_restore("The directory " + source + " is the folder of scenario '" + name +
+                     "' itself. Choose the directory of a backup.");
+        return std::nullopt;
+    }
+    if (scenario == current_scenario && data_entry_screen_open()) {
+        tell_restore("Close the data-entry screens of scenario '" + name +
+                     "' before restoring into it.\nA screen left open would write its data over the restored files.");
+        return std::nullopt;
+    }
+    return target;
+}
+
+// ---- What the upgrade converts -------------------------------------------------------
+
+namespace {
+
+// A file the upgrade reads and converts when it starts from a version in
+// [from, until): made by an earlier step below `from`, converted last by the
+// step that ends at `until`.
+struct Converted {
+    const char* name;
+    Integer from;
+    Integer until;
+};
+
+// clang-format off
+constexpr Converted converted_files[] = {
+    // The red-cell reset reads the nine holdings files of data before 1017;
+    // their own conversions all end by then.
+    {"frbonds.dat", 0, 1017},  {"frmbs.dat", 0, 1017},   {"vrbonds.dat", 0, 1017},
+    {"vrmbs.dat", 0, 1017},    {"frmbls.dat", 0, 1017},  {"vrmbls.dat", 0, 1017},
+    {"ifrmbls.dat", 0, 1017},  {"ivrmbls.dat", 0, 1017}, {"borrow.dat", 0, 1017},
+    {"decay.dat", 0, 920},     {"income.grf", 0, 920},
+    {"fmvinc.dat", 0, 931},    {"certwith.dat", 0, 935},
+    {"shock.dat", 0, 1010},    {"prepay.dat", 0, 1016},
+    {"index.dat", 1010, 1015}, {"stress.dat", 0, 1023},
+    {"feeexp2.dat", 0, 1024},  {"convswch.dat", 930, 1025},
+    {"Part1G_update_status.dat", 1021, 1026}, {"Part1H_update_status.dat", 1021, 1026},
+    {"financex.ttl", 0, 1027},
+};
+// clang-format on
+
+// The staged rows of 1G and 1H are converted only while they wait for their
+// screen (the status file holds 1).
+bool staging_waits(const std::string& backup, const char* status) {
+    const std::string path = rt::resolve(backup, status);
+    if (!rt::exists_file(path)) return false;
+    try {
+        rt::TextReader in(path);
+        return in.input_integer() == 1;
+    } catch (const rt::RuntimeError&) {
+        return false;  // the status file itself is then refused as unreadable
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> files_the_upgrade_converts(Integer version, const std::string& backup) {
+    std::vector<std::string> names;
+    if (version >= current_data_version) return names;
+    for (const Converted& c : converted_files)
+        if (version >= c.from && version < c.until) names.emplace_back(c.name);
+    if (version >= 1021 && version < 1026) {
+        if (staging_waits(backup, "Part1G_update_status.dat")) names.emplace_back("Part1GMBLs.dat");
+        if (staging_waits(backup, "Part1H_update_status.dat")) names.emplace_back("Part1HMBLs.dat");
+    }
+    return names;
+}
+
+void require_converted_files(const std::string& backup, Integer version) {
+    for (const std::string& needed : files_the_upgrade_converts(version, backup))
+        if (!rt::exists_file(rt::resolve(backup, needed)))
+            throw RestoreRefused("The backup in " + backup + " holds no " + needed + ", which its data of version " +
+                                 std::to_string(version) + " need to be brought up to date.\nNothing was restored.");
+}
+
+// ---- The restore unit ------------------------------------------------------------------
+
+struct RestoreUnit::State {
+    std::string source, target, scenario_name;
+    rt::SaveUnit unit;
+    // Target paths by the bare name written, so a file is staged once.
+    std::map<std::string, std::string> staged;
+};
+
+RestoreUnit::RestoreUnit(std::string source, std::string target, std::string scenario_name)
+    : state_(std::make_unique<State>()) {
+    state_->source = std::move(source);
+    state_->target = std::move(target);
+    state_->scenario_name = std::move(scenario_name);
+}
+
+RestoreUnit::~RestoreUnit() = default;
+
+namespace {
+
+std::string bare_name(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string nothing_changed(const std::string& scenario) {
+    return "\nNothing was restored: the files of scenario '" + scenario + "' are as they were.";
+}
+
+}  // namespace
+
+std::string RestoreUnit::found_name(const std::string& name) const {
+    return bare_name(rt::resolve(state_->source, name));
+}
+
+std::optional<std::string> RestoreUnit::read(const std::string& name) const {
+    const std::string path = rt::resolve(state_->source, name);
+    if (!rt::exists_file(path)) return std::nullopt;
+    try {
+        return rt::read_whole_file(path);
+    } catch (const rt::RuntimeError& e) {
+        throw RestoreRefused("The backup's file " + bare_name(path) + " cannot be read: " + e.description() + "." +
+                             nothing_changed(state_->scenario_name));
+    }
+}
+
+bool RestoreUnit::copy(const std::string& name) {
+    std::optional<std::string> bytes = read(name);
+    if (!bytes) return false;
+    put(found_name(name), std::move(*bytes));
+    return true;
+}
+
+void RestoreUnit::put(const std::string& name, std::string bytes) {
+    // A file the target has under another case is replaced, not doubled.
+    const std::string path = rt::resolve(state_->target, name);
+    if (state_->staged.count(bare_name(path)))
+        throw std::logic_error("a restore stages " + name + " twice");
+    state_->staged[bare_name(path)] = path;
+    try {
+        state_->unit.add(path, bytes);
+    } catch (const rt::RuntimeError& e) {
+        throw RestoreRefused("The restore stopped at " + bare_name(path) + ": " + e.description() + "." +
+                             nothing_changed(state_->scenario_name));
+    }
+}
+
+void RestoreUnit::remove(const std::string& name) { state_->unit.remove(rt::resolve(state_->target, name)); }
+
+void RestoreUnit::commit() {
+    try {
+        state_->unit.commit();
+    } catch (const rt::RuntimeError& e) {
+        const std::string file = e.detail().empty() ? state_->target : bare_name(e.detail());
+        throw RestoreRefused("The restore stopped at " + file + ": " + e.description() + "." +
+                             nothing_changed(state_->scenario_name));
+    }
+}
+
+// ---- Restore Scenario ---------------------------------------------------------------------
+
+namespace {
+
+// The backup's data version when the upgrade can bring it to the current one.
+std::optional<Integer> accepted_version(const std::string& source) {
+    try {
+        const Integer version = read_data_version(source);
+        if (upgrade_accepts(version)) return version;
+    } catch (const rt::RuntimeError&) {
+        // No version.dat, or none that reads as a number of its range.
+    }
+    return std::nullopt;
+}
+
+// The backup's chart of accounts rewritten, or nullopt when the backup has
+// none (the target then keeps its own).
+std::optional<std::string> restored_titles(const RestoreUnit& unit, Integer version) {
+    const std::optional<std::string> bytes = unit.read("financex.ttl");
+    if (!bytes) return std::nullopt;
+    const size_t lines = count_text_lines(*bytes);
+    // Before 1013 the chart had no line of its own for the total of
+    // liabilities and net worth: the upgrade adds it.
+    const size_t needed = static_cast<size_t>(version < 1013 ? finance_line_count - 1 : finance_line_count);
+    if (lines < needed)
+        throw RestoreRefused("The backup's chart of accounts " + unit.found_name("financex.ttl") + " holds " +
+                             std::to_string(lines) + " lines; data of version " + std::to_string(version) + " need " +
+                             std::to_string(needed) + ".\nNothing was restored.");
+    return restore_finance_titles(*bytes);
+}
+
+void stage_backup_set(RestoreUnit& unit, const std::string& source, Integer version) {
+    require_converted_files(source, version);
+    const std::optional<std::string> titles = restored_titles(unit, version);
+    // The statement notes belong to the data they were written for: the
+    // backup's, or none.
+    if (!rt::exists_file(rt::resolve(source, "finnotes.dat"))) unit.remove("finnotes.dat");
+    for (const char* name : backup_set()) {
+        if (rt::same_name(name, "financex.ttl")) {
+            if (titles) unit.put(unit.found_name(name), *titles);
+            continue;
+        }
+        unit.copy(name);
+    }
+}
+
+}  // namespace
+
+void restore_scenario(FolderPicker& screen) {
+    const int index = screen.chosen_scenario();
+    const std::string name = scenario_names[static_cast<size_t>(index)];
+    const std::optional<std::string> source = restore_source(screen, name);
+    if (!source) return;
+    const std::optional<Integer> version = accepted_version(*source);
+    if (!version) {
+        dialogs::msgbox(version_9_message, dialogs::Buttons::OK, dialogs::Icon::None, app_title);
+        return;
+    }
+    const std::optional<std::string> target = restore_target(index, *source);
+    if (!target) return;
+    try {
+        HourglassPointer hourglass;
+        RestoreUnit unit(*source, *target, name);
+        stage_backup_set(unit, *source, *version);
+        unit.commit();
+    } catch (const RestoreRefused& e) {
+        tell_restore(e.what());
+        return;
+    } catch (const RestoreConversionError& e) {
+        tell_restore(std::string(e.what()) + "\nNothing was restored.");
+        return;
+    }
+    // Whichever scenario was the target, the current one is opened again:
+    // restored into, its data are brought up to date and loaded now.
+    {
+        HourglassPointer hourglass;
+        open_scenario_data();
+    }
+    screen.close();
+}
+
+ScreenModule restore_module() { return picker_module("Re_store", restore_scenario); }
+
+}  // namespace tessaly::alm

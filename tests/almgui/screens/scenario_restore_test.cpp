@@ -1,0 +1,846 @@
+// Restore Scenario as the program reaches it: File > Restore Scenario, a
+// source folder picked in the folder list, a scenario in the list, and
+// Restore. What lands in the target folder, what is refused, and how the
+// current scenario is opened again afterwards.
+#include "almgui/shell/scenario_restore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "almgui/backup/upgrade.h"
+#include "almgui/screens/screen_list.h"
+#include "almgui/shell/folder_picker.h"
+#include "almgui/shell/main_menu.h"
+#include "almgui/shell/older_restores.h"
+#include "almgui/shell/open_scenario.h"
+#include "almgui/shell/restore_conversions.h"
+#include "almgui/statement/screen_rules.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/textfile.h"
+#include "tests/almgui/shell/small_screen_rig.h"
+
+namespace tessaly::alm {
+namespace {
+
+namespace fs = std::filesystem;
+using test::fixture;
+using test::golden;
+using test::read_bytes;
+
+// Every file of a folder, name to bytes.
+std::map<std::string, std::string> contents(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.is_regular_file()) files[e.path().filename().string()] = read_bytes(e.path());
+    return files;
+}
+
+void copy_folder(const fs::path& from, const fs::path& to) {
+    fs::create_directories(to);
+    for (const auto& e : fs::directory_iterator(from))
+        fs::copy_file(e.path(), to / e.path().filename(), fs::copy_options::overwrite_existing);
+}
+
+// A scenario as the program ships it, with the target fixture's files over
+// it: a chart of accounts, holdings files and notes of its own.
+void lay_target(const fs::path& to) {
+    fs::remove_all(to);
+    copy_folder(fixture("../../defaults/program/ALM01"), to);
+    for (const auto& e : fs::directory_iterator(fixture("restore/target_1027")))
+        fs::remove(rt::resolve(to.string(), e.path().filename().string()));
+    copy_folder(fixture("restore/target_1027"), to);
+}
+
+// The reopen rebuilds the statement lines that Part 1 feeds.
+void drop_rebuilt(std::map<std::string, std::string>& files) {
+    files.erase("finance.dat");
+    files.erase("fmvinc.dat");
+}
+
+// The target after a restore of backup_1027: the golden files over the
+// shipped ones, and no notes.
+std::map<std::string, std::string> restored_1027() {
+    std::map<std::string, std::string> files = contents(fixture("../../defaults/program/ALM01"));
+    for (auto it = files.begin(); it != files.end();) {
+        const bool replaced = rt::exists_file(rt::resolve(golden("restore/scenario_1027").string(), it->first));
+        it = replaced ? files.erase(it) : std::next(it);
+    }
+    for (auto& [name, bytes] : contents(golden("restore/scenario_1027"))) files[name] = bytes;
+    drop_rebuilt(files);
+    return files;
+}
+
+std::string lines(int count, const std::string& stem) {
+    std::string out;
+    for (int i = 1; i <= count; ++i) out += stem + " " + std::to_string(i) + "\r\n";
+    return out;
+}
+
+class ScenarioRestore : public test::SmallScreenRig {
+protected:
+    void SetUp() override {
+        SmallScreenRig::SetUp();
+        forms::set_drives({forms::DriveInfo{'c', "/", true, ""}});
+        scenario_names[0] = "Default";
+        scenario_folders[0] = "ALM00";
+        fs::create_directory(folder / "ALM00");
+        clear_screen_modules();
+        set_menu_enabler(nullptr);
+        build_main_menu(main->menu(), false);
+        install_screens();
+        install_main_window_commands(*main);
+        set_caption_windows(main.get(), nullptr);
+        set_scenario_upgrade({[] {
+                                  const UpgradeResult r = update_scenario_data();
+                                  return UpgradeOutcome{r.ok, r.message,
+                                                        r.ok ? std::optional(r.version) : std::nullopt};
+                              },
+                              [] { return read_data_version(); }});
+        // Both scenarios hold the target fixture: a chart of accounts, the
+        // holdings files and notes of their own.
+        for (const char* scenario : {"ALM01", "ALM02"}) lay_target(folder / scenario);
+        fs::create_directory(folder / "backups");
+    }
+    void TearDown() override {
+        destroy_picker_screens();
+        set_scenario_upgrade({});
+        rt::fail_nth_write_for_tests(0);
+        clear_screen_modules();
+        forms::set_drives({forms::DriveInfo{'c', "/", true, ""}});
+        SmallScreenRig::TearDown();
+    }
+
+    // A backup folder under backups/ from a fixture folder.
+    fs::path backup(const std::string& name, const std::string& fixture_folder) {
+        const fs::path to = folder / "backups" / name;
+        copy_folder(fixture(fixture_folder), to);
+        return to;
+    }
+
+    // File > Restore Scenario, the folder opened step by step in the folder
+    // list from the program folder, the scenario's row clicked.
+    FolderPicker& open_restore(const std::vector<std::string>& steps, int row) {
+        EXPECT_TRUE(main->menu().item("restore").user_click());
+        FolderPicker* s = picker_screen("Re_store");
+        EXPECT_NE(s, nullptr);
+        for (const std::string& step : steps) s->folder_list().user_open(step);
+        s->form().get<forms::ListBox>("List1").user_select(row);
+        return *s;
+    }
+    FolderPicker& restore(const std::vector<std::string>& steps, int row) {
+        FolderPicker& s = open_restore(steps, row);
+        s.form().get<forms::CommandButton>("Command1").user_click();
+        return s;
+    }
+    std::string log() const { return rt::exists_file(full("vorsklog.log")) ? folder.read("vorsklog.log") : ""; }
+    std::string full(const std::string& name) const { return (folder / name).string(); }
+};
+
+// ---- The version test ------------------------------------------------------------
+
+TEST_F(ScenarioRestore, OnlyVersionsTheUpgradeBringsToTheCurrentOneAreTaken) {
+    struct Case {
+        const char* version_dat;  // nullptr: no version.dat
+        bool accepted;
+        const char* backup = "upgrade/scenario_910";  // holding what that version needs
+    };
+    const Case cases[] = {
+        {"900\r\n", false},  {"909\r\n", false}, {"1018\r\n", false}, {"1028\r\n", false},
+        {"2000\r\n", false}, {"40000\r\n", false}, {nullptr, false},  {"nine\r\n", false},
+        {"910\r\n", true},   {"936\r\n", true, "upgrade/scenario_936"},
+        {"1027\r\n", true, "restore/backup_1027"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version_dat ? c.version_dat : "none");
+        fs::remove_all(folder / "backups" / "any");
+        const fs::path source = backup("any", c.backup);
+        fs::remove(rt::resolve(source.string(), "version.dat"));
+        if (c.version_dat) test::write_bytes(source / "version.dat", c.version_dat);
+        const auto before = contents(folder / "ALM02");
+        if (!c.accepted) user.answer_when(version_9_message, dialogs::Answer::OK);
+        FolderPicker& s = restore({"backups", "any"}, 2);
+        if (c.accepted) {
+            EXPECT_TRUE(shown().empty());
+            EXPECT_FALSE(s.form().loaded());
+            // Into another scenario: its data stay at the backup's version.
+            EXPECT_EQ(scenario_bytes("version.dat", 2), c.version_dat);
+        } else {
+            EXPECT_EQ(shown(), std::vector<std::string>{version_9_message});
+            EXPECT_EQ(contents(folder / "ALM02"), before);
+            EXPECT_TRUE(s.form().loaded());
+            s.close();
+        }
+        lay_target(folder / "ALM02");
+    }
+}
+
+// ---- A restore into the current scenario ------------------------------------------------
+
+TEST_F(ScenarioRestore, A1027BackupReplacesTheSetRemovesTheNotesAndOpensTheScenarioAgain) {
+    backup("b1027", "restore/backup_1027");
+    const auto other_before = contents(folder / "ALM02");
+    FolderPicker& s = restore({"backups", "b1027"}, 1);
+
+    EXPECT_TRUE(shown().empty());
+    EXPECT_FALSE(s.form().loaded());
+    auto restored = contents(folder / "ALM01");
+    drop_rebuilt(restored);
+    EXPECT_EQ(restored, restored_1027());
+    EXPECT_EQ(restored.count("finnotes.dat"), 0u);
+    EXPECT_EQ(restored.at("financex.ttl").substr(0, 48), std::string(restored_cash_title) + "\r\n");
+    // The other scenario is not touched.
+    EXPECT_EQ(contents(folder / "ALM02"), other_before);
+    // The reopen ran the upgrade through.
+    const std::string run_log = log();
+    for (const char* mark : {"U.0", "U.1", "U.2", "U.3", "U.4", "U.5", "U.6", "Checkpoint 7.1"})
+        EXPECT_NE(run_log.find(mark), std::string::npos) << mark;
+    EXPECT_EQ(main->caption(), main_caption("Scenario 1"));
+}
+
+TEST_F(ScenarioRestore, ABackupWithNotesBringsItsNotes) {
+    backup("b1027", "restore/backup_1027");
+    folder.write("backups/b1027/FinNotes.dat", "notes of the backup\r\n");
+    restore({"backups", "b1027"}, 1);
+    EXPECT_BYTES_EQ("notes of the backup\r\n", scenario_bytes("finnotes.dat"));
+}
+
+// A 936 backup is brought to the current version by the reopen in the same
+// action. Data of 930 and later owe no reminder; data of 910 owe one.
+TEST_F(ScenarioRestore, AnOlderBackupIsUpgradedToTheCurrentVersionInTheSameAction) {
+    struct Case {
+        const char* fixture_folder;
+        size_t reminders;
+    };
+    for (const Case c : {Case{"upgrade/scenario_936", 0}, Case{"upgrade/scenario_910", 1}}) {
+        SCOPED_TRACE(c.fixture_folder);
+        fs::remove_all(folder / "backups" / "old");
+        backup("old", c.fixture_folder);
+        user.answer_when("Data has been restored from Ver 9.2", dialogs::Answer::OK);
+        FolderPicker& s = restore({"backups", "old"}, 1);
+        EXPECT_FALSE(s.form().loaded());
+        const auto texts = shown();
+        EXPECT_EQ(static_cast<size_t>(std::count_if(texts.begin(), texts.end(),
+                                                    [](const std::string& t) {
+                                                        return t.starts_with("Data has been restored");
+                                                    })),
+                  c.reminders);
+        EXPECT_EQ(texts.size(), c.reminders) << (texts.empty() ? "" : texts.front());
+        EXPECT_EQ(read_data_version(full("ALM01")), current_data_version);
+        EXPECT_EQ(current_scenario, 1);
+    }
+}
+
+TEST_F(ScenarioRestore, AnOlderBackupLackingAFileItsUpgradeConvertsIsRefusedNamingIt) {
+    struct Case {
+        const char* fixture_folder;
+        const char* missing;
+    };
+    for (const Case c : {Case{"upgrade/scenario_936", "stress.dat"}, Case{"upgrade/scenario_936", "frbonds.dat"},
+                         Case{"upgrade/scenario_936", "convswch.dat"}, Case{"upgrade/scenario_910", "income.grf"},
+                         Case{"upgrade/scenario_910", "financex.ttl"}}) {
+        SCOPED_TRACE(std::string(c.fixture_folder) + " without " + c.missing);
+        fs::remove_all(folder / "backups" / "old");
+        backup("old", c.fixture_folder);
+        fs::remove(folder / "backups" / "old" / c.missing);
+        const auto before = contents(folder / "ALM01");
+        user.answer_when("holds no", dialogs::Answer::OK);
+        FolderPicker& s = restore({"backups", "old"}, 1);
+        const auto texts = shown();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NE(texts[0].find(std::string("holds no ") + c.missing + ","), std::string::npos) << texts[0];
+        EXPECT_EQ(contents(folder / "ALM01"), before);
+        EXPECT_TRUE(s.form().loaded());
+        s.close();
+    }
+}
+
+// The table of files the restore asks of an older backup holds nothing the
+// upgrade does without: a scenario at that version lacking any one of them
+// is refused by the upgrade itself, naming that file.
+TEST_F(ScenarioRestore, EveryFileAskedOfAnOlderBackupIsOneItsUpgradeCannotDoWithout) {
+    for (const char* fixture_folder : {"upgrade/scenario_910", "upgrade/scenario_936"}) {
+        const fs::path probe = folder / "ALM00";
+        const Integer version = read_data_version(fixture(fixture_folder).string());
+        for (const std::string& name : files_the_upgrade_converts(version, fixture(fixture_folder).string())) {
+            SCOPED_TRACE(std::string(fixture_folder) + " without " + name);
+            fs::remove_all(probe);
+            copy_folder(fixture(fixture_folder), probe);
+            fs::remove(rt::resolve(probe.string(), name));
+            current_scenario = 0;
+            const UpgradeResult r = update_scenario_data();
+            EXPECT_FALSE(r.ok);
+            EXPECT_TRUE(rt::same_name(r.file, name)) << r.file;
+        }
+    }
+    current_scenario = 1;
+}
+
+TEST_F(ScenarioRestore, AChartOfAccountsThatIsShortIsRefusedNamingIt) {
+    backup("b1027", "restore/backup_1027");
+    folder.write("backups/b1027/FINANCEX.TTL", lines(118, "  x,TITLE"));
+    const auto before = contents(folder / "ALM01");
+    user.answer_when("FINANCEX.TTL", dialogs::Answer::OK);
+    FolderPicker& s = restore({"backups", "b1027"}, 1);
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(contents(folder / "ALM01"), before);
+    EXPECT_TRUE(s.form().loaded());
+}
+
+TEST_F(ScenarioRestore, ABackupWithoutAChartOfAccountsKeepsTheTargetsOwn) {
+    backup("b1027", "restore/backup_1027");
+    fs::remove(folder / "backups/b1027/FINANCEX.TTL");
+    restore({"backups", "b1027"}, 1);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_BYTES_EQ(read_bytes(fixture("restore/target_1027/financex.ttl")), scenario_bytes("financex.ttl"));
+}
+
+// ---- Another scenario as the target ---------------------------------------------------------
+
+TEST_F(ScenarioRestore, IntoAnotherScenarioItKeepsTheBackupsVersionAndTheCurrentOneStaysLoaded) {
+    open_scenario_data();
+    const std::string caption = main->caption();
+    const auto current_before = contents(folder / "ALM01");
+    backup("old", "upgrade/scenario_936");
+    FolderPicker& s = restore({"backups", "old"}, 2);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_FALSE(s.form().loaded());
+    EXPECT_EQ(scenario_bytes("version.dat", 2), read_bytes(fixture("upgrade/scenario_936/version.dat")));
+    EXPECT_EQ(main->caption(), caption);
+    EXPECT_EQ(main->caption(), main_caption("Scenario 1"));
+    EXPECT_EQ(current_scenario, 1);
+    EXPECT_EQ(contents(folder / "ALM01"), current_before);
+}
+
+// ---- Entering the source folder ------------------------------------------------------------
+
+TEST_F(ScenarioRestore, TheSourceFolderThatCannotBeEnteredOrIsGoneSaysWhy) {
+    const auto before = contents(folder / "ALM01");
+    // A folder that became a file: it cannot be entered (75).
+    fs::create_directory(folder / "backups" / "gone");
+    FolderPicker& s = open_restore({"backups", "gone"}, 1);
+    fs::remove(folder / "backups" / "gone");
+    folder.write("backups/gone", "a file now\r\n");
+    user.answer_when("No back up exists", dialogs::Answer::OK);
+    s.form().get<forms::CommandButton>("Command1").user_click();
+    EXPECT_EQ(shown(), std::vector<std::string>{"No back up exists for scenario 'Scenario 1'."});
+
+    // A folder that is not there any more, on "c:": the version test refuses it.
+    fs::remove(folder / "backups" / "gone");
+    user.answer_when(version_9_message, dialogs::Answer::OK);
+    s.form().get<forms::CommandButton>("Command1").user_click();
+    EXPECT_EQ(shown(), std::vector<std::string>{version_9_message});
+    EXPECT_TRUE(s.form().loaded());
+    s.close();
+
+    // The same off "c:", on the floppy drive.
+    destroy_picker_screens();
+    forms::set_drives({forms::DriveInfo{'c', "/", true, ""}, forms::DriveInfo{'a', full("floppy"), true, ""}});
+    fs::create_directories(folder / "floppy" / "disk");
+    FolderPicker& f = open_restore({}, 1);
+    f.drive_list().user_select(1);
+    f.folder_list().user_open("disk");
+    fs::remove(folder / "floppy" / "disk");
+    user.answer_when("Drive not ready", dialogs::Answer::OK);
+    f.form().get<forms::CommandButton>("Command1").user_click();
+    EXPECT_EQ(shown(), std::vector<std::string>{"Drive not ready.  Put a disk in the floppy drive."});
+    EXPECT_TRUE(f.form().loaded());
+    EXPECT_EQ(contents(folder / "ALM01"), before);
+}
+
+TEST_F(ScenarioRestore, TheTargetsOwnFolderIsNoSourceHoweverItIsReached) {
+    // A link in the backups folder to the scenario's folder.
+    fs::create_directory_symlink(folder / "ALM01", folder / "backups" / "latest");
+    const auto before = contents(folder / "ALM01");
+    for (const std::vector<std::string>& steps :
+         {std::vector<std::string>{"ALM01"}, std::vector<std::string>{"backups", "latest"}}) {
+        SCOPED_TRACE(steps.back());
+        user.answer_when("is the folder of scenario", dialogs::Answer::OK);
+        FolderPicker& s = restore(steps, 1);
+        EXPECT_EQ(shown().size(), 1u);
+        EXPECT_TRUE(s.form().loaded());
+        EXPECT_EQ(contents(folder / "ALM01"), before);
+        s.close();
+    }
+}
+
+// ---- A restore is one unit -----------------------------------------------------------------
+
+// A write that fails at each file the restore stages: nothing of the
+// target changes, the message names that file, the screen stays open.
+TEST_F(ScenarioRestore, ACopyFailingAtAnyFileOfTheSetChangesNothingAndNamesIt) {
+    backup("b1027", "restore/backup_1027");
+    // The staged files in the order of the set, by the names they take.
+    const std::vector<std::string> staged = {"almdates.dat", "borrow.dat",    "frbonds.dat",    "frmbs.dat",
+                                             "PREPAY.DAT",   "shock.dat",     "vrbonds.dat",    "vrmbs.dat",
+                                             "financex.ttl", "almpt1a.rpt",   "frmbls.dat",     "vrmbls.dat",
+                                             "version.dat",  "ifrmbls.dat",   "ivrmbls.dat",    "index.dat",
+                                             "Part1GMBLS.dat"};
+    const auto before = contents(folder / "ALM01");
+    for (size_t k = 0; k < staged.size(); ++k) {
+        SCOPED_TRACE(staged[k]);
+        user.answer_when("The restore stopped at", dialogs::Answer::OK);
+        FolderPicker& s = open_restore({"backups", "b1027"}, 1);
+        rt::fail_nth_write_for_tests(static_cast<int>(k) + 1);
+        s.form().get<forms::CommandButton>("Command1").user_click();
+        rt::fail_nth_write_for_tests(0);
+        const auto texts = shown();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_TRUE(texts[0].starts_with("The restore stopped at " + staged[k] + ":")) << texts[0];
+        EXPECT_EQ(contents(folder / "ALM01"), before);
+        EXPECT_TRUE(s.form().loaded());
+        s.close();
+    }
+}
+
+// ---- Open screens ------------------------------------------------------------------------------
+
+TEST_F(ScenarioRestore, AnOpenDataEntryScreenOfTheTargetStopsTheRestoreUntilItIsClosed) {
+    backup("b1027", "restore/backup_1027");
+    ASSERT_TRUE(main->menu().item("enter_part1a").user_click());
+    ASSERT_TRUE(part_open[Screen::Fixed_Rate_Bonds]);
+    const auto before = contents(folder / "ALM01");
+    user.answer_when("Close the data-entry screens", dialogs::Answer::OK);
+    FolderPicker& s = restore({"backups", "b1027"}, 1);
+    EXPECT_EQ(shown().size(), 1u);
+    EXPECT_EQ(contents(folder / "ALM01"), before);
+    EXPECT_TRUE(s.form().loaded());
+
+    // Another scenario may take a restore meanwhile.
+    s.form().get<forms::ListBox>("List1").user_select(2);
+    s.form().get<forms::CommandButton>("Command1").user_click();
+    EXPECT_TRUE(shown().empty());
+    EXPECT_FALSE(s.form().loaded());
+
+    unload_input_forms();
+    ASSERT_FALSE(part_open[Screen::Fixed_Rate_Bonds]);
+    FolderPicker& again = restore({"backups", "b1027"}, 1);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_FALSE(again.form().loaded());
+    auto restored = contents(folder / "ALM01");
+    drop_rebuilt(restored);
+    EXPECT_EQ(restored, restored_1027());
+}
+
+// ---- The conversions ------------------------------------------------------------------------------
+
+TEST(RestoreConversions, TheModeFilesGetTheStandardModesAndKeepTheUsersLines) {
+    const std::string user_modes = read_bytes(fixture("restore/modes_user.dat"));
+    EXPECT_BYTES_EQ(read_bytes(golden("restore/prepay_restored.dat")), restore_pt_8(user_modes));
+    EXPECT_BYTES_EQ(read_bytes(golden("restore/season_restored.dat")), restore_pt_9(user_modes));
+    // Lines past the 24th go; a file ending in LF alone reads the same.
+    std::string thirty = user_modes + lines(6, "extra");
+    EXPECT_BYTES_EQ(read_bytes(golden("restore/prepay_restored.dat")), restore_pt_8(thirty));
+    std::string lf = user_modes;
+    for (size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.erase(at, 1);
+    EXPECT_BYTES_EQ(read_bytes(golden("restore/season_restored.dat")), restore_pt_9(lf));
+}
+
+TEST(RestoreConversions, AModeFileShortOfTwentyFourLinesIsRefused) {
+    const std::string short_file = lines(23, "mode");
+    for (auto convert : {restore_pt_8, restore_pt_9}) {
+        try {
+            convert(short_file);
+            ADD_FAILURE() << "a 23-line file was converted";
+        } catch (const RestoreConversionError& e) {
+            EXPECT_NE(std::string(e.what()).find("23 lines"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(restore_pt_8(""), RestoreConversionError);
+}
+
+TEST(RestoreConversions, TheChartOfAccountsGetsTheCashLineFirstAndKeepsTheRest) {
+    EXPECT_EQ(restored_cash_title.size(), 46u);
+    const std::string ttl = "  1,CASH AND DUE          ,CASH+DUE        ,\r\n" + lines(118, "  n,TITLE");
+    const std::string out = restore_finance_titles(ttl);
+    EXPECT_BYTES_EQ(std::string(restored_cash_title) + "\r\n" + lines(118, "  n,TITLE"), out);
+    EXPECT_BYTES_EQ(std::string(restored_cash_title) + "\r\n", restore_finance_titles("anything\r\n"));
+    EXPECT_THROW(restore_finance_titles(""), RestoreConversionError);
+}
+
+TEST(RestoreConversions, Part1bRecordsGainTheInterestOnlyDateAndTradeTermForOrigination) {
+    struct Case {
+        const char* almdates;
+        const char* golden_file;
+    };
+    // A DUS bond maturing 6-15-15 dates from June 2005: after a statement of
+    // 12-31-04 it takes the statement date, from one of 6-30-05 on its own.
+    for (const Case c : {Case{"12\r\n31\r\n4\r\n", "restore/frmbs_910_dec04.dat"},
+                         Case{"6\r\n30\r\n5\r\n", "restore/frmbs_910_jun05.dat"}}) {
+        SCOPED_TRACE(c.golden_file);
+        const RestoreStatementDate date = restore_statement_date(c.almdates);
+        EXPECT_BYTES_EQ(read_bytes(golden(c.golden_file)),
+                        restore_pt_1b(read_bytes(fixture("restore/frmbs_v8.dat")), &date));
+    }
+}
+
+TEST(RestoreConversions, Part1bRefusesAFileThatIsNotCompleteInTheVersion8Layout) {
+    const std::string v8 = read_bytes(fixture("restore/frmbs_v8.dat"));
+    const std::string v910 = read_bytes(golden("restore/frmbs_910_jun05.dat"));
+    const RestoreStatementDate date = restore_statement_date("6\r\n30\r\n5\r\n");
+    EXPECT_TRUE(frmbs_holds_version_8_records(v8));
+    EXPECT_FALSE(frmbs_holds_version_8_records(v910));  // 23 values a record
+    const std::string one_short = v8.substr(0, v8.rfind(" 20\r\n")) + "\r\n";
+    const std::string a_record_short = v8.substr(0, v8.rfind("GNMA"));  // counts 3, holds 2
+    for (const std::string& bad : {v910, one_short, a_record_short, std::string("0\r\n")}) {
+        EXPECT_FALSE(frmbs_holds_version_8_records(bad));
+        EXPECT_THROW(restore_pt_1b(bad, &date), RestoreConversionError);
+    }
+    // Without a statement date only a DUS bond is refused.
+    EXPECT_THROW(restore_pt_1b(v8, nullptr), RestoreConversionError);
+    EXPECT_THROW(restore_statement_date("13\r\n1\r\n5\r\n"), RestoreConversionError);
+}
+
+// ---- Restore VER9.1T20 -------------------------------------------------------------------------
+
+class Restore91T20 : public ScenarioRestore {
+protected:
+    // A backup of data version 910 whose frmbs.dat still holds version 8
+    // records, with modes of the user's own and files the screen leaves.
+    fs::path backup_91t20() {
+        const fs::path b = backup("t20", "upgrade/scenario_910");
+        test::write_bytes(b / "frmbs.dat", read_bytes(fixture("restore/frmbs_v8.dat")));
+        test::write_bytes(b / "prepay.dat", read_bytes(fixture("restore/modes_user.dat")));
+        test::write_bytes(b / "season.dat", read_bytes(fixture("restore/modes_user.dat")));
+        test::write_bytes(b / "almdates.dat", "12\r\n31\r\n4\r\n");
+        test::write_bytes(b / "ALMPT12.RPT", "older report\r\n");
+        test::write_bytes(b / "pt1gttl.dat", "titles of the backup\r\n");  // past the 152 names
+        test::write_bytes(b / "MULTI3Z.RPT", "past the 152 names\r\n");
+        return b;
+    }
+    FolderPicker& restore_t20(int row) {
+        main->menu().item("restore_ver_91t20").on_click();  // hidden: no visible menu shows it
+        FolderPicker* s = picker_screen("RestoreVER91T20");
+        EXPECT_NE(s, nullptr);
+        EXPECT_TRUE(s->form().loaded());
+        s->folder_list().user_open("backups");
+        s->folder_list().user_open("t20");
+        s->form().get<forms::ListBox>("List1").user_select(row);
+        s->form().get<forms::CommandButton>("Command1").user_click();
+        return *s;
+    }
+};
+
+TEST_F(Restore91T20, OnlyA910BackupWithVersion8HoldingsIsTaken) {
+    struct Case {
+        const char* version;
+        bool version_8_records;
+    };
+    for (const Case c : {Case{"1000", true}, Case{"950", true}, Case{"1027", true}, Case{"910", false}}) {
+        SCOPED_TRACE(c.version);
+        fs::remove_all(folder / "backups" / "t20");
+        const fs::path b = backup_91t20();
+        test::write_bytes(b / "version.dat", std::string(c.version) + "\r\n");
+        if (!c.version_8_records) test::write_bytes(b / "frmbs.dat", read_bytes(golden("restore/frmbs_910_jun05.dat")));
+        const auto before = contents(folder / "ALM02");
+        user.answer_when(version_9_message, dialogs::Answer::OK);
+        FolderPicker& s = restore_t20(2);
+        EXPECT_EQ(shown(), std::vector<std::string>{version_9_message});
+        EXPECT_EQ(contents(folder / "ALM02"), before);
+        EXPECT_TRUE(s.form().loaded());
+        s.close();
+    }
+}
+
+TEST_F(Restore91T20, ItRestoresThe152NamesAndConvertsThe1BAnd8And9Files) {
+    const fs::path b = backup_91t20();
+    scenario_file("pt1gttl.dat", "titles of the target\r\n", 2);
+    scenario_file("finnotes.dat", "notes of the target\r\n", 2);
+    FolderPicker& s = restore_t20(2);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_FALSE(s.form().loaded());
+
+    EXPECT_BYTES_EQ(read_bytes(golden("restore/frmbs_910_dec04.dat")), scenario_bytes("frmbs.dat", 2));
+    EXPECT_BYTES_EQ(read_bytes(golden("restore/prepay_restored.dat")), scenario_bytes("PREPAY.DAT", 2));  // the target spells it so
+    EXPECT_BYTES_EQ(read_bytes(golden("restore/season_restored.dat")), scenario_bytes("season.dat", 2));
+    EXPECT_BYTES_EQ(read_bytes(b / "financex.ttl"), scenario_bytes("financex.ttl", 2));
+    EXPECT_BYTES_EQ(read_bytes(b / "shock.dat"), scenario_bytes("shock.dat", 2));
+    EXPECT_BYTES_EQ("older report\r\n", scenario_bytes("ALMPT12.RPT", 2));
+    EXPECT_BYTES_EQ("910\r\n", scenario_bytes("version.dat", 2));
+    EXPECT_BYTES_EQ("titles of the target\r\n", scenario_bytes("pt1gttl.dat", 2));
+    EXPECT_FALSE(fs::exists(folder / "ALM02" / "MULTI3Z.RPT"));
+    EXPECT_FALSE(fs::exists(folder / "ALM02" / "finnotes.dat"));
+}
+
+// The type 3 rule dates from the almdates.dat being restored, whichever
+// scenario is the target and whatever date the current one has.
+TEST_F(Restore91T20, TheDusRuleTakesTheRestoredStatementDate) {
+    open_scenario_data();  // the current scenario's date, 3-31-05
+    const fs::path b = backup_91t20();
+    test::write_bytes(b / "almdates.dat", "6\r\n30\r\n5\r\n");
+    restore_t20(2);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_BYTES_EQ(read_bytes(golden("restore/frmbs_910_jun05.dat")), scenario_bytes("frmbs.dat", 2));
+
+    // Without a date of its own the backup takes the target's.
+    fs::remove(b / "almdates.dat");
+    scenario_file("almdates.dat", "12\r\n31\r\n4\r\n", 2);
+    restore_t20(2);
+    EXPECT_BYTES_EQ(read_bytes(golden("restore/frmbs_910_dec04.dat")), scenario_bytes("frmbs.dat", 2));
+    EXPECT_EQ(statement_month, 3);
+}
+
+TEST_F(Restore91T20, IntoTheCurrentScenarioTheUpgradeTakesItOnTo1027) {
+    backup_91t20();
+    user.answer_when("Data has been restored from Ver 9.2", dialogs::Answer::OK);
+    FolderPicker& s = restore_t20(1);
+    EXPECT_FALSE(s.form().loaded());
+    EXPECT_EQ(shown().size(), 1u);  // the upgrade's reminder, once
+    EXPECT_EQ(read_data_version(full("ALM01")), current_data_version);
+    EXPECT_EQ(current_scenario, 1);
+}
+
+TEST_F(Restore91T20, ABackupLackingAFileTheUpgradeConvertsIsRefused) {
+    const fs::path b = backup_91t20();
+    fs::remove(b / "decay.dat");
+    const auto before = contents(folder / "ALM02");
+    user.answer_when("holds no decay.dat", dialogs::Answer::OK);
+    FolderPicker& s = restore_t20(2);
+    EXPECT_EQ(shown().size(), 1u);
+    EXPECT_EQ(contents(folder / "ALM02"), before);
+    EXPECT_TRUE(s.form().loaded());
+}
+
+// ---- The other version 8 conversions ----------------------------------------------------------
+
+// The values of a line after its first `texts` characters.
+std::vector<std::string> values_of(const std::string& line, size_t texts = 0) {
+    std::vector<std::string> v;
+    std::string word;
+    for (size_t i = texts; i <= line.size(); ++i) {
+        if (i == line.size() || line[i] == ' ') {
+            if (!word.empty()) v.push_back(word);
+            word.clear();
+        } else {
+            word += line[i];
+        }
+    }
+    return v;
+}
+std::vector<std::string> split(const std::string& words) { return values_of(words); }
+std::vector<std::string> lines_out(const std::string& bytes) {
+    std::vector<std::string> out;
+    for (size_t at = 0; at < bytes.size();) {
+        const size_t end = bytes.find("\r\n", at);
+        EXPECT_NE(end, std::string::npos) << "a line without CR LF";
+        if (end == std::string::npos) break;
+        out.push_back(bytes.substr(at, end - at));
+        at = end + 2;
+    }
+    return out;
+}
+std::string repeated(const std::string& line, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += line + "\r\n";
+    return out;
+}
+const std::string bond_texts = "VRB-0000001 |VARIABLE ISSUER         |";
+const std::string loan_text = "CRE LOANS               ";  // 24 characters
+
+TEST(RestoreConversions, Version8HoldingsRecordsTakeThe910Layout) {
+    struct Case {
+        const char* what;
+        std::string (*convert)(std::string_view);
+        std::string record;
+        size_t texts;
+        const char* values_out;
+    };
+    const Case cases[] = {
+        {"1C gains sixteen values and type 1", restore_pt_1c, bond_texts + "1 2.5 3 4 5 6.5 7.5 8 9.5 10 11.5", 38,
+         "1 2.5 1 3 4 5 6.5 7.5 8 9.5 10 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 11.5"},
+        {"1E code 5 becomes 6, the term twice", restore_pt_1e, loan_text + "22 500 5 1.5 10 0 3 6 7.25 1 1 99 10 20",
+         24, "22 500 6 1.5 10 0 3 6 3 6 7.25 1 1 99 10 20"},
+        {"1E codes 1-4 stay", restore_pt_1e, loan_text + "22 500 4 0 10 0 0 0 7.25 1 1 99 10 20", 24,
+         "22 500 4 0 10 0 0 0 0 0 7.25 1 1 99 10 20"},
+        {"1F code 7 becomes 8", restore_pt_1f, loan_text + "38 900 7 0 20 0 5 0 2 6 4.25 1 3 5 1 0 1 0 2 18 0 0 100",
+         24, "38 900 8 0 20 0 5 0 2 6 2 6 4.25 1 3 5 1 0 1 0 2 18 0 0 100"},
+        {"1F code 6 stays", restore_pt_1f, loan_text + "38 900 6 0 20 0 5 0 0 0 4.25 1 3 5 1 0 1 0 2 18 0 0 100", 24,
+         "38 900 6 0 20 0 5 0 0 0 0 0 4.25 1 3 5 1 0 1 0 2 18 0 0 100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> out = lines_out(c.convert("0\r\n 1 \r\n" + c.record + "\r\n"));
+        ASSERT_EQ(out.size(), 3u);
+        EXPECT_EQ(out[0], "0");
+        EXPECT_EQ(out[1], " 1 ");
+        EXPECT_EQ(out[2].substr(0, c.texts == 38 ? 12 : 24), c.record.substr(0, c.texts == 38 ? 12 : 24));
+        EXPECT_EQ(values_of(out[2], c.texts == 38 ? 38 : 24), split(c.values_out));
+        // One record gives one line, the last value ending it.
+        EXPECT_EQ(out[2].back(), ' ');
+        // A count of 0: the two header lines alone.
+        EXPECT_BYTES_EQ("0\r\n 0 \r\n", c.convert("0\r\n 0 \r\n"));
+        // A record short of a value, or one missing, refuses the file.
+        EXPECT_THROW(c.convert("0\r\n 1 \r\n" + c.record.substr(0, c.record.rfind(' ')) + "\r\n"),
+                     RestoreConversionError);
+        EXPECT_THROW(c.convert("0\r\n 2 \r\n" + c.record + "\r\n"), RestoreConversionError);
+    }
+    // The inserted values are texts, without the sign blank of numbers.
+    EXPECT_NE(restore_pt_1c("0\r\n 1 \r\n" + bond_texts + "1 2.5 3 4 5 6.5 7.5 8 9.5 10 11.5\r\n")
+                  .find(" 2.5  1  3 "),
+              std::string::npos);
+}
+
+TEST(RestoreConversions, Version8ParameterFilesTakeThe910Layout) {
+    // shock.dat: 15 lines in, 20 out, lines 14 and 15 dropped.
+    std::string shock;
+    for (int i = 1; i <= 15; ++i) shock += "s" + std::to_string(i) + "\r\n";
+    EXPECT_BYTES_EQ("s1\r\n0\r\ns2\r\n0\r\n0\r\ns3\r\ns4\r\ns5\r\ns6\r\ns7\r\ns8\r\ns9\r\ns10\r\ns11\r\n"
+                    "s12\r\ns13\r\n50\r\n4\r\n35\r\n6\r\n",
+                    restore_pt_5a(shock));
+
+    // fmvinc.dat by rate mode.
+    for (const auto& [in, out] : {std::pair{"5.5 1 6.25 0 0 1 1 0 3", "5.5 1 6.25 100 0 0 1 1 0 3"},
+                                  std::pair{"5.5 2 6.25 0 0 1 1 0 3", "5.5 2 5.5 6.25 0 0 1 1 0 3"}}) {
+        const std::vector<std::string> lines = lines_out(restore_pt_5c(repeated(in, 88)));
+        ASSERT_EQ(lines.size(), 88u);
+        EXPECT_EQ(values_of(lines[87]), split(out)) << in;
+    }
+
+    // frate.dat: the balloon term again as the interest-only term.
+    const std::vector<std::string> frate = lines_out(restore_pt_6(repeated("1 2.5 3 4 5 6.5 8 9 7 0 11 12 13 14.5", 24)));
+    ASSERT_EQ(frate.size(), 24u);
+    EXPECT_EQ(values_of(frate[0]), split("1 2.5 3 4 5 6.5 8 9 7 0 7 0 11 12 13 14.5"));
+    EXPECT_EQ(frate[0].back(), ' ');
+
+    // vrate.dat: the code kept between the repeated term and field 16.
+    const std::vector<std::string> vrate =
+        lines_out(restore_pt_7(repeated("1 2.5 3 4 5 6.5 7 8 9 10 7 0 A 14 15 16 .75 18 19 20 21.5", 18)));
+    ASSERT_EQ(vrate.size(), 18u);
+    EXPECT_EQ(values_of(vrate[17]), split("1 2.5 3 4 5 6.5 7 8 9 10 7 0 7 0 A 14 15 16 .75 18 19 20 21.5"));
+
+    // mbllines.dat: the individual-loan switch between the two, off.
+    const std::vector<std::string> mbl = lines_out(restore_mbllines(repeated("1 0", 4) + repeated("0 1", 5)));
+    ASSERT_EQ(mbl.size(), 9u);
+    EXPECT_EQ(values_of(mbl[0]), split("1 0 0"));
+    EXPECT_EQ(values_of(mbl[8]), split("0 0 1"));
+
+    // Fewer lines than version 8 wrote refuse each file.
+    EXPECT_THROW(restore_pt_5a(repeated("x", 12)), RestoreConversionError);
+    EXPECT_THROW(restore_pt_5c(repeated("5.5 1 6.25 0 0 1 1 0 3", 87)), RestoreConversionError);
+    EXPECT_THROW(restore_pt_6(repeated("1 2.5 3 4 5 6.5 8 9 7 0 11 12 13 14.5", 23)), RestoreConversionError);
+    EXPECT_THROW(restore_pt_7(repeated("1 2.5 3 4 5 6.5 7 8 9 10 7 0 A 14 15 16 .75 18 19 20 21.5", 17)),
+                 RestoreConversionError);
+    EXPECT_THROW(restore_mbllines(repeated("1 0", 8)), RestoreConversionError);
+    EXPECT_THROW(restore_pt_6(repeated("1 2.5 3 4 5 6.5 8 9 7 0 11 12 13", 24)), RestoreConversionError);
+}
+
+// ---- Restore Ver 8 -----------------------------------------------------------------------------
+
+class RestoreVer8 : public ScenarioRestore {
+protected:
+    // A version 8 backup: the 910 fixture's other files, each converted file
+    // in its version 8 layout.
+    fs::path backup_v8(const char* version = "850") {
+        const fs::path b = backup("v8", "upgrade/scenario_910");
+        test::write_bytes(b / "version.dat", std::string(version) + "\r\n");
+        test::write_bytes(b / "frmbs.dat", read_bytes(fixture("restore/frmbs_v8.dat")));
+        test::write_bytes(b / "vrbonds.dat", "0\r\n 1 \r\n" + bond_texts + "1 2.5 3 4 5 6.5 7.5 8 9.5 10 11.5\r\n");
+        test::write_bytes(b / "frmbls.dat", "0\r\n 1 \r\n" + loan_text + "22 500 5 1.5 10 0 3 6 7.25 1 1 99 10 20\r\n");
+        test::write_bytes(b / "vrmbls.dat", "0\r\n 0 \r\n");
+        test::write_bytes(b / "shock.dat", repeated(" 1.5 ", 13));
+        test::write_bytes(b / "fmvinc.dat", repeated("5.5 1 6.25 0 0 1 1 0 3", 88));
+        test::write_bytes(b / "frate.dat", repeated("1 2.5 3 4 5 6.5 8 9 7 0 11 12 13 14.5", 24));
+        test::write_bytes(b / "vrate.dat", repeated("1 2.5 3 4 5 6.5 7 8 9 10 7 0 A 14 15 16 .75 18 19 20 21.5", 18));
+        test::write_bytes(b / "mbllines.dat", repeated("1 0", 9));
+        test::write_bytes(b / "prepay.dat", read_bytes(fixture("restore/modes_user.dat")));
+        test::write_bytes(b / "season.dat", read_bytes(fixture("restore/modes_user.dat")));
+        test::write_bytes(b / "almdates.dat", "6\r\n30\r\n5\r\n");
+        return b;
+    }
+    FolderPicker& restore_v8(int row) {
+        main->menu().item("restore_ver_8x").on_click();  // hidden: no visible menu shows it
+        FolderPicker* s = picker_screen("RestoreVer8");
+        EXPECT_NE(s, nullptr);
+        EXPECT_TRUE(s->form().loaded());
+        EXPECT_EQ(s->form().caption(), "Restore Ver 8");
+        s->folder_list().user_open("backups");
+        s->folder_list().user_open("v8");
+        s->form().get<forms::ListBox>("List1").user_select(row);
+        s->form().get<forms::CommandButton>("Command1").user_click();
+        return *s;
+    }
+};
+
+TEST_F(RestoreVer8, OnlyVersion8DataAreTaken) {
+    struct Case {
+        const char* version;  // nullptr: no version.dat
+        bool accepted;
+    };
+    for (const Case c : {Case{"800", false}, Case{"900", false}, Case{"910", false}, Case{nullptr, false},
+                         Case{"801", true}, Case{"899", true}}) {
+        SCOPED_TRACE(c.version ? c.version : "none");
+        fs::remove_all(folder / "backups" / "v8");
+        const fs::path b = backup_v8(c.version ? c.version : "850");
+        if (!c.version) fs::remove(b / "version.dat");
+        const auto before = contents(folder / "ALM02");
+        if (!c.accepted) user.answer_when(version_8_message, dialogs::Answer::OK);
+        FolderPicker& s = restore_v8(2);
+        if (c.accepted) {
+            EXPECT_TRUE(shown().empty());
+            EXPECT_FALSE(s.form().loaded());
+            EXPECT_BYTES_EQ("910\r\n", scenario_bytes("version.dat", 2));
+        } else {
+            EXPECT_EQ(shown(), std::vector<std::string>{version_8_message});
+            EXPECT_EQ(contents(folder / "ALM02"), before);
+            s.close();
+        }
+        lay_target(folder / "ALM02");
+    }
+}
+
+TEST_F(RestoreVer8, IntoAnotherScenarioEveryFileIsConvertedFromTheBackupAndMarked910) {
+    open_scenario_data();  // the current scenario is dated 3-31-05
+    backup_v8();
+    restore_v8(2);
+    EXPECT_TRUE(shown().empty());
+    // The DUS rule takes the backup's date, 6-30-05.
+    EXPECT_BYTES_EQ(read_bytes(golden("restore/frmbs_910_jun05.dat")), scenario_bytes("frmbs.dat", 2));
+    EXPECT_EQ(values_of(lines_out(scenario_bytes("vrbonds.dat", 2))[2], 38).size(), 27u);
+    EXPECT_EQ(lines_out(scenario_bytes("shock.dat", 2)).size(), 20u);
+    EXPECT_BYTES_EQ(read_bytes(golden("restore/prepay_restored.dat")), scenario_bytes("PREPAY.DAT", 2));
+    EXPECT_EQ(scenario_bytes("financex.ttl", 2).substr(0, 46), std::string(restored_cash_title));
+    EXPECT_BYTES_EQ("910\r\n", scenario_bytes("version.dat", 2));
+    EXPECT_EQ(statement_month, 3);
+}
+
+TEST_F(RestoreVer8, ABackupLackingOrShortOfAConvertedFileIsRefusedNamingIt) {
+    struct Case {
+        const char* file;
+        const char* bytes;  // nullptr: the backup lacks it
+    };
+    for (const Case c : {Case{"vrate.dat", nullptr}, Case{"frmbs.dat", "0\r\n 2 \r\n"},
+                         Case{"fmvinc.dat", "5.5 1 6.25 0 0 1 1 0 3\r\n"}}) {
+        SCOPED_TRACE(c.file);
+        fs::remove_all(folder / "backups" / "v8");
+        const fs::path b = backup_v8();
+        if (c.bytes) test::write_bytes(b / c.file, c.bytes);
+        else fs::remove(b / c.file);
+        const auto before = contents(folder / "ALM01");
+        user.answer_when(c.file, dialogs::Answer::OK);
+        FolderPicker& s = restore_v8(1);
+        const auto texts = shown();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NE(texts[0].find(c.file), std::string::npos) << texts[0];
+        EXPECT_EQ(contents(folder / "ALM01"), before);
+        EXPECT_TRUE(s.form().loaded());
+        s.close();
+    }
+}
+
+TEST_F(RestoreVer8, IntoTheCurrentScenarioThe910DataAreUpgradedTo1027InTheSameAction) {
+    backup_v8();
+    user.answer_when("Data has been restored from Ver 9.2", dialogs::Answer::OK);
+    FolderPicker& s = restore_v8(1);
+    EXPECT_FALSE(s.form().loaded());
+    EXPECT_EQ(shown().size(), 1u);  // the upgrade's reminder, once
+    EXPECT_EQ(read_data_version(full("ALM01")), current_data_version);
+    EXPECT_EQ(current_scenario, 1);
+}
+
+}  // namespace
+}  // namespace tessaly::alm
