@@ -6,6 +6,7 @@
 #include "almgui/business_loans/business_loan_files.h"
 #include "almgui/business_loans/business_loan_screen.h"
 #include "almgui/business_loans/business_loan_writer.h"
+#include "almgui/business_loans/loan_import.h"
 #include "almgui/business_loans/part1g_writer.h"
 #include "almgui/holdings/holdings_writer.h"
 
@@ -67,7 +68,9 @@ GridScreenSpec part1g_spec() {
     return s;
 }
 
-IndFixedRateMbls::IndFixedRateMbls() : GridScreen(part1g_spec(), part1g_row_count) {}
+IndFixedRateMbls::IndFixedRateMbls() : GridScreen(part1g_spec(), part1g_row_count) {
+    on_update([this] { update_part1g_with_imported_data(*this); });
+}
 
 IndFixedRateMbls* part1g_screen() {
     return static_cast<IndFixedRateMbls*>(grid_screen_of("Ind_Fixed_Rate_MBLs"));

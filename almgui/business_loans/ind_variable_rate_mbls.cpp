@@ -79,11 +79,7 @@ GridScreenSpec part1h_spec() {
 }
 
 IndVariableRateMbls::IndVariableRateMbls() : GridScreen(part1h_spec(), part1h_row_count) {
-    // Offered only while staged loans wait; the opening's check enables it.
-    button(ButtonRole::Update).set_enabled(false);
-    button(ButtonRole::Update).on_click = [this] {
-        if (is_open()) update_part1h_with_imported_data(*this);
-    };
+    on_update([this] { update_part1h_with_imported_data(*this); });
 }
 
 IndVariableRateMbls* part1h_screen() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "almgui/business_loans/business_loan_files.h"
+#include "almgui/business_loans/ind_fixed_rate_mbls.h"
 #include "almgui/business_loans/ind_variable_rate_mbls.h"
 #include "almgui/holdings/investment_import.h"
 #include "platform/dialogs/dialogs.h"
@@ -181,6 +182,24 @@ void merge_imported_loans(GridScreen& screen, const LoanImport& how) {
     forms::screen().set_mouse_pointer(forms::MousePointer::Hourglass);
     merge(screen, how);
     forms::screen().set_mouse_pointer(forms::MousePointer::Default);
+}
+
+// 1G takes the shared columns only: its line, factor, prepayment and risk
+// weight stay, and it lays out its new rows before it marks the missing ones.
+void update_part1g_with_imported_data(IndFixedRateMbls& screen) {
+    namespace c = part1g_col;
+    merge_imported_loans(screen, {.part = import::ImportPart::P1G,
+                                  .staging = import::StagingPart::Part1G,
+                                  .id = c::loan_id,
+                                  .balance = c::balance,
+                                  .method = c::method,
+                                  .per_100 = c::per_100,
+                                  .originated = c::originated,
+                                  .original_term = c::original_term,
+                                  .io_term = c::io_term,
+                                  .balloon_term = c::balloon_term,
+                                  .rate = c::loan_rate,
+                                  .mark = c::sort_key});
 }
 
 void update_part1h_with_imported_data(IndVariableRateMbls& screen) {
