@@ -36,13 +36,9 @@ GridScreenSpec part1g_spec() {
         "Imported MBL updates are available, select the \"Update with Imported Data\" button in the next screen.";
     using K = CellKind;
     namespace col = business_loan_column;
-    GridColumn loan_id = col::loan_type({" ", " ", "Loan", "ID Number*"});
-    loan_id.key = "loan_id";
-    loan_id.fields = {"loan_id"};
     s.columns = {
-        loan_id,
-        {.key = "line", .header = {" ", " ", "Line", "No.*"}, .width = 24, .kind = K::List,
-         .items = &part1g_line_list, .required = true, .fields = {"line"}, .first_line = part1g_first_line},
+        col::loan_id({" ", "Loan", "ID", "No.*"}),
+        col::line(&part1g_line_list, part1g_first_line),
         col::balance(),
         col::method(15, &part1g_method_list),
         col::per_100(m::per_100),
@@ -63,6 +59,8 @@ GridScreenSpec part1g_spec() {
     // Column 14 (the sort key) is also the mark of the loans an update with
     // imported loans matched or added.
     end_holdings_columns(s, {.risk_header = {" ", "Risk", "Weight", "(%)"}});
+    s.month_year_sort_col = c::originated;
+    s.month_year_key_col = c::sort_key;
     s.record_layout = &ifrmbls_layout();
     s.buttons = holdings_buttons("&Find Loan", 1200, true);
     return s;
