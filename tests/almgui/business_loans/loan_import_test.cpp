@@ -59,43 +59,62 @@ std::string staging_bytes(const std::vector<StagedLoan>& loans,
     return bytes;
 }
 
-class Part1hImport : public part1h_rig::Part1hRig {
+// What the merge tests of both Parts do alike, on the Part's rig.
+template <class Rig, class Screen, class RowLoan, import::StagingPart Part>
+class LoanImportFixture : public Rig {
 protected:
-    void stage(const std::vector<StagedLoan>& loans) { stage_bytes(staging_bytes(loans)); }
+    static constexpr bool fixed_rate = Part == import::StagingPart::Part1G;
+    virtual Screen& screen() = 0;
+    std::string staging_name() const { return fixed_rate ? "Part1GMBLS.dat" : "Part1HMBLS.dat"; }
+    std::string status_name() const { return fixed_rate ? "Part1G_update_status.dat" : "Part1H_update_status.dat"; }
+    void stage(const std::vector<StagedLoan>& loans) { stage_bytes(staging_bytes(loans, Part)); }
     void stage_bytes(const std::string& bytes) {
-        scenario_file("Part1HMBLS.dat", bytes);
-        scenario_file("Part1H_update_status.dat", " 1 \r\n");
+        this->scenario_file(staging_name(), bytes);
+        this->scenario_file(status_name(), " 1 \r\n");
     }
-    IndVariableRateMbls& open_offered(const std::vector<Loan>& rows) {
-        user.answer_when(offer_text, Answer::OK);
-        IndVariableRateMbls& s = open(rows);
-        EXPECT_EQ(user.boxes().size(), 1u);
-        EXPECT_EQ(user.boxes().empty() ? "" : user.boxes()[0].shown_title, "Reminder:");
-        user.clear_log();
+    // Opened with the reminder of the waiting loans as its last box.
+    Screen& open_offered(const std::vector<RowLoan>& rows) {
+        this->user.answer_when(offer_text, Answer::OK);
+        Screen& s = this->open(rows);
+        const auto& boxes = this->user.boxes();
+        EXPECT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.empty() ? "" : boxes.back().box.text, offer_text);
+        EXPECT_EQ(boxes.empty() ? "" : boxes.back().shown_title, "Reminder:");
+        this->user.clear_log();
         return s;
     }
-    forms::CommandButton& update() { return ih_screen->button(ButtonRole::Update); }
-    std::string status_file() { return scenario_bytes("Part1H_update_status.dat"); }
-    // Every cell's text and colour, to show a refused merge changed nothing.
+    forms::CommandButton& update() { return screen().button(ButtonRole::Update); }
+    std::string status_file() { return this->scenario_bytes(status_name()); }
+    std::string shown(int col, int row) {
+        return this->bg(col, row) == grid::kDarkGrey ? "n/a" : this->g().text(col, row);
+    }
+    // Every cell's text, value and colour, to show a refused merge changed nothing.
     std::vector<std::string> cells() {
+        grid::Sheet& sheet = this->g();
         std::vector<std::string> out;
-        for (int r = 1; r <= g().max_rows(); ++r)
-            for (int col = 1; col <= c::count; ++col)
-                out.push_back(g().text(col, r) + "|" + std::to_string(bg(col, r)));
+        for (int r = 1; r <= sheet.max_rows(); ++r)
+            for (int col = 1; col <= sheet.max_cols(); ++col)
+                out.push_back(sheet.text(col, r) + "|" + sheet.value(col, r) + "|" + std::to_string(this->bg(col, r)));
         return out;
     }
     // A refused merge: its one message, then nothing changed and the offer stays.
     void expect_refused(const std::string& message, const char* title) {
         const std::vector<std::string> before = cells();
-        user.answer_when(message, Answer::OK);
+        this->user.answer_when(message, Answer::OK);
         ASSERT_TRUE(update().user_click());
-        ASSERT_EQ(user.boxes().size(), 1u);
-        EXPECT_EQ(user.boxes()[0].shown_title, title);
+        ASSERT_EQ(this->user.boxes().size(), 1u);
+        EXPECT_EQ(this->user.boxes()[0].shown_title, title);
         EXPECT_EQ(cells(), before);
         EXPECT_TRUE(update().enabled());
-        EXPECT_FALSE(ih_screen->changed());
-        EXPECT_FALSE(ih_screen->button(ButtonRole::Save).enabled());
+        EXPECT_FALSE(screen().changed());
+        EXPECT_FALSE(screen().button(ButtonRole::Save).enabled());
     }
+};
+
+class Part1hImport
+    : public LoanImportFixture<part1h_rig::Part1hRig, IndVariableRateMbls, Loan, import::StagingPart::Part1H> {
+protected:
+    IndVariableRateMbls& screen() override { return *ih_screen; }
 };
 
 // The grid holds A1 (its cells of its own) and C3 with a yellow current row;
@@ -347,44 +366,10 @@ TEST_F(Part1hImport, SameIdentifierTwice_UpdatesTwoRowsInOrderThenAddsOne) {
 
 namespace g_col = part1g_col;
 
-class Part1gImport : public part1g_rig::Part1gRig {
+class Part1gImport : public LoanImportFixture<part1g_rig::Part1gRig, IndFixedRateMbls, part1g_rig::Loan,
+                                               import::StagingPart::Part1G> {
 protected:
-    void stage(const std::vector<StagedLoan>& loans) {
-        stage_bytes(staging_bytes(loans, import::StagingPart::Part1G));
-    }
-    void stage_bytes(const std::string& bytes) {
-        scenario_file("Part1GMBLS.dat", bytes);
-        scenario_file("Part1G_update_status.dat", " 1 \r\n");
-    }
-    IndFixedRateMbls& open_offered(const std::vector<part1g_rig::Loan>& rows) {
-        user.answer_when(offer_text, Answer::OK);
-        IndFixedRateMbls& s = open(rows);
-        EXPECT_FALSE(user.boxes().empty());
-        EXPECT_EQ(user.boxes().empty() ? "" : user.boxes().back().box.text, offer_text);
-        user.clear_log();
-        return s;
-    }
-    forms::CommandButton& update() { return ind_screen->button(ButtonRole::Update); }
-    std::string status_file() { return scenario_bytes("Part1G_update_status.dat"); }
-    std::string shown(int col, int row) { return bg(col, row) == grid::kDarkGrey ? "n/a" : g().text(col, row); }
-    std::vector<std::string> cells() {
-        std::vector<std::string> out;
-        for (int r = 1; r <= g().max_rows(); ++r)
-            for (int col = 1; col <= g_col::count; ++col)
-                out.push_back(g().text(col, r) + "|" + g().value(col, r) + "|" + std::to_string(bg(col, r)));
-        return out;
-    }
-    void expect_refused(const std::string& message, const char* title) {
-        const std::vector<std::string> before = cells();
-        user.answer_when(message, Answer::OK);
-        ASSERT_TRUE(update().user_click());
-        ASSERT_EQ(user.boxes().size(), 1u);
-        EXPECT_EQ(user.boxes()[0].shown_title, title);
-        EXPECT_EQ(cells(), before);
-        EXPECT_TRUE(update().enabled());
-        EXPECT_FALSE(ind_screen->changed());
-        EXPECT_FALSE(ind_screen->button(ButtonRole::Save).enabled());
-    }
+    IndFixedRateMbls& screen() override { return *ind_screen; }
 };
 
 // A staged Balloon loan originated 01-22, as the fixed-rate file keeps it.
