@@ -58,7 +58,7 @@ LineSums sums_of(const LoanWriter& w, const std::vector<HoldingsRecord>& records
 
 // A line the switches give to another screen keeps what the statement
 // holds, and so does a line of the range that is not the Part's.
-LineSums switched(const LoanWriter& w, LineSums sums) {
+LineSums loan_lines_switched(const LoanWriter& w, LineSums sums) {
     for (int line = sums.first_line(); line <= sums.last_line(); ++line) {
         const bool part_line = std::find(w.lines.begin(), w.lines.end(), line) != w.lines.end();
         if (!part_line || !line_switch[static_cast<size_t>(line)][static_cast<size_t>(w.feed)])
@@ -70,7 +70,7 @@ LineSums switched(const LoanWriter& w, LineSums sums) {
 bool save_switched_lines(const LoanWriter& w, const std::string& data_file,
                          const std::function<void(rt::TextWriter&)>& write_data, const LineSums& sums) {
     read_mbls_switches();
-    return save_with_statement_lines(data_file, write_data, switched(w, sums));
+    return save_with_statement_lines(data_file, write_data, loan_lines_switched(w, sums));
 }
 
 }  // namespace
@@ -113,7 +113,7 @@ void save_loans_for_print(const LoanWriter& w, const std::string& file_name, Int
 }
 
 namespace {
-std::optional<LineSums> saved_sums(const LoanWriter& w, const std::string& data_file) {
+std::optional<LineSums> saved_loan_sums(const LoanWriter& w, const std::string& data_file) {
     if (!common::data_file_exists(data_file)) return std::nullopt;
     HoldingsFile file;
     {
@@ -126,13 +126,13 @@ std::optional<LineSums> saved_sums(const LoanWriter& w, const std::string& data_
 }  // namespace
 
 void rebuild_loan_lines(const LoanWriter& w, const std::string& data_file) {
-    if (const std::optional<LineSums> sums = saved_sums(w, data_file)) save_switched_lines(w, "", {}, *sums);
+    if (const std::optional<LineSums> sums = saved_loan_sums(w, data_file)) save_switched_lines(w, "", {}, *sums);
 }
 
 std::optional<LineSums> rebuilt_loan_lines(const LoanWriter& w, const std::string& data_file) {
-    const std::optional<LineSums> sums = saved_sums(w, data_file);
+    const std::optional<LineSums> sums = saved_loan_sums(w, data_file);
     if (!sums) return std::nullopt;
-    return switched(w, *sums);
+    return loan_lines_switched(w, *sums);
 }
 
 }  // namespace tessaly::alm

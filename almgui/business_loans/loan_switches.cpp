@@ -61,8 +61,8 @@ std::string MblsSwitches::set_data_fields() {
         throw rt::RuntimeError(62, spec().data_file + ": " + problem);
     }
     for (size_t k = 0; k < loan_switch_rows.size(); ++k) {
-        for (int c = 1; c <= 3; ++c) saved_choice_[k][static_cast<size_t>(c - 1)] = ticked(c, loan_switch_rows[k]);
-        line_has_amount_[k] = finance_amount[static_cast<size_t>(mbl_switch_lines[k])] != 0;
+        for (int c = 1; c <= 3; ++c) saved_choice[k][static_cast<size_t>(c - 1)] = ticked(c, loan_switch_rows[k]);
+        line_has_amount[k] = finance_amount[static_cast<size_t>(mbl_switch_lines[k])] != 0;
     }
     return {};
 }
@@ -71,7 +71,7 @@ std::string MblsSwitches::set_data_fields() {
 // that was $0 then.
 bool MblsSwitches::tick_allowed(int col, int row) {
     const auto k = static_cast<size_t>(switch_number_of_row(row));
-    return saved_choice_[k][static_cast<size_t>(col - 1)] || !line_has_amount_[k];
+    return saved_choice[k][static_cast<size_t>(col - 1)] || !line_has_amount[k];
 }
 
 void MblsSwitches::tick_refused(int, int row) {
@@ -85,8 +85,8 @@ std::string MblsSwitches::closing_question() const { return closing_question_of(
 
 void MblsSwitches::set_labels() {
     form().set_caption(mbls_switches_spec().screen.caption);
-    heading()->set_caption(std::string(bank_edition ? "Switches for Commercial Loans" : "Switches for Member Business Loans") +
-                           ": Lines 22-25, 37-40 and 44");
+    heading()->set_caption(bank_edition ? "Switches for Commercial Loans: Lines 22-25, 37-40 and 44"
+                                        : "Switches for Member Business Loans: Lines 22-25, 37-40 and 44");
     note().set_caption(
         std::string(bank_edition
                         ? "If the Commercial Loan Screens in Parts 1E, 1F, 1G or 1H are selected below for any \n"

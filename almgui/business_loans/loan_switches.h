@@ -42,8 +42,8 @@ protected:
 private:
     // As the screen opened: the boxes mbllines.dat ticked, by switch number
     // (0-8) and column, and the lines whose Part 4 amount was not 0.
-    std::array<std::array<bool, 3>, 9> saved_choice_{};
-    std::array<bool, 9> line_has_amount_{};
+    std::array<std::array<bool, 3>, 9> saved_choice{};
+    std::array<bool, 9> line_has_amount{};
 };
 
 // The open screen's switches into `file_name` (the callers pass
