@@ -59,8 +59,8 @@ GridScreenSpec part1g_spec() {
     // Column 14 (the sort key) is also the mark of the loans an update with
     // imported loans matched or added.
     end_holdings_columns(s, {.risk_header = {" ", "Risk", "Weight", "(%)"}});
-    s.month_year_sort_col = c::originated;
-    s.month_year_key_col = c::sort_key;
+    s.month_year_sort_col = gc::originated;
+    s.month_year_key_col = gc::sort_key;
     s.record_layout = &ifrmbls_layout();
     s.buttons = holdings_buttons("&Find Loan", 1200, true);
     return s;

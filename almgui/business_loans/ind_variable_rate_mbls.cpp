@@ -66,8 +66,8 @@ GridScreenSpec part1h_spec() {
     };
     // The hidden sort key is the import mark of the update with imported loans.
     end_holdings_columns(s, {.risk_header = {" ", "Risk", "Weight", "(%)"}});
-    s.month_year_sort_col = c::originated;
-    s.month_year_key_col = c::import_mark;
+    s.month_year_sort_col = hc::originated;
+    s.month_year_key_col = hc::import_mark;
     s.record_layout = &ivrmbls_layout();
     s.buttons = holdings_buttons("&Find Loan", 1200, true);
     s.import_part = import::ImportPart::P1H;

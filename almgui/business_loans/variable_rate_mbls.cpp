@@ -73,8 +73,8 @@ GridScreenSpec part1f_spec() {
         col::rate("prepayment", {" ", "Prepay-", "ment", "Rate(%)"}, K::Percent, "0"),
     };
     end_holdings_columns(s, {.risk_header = {" ", "Risk", "Weight", "(%)"}});
-    s.month_year_sort_col = c::first_offered;
-    s.month_year_key_col = c::sort_key;
+    s.month_year_sort_col = fc::first_offered;
+    s.month_year_key_col = fc::sort_key;
     s.record_layout = &vrmbls_layout();
     s.buttons = holdings_buttons("&Find Loan Type", 1800, false);
     return s;
