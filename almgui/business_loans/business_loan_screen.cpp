@@ -40,8 +40,22 @@ GridScreenSpec business_loan_spec(const HoldingsScreenName& name, const std::str
 namespace business_loan_column {
 
 GridColumn loan_type(std::vector<std::string> header) {
-    return {.key = "loan_type", .header = std::move(header), .width = 22, .kind = K::Text, .max_length = 24,
-            .required = true, .fields = {"loan_type"}};
+    return {.key = "loan_type", .header = std::move(header), .width = 22, .toggle_above = 10, .toggle_narrow = 7,
+            .toggle_wide = 22, .kind = K::Text, .max_length = 24, .required = true, .fields = {"loan_type"}};
+}
+
+GridColumn loan_id(std::vector<std::string> narrow_header) {
+    GridColumn gc = loan_type({" ", " ", "Loan", "ID Number*"});
+    gc.key = "loan_id";
+    gc.fields = {"loan_id"};
+    gc.narrow_header = std::move(narrow_header);
+    return gc;
+}
+
+GridColumn line(const TextList* items, int first_line, std::vector<int> item_lines) {
+    return {.key = "line", .header = {" ", " ", "Line", "No.*"}, .width = 24, .toggle_above = 20, .toggle_narrow = 7,
+            .toggle_wide = 24, .kind = K::List, .items = items, .required = true, .fields = {"line"},
+            .first_line = first_line, .item_lines = std::move(item_lines)};
 }
 
 GridColumn balance() {

@@ -45,7 +45,15 @@ GridScreenSpec business_loan_spec(const HoldingsScreenName& name, const std::str
 extern const TermMessages business_loan_term;
 
 namespace business_loan_column {
+// Column 1, toggled by a right click between 22 and 7 wide (a width of 10
+// or less widens).
 GridColumn loan_type(std::vector<std::string> header = {" ", " ", "Loan", "Type*"});
+// Column 1 of the individual-loan grids: the loan ID, whose header the
+// toggle shortens to `narrow_header`.
+GridColumn loan_id(std::vector<std::string> narrow_header);
+// Column 2, the statement line, toggled between 24 and 7 wide: items from
+// `first_line` on, or the lines `item_lines` (see GridColumn).
+GridColumn line(const TextList* items, int first_line, std::vector<int> item_lines = {});
 GridColumn balance();
 GridColumn method(double width, const TextList* methods);
 // Saved as the figure it shows; 0 in a row of another method.

@@ -56,17 +56,21 @@ LineSums sums_of(const LoanWriter& w, const std::vector<HoldingsRecord>& records
     return sums;
 }
 
-// The switches first: a line they give to another screen keeps what the
-// statement holds, and so does a line of the range that is not the Part's.
-bool save_switched_lines(const LoanWriter& w, const std::string& data_file,
-                         const std::function<void(rt::TextWriter&)>& write_data, LineSums sums) {
-    read_mbls_switches();
+// A line the switches give to another screen keeps what the statement
+// holds, and so does a line of the range that is not the Part's.
+LineSums loan_lines_switched(const LoanWriter& w, LineSums sums) {
     for (int line = sums.first_line(); line <= sums.last_line(); ++line) {
         const bool part_line = std::find(w.lines.begin(), w.lines.end(), line) != w.lines.end();
         if (!part_line || !line_switch[static_cast<size_t>(line)][static_cast<size_t>(w.feed)])
             sums.keep_stored(line);
     }
-    return save_with_statement_lines(data_file, write_data, sums);
+    return sums;
+}
+
+bool save_switched_lines(const LoanWriter& w, const std::string& data_file,
+                         const std::function<void(rt::TextWriter&)>& write_data, const LineSums& sums) {
+    read_mbls_switches();
+    return save_with_statement_lines(data_file, write_data, loan_lines_switched(w, sums));
 }
 
 }  // namespace
@@ -108,15 +112,27 @@ void save_loans_for_print(const LoanWriter& w, const std::string& file_name, Int
     out.close();
 }
 
-void rebuild_loan_lines(const LoanWriter& w, const std::string& data_file) {
-    if (!common::data_file_exists(data_file)) return;
+namespace {
+std::optional<LineSums> saved_loan_sums(const LoanWriter& w, const std::string& data_file) {
+    if (!common::data_file_exists(data_file)) return std::nullopt;
     HoldingsFile file;
     {
         rt::TextReader in = common::open_data_file_in(data_file);
         file = read_holdings_file(in, *w.layout, w.max_rows);
     }
-    if (file.head.validity != 0) return;
-    save_switched_lines(w, "", {}, sums_of(w, file.records));
+    if (file.head.validity != 0) return std::nullopt;
+    return sums_of(w, file.records);
+}
+}  // namespace
+
+void rebuild_loan_lines(const LoanWriter& w, const std::string& data_file) {
+    if (const std::optional<LineSums> sums = saved_loan_sums(w, data_file)) save_switched_lines(w, "", {}, *sums);
+}
+
+std::optional<LineSums> rebuilt_loan_lines(const LoanWriter& w, const std::string& data_file) {
+    const std::optional<LineSums> sums = saved_loan_sums(w, data_file);
+    if (!sums) return std::nullopt;
+    return loan_lines_switched(w, *sums);
 }
 
 }  // namespace tessaly::alm

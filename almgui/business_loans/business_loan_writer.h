@@ -15,6 +15,7 @@
 // The rebuild of a closed screen sums the saved file's records the same
 // way, so a save and a rebuild of the same rows give the same lines.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,5 +75,10 @@ void save_loans_for_print(const LoanWriter& writer, const std::string& file_name
 // scenario without the file, or with the draft marker in it, keeps them.
 // Throws rt::RuntimeError; the statement is then as it was.
 void rebuild_loan_lines(const LoanWriter& writer, const std::string& data_file);
+// The same rebuild in memory, for a save that rebuilds several Parts as one
+// unit: the saved file's sums on the lines line_switch gives the Part as it
+// stands (the others kept as stored); none for a scenario without the file
+// or with the draft marker in it. Throws rt::RuntimeError.
+std::optional<LineSums> rebuilt_loan_lines(const LoanWriter& writer, const std::string& data_file);
 
 }  // namespace tessaly::alm

@@ -35,8 +35,7 @@ GridScreenSpec part1e_spec() {
     namespace col = business_loan_column;
     s.columns = {
         col::loan_type(),
-        {.key = "line", .header = {" ", " ", "Line", "No.*"}, .width = 24, .kind = K::List,
-         .items = &business_loan_tables().part1e_line_list, .required = true, .fields = {"line"}, .first_line = part1e_first_line},
+        col::line(&business_loan_tables().part1e_line_list, part1e_first_line),
         col::balance(),
         col::method(15, &business_loan_tables().part1e_method_list),
         col::per_100(m::per_100),
@@ -56,6 +55,8 @@ GridScreenSpec part1e_spec() {
         col::rate("prepayment", {" ", "Prepay-", "ment", "Rate(%)"}, K::Percent, "0"),
     };
     end_holdings_columns(s, {.risk_header = {" ", "Risk", "Weight", "(%)"}});
+    s.month_year_sort_col = c::first_offered;
+    s.month_year_key_col = c::sort_key;
     s.record_layout = &frmbls_layout();
     s.buttons = holdings_buttons("&Find Loan Type", 1800, false);
     return s;

@@ -6,6 +6,7 @@
 #include "almgui/business_loans/business_loan_files.h"
 #include "almgui/business_loans/business_loan_screen.h"
 #include "almgui/business_loans/business_loan_writer.h"
+#include "almgui/business_loans/loan_import.h"
 #include "almgui/business_loans/part1g_writer.h"
 #include "almgui/holdings/holdings_writer.h"
 
@@ -35,13 +36,9 @@ GridScreenSpec part1g_spec() {
         "Imported MBL updates are available, select the \"Update with Imported Data\" button in the next screen.";
     using K = CellKind;
     namespace col = business_loan_column;
-    GridColumn loan_id = col::loan_type({" ", " ", "Loan", "ID Number*"});
-    loan_id.key = "loan_id";
-    loan_id.fields = {"loan_id"};
     s.columns = {
-        loan_id,
-        {.key = "line", .header = {" ", " ", "Line", "No.*"}, .width = 24, .kind = K::List,
-         .items = &part1g_line_list, .required = true, .fields = {"line"}, .first_line = part1g_first_line},
+        col::loan_id({" ", "Loan", "ID", "No.*"}),
+        col::line(&part1g_line_list, part1g_first_line),
         col::balance(),
         col::method(15, &part1g_method_list),
         col::per_100(gm::per_100),
@@ -62,12 +59,16 @@ GridScreenSpec part1g_spec() {
     // Column 14 (the sort key) is also the mark of the loans an update with
     // imported loans matched or added.
     end_holdings_columns(s, {.risk_header = {" ", "Risk", "Weight", "(%)"}});
+    s.month_year_sort_col = gc::originated;
+    s.month_year_key_col = gc::sort_key;
     s.record_layout = &ifrmbls_layout();
     s.buttons = holdings_buttons("&Find Loan", 1200, true);
     return s;
 }
 
-IndFixedRateMbls::IndFixedRateMbls() : GridScreen(part1g_spec(), part1g_row_count) {}
+IndFixedRateMbls::IndFixedRateMbls() : GridScreen(part1g_spec(), part1g_row_count) {
+    on_update([this] { update_part1g_with_imported_data(*this); });
+}
 
 IndFixedRateMbls* part1g_screen() {
     return static_cast<IndFixedRateMbls*>(grid_screen_of("Ind_Fixed_Rate_MBLs"));

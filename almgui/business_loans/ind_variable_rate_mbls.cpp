@@ -36,13 +36,9 @@ GridScreenSpec part1h_spec() {
     s.too_many_rows_message = "Number of loans must be <= 5000.";
     using K = CellKind;
     namespace col = business_loan_column;
-    GridColumn loan_id = col::loan_type({" ", " ", "Loan", "ID Number*"});
-    loan_id.key = "loan_id";
-    loan_id.fields = {"loan_id"};
     s.columns = {
-        loan_id,
-        {.key = "line", .header = {" ", " ", "Line", "No.*"}, .width = 24, .kind = K::List,
-         .items = &part1h_line_list, .required = true, .fields = {"line"}, .item_lines = variable_rate_lines()},
+        col::loan_id({" ", " ", "Loan", "ID No.*"}),
+        col::line(&part1h_line_list, 0, variable_rate_lines()),
         col::balance(),
         col::method(17, &part1h_method_list),
         col::per_100(fm::per_100),
@@ -70,6 +66,8 @@ GridScreenSpec part1h_spec() {
     };
     // The hidden sort key is the import mark of the update with imported loans.
     end_holdings_columns(s, {.risk_header = {" ", "Risk", "Weight", "(%)"}});
+    s.month_year_sort_col = hc::originated;
+    s.month_year_key_col = hc::import_mark;
     s.record_layout = &ivrmbls_layout();
     s.buttons = holdings_buttons("&Find Loan", 1200, true);
     s.import_part = import::ImportPart::P1H;
@@ -79,11 +77,7 @@ GridScreenSpec part1h_spec() {
 }
 
 IndVariableRateMbls::IndVariableRateMbls() : GridScreen(part1h_spec(), part1h_row_count) {
-    // Offered only while staged loans wait; the opening's check enables it.
-    button(ButtonRole::Update).set_enabled(false);
-    button(ButtonRole::Update).on_click = [this] {
-        if (is_open()) update_part1h_with_imported_data(*this);
-    };
+    on_update([this] { update_part1h_with_imported_data(*this); });
 }
 
 IndVariableRateMbls* part1h_screen() {

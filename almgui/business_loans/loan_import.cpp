@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "almgui/business_loans/business_loan_files.h"
+#include "almgui/business_loans/ind_fixed_rate_mbls.h"
 #include "almgui/business_loans/ind_variable_rate_mbls.h"
 #include "almgui/holdings/investment_import.h"
 #include "platform/dialogs/dialogs.h"
@@ -183,22 +184,43 @@ void merge_imported_loans(GridScreen& screen, const LoanImport& how) {
     forms::screen().set_mouse_pointer(forms::MousePointer::Default);
 }
 
+namespace {
+
+// The columns a description names, found by their keys in the screen's
+// descriptor (0 where it has none); the mark is the hidden sort-key column.
+LoanImport loan_import_of(const GridScreen& screen, import::ImportPart part, import::StagingPart staging) {
+    auto col_of = [&](const char* key) {
+        for (int c = 1; c <= static_cast<int>(screen.spec().columns.size()); ++c)
+            if (screen.column(c).key == key) return c;
+        return 0;
+    };
+    return {.part = part,
+            .staging = staging,
+            .id = col_of("loan_id"),
+            .balance = col_of("balance"),
+            .method = col_of("method"),
+            .per_100 = col_of("per_100"),
+            .originated = col_of("originated"),
+            .original_term = col_of("original_term"),
+            .io_term = col_of("io_term"),
+            .balloon_term = col_of("balloon_term"),
+            .rate = col_of("loan_rate"),
+            .mark = col_of("sort_key"),
+            .fixed_term = col_of("fixed_term"),
+            .interval = col_of("interval")};
+}
+
+}  // namespace
+
+// 1G takes the shared columns only: its line, factor, prepayment and risk
+// weight stay, and it lays out its new rows before it marks the missing ones.
+void update_part1g_with_imported_data(IndFixedRateMbls& screen) {
+    merge_imported_loans(screen, loan_import_of(screen, import::ImportPart::P1G, import::StagingPart::Part1G));
+}
+
 void update_part1h_with_imported_data(IndVariableRateMbls& screen) {
     namespace c = part1h_col;
-    LoanImport how{.part = import::ImportPart::P1H,
-                   .staging = import::StagingPart::Part1H,
-                   .id = c::loan_id,
-                   .balance = c::balance,
-                   .method = c::method,
-                   .per_100 = c::per_100,
-                   .originated = c::originated,
-                   .original_term = c::original_term,
-                   .io_term = c::io_term,
-                   .balloon_term = c::balloon_term,
-                   .rate = c::loan_rate,
-                   .mark = c::import_mark,
-                   .fixed_term = c::fixed_term,
-                   .interval = c::interval};
+    LoanImport how = loan_import_of(screen, import::ImportPart::P1H, import::StagingPart::Part1H);
     how.merge_more = [&screen](int r, const StagedLoan& loan) {
         put_staged_date(screen, c::first_repricing, r, loan.repricing_month, loan.repricing_year);
         screen.put_number(c::floor, r, loan.floor);

@@ -50,7 +50,9 @@ struct LoanImport {
 void merge_imported_loans(GridScreen& screen, const LoanImport& how);
 
 // The Parts' descriptions of the merge.
+class IndFixedRateMbls;
 class IndVariableRateMbls;
+void update_part1g_with_imported_data(IndFixedRateMbls& screen);
 void update_part1h_with_imported_data(IndVariableRateMbls& screen);
 
 }  // namespace tessaly::alm

@@ -38,4 +38,6 @@ void save_pt_1e_for_print(const std::string& file_name, Integer& status) {
 
 void rebuild_totals_pt_1e() { rebuild_loan_lines(writer(), "frmbls.dat"); }
 
+std::optional<LineSums> rebuilt_lines_pt_1e() { return rebuilt_loan_lines(writer(), "frmbls.dat"); }
+
 }  // namespace tessaly::alm

@@ -14,9 +14,11 @@
 //                         closed
 //
 // frmbls.dat is frmbls_layout() (business_loan_files.h).
+#include <optional>
 #include <string>
 
 #include "almgui/core/program_state.h"
+#include "almgui/holdings/holdings_writer.h"
 
 namespace tessaly::alm {
 
@@ -27,5 +29,7 @@ void save_pt_1e_for_print(const std::string& file_name, Integer& status);
 // Throws rt::RuntimeError when frmbls.dat, mbllines.dat, finance.dat or
 // fmvinc.dat cannot be read or written; the statement is then as it was.
 void rebuild_totals_pt_1e();
+// The same lines in memory, under line_switch as it stands (business_loan_writer.h).
+std::optional<LineSums> rebuilt_lines_pt_1e();
 
 }  // namespace tessaly::alm

@@ -110,4 +110,6 @@ void save_pt_1f_for_print(const std::string& file_name, Integer& status) {
 
 void rebuild_totals_pt_1f() { rebuild_loan_lines(part1f_loan_writer(), "vrmbls.dat"); }
 
+std::optional<LineSums> rebuilt_lines_pt_1f() { return rebuilt_loan_lines(part1f_loan_writer(), "vrmbls.dat"); }
+
 }  // namespace tessaly::alm

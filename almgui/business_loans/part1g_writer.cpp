@@ -40,4 +40,6 @@ void save_pt_1g_for_print(const std::string& file_name, Integer& status) {
 
 void rebuild_totals_pt_1g() { rebuild_loan_lines(part1g_loan_writer(), "ifrmbls.dat"); }
 
+std::optional<LineSums> rebuilt_lines_pt_1g() { return rebuilt_loan_lines(part1g_loan_writer(), "ifrmbls.dat"); }
+
 }  // namespace tessaly::alm

@@ -114,4 +114,6 @@ void save_pt_1h_for_print(const std::string& file_name, Integer& status) {
 
 void rebuild_totals_pt_1h() { rebuild_loan_lines(part1h_loan_writer(), "ivrmbls.dat"); }
 
+std::optional<LineSums> rebuilt_lines_pt_1h() { return rebuilt_loan_lines(part1h_loan_writer(), "ivrmbls.dat"); }
+
 }  // namespace tessaly::alm

@@ -17,9 +17,11 @@
 //                         while the screen is closed
 //
 // ivrmbls.dat is ivrmbls_layout() (business_loan_files.h).
+#include <optional>
 #include <string>
 
 #include "almgui/core/program_state.h"
+#include "almgui/holdings/holdings_writer.h"
 
 namespace tessaly::alm {
 
@@ -30,5 +32,7 @@ void save_pt_1h_for_print(const std::string& file_name, Integer& status);
 // Throws rt::RuntimeError when a file cannot be read or written; the
 // statement is then as it was.
 void rebuild_totals_pt_1h();
+// The same lines in memory, under line_switch as it stands (business_loan_writer.h).
+std::optional<LineSums> rebuilt_lines_pt_1h();
 
 }  // namespace tessaly::alm

@@ -45,8 +45,7 @@ GridScreenSpec part1f_spec() {
     namespace col = business_loan_column;
     s.columns = {
         col::loan_type(),
-        {.key = "line", .header = {" ", " ", "Line", "No.*"}, .width = 24, .kind = K::List,
-         .items = &business_loan_tables().part1f_line_list, .required = true, .fields = {"line"}, .item_lines = variable_rate_lines()},
+        col::line(&business_loan_tables().part1f_line_list, 0, variable_rate_lines()),
         col::balance(),
         col::method(17, &business_loan_tables().part1f_method_list),
         col::per_100(fm::per_100),
@@ -74,6 +73,8 @@ GridScreenSpec part1f_spec() {
         col::rate("prepayment", {" ", "Prepay-", "ment", "Rate(%)"}, K::Percent, "0"),
     };
     end_holdings_columns(s, {.risk_header = {" ", "Risk", "Weight", "(%)"}});
+    s.month_year_sort_col = fc::first_offered;
+    s.month_year_key_col = fc::sort_key;
     s.record_layout = &vrmbls_layout();
     s.buttons = holdings_buttons("&Find Loan Type", 1800, false);
     return s;

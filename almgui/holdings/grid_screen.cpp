@@ -324,13 +324,19 @@ void GridScreen::B_Locate_Controls() {
     label2_->move(note_left, button_top + lay.note_below_buttons, static_cast<int>(grid_w), 300);
 }
 
+namespace {
+std::string grid_header_lines_text(const std::vector<std::string>& lines) {
+    std::string text = lines.empty() ? std::string() : lines[0];
+    for (size_t k = 1; k < lines.size(); ++k) text += "\n" + lines[k];
+    return text;
+}
+}  // namespace
+
 void GridScreen::C_set_headers() {
     for (size_t i = 0; i < spec_.columns.size(); ++i) {
         const auto& h = spec_.columns[i].header;
         if (h.empty()) continue;
-        std::string text = h[0];
-        for (size_t k = 1; k < h.size(); ++k) text += "\n" + h[k];
-        grid_->set_text(static_cast<int>(i) + 1, 0, text);
+        grid_->set_text(static_cast<int>(i) + 1, 0, grid_header_lines_text(h));
     }
     label1_->set_caption(bank_edition ? spec_.bank_section_label : spec_.section_label);
 }
@@ -1119,12 +1125,26 @@ void GridScreen::sort(int col, bool ascending) {
     highlight_row(1);
 }
 
+int GridScreen::sort_key_col(int col) {
+    const int key = spec_.month_year_key_col;
+    if (col != spec_.month_year_sort_col || key < 1) return col;
+    grid::Sheet& g = *grid_;
+    // Month in characters 1-2, year in 4-5; a blank date is month 0 of 2000.
+    for (int r = 1; r <= row_count_; ++r) {
+        Long month = 0, year = 0;
+        split_yy_mm(g.text(col, r), month, year);
+        g.set_value(key, r, std::to_string(common::expand_year(year) * 10000 + month * 100));
+    }
+    return key;
+}
+
 void GridScreen::expand_col(int col, int row) {
     if (col >= 1 && col <= static_cast<int>(spec_.columns.size())) {
         const GridColumn& gc = spec_.columns[static_cast<size_t>(col - 1)];
         if (gc.toggle_above > 0) {
-            const double w = grid_->col_width(col);
-            grid_->set_col_width(col, w > gc.toggle_above ? gc.toggle_narrow : gc.toggle_wide);
+            const bool narrows = grid_->col_width(col) > gc.toggle_above;
+            grid_->set_col_width(col, narrows ? gc.toggle_narrow : gc.toggle_wide);
+            if (!gc.narrow_header.empty()) grid_->set_text(col, 0, grid_header_lines_text(narrows ? gc.narrow_header : gc.header));
             width_toggled(col);
             grid_->set_active_cell(col, row);
             B_Locate_Controls();

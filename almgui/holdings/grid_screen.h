@@ -155,6 +155,9 @@ struct GridColumn {
     double toggle_above = 0;
     double toggle_narrow = 0;
     double toggle_wide = 0;
+    // The header lines while the toggle has the column narrow (`header` is
+    // the wide one); none = the header stays as it is.
+    std::vector<std::string> narrow_header{};
 
     CellKind kind = CellKind::Text;
     int max_length = 0;      // Text
@@ -292,6 +295,11 @@ struct GridScreenSpec {
     std::vector<GridColumn> columns;  // columns 1..n in order
     int first_hidden_col = 0;         // this column and the ones after it are hidden
     int position_col = 0;             // the hidden position key of the sort
+    // A header click on this "mm-yy" column sorts by the yyyymm00 key the
+    // frame first writes into the hidden `month_year_key_col` (the two-digit
+    // year widened, so 01-70 comes before 12-69); 0 = none.
+    int month_year_sort_col = 0;
+    int month_year_key_col = 0;
     int last_input_col = 0;
     int bank_last_input_col = 0;
     std::vector<GridButton> buttons;  // in the order they stand in the button row
@@ -490,8 +498,9 @@ protected:
         }
     }
     // The column whose cells a header click on `col` sorts by: the column
-    // itself, or a hidden one the screen has just filled with a computed key.
-    virtual int sort_key_col(int col) { return col; }
+    // itself, or a hidden one the screen has just filled with a computed key
+    // (by default the descriptor's month-and-year key).
+    virtual int sort_key_col(int col);
     // Row `row` was deleted (rows below moved up one place).
     virtual void row_deleted(int /*row*/) {}
     // Files kept beside the draft sheet: added to the draft's unit before the

@@ -195,6 +195,15 @@ struct StatementSnapshot {
 
 bool save_with_statement_lines(const std::string& data_file, const std::function<void(rt::TextWriter&)>& write_data,
                                const LineSums& sums) {
+    return save_with_statement_lines(
+        [&](rt::SaveUnit& unit) {
+            if (!data_file.empty()) write_data(unit.add(common::open_data_file_out(data_file)));
+        },
+        {sums});
+}
+
+bool save_with_statement_lines(const std::function<void(rt::SaveUnit&)>& write_first,
+                               const std::vector<LineSums>& parts) {
     const StatementSnapshot before;
     try {
         // Read both before anything is written: a missing or damaged line
@@ -203,15 +212,17 @@ bool save_with_statement_lines(const std::string& data_file, const std::function
         read_fmvinc();
         const StatementSnapshot stored;
         std::array<Long, 120> amounts = finance_amount;
-        for (int line = sums.first_line(); line <= sums.last_line(); ++line) {
-            if (sums.kept(line)) continue;
-            amounts[static_cast<size_t>(line)] = sums.amount(line);
-            const int record = fmvinc_record_of_line(line);
-            if (record < 1) continue;
-            part5c_yield[static_cast<size_t>(record)] = sums.average_yield(line);
-            part5c_rsf_rising[static_cast<size_t>(record)] = sums.average_factor(line);
-            part5c_rsf_falling[static_cast<size_t>(record)] = sums.average_factor(line);
-            if (sums.has_floors()) part5c_floor[static_cast<size_t>(record)] = sums.average_floor(line);
+        for (const LineSums& sums : parts) {
+            for (int line = sums.first_line(); line <= sums.last_line(); ++line) {
+                if (sums.kept(line)) continue;
+                amounts[static_cast<size_t>(line)] = sums.amount(line);
+                const int record = fmvinc_record_of_line(line);
+                if (record < 1) continue;
+                part5c_yield[static_cast<size_t>(record)] = sums.average_yield(line);
+                part5c_rsf_rising[static_cast<size_t>(record)] = sums.average_factor(line);
+                part5c_rsf_falling[static_cast<size_t>(record)] = sums.average_factor(line);
+                if (sums.has_floors()) part5c_floor[static_cast<size_t>(record)] = sums.average_floor(line);
+            }
         }
         const std::optional<std::array<Long, 120>> statement = finance_with_totals(amounts);
         if (!statement) {
@@ -227,7 +238,7 @@ bool save_with_statement_lines(const std::string& data_file, const std::function
         // The data file first: it is what the statement lines are rebuilt
         // from, should a rename after it fail.
         rt::SaveUnit unit;
-        if (!data_file.empty()) write_data(unit.add(common::open_data_file_out(data_file)));
+        write_first(unit);
         if (statement_changed) write_finance_statement(unit.add(common::open_data_file_out("finance.dat")), *statement);
         if (line_data_changed) write_fmvinc(unit.add(common::open_data_file_out("fmvinc.dat")));
         unit.commit();

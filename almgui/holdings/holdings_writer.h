@@ -23,6 +23,7 @@
 #include "almgui/holdings/holdings_file.h"
 #include "almgui/holdings/validators.h"
 #include "platform/grid/sheet.h"
+#include "platform/runtime/save_unit.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::alm {
@@ -137,6 +138,11 @@ private:
 // cases no file and neither finance_amount nor the part5c arrays change.
 bool save_with_statement_lines(const std::string& data_file, const std::function<void(rt::TextWriter&)>& write_data,
                                const LineSums& sums);
+// The same for a save that rebuilds the lines of several Parts at once: the
+// sums set in their order, after `write_first` has added the unit's own files
+// (first in it, the statement and the line data after them).
+bool save_with_statement_lines(const std::function<void(rt::SaveUnit&)>& write_first,
+                               const std::vector<LineSums>& sums);
 
 // ---- One writer for every holdings Part -----------------------------------------
 

@@ -186,7 +186,7 @@ void ParamScreen::on_leave_cell(int new_col, int new_row) {
 }
 
 void ParamScreen::on_change(int col, int row) {
-    if (spec_.edits_need_open_flag && !part_open[spec_.id]) return;
+    if (spec_.change_by_handler_only || (spec_.edits_need_open_flag && !part_open[spec_.id])) return;
     set_changed();
     cell_changed(col, row);
 }

@@ -112,6 +112,9 @@ struct ParamScreenSpec {
     ClickRule click{};
     // Edits count only while the open flag is set.
     bool edits_need_open_flag = false;
+    // The grid's Change event marks nothing: the screen's own click handler
+    // decides what is an edit (a check-box click it refuses is none).
+    bool change_by_handler_only = false;
     bool max_button = true;
     // "The <what> could not be saved." when a write fails.
     std::string what{};

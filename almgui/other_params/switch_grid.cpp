@@ -35,11 +35,12 @@ long half_even(double x) { return rt::clng(std::round(x * 1e6) / 1e6); }
 
 SwitchGridScreen::SwitchGridScreen(const SwitchGridSpec& spec) : ParamScreen(spec.screen), sw_(spec) {
     forms::Form& f = form();
-    const bool label2 = spec.layout == SwitchLayout::Allocation || spec.layout == SwitchLayout::Distressed;
+    const bool headed = spec.layout == SwitchLayout::Allocation || spec.layout == SwitchLayout::LoanLines;
+    const bool label2 = headed || spec.layout == SwitchLayout::Distressed;
     note_ = &f.add<forms::Label>(label2 ? "Label2" : "Label1");
     note_->set_word_wrap(true);
     note_->set_use_mnemonic(false);
-    if (spec.layout == SwitchLayout::Allocation) {
+    if (headed) {
         heading_ = &f.add<forms::Label>("Label1");
         forms::Font bold;
         bold.bold = true;
@@ -61,7 +62,9 @@ bool SwitchGridScreen::ticked(int col, int row) const {
 }
 
 void SwitchGridScreen::read_shared_tables() {
-    if (sw_.layout == SwitchLayout::Distressed || sw_.layout == SwitchLayout::OfferRate) read_finance_statement();
+    if (sw_.layout == SwitchLayout::Distressed || sw_.layout == SwitchLayout::OfferRate ||
+        sw_.layout == SwitchLayout::LoanLines)
+        read_finance_statement();
 }
 
 void SwitchGridScreen::set_cell_properties() {
@@ -119,6 +122,10 @@ void SwitchGridScreen::locate_controls() {
             ww = 8500, wh = 8250, wt = centred_top(wh);
             gw = ww - 1000, gh = wh - 6075, gt = 3500, save_top = wh - 1700;
             break;
+        case SwitchLayout::LoanLines:
+            ww = 8750, wh = 7090, wt = centred_top(wh);
+            gw = ww - 1000, gh = wh - 4000, gt = 1500, save_top = wh - 1500;
+            break;
     }
     wl = rt::clng((sw - ww) / 2.0);
     if (sw_.layout == SwitchLayout::Distressed) wl -= 50;
@@ -139,6 +146,7 @@ void SwitchGridScreen::locate_controls() {
             note_->move(static_cast<int>(gl), static_cast<int>(wh - 2000), static_cast<int>(gw), 1500);
             break;
         case SwitchLayout::Distressed: note_->move(static_cast<int>(gl), static_cast<int>(wh - 2000), 6255, 1400); break;
+        case SwitchLayout::LoanLines: note_->move(static_cast<int>(gl), 500, 8000, 975); break;
         case SwitchLayout::Convexity:
             note_->move(static_cast<int>(gl), 500, static_cast<int>(gw), 500);
             note_->set_caption(
@@ -201,7 +209,18 @@ void SwitchGridScreen::set_headers() {
             x.v_align = VAlign::Center;
             x.set_text(row.fixed_title);
         });
-        for (int c = 1; c <= sw_.cols; ++c) g.set_text(c, r, " ");
+        for (int c = 1; c <= sw_.cols; ++c) {
+            const auto k = static_cast<size_t>(c - 1);
+            if (k >= row.section_headers.size()) {
+                g.set_text(c, r, " ");
+                continue;
+            }
+            g.update(c, r, [&](Cell& x) {
+                x.h_align = HAlign::Center;
+                x.v_align = VAlign::Center;
+                x.set_text(row.section_headers[k]);
+            });
+        }
     }
     if (sw_.layout == SwitchLayout::OfferRate && bank_edition) form().set_caption("Switches for Offer-Rate Categories");
 }
@@ -251,6 +270,13 @@ void SwitchGridScreen::on_button(int col, int row) {
     if (!part_open[spec().id] || click_state_ == 2) return;
     if (col < 1 || row < 1 || grid().cell(col, row).type() != grid::CellType::CheckBox) return;
     click_state_ = 2;
+    if (!tick_allowed(col, row)) {
+        // The grid ticked the box as it was clicked: take that back.
+        grid().update(col, row, [](Cell& x) { x.set_checked(false); });
+        tick_refused(col, row);
+        click_state_ = 1;
+        return;
+    }
     for (int c = 1; c <= sw_.cols; ++c)
         if (c != col && ticked(c, row)) grid().update(c, row, [](Cell& x) { x.set_checked(false); });
     before_tick(col, row);
@@ -360,6 +386,9 @@ const std::vector<OpeningStep> kCellsFirst = {OpeningStep::ReadFinanceTitles, Op
                                               OpeningStep::LocateControls, OpeningStep::Headers,
                                               OpeningStep::DataFields};
 
+
+}  // namespace
+
 ParamScreenSpec switch_screen(Screen id, const char* window, const char* caption, const char* file,
                               std::string prompt) {
     ParamScreenSpec s;
@@ -377,8 +406,6 @@ ParamScreenSpec switch_screen(Screen id, const char* window, const char* caption
     s.what = "switches";
     return s;
 }
-
-}  // namespace
 
 const SwitchGridSpec& allocation_spec() {
     static SwitchGridSpec spec = [] {

@@ -23,12 +23,14 @@ enum class SwitchFileForm {
     SecondColumn,  // a line per row: "1   " when column 2 is ticked, else "0   "
 };
 
-enum class SwitchLayout { Allocation, Distressed, Convexity, OfferRate };
+enum class SwitchLayout { Allocation, Distressed, Convexity, OfferRate, LoanLines };
 
 struct SwitchRow {
     int line = 0;              // statement line: its number and title as row title
     std::string fixed_title{};  // a fixed row title (line 0)
     bool section = false;       // a section title: no boxes
+    // A section's texts over its switch columns (1 to cols); none = blanks.
+    std::vector<std::string> section_headers{};
 };
 
 struct SwitchGridSpec {
@@ -59,16 +61,21 @@ public:
     std::vector<std::string> file_lines() const;
 
 protected:
+    // Whether a click may tick the box, asked before anything changes; a
+    // refused click leaves the row as it was, then tick_refused says why.
+    virtual bool tick_allowed(int /*col*/, int /*row*/) { return true; }
+    virtual void tick_refused(int /*col*/, int /*row*/) {}
     // Between unticking the row's others and ticking the clicked box.
     virtual void before_tick(int /*col*/, int /*row*/) {}
+    // The heading and the note, by edition (written with the data fields).
+    virtual void set_labels();
+    std::string set_data_fields() override;
 
 private:
     void read_shared_tables() override;
     void set_cell_properties() override;
     void locate_controls() override;
     void set_headers() override;
-    std::string set_data_fields() override;
-    void set_labels();
     void on_button(int col, int row);
     void on_key_down(int& key);
     void set_check_box(int col, int row, bool on);
@@ -79,6 +86,13 @@ private:
     forms::Label* heading_ = nullptr;
     int click_state_ = 1;
 };
+
+// The descriptor every switch screen starts from: its window, caption, file
+// and closing prompt, opened by reading the statement's tables, placing the
+// controls, shaping the cells, the headers, then the data fields; row 1,
+// column 1 current; no maximise button.
+ParamScreenSpec switch_screen(Screen id, const char* window, const char* caption, const char* file,
+                              std::string prompt);
 
 const SwitchGridSpec& allocation_spec();
 const SwitchGridSpec& distressed_spec();

@@ -9,6 +9,7 @@
 #include "almgui/business_loans/fixed_rate_mbls.h"
 #include "almgui/business_loans/ind_fixed_rate_mbls.h"
 #include "almgui/business_loans/ind_variable_rate_mbls.h"
+#include "almgui/business_loans/loan_switches.h"
 #include "almgui/business_loans/report_titles.h"
 #include "almgui/business_loans/variable_rate_mbls.h"
 #include "almgui/import/select_csv_file.h"
@@ -125,6 +126,7 @@ std::vector<ScreenModule> screen_modules() {
         distressed_module(),
         convexity_module(),
         offer_rate_module(),
+        mbls_switches_module(),
         certificate_withdrawal_module(),
         rsf_override_module(),
         market_risk_module(),

@@ -179,23 +179,28 @@ void read_zero_rate_flags() {
 }
 
 void read_mbls_switches() {
-    static constexpr int switch_lines[] = {22, 23, 24, 25, 37, 38, 39, 40, 44};
+    std::array<std::array<Integer, 3>, 9> records{};
+    auto in = common::open_data_file_in("mbllines.dat");
+    for (auto& record : records)
+        for (Integer& value : record) value = read_integer(in);
+    set_mbls_switches(records);
+}
+
+void set_mbls_switches(const std::array<std::array<Integer, 3>, 9>& records) {
     auto switches = line_switch;
     for (int line = 1; line <= finance_line_count; ++line) {
         switches[line][1] = false;
         switches[line][2] = false;
         switches[line][3] = true;
     }
-    auto in = common::open_data_file_in("mbllines.dat");
-    for (int line : switch_lines) {
-        const Integer portfolio = read_integer(in);
-        const Integer individual = read_integer(in);
-        read_integer(in);  // the loan-parameter screens' value, not used here
-        if (portfolio == 1) {
+    for (size_t k = 0; k < records.size(); ++k) {
+        const auto line = static_cast<size_t>(mbl_switch_lines[k]);
+        // The third number (the loan-parameter screens') is not used here.
+        if (records[k][0] == 1) {
             switches[line][1] = true;
             switches[line][3] = false;
         }
-        if (individual == 1) {
+        if (records[k][1] == 1) {
             switches[line][2] = true;
             switches[line][3] = false;
         }

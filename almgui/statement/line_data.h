@@ -60,6 +60,11 @@ DistressedLines read_distressed_lines();
 void read_zero_rate_flags();
 // mbllines.dat: line_switch from the all-editable state.
 void read_mbls_switches();
+// The loan lines of mbllines.dat in its order, and line_switch set from
+// records of it (the portfolio, individual-loan and by-hand numbers of each
+// line) as read_mbls_switches sets it.
+inline constexpr std::array<int, 9> mbl_switch_lines = {22, 23, 24, 25, 37, 38, 39, 40, 44};
+void set_mbls_switches(const std::array<std::array<Integer, 3>, 9>& records);
 // True when the current scenario's folder holds a file matching the name
 // (wildcards act as wildcards); false when the folder is missing.
 bool scenario_file_exists(const std::string& name);
