@@ -53,22 +53,15 @@ const HoldingsWriter& writer() {
     static const HoldingsWriter w{
         .part = "Part 2",
         .part_line = "In PART 2 -  BORROWED FUNDS",
-        .screen = [] { return static_cast<GridScreen*>(part2_screen()); },
+        .window = "Borrowed_Funds",
         .first_line = part2_first_line,
         .last_line = part2_last_line,
-        .write_row =
-            [](rt::TextWriter& out, int row, Copy) {
-                write_holdings_record(out, borrow_layout(), screen().record_of_row(row, borrow_layout()));
-            },
         .row_passes = [](int row, const Maturity& m, RowReminders&) { return row_passes(screen(), row, m.key); },
-        .lists_needing_an_item = {},
         // A borrowing's balance and cost; it has no book value to set
         // against the balance.
-        .par_col = c::balance,
-        .book_col = 0,
-        .yield_col = c::cost,
-        .rsf_col = c::rsf,
-        .line_yield = nullptr,
+        .par = "balance",
+        .book = "",
+        .yield = "cost",
     };
     return w;
 }
