@@ -20,12 +20,12 @@
 
 namespace tessaly::alm {
 
-namespace c = part1d_col;
+namespace p1d = part1d_col;
 
 namespace {
 
 // The number at the start of a cell's text; 0 for a cell that does not apply.
-double text_value(const grid::Sheet& g, int col, int row) { return rt::val(g.text(col, row)); }
+double part1d_text_value(const grid::Sheet& g, int col, int row) { return rt::val(g.text(col, row)); }
 
 // ---- Row checks ----------------------------------------------------------------------
 
@@ -52,10 +52,10 @@ bool row_passes(VariableRateMbs& screen, int row, const Maturity& maturity, RowR
     auto fail = [&](int col, const std::string& text) { return refuse_cell(screen, col, row, text); };
 
     const int k = screen.class_of_row(row);
-    if (rt::csng(text_value(g, c::cpr, row)) < 4 && in(k, {1, 2, 4, 6})) reminders.low_cpr.add(g, row);
+    if (rt::csng(part1d_text_value(g, p1d::cpr, row)) < 4 && in(k, {1, 2, 4, 6})) reminders.low_cpr.add(g, row);
 
     if (in(k, {1, 4}) &&
-        !mbs_term_passes(screen, c::amort_term, row, maturity,
+        !mbs_term_passes(screen, p1d::amort_term, row, maturity,
                          "The Amortization Term must be <= " + rt::format(Long(60), "00") + " years.",
                          "The number of months to maturity is greater than the amortization term."))
         return false;
@@ -63,29 +63,29 @@ bool row_passes(VariableRateMbs& screen, int row, const Maturity& maturity, RowR
         // Whole months, a half going to the even neighbour: 2.5 years are 30
         // months, 2.75 years 34.
         std::optional<double> life_months;
-        if (in(k, {3, 5})) life_months = std::nearbyint(cell_single(g, c::average_life, row) * 12.0f + 0.5f);
-        if (!mbs_window_passes(screen, c::window, row, maturity,
+        if (in(k, {3, 5})) life_months = std::nearbyint(cell_single(g, p1d::average_life, row) * 12.0f + 0.5f);
+        if (!mbs_window_passes(screen, p1d::window, row, maturity,
                                "The Payment Window end date must be on or before the maturity date.", life_months))
             return false;
     }
 
-    const Single floor = cell_single(g, c::floor, row);
+    const Single floor = cell_single(g, p1d::floor, row);
     if (floor <= 0 && !in(k, {3, 6})) reminders.own = show_zero_floor;
-    if (floor > cell_single(g, c::coupon, row))
-        return fail(c::floor, "The Floor Must be less than or equal to the coupon. ");
+    if (floor > cell_single(g, p1d::coupon, row))
+        return fail(p1d::floor, "The Floor Must be less than or equal to the coupon. ");
     return true;
 }
 
-VariableRateMbs& screen() { return *part1d_screen(); }
+VariableRateMbs& vr_mbs_screen() { return *part1d_screen(); }
 
-const HoldingsWriter& writer() {
+const HoldingsWriter& part1d_holdings_writer() {
     static const HoldingsWriter w{
         .part = "Part 1D",
         .part_line = "In PART 1D -  PARAMETERS FOR VARIABLE-RATE MORTGAGE-BACKED SECURITIES",
         .window = "Variable_Rate_MBS",
         .first_line = part1d_first_line,
         .last_line = part1d_last_line,
-        .row_passes = [](int row, const Maturity& m, RowReminders& r) { return row_passes(screen(), row, m, r); },
+        .row_passes = [](int row, const Maturity& m, RowReminders& r) { return row_passes(vr_mbs_screen(), row, m, r); },
         .lists_needing_an_item = {"line", "index"},
         .par = "face",
     };
@@ -94,10 +94,10 @@ const HoldingsWriter& writer() {
 
 }  // namespace
 
-void save_pt_1d(const std::string& file_name, Integer& status) { save_holdings(writer(), file_name, status); }
+void save_pt_1d(const std::string& file_name, Integer& status) { save_holdings(part1d_holdings_writer(), file_name, status); }
 
 void save_pt_1d_for_print(const std::string& file_name, Integer& status) {
-    save_holdings_for_print(writer(), file_name, status);
+    save_holdings_for_print(part1d_holdings_writer(), file_name, status);
 }
 
 // A scenario that never held Part 1D rows has no file: its lines stay as the
