@@ -85,20 +85,25 @@ GridScreenSpec part1a_spec() {
     s.position_col = c::position;
     s.last_input_col = c::step_table;
     s.bank_last_input_col = c::risk_weight;
-    s.buttons = {
-        {ButtonRole::Update, "Command6", "Update with Imported Data", 2400},
-        {ButtonRole::AddRow, "Command3", "&Add Row"},
-        {ButtonRole::Find, "Command7", "&Find ID"},
-        {ButtonRole::DeleteRow, "Command4", "&Delete Row"},
-        {ButtonRole::ClearAll, "Command5", "&Clear All Rows", 1455},
-        {ButtonRole::Save, "Command2", "&Save"},
-        {ButtonRole::Close, "Command1", "&Close"},
-    };
+    s.buttons = bond_buttons(GridButton{ButtonRole::Update, "Command6", "Update with Imported Data", 2400}, "Command7");
     s.import_part = import::ImportPart::P1A;
     return s;
 }
 
-FixedRateBonds::FixedRateBonds() : GridScreen(part1a_spec(), bond_tables().part1a_row_count) {
+FixedRateBonds::FixedRateBonds()
+    : ScheduledBondScreen(part1a_spec(), bond_tables().part1a_row_count,
+                          {.of_row = schedule_of_row,
+                           .entry = "step",
+                           .draft_file = "stepup.ss2",
+                           .in_record =
+                               [](const HoldingsRecord& record) {
+                                   const HoldingsLayout& layout = frbonds_layout();
+                                   auto number = [&](const char* name) {
+                                       return record.items[holdings_field(layout, name)].number;
+                                   };
+                                   return number("callable") == 1 && number("call_type") >= 6;
+                               },
+                           .editor_closed = [] { return !stepup_open || close_stepup() == CloseResult::Closed; }}) {
     on_update([this] { update_part1a_with_imported_data(*this); });
 }
 
@@ -124,14 +129,6 @@ ScreenModule part1a_module() {
 
 // ---- Loading ------------------------------------------------------------------
 
-void FixedRateBonds::record_read(rt::TextReader& in, const HoldingsRecord& record, int row) {
-    const HoldingsLayout& layout = frbonds_layout();
-    auto number = [&](const char* name) { return record.items[holdings_field(layout, name)].number; };
-    if (static_cast<size_t>(row) > read_steps_.size()) read_steps_.resize(static_cast<size_t>(row));
-    read_steps_[static_cast<size_t>(row - 1)] =
-        number("callable") == 1 && number("call_type") >= 6 ? read_schedule_lines(in, "step", row) : StepSchedule{};
-}
-
 void FixedRateBonds::D_set_list_values() {
     read_finance_titles();
     bond_tables().part1a_line_list.clear();
@@ -143,13 +140,8 @@ void FixedRateBonds::D_set_list_values() {
 
 void FixedRateBonds::row_loaded(int r, const HoldingsRecord&) {
     put_number(c::position, r, static_cast<Single>(r));
-    schedule_of_row(r) = static_cast<size_t>(r) <= read_steps_.size() ? read_steps_[static_cast<size_t>(r - 1)]
-                                                                       : StepSchedule{};
+    take_read_schedule(r, true);
 }
-
-// The rows hold the schedules now; kept, the schedules of 1,000 bonds would
-// stay in the process beside the grid.
-void FixedRateBonds::after_load() { read_steps_ = std::vector<StepSchedule>(); }
 
 void FixedRateBonds::new_row_added(int row) { schedule_of_row(row) = StepSchedule{}; }
 
@@ -177,33 +169,6 @@ void FixedRateBonds::button_action(int col, int row) {
     stepup_bond_kind = list_index(grid().text(c::call_type, row), bond_tables().call_type_list);
     bond_tables().stepup_bond_id = grid().text(c::id, row);
     open_stepup(*this);
-}
-
-// ---- Save, rows and the draft ------------------------------------------------------
-
-void FixedRateBonds::rows_reordered(const std::vector<int>& old_row_of) {
-    reorder_rows(old_row_of, [](int row) -> StepSchedule& { return schedule_of_row(row); });
-}
-
-void FixedRateBonds::row_deleted(int row) {
-    for (int p = row; p <= row_count(); ++p) schedule_of_row(p) = schedule_of_row(p + 1);
-}
-
-void FixedRateBonds::write_draft_extra(rt::SaveUnit& unit) {
-    write_schedule_sheet(unit.add(common::open_data_file_out("stepup.ss2")),
-                         std::span<const StepSchedule>(bond_tables().stepup_schedule).subspan(1, static_cast<size_t>(row_count())));
-}
-
-void FixedRateBonds::read_draft_extra() {
-    rt::TextReader in = common::open_data_file_in("stepup.ss2");
-    const std::vector<StepSchedule> read = read_schedule_sheet(in, row_count());
-    for (int r = 1; r <= row_count(); ++r) schedule_of_row(r) = read[static_cast<size_t>(r - 1)];
-}
-
-bool FixedRateBonds::close_dependents() {
-    // A step-up table that stays open (Cancel, or a refused save) keeps
-    // this screen open too: its row must not go from under it.
-    return !stepup_open || close_stepup() == CloseResult::Closed;
 }
 
 }  // namespace tessaly::alm

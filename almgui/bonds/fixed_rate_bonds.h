@@ -9,6 +9,7 @@
 
 #include "almgui/bonds/bond_tables.h"
 #include "almgui/bonds/frbonds_file.h"
+#include "almgui/bonds/scheduled_rows.h"
 #include "almgui/holdings/grid_screen.h"
 #include "almgui/core/screen_module.h"
 
@@ -24,27 +25,17 @@ inline constexpr int id = 1, issuer = 2, line = 3, par = 4, book = 5, maturity =
 // The descriptor of the screen.
 GridScreenSpec part1a_spec();
 
-class FixedRateBonds : public GridScreen {
+class FixedRateBonds : public ScheduledBondScreen {
 public:
     FixedRateBonds();
     ~FixedRateBonds() override;
 
 protected:
-    void record_read(rt::TextReader& in, const HoldingsRecord& record, int row) override;
     void D_set_list_values() override;
     void row_loaded(int row, const HoldingsRecord& record) override;
-    void after_load() override;
     void new_row_added(int row) override;
     void cross_field_rule(int col, int row) override;
     void button_action(int col, int row) override;
-    void rows_reordered(const std::vector<int>& old_row_of) override;
-    void row_deleted(int row) override;
-    void write_draft_extra(rt::SaveUnit& unit) override;
-    void read_draft_extra() override;
-    bool close_dependents() override;
-
-private:
-    std::vector<StepSchedule> read_steps_;  // the data file's, until the rows are filled
 };
 
 // The screen's module: the Enter Data items "1A - Fixed-Rate Bonds && CDs"

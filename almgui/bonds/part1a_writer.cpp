@@ -29,29 +29,9 @@ bool has_step_lines(const grid::Sheet& g, int row) {
     return g.text(c::callable, row) == "Y" && list_index(g.text(c::call_type, row), bond_tables().call_type_list) >= 6;
 }
 
-// One record line, from the columns' fields, and for a step bond its
-// schedule. The print copy takes the flag cell whole, the data file its
-// first character.
-void write_row(rt::TextWriter& out, FixedRateBonds& screen, int row, Copy copy) {
-    const HoldingsLayout& layout = copy == Copy::Data ? frbonds_layout() : frbonds_print_layout();
-    write_holdings_record(out, layout, screen.record_of_row(row, layout));
-    if (has_step_lines(screen.grid(), row)) write_schedule_lines(out, schedule_of_row(row));
-}
-
 // ---- Row checks --------------------------------------------------------------------
 
-// The Part 1A screen in front with the marked cell active.
-void bring_forward(FixedRateBonds& screen, int col, int row) {
-    screen.form().show();
-    screen.grid().set_active_cell(col, row);
-    screen.grid().set_focus();
-}
-
-void button_red(grid::Sheet& g, int row) {
-    g.update(c::step_table, row, [](grid::Cell& cell) {
-        if (cell.type() == grid::CellType::Button) cell.set_button_color(grid::kRed);
-    });
-}
+void button_red(grid::Sheet& g, int row) { set_button_red(g, c::step_table, row); }
 
 void mark_step_cell(int col, int step) {
     if (!stepup_open) return;
@@ -125,16 +105,18 @@ const HoldingsWriter& writer() {
     static const HoldingsWriter w{
         .part = "Part 1A",
         .part_line = "In PART 1A -  PARAMETERS FOR FIXED-RATE BONDS & CDs",
-        .screen = [] { return static_cast<GridScreen*>(part1a_screen()); },
+        .window = "Fixed_Rate_Bonds",
         .first_line = kFirstLine,
         .last_line = kLastLine,
-        .write_row = [](rt::TextWriter& out, int row, Copy copy) { write_row(out, screen(), row, copy); },
+        .print_layout = &frbonds_print_layout(),
+        // A step bond's schedule; the print copy takes the flag cell whole,
+        // the data file its first character.
+        .lines_after_record =
+            [](rt::TextWriter& out, int row) {
+                if (has_step_lines(screen().grid(), row)) write_schedule_lines(out, schedule_of_row(row));
+            },
         .row_passes = [](int row, const Maturity& m, RowReminders&) { return row_passes(screen(), row, m.key); },
-        .lists_needing_an_item = {c::line},
-        .par_col = c::par,
-        .book_col = c::book,
-        .yield_col = c::yield,
-        .rsf_col = c::rsf,
+        .lists_needing_an_item = {"line"},
         // A step bond's from its steps.
         .line_yield =
             [](int row) {

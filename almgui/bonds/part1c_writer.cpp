@@ -28,26 +28,9 @@ Single text_single(const grid::Sheet& g, int col, int row) { return rt::csng(tex
 
 int type_of(const grid::Sheet& g, int row) { return list_index(g.text(p1c::type, row), bond_tables().investment_type_list); }
 
-// One record line, from the columns' fields, and for a capped bond its
-// cap schedule.
-void write_row(rt::TextWriter& out, VariableRateBonds& screen, int row) {
-    write_holdings_record(out, vrbonds_layout(), screen.record_of_row(row, vrbonds_layout()));
-    if (type_has_caps(type_of(screen.grid(), row))) write_schedule_lines(out, caps_of_row(row));
-}
-
 // ---- Row checks --------------------------------------------------------------------
 
-void bring_forward(VariableRateBonds& screen, int col, int row) {
-    screen.form().show();
-    screen.grid().set_active_cell(col, row);
-    screen.grid().set_focus();
-}
-
-void cap_button_red(grid::Sheet& g, int row) {
-    g.update(p1c::cap_table, row, [](grid::Cell& cell) {
-        if (cell.type() == grid::CellType::Button) cell.set_button_color(grid::kRed);
-    });
-}
+void cap_button_red(grid::Sheet& g, int row) { set_button_red(g, p1c::cap_table, row); }
 
 // The cap table shows the schedule of one row: its date cell of `cap` turns
 // red only while it is open.
@@ -110,16 +93,15 @@ HoldingsWriter writer(const LiborRates& libor) {
     return {
         .part = "Part 1C",
         .part_line = "In PART 1C -  PARAMETERS FOR VARIABLE-RATE OVERNIGHT, BONDS & CDs ",
-        .screen = [] { return static_cast<GridScreen*>(part1c_screen()); },
+        .window = "Variable_Rate_Bonds",
         .first_line = kVrFirstLine,
         .last_line = kVrLastLine,
-        .write_row = [](rt::TextWriter& out, int row, Copy) { write_row(out, vr_screen(), row); },
+        // A capped bond's cap schedule.
+        .lines_after_record =
+            [](rt::TextWriter& out, int row) {
+                if (type_has_caps(type_of(vr_screen().grid(), row))) write_schedule_lines(out, caps_of_row(row));
+            },
         .row_passes = [](int row, const Maturity& m, RowReminders&) { return row_passes(vr_screen(), row, m.key); },
-        .lists_needing_an_item = {},
-        .par_col = p1c::par,
-        .book_col = p1c::book,
-        .yield_col = p1c::yield,
-        .rsf_col = p1c::rsf,
         .line_yield =
             [libor](int r) {
                 const grid::Sheet& g = vr_screen().grid();

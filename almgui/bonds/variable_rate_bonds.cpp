@@ -114,15 +114,7 @@ GridScreenSpec part1c_spec() {
     s.type_col = p1c::type;
     s.class_of_position = [](int position) { return position; };
     s.class_of_text = [](const std::string& text) { return list_index(text, bond_tables().investment_type_list); };
-    s.buttons = {
-        {ButtonRole::Update, "Command7", "&Update with Imported Data", 2400},
-        {ButtonRole::AddRow, "Command3", "&Add Row"},
-        {ButtonRole::Find, "Command6", "&Find ID"},
-        {ButtonRole::DeleteRow, "Command4", "&Delete Row"},
-        {ButtonRole::ClearAll, "Command5", "&Clear All Rows", 1455},
-        {ButtonRole::Save, "Command2", "&Save"},
-        {ButtonRole::Close, "Command1", "&Close"},
-    };
+    s.buttons = bond_buttons(GridButton{ButtonRole::Update, "Command7", "&Update with Imported Data", 2400}, "Command6");
     s.import_part = import::ImportPart::P1C;
     return s;
 }
@@ -140,7 +132,17 @@ InvestmentImport part1c_import(VariableRateBonds& screen) {
 
 }  // namespace
 
-VariableRateBonds::VariableRateBonds() : GridScreen(part1c_spec(), bond_tables().part1c_row_count) {
+VariableRateBonds::VariableRateBonds()
+    : ScheduledBondScreen(
+          part1c_spec(), bond_tables().part1c_row_count,
+          {.of_row = caps_of_row,
+           .entry = "cap",
+           .draft_file = "vrlifecap.ss2",
+           .in_record =
+               [](const HoldingsRecord& record) {
+                   return type_has_caps(static_cast<int>(record.items[holdings_field(vrbonds_layout(), "type")].number));
+               },
+           .editor_closed = [] { return !cap_table_open || close_cap_table() == CloseResult::Closed; }}) {
     on_update([this] { merge_imported_investments(*this, part1c_import(*this)); });
 }
 
@@ -203,13 +205,6 @@ bool VariableRateBonds::long_form() const {
 
 // ---- Loading ------------------------------------------------------------------
 
-void VariableRateBonds::record_read(rt::TextReader& in, const HoldingsRecord& record, int row) {
-    const auto type = static_cast<int>(record.items[holdings_field(vrbonds_layout(), "type")].number);
-    if (static_cast<size_t>(row) > read_caps_.size()) read_caps_.resize(static_cast<size_t>(row));
-    read_caps_[static_cast<size_t>(row - 1)] =
-        type_has_caps(type) ? read_schedule_lines(in, "cap", row) : CapSchedule{};
-}
-
 void VariableRateBonds::D_set_list_values() {
     read_finance_titles();
     bond_tables().part1c_line_list.clear();
@@ -226,13 +221,11 @@ void VariableRateBonds::row_loaded(int r, const HoldingsRecord&) {
     put_number(p1c::sort_key, r, 0);
     put_number(p1c::position, r, static_cast<Single>(r));
     // A type lowered to 7 by the list is capped without cap lines in the file.
-    const bool capped = type_has_caps(type_of_row(r));
-    caps_of_row(r) = capped && static_cast<size_t>(r) <= read_caps_.size() ? read_caps_[static_cast<size_t>(r - 1)]
-                                                                           : CapSchedule{};
+    take_read_schedule(r, type_has_caps(type_of_row(r)));
 }
 
 void VariableRateBonds::after_load() {
-    read_caps_.clear();
+    ScheduledBondScreen::after_load();
     choose_form();
 }
 
@@ -268,7 +261,7 @@ void VariableRateBonds::button_action(int col, int row) {
     open_cap_table(*this);
 }
 
-// ---- Sort, rows and the draft ------------------------------------------------------
+// ---- Sort ----------------------------------------------------------------------------
 
 int VariableRateBonds::sort_key_col(int col) {
     if (col != p1c::flip) return col;
@@ -280,31 +273,6 @@ int VariableRateBonds::sort_key_col(int col) {
         put_number(p1c::sort_key, r, static_cast<Single>(key));
     }
     return p1c::sort_key;
-}
-
-void VariableRateBonds::rows_reordered(const std::vector<int>& old_row_of) {
-    reorder_rows(old_row_of, [](int row) -> CapSchedule& { return caps_of_row(row); });
-}
-
-void VariableRateBonds::row_deleted(int row) {
-    for (int p = row; p <= row_count(); ++p) caps_of_row(p) = caps_of_row(p + 1);
-}
-
-void VariableRateBonds::write_draft_extra(rt::SaveUnit& unit) {
-    write_schedule_sheet(unit.add(common::open_data_file_out("vrlifecap.ss2")),
-                         std::span<const CapSchedule>(bond_tables().cap_schedule).subspan(1, static_cast<size_t>(row_count())));
-}
-
-void VariableRateBonds::read_draft_extra() {
-    rt::TextReader in = common::open_data_file_in("vrlifecap.ss2");
-    const std::vector<CapSchedule> read = read_schedule_sheet(in, row_count());
-    for (int r = 1; r <= row_count(); ++r) caps_of_row(r) = read[static_cast<size_t>(r - 1)];
-}
-
-bool VariableRateBonds::close_dependents() {
-    // A cap table that stays open (Cancel, or a refused save) keeps this
-    // screen open too: its row must not go from under it.
-    return !cap_table_open || close_cap_table() == CloseResult::Closed;
 }
 
 }  // namespace tessaly::alm

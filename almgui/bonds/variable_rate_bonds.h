@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "almgui/bonds/scheduled_rows.h"
 #include "almgui/holdings/grid_screen.h"
 #include "almgui/bonds/vrbonds_file.h"
 #include "almgui/core/screen_module.h"
@@ -31,7 +32,7 @@ inline constexpr int first_long = 13, last_long = 24;
 
 GridScreenSpec part1c_spec();
 
-class VariableRateBonds : public GridScreen {
+class VariableRateBonds : public ScheduledBondScreen {
 public:
     VariableRateBonds();
     ~VariableRateBonds() override;
@@ -48,22 +49,13 @@ public:
     int type_of_row(int row) const;
 
 protected:
-    void record_read(rt::TextReader& in, const HoldingsRecord& record, int row) override;
     void D_set_list_values() override;
     void row_loaded(int row, const HoldingsRecord& record) override;
     void new_row_added(int row) override;
     void cross_field_rule(int col, int row) override;
     void button_action(int col, int row) override;
     int sort_key_col(int col) override;
-    void rows_reordered(const std::vector<int>& old_row_of) override;
-    void row_deleted(int row) override;
-    void write_draft_extra(rt::SaveUnit& unit) override;
-    void read_draft_extra() override;
-    bool close_dependents() override;
     void after_load() override;
-
-private:
-    std::vector<CapSchedule> read_caps_;  // the data file's, until the rows are filled
 };
 
 // The module: the Enter Data items for Part 1C of either edition open it.

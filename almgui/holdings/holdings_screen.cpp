@@ -35,6 +35,18 @@ std::vector<GridButton> holdings_buttons(std::string find_caption, int find_widt
     return row;
 }
 
+std::vector<GridButton> bond_buttons(std::optional<GridButton> update, std::string find_name) {
+    std::vector<GridButton> row;
+    if (update) row.push_back(std::move(*update));
+    row.push_back({ButtonRole::AddRow, "Command3", "&Add Row"});
+    row.push_back({ButtonRole::Find, std::move(find_name), "&Find ID"});
+    row.push_back({ButtonRole::DeleteRow, "Command4", "&Delete Row"});
+    row.push_back({ButtonRole::ClearAll, "Command5", "&Clear All Rows", 1455});
+    row.push_back({ButtonRole::Save, "Command2", "&Save"});
+    row.push_back({ButtonRole::Close, "Command1", "&Close"});
+    return row;
+}
+
 GridColumn id_column(std::vector<std::string> header, double toggle_narrow) {
     return {.key = "id", .header = std::move(header), .width = 16, .toggle_above = 10, .toggle_narrow = toggle_narrow,
             .toggle_wide = 16, .kind = CellKind::Text, .max_length = 12, .required = true, .fields = {"id"}};

@@ -40,6 +40,12 @@ GridScreenSpec holdings_spec(const HoldingsScreenName& name);
 // (its caption and width), Delete Row, Clear All Rows, Save and Close.
 std::vector<GridButton> holdings_buttons(std::string find_caption, int find_width, bool takes_imports);
 
+// The button row as 1A, 1C and Part 2 have it, each button 1215 twips and
+// Clear All Rows 1455: `update` first where the screen takes imports, then
+// Add Row, Find ID (its control name), Delete Row, Clear All Rows, Save and
+// Close.
+std::vector<GridButton> bond_buttons(std::optional<GridButton> update, std::string find_name);
+
 // The columns every security row starts with: the ID or CUSIP (12
 // characters), the issuer (25; 24 in a new row) and the statement line. A
 // right click narrows each to `toggle_narrow` and widens it back.

@@ -29,12 +29,21 @@ void refuse_red_cells(const std::string& part_line, const std::string& closing) 
 
 // ---- Row checks ---------------------------------------------------------------------
 
-bool refuse_cell(GridScreen& screen, int col, int row, const std::string& message) {
-    grid::Sheet& g = screen.grid();
-    g.set_back_color(col, row, grid::kRed);
+void bring_forward(GridScreen& screen, int col, int row) {
     screen.form().show();
-    g.set_active_cell(col, row);
-    g.set_focus();
+    screen.grid().set_active_cell(col, row);
+    screen.grid().set_focus();
+}
+
+void set_button_red(grid::Sheet& g, int col, int row) {
+    g.update(col, row, [](grid::Cell& cell) {
+        if (cell.type() == grid::CellType::Button) cell.set_button_color(grid::kRed);
+    });
+}
+
+bool refuse_cell(GridScreen& screen, int col, int row, const std::string& message) {
+    screen.grid().set_back_color(col, row, grid::kRed);
+    bring_forward(screen, col, row);
     forms::beep();
     show_reminder(message);
     return false;
@@ -137,21 +146,17 @@ void LineSums::add_floor(int line, Single par, Single floor) {
     if (covers(line)) sums_[static_cast<size_t>(line - first_)].floor += par * floor;
 }
 
-Single LineSums::average_floor(int line) const {
-    if (!covers(line) || !(at(line).par > 0)) return 0;
-    return at(line).floor / at(line).par;
-}
+Single LineSums::average_floor(int line) const { return average(line, &Sum::floor); }
 
 Long LineSums::amount(int line) const { return covers(line) ? rt::clng(at(line).par) : 0; }
 
-Single LineSums::average_yield(int line) const {
-    if (!covers(line) || !(at(line).par > 0)) return 0;
-    return at(line).yield / at(line).par;
-}
+Single LineSums::average_yield(int line) const { return average(line, &Sum::yield); }
 
-Single LineSums::average_factor(int line) const {
+Single LineSums::average_factor(int line) const { return average(line, &Sum::factor); }
+
+Single LineSums::average(int line, Single Sum::*of) const {
     if (!covers(line) || !(at(line).par > 0)) return 0;
-    return at(line).factor / at(line).par;
+    return at(line).*of / at(line).par;
 }
 
 // ---- The one-unit save --------------------------------------------------------------
@@ -264,7 +269,7 @@ int rows_of(GridScreen& screen) { return std::min(screen.row_count(), screen.gri
 // The open screen when its grid may be written; nullptr (status -1) when
 // there is none or a cell refuses it.
 GridScreen* grid_to_write(const HoldingsWriter& w, const char* red_cell_closing, Integer& status) {
-    GridScreen* screen = w.screen ? w.screen() : nullptr;
+    GridScreen* screen = grid_screen_of(w.window);
     if (!screen || !screen->is_open()) {
         status = -1;
         return nullptr;
@@ -288,10 +293,24 @@ int maturity_col(const GridScreen& screen) {
     throw std::logic_error(screen.spec().form_name + " has no maturity column");
 }
 
-void write_file(const HoldingsWriter& w, rt::TextWriter& out, int rows, Copy copy) {
-    write_holdings_head(out, false, rows);
-    for (int r = 1; r <= rows; ++r) w.write_row(out, r, copy);
+// A row's record of the columns' fields, in the descriptor's layout or the
+// print copy's.
+void write_holdings_row(const HoldingsWriter& w, GridScreen& screen, rt::TextWriter& out, int row, Copy copy) {
+    const HoldingsLayout* layout = copy == Copy::Print && w.print_layout ? w.print_layout : screen.spec().record_layout;
+    if (!layout) throw std::logic_error(screen.spec().form_name + " has no record layout");
+    write_holdings_record(out, *layout, screen.record_of_row(row, *layout));
 }
+
+void write_file(const HoldingsWriter& w, GridScreen& screen, rt::TextWriter& out, int rows, Copy copy) {
+    write_holdings_head(out, false, rows);
+    for (int r = 1; r <= rows; ++r) {
+        write_holdings_row(w, screen, out, r, copy);
+        if (w.lines_after_record) w.lines_after_record(out, r);
+    }
+}
+
+// A column the writer names by key; 0 for none.
+int col_of(const GridScreen& screen, const std::string& key) { return key.empty() ? 0 : screen.col(key); }
 
 }  // namespace
 
@@ -302,8 +321,8 @@ bool blocks_save(const HoldingsWriter& w, GridScreen& screen, int col, int row) 
     const GridColumn& gc = screen.column(col);
     if (gc.required && is_number_kind(gc.kind))
         return g.cell_type(col, row) == grid::CellType::Float && g.value(col, row).empty();
-    const std::vector<int>& lists = w.lists_needing_an_item;
-    if (gc.kind == CellKind::List && std::find(lists.begin(), lists.end(), col) != lists.end()) {
+    const std::vector<std::string>& lists = w.lists_needing_an_item;
+    if (gc.kind == CellKind::List && std::find(lists.begin(), lists.end(), gc.key) != lists.end()) {
         const grid::Cell& cell = g.cell(col, row);
         return cell.type() == grid::CellType::Combo && cell.combo_index() < 0;
     }
@@ -339,6 +358,8 @@ void save_holdings(const HoldingsWriter& w, const std::string& file_name, Intege
     const int rows = rows_of(*screen);
     const int maturity = maturity_col(*screen);
     RowReminders reminders(screen->col("id"), maturity);
+    const int par = col_of(*screen, w.par), book = col_of(*screen, w.book), yield_col = col_of(*screen, w.yield),
+              rsf = col_of(*screen, w.rsf);
     for (int r = 1; r <= rows; ++r) {
         std::optional<Maturity> m;
         if (maturity_is_date(*screen, maturity, r)) m = maturity_in_range(*screen, maturity, r);
@@ -346,21 +367,20 @@ void save_holdings(const HoldingsWriter& w, const std::string& file_name, Intege
             status = -1;
             return;
         }
-        if (w.book_col > 0 &&
-            !par_book_close(rt::csng(g.number(w.par_col, r)), rt::csng(g.number(w.book_col, r))))
+        if (book > 0 && !par_book_close(rt::csng(g.number(par, r)), rt::csng(g.number(book, r))))
             reminders.par_book.add(g, r);
     }
     reminders.show();
 
     LineSums sums(w.first_line, w.last_line);
     for (int r = 1; r <= rows; ++r) {
-        const Single yield = w.line_yield ? w.line_yield(r) : rt::csng(g.number(w.yield_col, r));
-        sums.add(statement_line(*screen, r, w.first_line), rt::csng(g.number(w.par_col, r)), yield,
-                 rt::csng(g.number(w.rsf_col, r)));
+        const Single yield = w.line_yield ? w.line_yield(r) : rt::csng(g.number(yield_col, r));
+        sums.add(statement_line(*screen, r, w.first_line), rt::csng(g.number(par, r)), yield,
+                 rt::csng(g.number(rsf, r)));
     }
     try {
         if (!save_with_statement_lines(
-                file_name, [&](rt::TextWriter& out) { write_file(w, out, rows, Copy::Data); }, sums))
+                file_name, [&](rt::TextWriter& out) { write_file(w, *screen, out, rows, Copy::Data); }, sums))
             status = -1;
     } catch (const rt::RuntimeError& e) {
         tell(not_saved_message(w.part, file_name) + e.what());
@@ -372,7 +392,7 @@ void save_holdings_for_print(const HoldingsWriter& w, const std::string& file_na
     GridScreen* screen = grid_to_write(w, "all red cells must be defined before printing.", status);
     if (!screen) return;
     rt::TextWriter out = common::open_data_file_out(file_name);
-    write_file(w, out, rows_of(*screen), Copy::Print);
+    write_file(w, *screen, out, rows_of(*screen), Copy::Print);
     out.close();
 }
 

@@ -43,6 +43,10 @@ class GridScreen;
 // cell active, a beep and `message` under "Reminder:". Always false, so that
 // a check can return it.
 bool refuse_cell(GridScreen& screen, int col, int row, const std::string& message);
+// The screen in front with the cell active and the focus in its grid.
+void bring_forward(GridScreen& screen, int col, int row);
+// A button cell's button red: the schedule behind it refuses.
+void set_button_red(grid::Sheet& g, int col, int row);
 // A shared row rule's verdict (row_rules.h): a message refuses the cell as
 // refuse_cell does, and gives true; none passes.
 bool refused_by(GridScreen& screen, int col, int row, const std::optional<std::string>& message);
@@ -120,6 +124,9 @@ private:
         bool kept = false;
     };
     const Sum& at(int line) const { return sums_[static_cast<size_t>(line - first_)]; }
+    // The par-weighted average of a sum; 0 for a line whose par total is not
+    // above 0.
+    Single average(int line, Single Sum::*of) const;
     int first_, last_;
     std::vector<Sum> sums_;
     bool has_floors_ = false;
@@ -174,29 +181,34 @@ struct RowReminders {
     void show() const;
 };
 
-// A Part's writer: its screen, its lines, its record and its own row checks.
+// A Part's writer: its window, its lines and its own row checks. The rest
+// it finds in the open screen's descriptor: the record a row is written as
+// (the columns' fields in the record layout) and the columns it sums by
+// their keys.
 struct HoldingsWriter {
-    std::string part;       // "Part 1A", in the message of a failed save
-    std::string part_line;  // the first line of the red-cell refusal
-    // The Part's screen object; nullptr when there is none.
-    std::function<GridScreen*()> screen;
+    std::string part{};     // "Part 1A", in the message of a failed save
+    std::string part_line{};  // the first line of the red-cell refusal
+    std::string window{};     // "Fixed_Rate_Bonds": the screen written is its open one
     int first_line = 0, last_line = 0;
-    // One row's record, with the lines that follow it, in the copy.
-    std::function<void(rt::TextWriter&, int row, Copy)> write_row;
+    // The print copy's layout, when it differs from the data file's.
+    const HoldingsLayout* print_layout = nullptr;
+    // The lines that follow a row's record in either copy (a step bond's
+    // schedule); none: the record is all.
+    std::function<void(rt::TextWriter&, int row)> lines_after_record{};
     // The Part's own checks of a row whose maturity passed, in their order;
     // false once one refuses. None: the maturity checks are all.
-    std::function<bool(int row, const Maturity&, RowReminders&)> row_passes;
-    // The list columns a row is not written without an item of (a statement
-    // line to total on, an index). Not every required list: a saved Part 2
-    // row may hold no line (104) or no amortization frequency (0), and is
-    // written back as it is.
-    std::vector<int> lists_needing_an_item;
-    // What a row brings into its line's sums: its par, yield and factor
-    // cells. A book column gives the par-and-book reminder (0: none).
-    int par_col = 0, book_col = 0, yield_col = 0, rsf_col = 0;
+    std::function<bool(int row, const Maturity&, RowReminders&)> row_passes{};
+    // The List columns (keys) a row is not written without an item of (a
+    // statement line to total on, an index). Not every required list: a
+    // saved Part 2 row may hold no line (104) or no amortization frequency
+    // (0), and is written back as it is.
+    std::vector<std::string> lists_needing_an_item{};
+    // The columns (keys) a row brings into its line's sums: its par, yield
+    // and factor. A book column gives the par-and-book reminder (empty: none).
+    std::string par = "par", book = "book", yield = "yield", rsf = "rsf";
     // The yield a row brings into its line's average when it is not its
     // yield cell's; none: the cell's.
-    std::function<Single(int row)> line_yield;
+    std::function<Single(int row)> line_yield{};
 };
 
 // Save, the closing prompt, the run and the save-all: with the screen open,

@@ -140,14 +140,7 @@ GridScreenSpec part2_spec() {
     s.last_input_col = p2::prepay;
     s.bank_last_input_col = p2::prepay;
     s.right_click_activates = true;
-    s.buttons = {
-        {ButtonRole::AddRow, "Command3", "&Add Row"},
-        {ButtonRole::Find, "Command6", "&Find ID"},
-        {ButtonRole::DeleteRow, "Command4", "&Delete Row"},
-        {ButtonRole::ClearAll, "Command5", "&Clear All Rows", 1455},
-        {ButtonRole::Save, "Command2", "&Save"},
-        {ButtonRole::Close, "Command1", "&Close"},
-    };
+    s.buttons = bond_buttons(std::nullopt, "Command6");
     return s;
 }
 

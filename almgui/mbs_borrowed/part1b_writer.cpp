@@ -8,6 +8,7 @@
 #include "almgui/holdings/holdings_writer.h"
 #include "almgui/holdings/row_rules.h"
 #include "almgui/mbs_borrowed/fixed_rate_mbs.h"
+#include "almgui/mbs_borrowed/mbs_row_checks.h"
 #include "almgui/mbs_borrowed/mbs_types.h"
 #include "common/data_files.h"
 #include "platform/forms/forms.h"
@@ -25,13 +26,6 @@ namespace {
 // The numeric value of what a cell shows (a blank not-applicable cell is 0).
 double text_value(const grid::Sheet& g, int col, int row) { return rt::val(g.text(col, row)); }
 
-// One grid row as a record of the data file's layout or the print copy's:
-// the columns say which fields they fill.
-void write_row(rt::TextWriter& out, int row, Copy copy) {
-    const HoldingsLayout& layout = copy == Copy::Data ? frmbs_layout() : frmbs_print_layout();
-    write_holdings_record(out, layout, part1b_screen()->record_of_row(row, layout));
-}
-
 // ---- Row checks --------------------------------------------------------------------
 
 // The checks of a row past its maturity, in their order; true when it passes.
@@ -42,38 +36,20 @@ bool row_passes(FixedRateMbs& screen, int row, const Maturity& maturity, RowRemi
     const int k = screen.class_of_row(row);
     if (rt::csng(text_value(g, c::cpr, row)) < Single(4) && (k == 1 || k == 2 || k == 5)) reminders.low_cpr.add(g, row);
 
-    if (k >= 1 && k <= 3) {
-        const Term term = term_of_text(g.text(c::term, row));
-        if (refused(c::term, check_term(term, {.over_60_years = "The Original Term must be <= " +
-                                                                 rt::format(Long(60), "00") + " years.",
-                                               .zero = {},
-                                               .months = "The number of months must be < 12.",
-                                               .judge_in_months = true})))
-            return false;
-        if (term.in_months() < maturity.months)
-            return fail(c::term, "The number of months to maturity is greater than the original term.");
-    }
+    if (k >= 1 && k <= 3 &&
+        !mbs_term_passes(screen, c::term, row, maturity,
+                         "The Original Term must be <= " + rt::format(Long(60), "00") + " years.",
+                         "The number of months to maturity is greater than the original term."))
+        return false;
     if (k == 4 || k == 5) {
-        const PayWindow window = window_of_text(g.text(c::window, row));
-        if (refused(c::window, check_window(window, {.begin_month = "The  Begin Pay month must be between 1 and 12.",
-                                                     .end_month = "The  End Pay month must be between 1 and 12.",
-                                                     .end_before_begin =
-                                                         "The end pay date must be on or after the begin pay date"})))
+        // Rounded half to even, as the months always were: 2.5 years are 30
+        // months, 2.75 years 34.
+        std::optional<double> life_months;
+        if (k == 4)
+            life_months = static_cast<double>(rt::clng(rt::csng(rt::val(g.value(c::average_life, row))) * 12.0 + 0.5));
+        if (!mbs_window_passes(screen, c::window, row, maturity,
+                               "The Payment Window end date must be on or before the maturity date", life_months))
             return false;
-        const Long end_key = window.end().key();
-        if (end_key > maturity.key)
-            return fail(c::window, "The Payment Window end date must be on or before the maturity date");
-        if (end_key < statement_date_key)
-            return fail(c::window, "The end pay date must be after the Financial Statement Date");
-        if (k == 4) {
-            const double life = rt::csng(rt::val(g.value(c::average_life, row)));
-            // Rounded half to even, as the months always were: 2.5 years
-            // are 30 months, 2.75 years 34.
-            const Long life_months = rt::clng(life * 12 + 0.5);
-            if (life_months < months_from_statement(window.begin_month, window.begin_year) ||
-                life_months > months_from_statement(window.end_month, window.end_year))
-                return fail(c::window, "The Average Life must be between the Payment Window Start and End Dates. ");
-        }
     }
     if (k == 2 || k == 3) {
         const MonthYear origination = month_year_of_text(g.text(c::origination, row));
@@ -108,17 +84,12 @@ const HoldingsWriter& writer() {
     static const HoldingsWriter w{
         .part = "Part 1B",
         .part_line = "In PART 1B -  PARAMETERS FOR FIXED-RATE MORTGAGE BACKED SECURITIES",
-        .screen = [] { return static_cast<GridScreen*>(part1b_screen()); },
+        .window = "Fixed_Rate_MBS",
         .first_line = part1b_first_line,
         .last_line = part1b_last_line,
-        .write_row = [](rt::TextWriter& out, int row, Copy copy) { write_row(out, row, copy); },
+        .print_layout = &frmbs_print_layout(),
         .row_passes = [](int row, const Maturity& m, RowReminders& r) { return row_passes(screen(), row, m, r); },
-        .lists_needing_an_item = {c::line},
-        .par_col = c::par,
-        .book_col = c::book,
-        .yield_col = c::yield,
-        .rsf_col = c::rsf,
-        .line_yield = nullptr,
+        .lists_needing_an_item = {"line"},
     };
     return w;
 }

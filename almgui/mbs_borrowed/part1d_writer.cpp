@@ -7,6 +7,7 @@
 #include "almgui/holdings/holdings_file.h"
 #include "almgui/holdings/holdings_writer.h"
 #include "almgui/holdings/row_rules.h"
+#include "almgui/mbs_borrowed/mbs_row_checks.h"
 #include "almgui/mbs_borrowed/mbs_types.h"
 #include "almgui/mbs_borrowed/variable_rate_mbs.h"
 #include "common/data_files.h"
@@ -49,43 +50,23 @@ bool in(int k, std::initializer_list<int> classes) {
 bool row_passes(VariableRateMbs& screen, int row, const Maturity& maturity, RowReminders& reminders) {
     grid::Sheet& g = screen.grid();
     auto fail = [&](int col, const std::string& text) { return refuse_cell(screen, col, row, text); };
-    auto refused = [&](int col, const RuleMessage& message) { return refused_by(screen, col, row, message); };
 
     const int k = screen.class_of_row(row);
     if (rt::csng(part1d_text_value(g, p1d::cpr, row)) < 4 && in(k, {1, 2, 4, 6})) reminders.low_cpr.add(g, row);
 
-    if (in(k, {1, 4})) {
-        const Term term = term_of_text(g.text(p1d::amort_term, row));
-        if (refused(p1d::amort_term, check_term(term, {.over_60_years = "The Amortization Term must be <= " +
-                                                                       rt::format(Long(60), "00") + " years.",
-                                                     .zero = {},
-                                                     .months = "The number of months must be < 12.",
-                                                     .judge_in_months = true})))
-            return false;
-        if (term.in_months() < maturity.months)
-            return fail(p1d::amort_term, "The number of months to maturity is greater than the amortization term.");
-    }
-
+    if (in(k, {1, 4}) &&
+        !mbs_term_passes(screen, p1d::amort_term, row, maturity,
+                         "The Amortization Term must be <= " + rt::format(Long(60), "00") + " years.",
+                         "The number of months to maturity is greater than the amortization term."))
+        return false;
     if (in(k, {2, 3, 5, 6})) {
-        const PayWindow window = window_of_text(g.text(p1d::window, row));
-        if (refused(p1d::window, check_window(window, {.begin_month = "The  Begin Pay month must be between 1 and 12.",
-                                                     .end_month = "The  End Pay month must be between 1 and 12.",
-                                                     .end_before_begin =
-                                                         "The end pay date must be on or after the begin pay date"})))
+        // Whole months, a half going to the even neighbour: 2.5 years are 30
+        // months, 2.75 years 34.
+        std::optional<double> life_months;
+        if (in(k, {3, 5})) life_months = std::nearbyint(cell_single(g, p1d::average_life, row) * 12.0f + 0.5f);
+        if (!mbs_window_passes(screen, p1d::window, row, maturity,
+                               "The Payment Window end date must be on or before the maturity date.", life_months))
             return false;
-        const Long end = window.end().key();
-        if (end > maturity.key)
-            return fail(p1d::window, "The Payment Window end date must be on or before the maturity date.");
-        if (end < statement_date_key)
-            return fail(p1d::window, "The end pay date must be after the Financial Statement Date");
-        if (in(k, {3, 5})) {
-            // Whole months, a half going to the even neighbour: 2.5 years
-            // are 30 months, 2.75 years 34.
-            const float life_months = std::nearbyint(cell_single(g, p1d::average_life, row) * 12.0f + 0.5f);
-            if (life_months < static_cast<float>(months_from_statement(window.begin_month, window.begin_year)) ||
-                life_months > static_cast<float>(months_from_statement(window.end_month, window.end_year)))
-                return fail(p1d::window, "The Average Life must be between the Payment Window Start and End Dates. ");
-        }
     }
 
     const Single floor = cell_single(g, p1d::floor, row);
@@ -101,20 +82,12 @@ const HoldingsWriter& part1d_holdings_writer() {
     static const HoldingsWriter w{
         .part = "Part 1D",
         .part_line = "In PART 1D -  PARAMETERS FOR VARIABLE-RATE MORTGAGE-BACKED SECURITIES",
-        .screen = [] { return static_cast<GridScreen*>(part1d_screen()); },
+        .window = "Variable_Rate_MBS",
         .first_line = part1d_first_line,
         .last_line = part1d_last_line,
-        .write_row =
-            [](rt::TextWriter& out, int row, Copy) {
-                write_holdings_record(out, vrmbs_layout(), vr_mbs_screen().record_of_row(row, vrmbs_layout()));
-            },
         .row_passes = [](int row, const Maturity& m, RowReminders& r) { return row_passes(vr_mbs_screen(), row, m, r); },
-        .lists_needing_an_item = {p1d::line, p1d::index},
-        .par_col = p1d::face,
-        .book_col = p1d::book,
-        .yield_col = p1d::yield,
-        .rsf_col = p1d::rsf,
-        .line_yield = nullptr,
+        .lists_needing_an_item = {"line", "index"},
+        .par = "face",
     };
     return w;
 }

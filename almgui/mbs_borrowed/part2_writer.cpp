@@ -53,22 +53,15 @@ const HoldingsWriter& part2_holdings_writer() {
     static const HoldingsWriter w{
         .part = "Part 2",
         .part_line = "In PART 2 -  BORROWED FUNDS",
-        .screen = [] { return static_cast<GridScreen*>(part2_screen()); },
+        .window = "Borrowed_Funds",
         .first_line = part2_first_line,
         .last_line = part2_last_line,
-        .write_row =
-            [](rt::TextWriter& out, int row, Copy) {
-                write_holdings_record(out, borrow_layout(), funds_screen().record_of_row(row, borrow_layout()));
-            },
         .row_passes = [](int row, const Maturity& m, RowReminders&) { return row_passes(funds_screen(), row, m.key); },
-        .lists_needing_an_item = {},
         // A borrowing's balance and cost; it has no book value to set
         // against the balance.
-        .par_col = p2::balance,
-        .book_col = 0,
-        .yield_col = p2::cost,
-        .rsf_col = p2::rsf,
-        .line_yield = nullptr,
+        .par = "balance",
+        .book = "",
+        .yield = "cost",
     };
     return w;
 }

@@ -19,6 +19,7 @@
 #include "almgui/statement/screen_rules.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/application.h"
+#include "tests/almgui/holdings/holdings_rig.h"
 #include "tests/support/test_support.h"
 
 namespace tessaly::alm::test_rig {
@@ -37,11 +38,6 @@ struct Bond {
     // month, day, year, coupon, yield
     std::vector<std::array<double, 5>> steps;
 };
-
-inline std::string pad(std::string s, size_t n) {
-    s.resize(n, ' ');
-    return s;
-}
 
 inline std::string num(double v) {
     std::ostringstream o;
@@ -68,65 +64,14 @@ inline std::string frbonds(const std::vector<Bond>& bonds) {
     return out;
 }
 
-inline std::string finance_titles() {
-    std::string out;
-    for (int n = 1; n <= 119; ++n) {
-        char num3[8];
-        std::snprintf(num3, sizeof num3, "%3d", n);
-        out += std::string(num3) + " " + pad("Line title " + std::to_string(n), 24) + " " +
-               pad("Short " + std::to_string(n), 16) + " \r\n";
-    }
-    return out;
-}
-
-class BondRig : public ::testing::Test {
+class BondRig : public HoldingsRig<FixedRateBonds> {
 protected:
-    void SetUp() override {
-        forms::app().reset();
-        reset_program_state();
-        clear_screen_modules();
-        install_screen_module(part1a_module());
-        program_folder = dir.path().string();
-        scenario_folders[1] = "ALM01";
-        current_scenario = 1;
-        data_location = "alm";
-        app_title = "CU/Tessaly";
-        std::filesystem::create_directory(dir / "ALM01");
-        scenario_file("almdates.dat", " 12 \r\n 31 \r\n 5 \r\n");
-        scenario_file("financex.ttl", finance_titles());
-        user.install();
-        user.on_unexpected([](const std::string& what) { ADD_FAILURE() << what; });
-        set_menu_enabler([this](const std::string& item, bool on) { menu[item] = on; });
-    }
-    void TearDown() override {
-        screen.reset();
-        set_menu_enabler(nullptr);
-        clear_screen_modules();
-        reset_program_state();
-        forms::app().reset();
-    }
-
-    void scenario_file(const std::string& name, const std::string& bytes) { dir.write("ALM01/" + name, bytes); }
-    std::string scenario_bytes(const std::string& name) { return dir.read("ALM01/" + name); }
-    bool scenario_has(const std::string& name) { return std::filesystem::exists(dir / "ALM01" / name); }
+    void SetUp() override { start({part1a_module()}, " 12 \r\n 31 \r\n 5 \r\n"); }
 
     FixedRateBonds& open(const std::vector<Bond>& bonds) {
         scenario_file("frbonds.dat", frbonds(bonds));
         return open_existing();
     }
-    FixedRateBonds& open_existing() {
-        screen.reset();
-        screen = std::make_unique<FixedRateBonds>();
-        screen->open();
-        return *screen;
-    }
-    grid::Sheet& g() { return screen->grid(); }
-    int bg(int col, int row) { return g().back_color(col, row); }
-
-    test::TempDir dir;
-    dialogs::ScriptedUser user;
-    std::map<std::string, bool> menu;
-    std::unique_ptr<FixedRateBonds> screen;
 };
 
 // Three bonds: two plain ones and a callable step-up bond with two steps.

@@ -31,11 +31,8 @@ protected:
         save_pt_1a("frbonds.dat", status);
         return status;
     }
-    struct Files {
-        std::string frbonds, finance, fmvinc;
-        bool operator==(const Files&) const = default;
-    };
-    Files files() { return {scenario_bytes("frbonds.dat"), scenario_bytes("finance.dat"), scenario_bytes("fmvinc.dat")}; }
+    using Files = test_rig::SavedFiles;
+    Files files() { return saved_files("frbonds.dat"); }
 };
 
 // A plain bond on line 48 and a callable step-up bond (type 7) on line 50

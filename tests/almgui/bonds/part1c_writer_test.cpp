@@ -33,16 +33,9 @@ protected:
         scenario_file("index.dat", kIndexFile);
     }
 
-    Integer save() {
-        Integer status = 0;
-        save_pt_1c("vrbonds.dat", status);
-        return status;
-    }
-    struct Files {
-        std::string vrbonds, finance, fmvinc;
-        bool operator==(const Files&) const = default;
-    };
-    Files files() { return {scenario_bytes("vrbonds.dat"), scenario_bytes("finance.dat"), scenario_bytes("fmvinc.dat")}; }
+    Integer save() { return test_rig::status_of(save_pt_1c, "vrbonds.dat"); }
+    using Files = test_rig::SavedFiles;
+    Files files() { return saved_files("vrbonds.dat"); }
     // Yield and the two factors of a line's record, as fmvinc.dat holds them.
     std::string record_of_line(int line) { return line_of(scenario_bytes("fmvinc.dat"), line - 5); }
 };

@@ -24,22 +24,13 @@ namespace c = part1e_col;
 
 class Part1eWriter : public part1e_rig::Part1eRig {
 protected:
-    Integer save() {
-        Integer status = 0;
-        save_pt_1e("frmbls.dat", status);
-        return status;
-    }
+    Integer save() { return test_rig::status_of(save_pt_1e, "frmbls.dat"); }
     Integer save(const std::vector<Loan>& rows) {
         open(rows);
         return save();
     }
-    struct Files {
-        std::string frmbls, finance, fmvinc;
-        bool operator==(const Files&) const = default;
-    };
-    Files files() {
-        return {scenario_bytes("frmbls.dat"), scenario_bytes("finance.dat"), scenario_bytes("fmvinc.dat")};
-    }
+    using Files = test_rig::SavedFiles;
+    Files files() { return saved_files("frmbls.dat"); }
     // A row typed as the user types it, on line 22 ("Amortizing Term").
     void type_row(const char* type, const char* balance, const char* yield, const char* rsf) {
         screen->button(ButtonRole::AddRow).user_click();
@@ -143,7 +134,7 @@ TEST_F(Part1eWriter, EveryMethod_GoldenFileAndLoadThenSaveIsByteIdentical) {
     ASSERT_TRUE(screen->close());
     open_existing();
     ASSERT_EQ(save(), 0);
-    EXPECT_BYTES_EQ(first.frmbls, scenario_bytes("frmbls.dat"));
+    EXPECT_BYTES_EQ(first.data, scenario_bytes("frmbls.dat"));
     EXPECT_EQ(files(), first);
 
     // The run's check reads the same record.
@@ -268,12 +259,7 @@ TEST_P(Part1eRowCheck, StopsAtTheFirstFailureWritingNothing) {
         EXPECT_EQ(line_of(scenario_bytes("finance.dat"), 22), " 2000 ");
         return;
     }
-    EXPECT_EQ(status, -1);
-    ASSERT_EQ(user.boxes().size(), 1u);
-    EXPECT_EQ(user.boxes()[0].shown_title, "Reminder:");
-    EXPECT_EQ(bg(k.red_col, 2), grid::kRed);
-    EXPECT_EQ(g().active_col(), k.red_col);
-    EXPECT_EQ(g().active_row(), 2);
+    test_rig::expect_row_check_refusal(user, g(), status, k.message, k.red_col, 2);
     EXPECT_EQ(beeps() - beeps_before, 1);
     EXPECT_EQ(files(), before);
 }

@@ -23,18 +23,9 @@ namespace p1f = part1f_col;
 
 class Part1fWriter : public part1f_rig::Part1fRig {
 protected:
-    Integer save() {
-        Integer status = 0;
-        save_pt_1f("vrmbls.dat", status);
-        return status;
-    }
-    struct Files {
-        std::string vrmbls, finance, fmvinc;
-        bool operator==(const Files&) const = default;
-    };
-    Files files() {
-        return {scenario_bytes("vrmbls.dat"), scenario_bytes("finance.dat"), scenario_bytes("fmvinc.dat")};
-    }
+    Integer save() { return test_rig::status_of(save_pt_1f, "vrmbls.dat"); }
+    using Files = test_rig::SavedFiles;
+    Files files() { return saved_files("vrmbls.dat"); }
 };
 
 // An anniversary row, a "Cal.-Oct" row every six months, a "$ per 100" row
@@ -63,7 +54,7 @@ TEST_F(Part1fWriter, EveryBasis_GoldenFileAndLoadThenSaveIsByteIdentical) {
     EXPECT_EQ(g().text(p1f::basis, 2), "Cal.-Oct");
     EXPECT_EQ(g().text(p1f::interval, 2), "   00-06");
     ASSERT_EQ(save(), 0);
-    EXPECT_BYTES_EQ(first.vrmbls, scenario_bytes("vrmbls.dat"));
+    EXPECT_BYTES_EQ(first.data, scenario_bytes("vrmbls.dat"));
     EXPECT_EQ(files(), first);
 }
 
@@ -157,12 +148,7 @@ TEST_P(Part1fRowCheck, StopsAtTheFirstFailureWritingNothing) {
         EXPECT_EQ(line_of(scenario_bytes("finance.dat"), 38), " 2000 ");
         return;
     }
-    EXPECT_EQ(status, -1);
-    ASSERT_EQ(user.boxes().size(), 1u);
-    EXPECT_EQ(user.boxes()[0].shown_title, "Reminder:");
-    EXPECT_EQ(bg(k.red_col, 2), grid::kRed);
-    EXPECT_EQ(g().active_col(), k.red_col);
-    EXPECT_EQ(g().active_row(), 2);
+    test_rig::expect_row_check_refusal(user, g(), status, k.message, k.red_col, 2);
     EXPECT_EQ(beeps() - beeps_before, 1);
     EXPECT_EQ(files(), before);
 }

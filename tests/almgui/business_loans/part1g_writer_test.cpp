@@ -25,18 +25,9 @@ namespace m = part1g_method;
 
 class Part1gWriter : public part1g_rig::Part1gRig {
 protected:
-    Integer save() {
-        Integer status = 0;
-        save_pt_1g("ifrmbls.dat", status);
-        return status;
-    }
-    struct Files {
-        std::string ifrmbls, finance, fmvinc;
-        bool operator==(const Files&) const = default;
-    };
-    Files files() {
-        return {scenario_bytes("ifrmbls.dat"), scenario_bytes("finance.dat"), scenario_bytes("fmvinc.dat")};
-    }
+    Integer save() { return test_rig::status_of(save_pt_1g, "ifrmbls.dat"); }
+    using Files = test_rig::SavedFiles;
+    Files files() { return saved_files("ifrmbls.dat"); }
     // A loan typed as the user types it ("Amortizing Term").
     void type_row(const char* id, int line_item, const char* balance, const char* rate, const char* rsf) {
         ind_screen->button(ButtonRole::AddRow).user_click();
@@ -195,12 +186,7 @@ TEST_P(Part1gRowCheck, StopsAtTheFirstFailureWritingNothing) {
         EXPECT_EQ(line_of(scenario_bytes("finance.dat"), 22), " 2000 ");
         return;
     }
-    EXPECT_EQ(status, -1);
-    ASSERT_EQ(user.boxes().size(), 1u);
-    EXPECT_EQ(user.boxes()[0].shown_title, "Reminder:");
-    EXPECT_EQ(bg(k.red_col, 2), grid::kRed);
-    EXPECT_EQ(g().active_col(), k.red_col);
-    EXPECT_EQ(g().active_row(), 2);
+    test_rig::expect_row_check_refusal(user, g(), status, k.message, k.red_col, 2);
     EXPECT_EQ(files(), before);
 }
 
@@ -222,7 +208,7 @@ TEST_F(Part1gWriter, EveryMethod_GoldenFileAndLoadThenSaveIsByteIdentical) {
     open_existing();
     EXPECT_EQ(g().text(c::loan_id, 1), "A1" + std::string(22, ' '));
     ASSERT_EQ(save(), 0);
-    EXPECT_BYTES_EQ(first.ifrmbls, scenario_bytes("ifrmbls.dat"));
+    EXPECT_BYTES_EQ(first.data, scenario_bytes("ifrmbls.dat"));
     EXPECT_EQ(files(), first);
 
     rt::TextReader in = rt::TextReader::from_bytes(scenario_bytes("ifrmbls.dat"), "ifrmbls.dat");

@@ -22,6 +22,7 @@
 #include "platform/forms/application.h"
 #include "platform/runtime/textfile.h"
 #include "tests/almgui/bonds/statement_fixture.h"
+#include "tests/almgui/holdings/holdings_rig.h"
 #include "tests/support/test_support.h"
 
 namespace tessaly::alm::test_rig {
@@ -82,76 +83,34 @@ inline std::string borrow_file(const std::vector<Borrowing>& rows, const std::fi
     return bytes;
 }
 
-inline std::string borrowed_titles() {
-    std::string out;
-    for (int n = 1; n <= 119; ++n) {
-        char num3[8];
-        std::snprintf(num3, sizeof num3, "%3d", n);
-        std::string title = "Line title " + std::to_string(n), short_title = "Short " + std::to_string(n);
-        title.resize(24, ' ');
-        short_title.resize(16, ' ');
-        out += std::string(num3) + " " + title + " " + short_title + " \r\n";
-    }
-    return out;
-}
-
-class BorrowedRig : public ::testing::Test {
+class BorrowedRig : public HoldingsRig<BorrowedFunds> {
 protected:
     void SetUp() override {
-        forms::app().reset();
-        reset_program_state();
-        clear_screen_modules();
-        install_screen_module(part2_module());
-        install_screen_module(borr_fund_title_module());
-        program_folder = dir.path().string();
-        scenario_folders[1] = "ALM01";
-        current_scenario = 1;
-        data_location = "alm";
-        app_title = "CU/Tessaly";
-        std::filesystem::create_directory(dir / "ALM01");
-        scenario_file("almdates.dat", " 12 \r\n 31 \r\n 5 \r\n");
-        scenario_file("financex.ttl", borrowed_titles());
+        start({part2_module(), borr_fund_title_module()}, " 12 \r\n 31 \r\n 5 \r\n");
         scenario_file("finance.dat", finance_file());
         scenario_file("fmvinc.dat", fmvinc_file());
         scenario_file("borrtit.dat", "Advance   \r\n");
-        user.install();
-        user.on_unexpected([](const std::string& what) { ADD_FAILURE() << what; });
-        set_menu_enabler([](const std::string&, bool) {});
     }
     void TearDown() override {
         screen.reset();
         destroy_borr_fund_title();
-        set_menu_enabler(nullptr);
-        clear_screen_modules();
-        reset_program_state();
-        forms::app().reset();
+        HoldingsRig::TearDown();
     }
-
-    void scenario_file(const std::string& name, const std::string& bytes) { dir.write("ALM01/" + name, bytes); }
-    std::string scenario_bytes(const std::string& name) { return dir.read("ALM01/" + name); }
 
     BorrowedFunds& open(const std::vector<Borrowing>& rows) {
         scenario_file("borrow.dat", borrow_file(rows, dir.path()));
         return open_existing();
     }
     BorrowedFunds& open_existing() {
-        screen.reset();
-        screen = std::make_unique<BorrowedFunds>();
-        screen->open();
+        HoldingsRig::open_existing();
         EXPECT_TRUE(screen->is_open());
         return *screen;
     }
-    grid::Sheet& g() { return screen->grid(); }
-    int bg(int col, int row) { return g().back_color(col, row); }
     bool not_applicable(int col, int row) {
         return g().cell_type(col, row) == grid::CellType::StaticText && bg(col, row) == grid::kDarkGrey;
     }
     // Picks loan type t (1..9) in a row, as the user does.
     void pick_type(int row, int t) { g().user_pick(part2_col::loan_type, row, t - 1); }
-
-    test::TempDir dir;
-    dialogs::ScriptedUser user;
-    std::unique_ptr<BorrowedFunds> screen;
 };
 
 }  // namespace tessaly::alm::test_rig

@@ -19,26 +19,13 @@
 #include "platform/forms/application.h"
 #include "platform/runtime/numbers.h"
 #include "tests/almgui/bonds/statement_fixture.h"
+#include "tests/almgui/holdings/holdings_rig.h"
 #include "tests/support/test_support.h"
 
 namespace tessaly::alm::part1b_rig {
 
-inline std::string pad(std::string s, size_t n) {
-    s.resize(n, ' ');
-    return s;
-}
-
-// financex.ttl: line n is titled "Line title n".
-inline std::string finance_titles() {
-    std::string out;
-    for (int n = 1; n <= 119; ++n) {
-        char num3[8];
-        std::snprintf(num3, sizeof num3, "%3d", n);
-        out += std::string(num3) + " " + pad("Line title " + std::to_string(n), 24) + " " +
-               pad("Short " + std::to_string(n), 16) + " \r\n";
-    }
-    return out;
-}
+using test_rig::finance_titles;
+using test_rig::pad;
 
 // One record of frmbs.dat; the defaults make a valid Passthrough on line 55.
 struct Mbs {
@@ -129,56 +116,19 @@ inline std::vector<Mbs> every_class() {
     return {pt, sba, balloon, dus, seq, cmopt};
 }
 
-class Part1bRig : public ::testing::Test {
+class Part1bRig : public test_rig::HoldingsRig<FixedRateMbs> {
 protected:
     void SetUp() override {
-        forms::app().reset();
-        reset_program_state();
-        clear_screen_modules();
-        install_screen_module(part1b_module());
-        program_folder = dir.path().string();
-        scenario_folders[1] = "ALM01";
-        current_scenario = 1;
-        data_location = "alm";
-        app_title = "CU/Tessaly";
-        std::filesystem::create_directory(dir / "ALM01");
-        scenario_file("almdates.dat", " 12 \r\n 31 \r\n 5 \r\n");
-        scenario_file("financex.ttl", finance_titles());
+        start({part1b_module()}, " 12 \r\n 31 \r\n 5 \r\n");
         scenario_file("finance.dat", test_rig::finance_file());
         scenario_file("fmvinc.dat", test_rig::fmvinc_file());
         scenario_file("Part1B_update_status.dat", " 0 \r\n");
-        user.install();
-        user.on_unexpected([](const std::string& what) { ADD_FAILURE() << what; });
-        set_menu_enabler([](const std::string&, bool) {});
     }
-    void TearDown() override {
-        screen.reset();
-        set_menu_enabler(nullptr);
-        clear_screen_modules();
-        reset_program_state();
-        forms::app().reset();
-    }
-
-    void scenario_file(const std::string& name, const std::string& bytes) { dir.write("ALM01/" + name, bytes); }
-    std::string scenario_bytes(const std::string& name) { return dir.read("ALM01/" + name); }
-    bool scenario_has(const std::string& name) { return std::filesystem::exists(dir / "ALM01" / name); }
 
     FixedRateMbs& open(const std::vector<Mbs>& rows) {
         scenario_file("frmbs.dat", frmbs(rows));
         return open_existing();
     }
-    FixedRateMbs& open_existing() {
-        screen.reset();
-        screen = std::make_unique<FixedRateMbs>();
-        screen->open();
-        return *screen;
-    }
-    grid::Sheet& g() { return screen->grid(); }
-    int bg(int col, int row) { return g().back_color(col, row); }
-
-    test::TempDir dir;
-    dialogs::ScriptedUser user;
-    std::unique_ptr<FixedRateMbs> screen;
 };
 
 }  // namespace tessaly::alm::part1b_rig

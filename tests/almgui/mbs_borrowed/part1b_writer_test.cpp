@@ -23,20 +23,13 @@ namespace c = part1b_col;
 
 class Part1bWriter : public part1b_rig::Part1bRig {
 protected:
-    Integer save() {
-        Integer status = 0;
-        save_pt_1b("frmbs.dat", status);
-        return status;
-    }
+    Integer save() { return test_rig::status_of(save_pt_1b, "frmbs.dat"); }
     Integer save(const std::vector<Mbs>& rows) {
         open(rows);
         return save();
     }
-    struct Files {
-        std::string frmbs, finance, fmvinc;
-        bool operator==(const Files&) const = default;
-    };
-    Files files() { return {scenario_bytes("frmbs.dat"), scenario_bytes("finance.dat"), scenario_bytes("fmvinc.dat")}; }
+    using Files = test_rig::SavedFiles;
+    Files files() { return saved_files("frmbs.dat"); }
 };
 
 // Lines 48-54 hold 10 x their number in the stored statement.
@@ -71,7 +64,7 @@ TEST_F(Part1bWriter, LoadThenSave_IsByteIdenticalAndTheRebuildAgrees) {
     ASSERT_TRUE(screen->close());
     open_existing();
     ASSERT_EQ(save(), 0);
-    EXPECT_BYTES_EQ(first.frmbs, scenario_bytes("frmbs.dat"));
+    EXPECT_BYTES_EQ(first.data, scenario_bytes("frmbs.dat"));
     EXPECT_EQ(files(), first);
 
     // From the saved file, the screen closed, the same statement and line data.
@@ -201,12 +194,9 @@ TEST_P(Part1bRowCheck, StopsAtTheFirstFailureWritingNothing) {
         EXPECT_NE(files(), before);
         return;
     }
-    EXPECT_EQ(status, -1);
-    ASSERT_EQ(user.boxes().size(), 1u);
-    EXPECT_EQ(user.boxes()[0].box.text, k.message);
-    EXPECT_EQ(user.boxes()[0].shown_title, "Reminder:");
+    // A maturity that is no date leaves the active cell where it was.
+    test_rig::expect_row_check_refusal(user, g(), status, k.message, k.red_col, 2, false);
     EXPECT_EQ(forms::app().beeps() - beeps, 1);
-    EXPECT_EQ(bg(k.red_col, 2), grid::kRed);
     EXPECT_EQ(files(), before);
 
     // The cell stays red: a second save stops at the red-cell pass.

@@ -34,11 +34,8 @@ protected:
         save_pt_1d("vrmbs.dat", status);
         return status;
     }
-    struct Files {
-        std::string vrmbs, finance, fmvinc;
-        bool operator==(const Files&) const = default;
-    };
-    Files files() { return {scenario_bytes("vrmbs.dat"), scenario_bytes("finance.dat"), scenario_bytes("fmvinc.dat")}; }
+    using Files = test_rig::SavedFiles;
+    Files files() { return saved_files("vrmbs.dat"); }
 };
 
 // One row of every class that matters, each passing every check: an ARM, an
@@ -187,12 +184,7 @@ TEST_P(Part1dRowCheck, FirstFailureRefusesTheSaveWithItsCellAndMessage) {
     const Integer status = save_open();
     ASSERT_EQ(user.boxes().size(), 1u);
     if (k.col) {
-        EXPECT_EQ(status, -1);
-        EXPECT_EQ(user.boxes()[0].box.text, k.message);
-        EXPECT_EQ(user.boxes()[0].shown_title, "Reminder:");
-        EXPECT_EQ(bg(k.col, 2), grid::kRed);
-        EXPECT_EQ(g().active_col(), k.col);
-        EXPECT_EQ(g().active_row(), 2);
+        test_rig::expect_row_check_refusal(user, g(), status, k.message, k.col, 2);
         EXPECT_EQ(files(), before);
     } else {
         EXPECT_EQ(status, 0);

@@ -204,12 +204,9 @@ TEST_P(Part2RowChecks, Save_RefusesTheRowWithItsMessageAndWritesNothing) {
         EXPECT_TRUE(user.boxes().empty());
         return;
     }
-    EXPECT_EQ(status, -1);
-    ASSERT_EQ(user.boxes().size(), 1u);
-    EXPECT_EQ(user.boxes()[0].box.text, k.message);
-    EXPECT_EQ(user.boxes()[0].shown_title, "Reminder:");
+    // Part 2's own checks leave the active cell where it was.
+    test_rig::expect_row_check_refusal(user, g(), status, k.message, k.red_col, 1, false);
     EXPECT_EQ(forms::app().beeps() - beeps, 1);
-    EXPECT_EQ(bg(k.red_col, 1), grid::kRed);
     expect_untouched();
 }
 

@@ -62,7 +62,7 @@ TEST_F(Part1D, Load_ListsLinesAndTypesAndTheUserIndexesUnderTodaysNames) {
     second.index = 10;
     open({first, second});
     ASSERT_EQ(mbs_tables().vr_mbs_line_list.size(), 4u);
-    EXPECT_EQ(mbs_tables().vr_mbs_line_list[0], "64  *" + test_rig::padded("Line title 64", 24));
+    EXPECT_EQ(mbs_tables().vr_mbs_line_list[0], "64  *" + test_rig::pad("Line title 64", 24));
     EXPECT_EQ(g().text(p1d::line, 1), mbs_tables().vr_mbs_line_list[1]);  // line 65
     EXPECT_EQ(mbs_tables().vr_mbs_type_list.size(), 16u);
     EXPECT_EQ(g().text(p1d::index, 1), "Cost of Funds");

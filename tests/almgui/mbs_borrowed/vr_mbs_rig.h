@@ -18,6 +18,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/application.h"
 #include "platform/runtime/textfile.h"
+#include "tests/almgui/holdings/holdings_rig.h"
 #include "tests/support/test_support.h"
 
 namespace tessaly::alm::test_rig {
@@ -85,67 +86,23 @@ inline void write_vrmbs(const std::filesystem::path& path, const std::vector<VrM
     out.close();
 }
 
-inline std::string padded(std::string s, size_t n) {
-    s.resize(n, ' ');
-    return s;
-}
-
-inline std::string statement_titles() {
-    std::string out;
-    for (int n = 1; n <= 119; ++n) {
-        char num3[8];
-        std::snprintf(num3, sizeof num3, "%3d", n);
-        out += std::string(num3) + " " + padded("Line title " + std::to_string(n), 24) + " " +
-               padded("Short " + std::to_string(n), 16) + " \r\n";
-    }
-    return out;
-}
-
-class VrMbsRig : public ::testing::Test {
+class VrMbsRig : public HoldingsRig<VariableRateMbs> {
 protected:
     void SetUp() override {
-        forms::app().reset();
-        reset_program_state();
-        clear_screen_modules();
-        install_screen_module(part1d_module());
-        program_folder = dir.path().string();
-        scenario_folders[1] = "ALM01";
-        current_scenario = 1;
-        data_location = "alm";
-        app_title = "CU/Tessaly";
-        std::filesystem::create_directory(dir / "ALM01");
-        scenario_file("almdates.dat", " 12 \r\n 31 \r\n 5 \r\n");
-        scenario_file("financex.ttl", statement_titles());
+        start({part1d_module()}, " 12 \r\n 31 \r\n 5 \r\n");
         scenario_file("index.dat", "Cost of Funds\r\nHouse Index\r\n 5 \r\n 4.5 \r\n 4 \r\n 3.5 \r\n 4 \r\n 4.25 \r\n 4.5 \r\n 1 \r\n 2 \r\n");
         scenario_file("Part1D_update_status.dat", " 0 \r\n");
-        user.install();
-        user.on_unexpected([](const std::string& what) { ADD_FAILURE() << what; });
-        set_menu_enabler([](const std::string&, bool) {});
     }
-    void TearDown() override {
-        screen.reset();
-        set_menu_enabler(nullptr);
-        clear_screen_modules();
-        reset_program_state();
-        forms::app().reset();
-    }
-
-    void scenario_file(const std::string& name, const std::string& bytes) { dir.write("ALM01/" + name, bytes); }
-    std::string scenario_bytes(const std::string& name) { return dir.read("ALM01/" + name); }
 
     VariableRateMbs& open(const std::vector<VrMbs>& rows) {
         write_vrmbs(dir / "ALM01" / "vrmbs.dat", rows);
         return open_existing();
     }
     VariableRateMbs& open_existing() {
-        screen.reset();
-        screen = std::make_unique<VariableRateMbs>();
-        screen->open();
+        HoldingsRig::open_existing();
         EXPECT_TRUE(screen->is_open());
         return *screen;
     }
-    grid::Sheet& g() { return screen->grid(); }
-    int bg(int col, int row) { return g().back_color(col, row); }
     // Types a cell's new text as the user does: a click on the payment
     // window opens its editor on the old text, which is rubbed out first.
     void type_into(int col, int row, const std::string& text) {
@@ -158,10 +115,6 @@ protected:
     bool not_applicable(int col, int row) {
         return g().cell_type(col, row) == grid::CellType::StaticText && bg(col, row) == grid::kDarkGrey;
     }
-
-    test::TempDir dir;
-    dialogs::ScriptedUser user;
-    std::unique_ptr<VariableRateMbs> screen;
 };
 
 // Rows of each class, as a loader test or a writer test wants them.

@@ -1,0 +1,48 @@
+#include "almgui/bonds/scheduled_rows.h"
+
+#include <utility>
+
+#include "common/data_files.h"
+#include "platform/runtime/textfile.h"
+
+namespace tessaly::alm {
+
+ScheduledBondScreen::ScheduledBondScreen(GridScreenSpec spec, Integer& row_count, RowSchedules schedules)
+    : GridScreen(std::move(spec), row_count), schedules_(std::move(schedules)) {}
+
+void ScheduledBondScreen::take_read_schedule(int row, bool carries) {
+    schedules_.of_row(row) =
+        carries && static_cast<size_t>(row) <= read_.size() ? read_[static_cast<size_t>(row - 1)] : StepSchedule{};
+}
+
+void ScheduledBondScreen::record_read(rt::TextReader& in, const HoldingsRecord& record, int row) {
+    if (static_cast<size_t>(row) > read_.size()) read_.resize(static_cast<size_t>(row));
+    read_[static_cast<size_t>(row - 1)] =
+        schedules_.in_record(record) ? read_schedule_lines(in, schedules_.entry, row) : StepSchedule{};
+}
+
+void ScheduledBondScreen::after_load() { read_ = std::vector<StepSchedule>(); }
+
+void ScheduledBondScreen::rows_reordered(const std::vector<int>& old_row_of) {
+    reorder_rows(old_row_of, [this](int row) -> StepSchedule& { return schedules_.of_row(row); });
+}
+
+void ScheduledBondScreen::row_deleted(int row) {
+    for (int p = row; p <= row_count(); ++p) schedules_.of_row(p) = schedules_.of_row(p + 1);
+}
+
+void ScheduledBondScreen::write_draft_extra(rt::SaveUnit& unit) {
+    std::vector<StepSchedule> rows;
+    for (int r = 1; r <= row_count(); ++r) rows.push_back(schedules_.of_row(r));
+    write_schedule_sheet(unit.add(common::open_data_file_out(schedules_.draft_file)), rows);
+}
+
+void ScheduledBondScreen::read_draft_extra() {
+    rt::TextReader in = common::open_data_file_in(schedules_.draft_file);
+    const std::vector<StepSchedule> read = read_schedule_sheet(in, row_count());
+    for (int r = 1; r <= row_count(); ++r) schedules_.of_row(r) = read[static_cast<size_t>(r - 1)];
+}
+
+bool ScheduledBondScreen::close_dependents() { return schedules_.editor_closed(); }
+
+}  // namespace tessaly::alm
