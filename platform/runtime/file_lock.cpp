@@ -1,0 +1,54 @@
+#include "platform/runtime/file_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+
+#include "platform/runtime/errors.h"
+
+namespace tessaly::rt {
+
+namespace {
+// The locks this process holds: the descriptor that holds each and how many
+// holders share it.
+struct Held {
+    int fd = -1;
+    int count = 0;
+};
+std::map<std::string, Held>& held() {
+    static std::map<std::string, Held> locks;
+    return locks;
+}
+}  // namespace
+
+std::optional<FileLock> FileLock::try_lock(const std::string& path) {
+    auto it = held().find(path);
+    if (it != held().end()) {
+        ++it->second.count;
+        return FileLock(path);
+    }
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) throw RuntimeError(errno == ENOENT ? err::path_not_found : err::path_file_access, path);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    held()[path] = Held{fd, 1};
+    return FileLock(path);
+}
+
+FileLock::FileLock(FileLock&& other) noexcept : path_(std::move(other.path_)) { other.path_.clear(); }
+
+FileLock::~FileLock() {
+    if (path_.empty()) return;
+    auto it = held().find(path_);
+    if (it == held().end() || --it->second.count > 0) return;
+    ::flock(it->second.fd, LOCK_UN);
+    ::close(it->second.fd);
+    held().erase(it);
+}
+
+}  // namespace tessaly::rt
