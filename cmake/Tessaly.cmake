@@ -8,6 +8,23 @@ function(_tessaly_refuse_unparsed fn)
   endif()
 endfunction()
 
+# Compiles a target's sources a few at a time in one unit (TESSALY_UNITY): most
+# of a unit's cost is parsing the same headers (the standard library, gtest,
+# Qt), which a combined unit does once. Names a file keeps to itself (an
+# anonymous namespace, a static function) must then differ between the files
+# of one target; a clash stops the build, and the answer is a more precise
+# name. A source that cannot share a unit sets SKIP_UNITY_BUILD_INCLUSION.
+function(_tessaly_unity target batch)
+  if(TESSALY_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+    # g++ warns of a class deriving from a file's own class (a test fixture
+    # in an anonymous namespace) once that file is included, as it is in a
+    # combined unit; the file is still compiled once, so that warning says
+    # nothing there.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
+endfunction()
+
 # tessaly_library(NAME <target> SOURCES ... [DEPS ...] [PUBLIC_DEPS ...])
 # Headers are included as "<folder>/<header>" from the project root.
 function(tessaly_library)
@@ -17,6 +34,7 @@ function(tessaly_library)
     message(FATAL_ERROR "tessaly_library: NAME and SOURCES are required")
   endif()
   add_library(${T_NAME} STATIC ${T_SOURCES})
+  _tessaly_unity(${T_NAME} ${TESSALY_UNITY_BATCH})
   target_include_directories(${T_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${T_NAME} PUBLIC tessaly_options ${T_PUBLIC_DEPS} PRIVATE ${T_DEPS})
 endfunction()
@@ -29,6 +47,7 @@ function(tessaly_test)
     message(FATAL_ERROR "tessaly_test: NAME and SOURCES are required")
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
+  _tessaly_unity(${T_NAME} ${TESSALY_UNITY_BATCH})
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${T_NAME} PRIVATE tessaly_options tessaly_test_support ${T_DEPS} GTest::gtest GTest::gmock)
   target_compile_definitions(${T_NAME} PRIVATE
@@ -75,12 +94,14 @@ function(tessaly_add_folders)
   endforeach()
 endfunction()
 
-# tessaly_test_folder(NAME <target> DEPS ...)
+# tessaly_test_folder(NAME <target> DEPS ... [ALONE <file> ...])
 # Every *_test.cpp of the calling folder into <target>; files ending in
 # _qt_test.cpp draw through Qt and go into <target>_qt, which also links the
-# Qt backend.
+# Qt backend. ALONE names files compiled on their own, outside the combined
+# units: tests of sibling screens that keep the same short names to themselves
+# (a `c` for the columns, a `Loan` for the rig's row).
 function(tessaly_test_folder)
-  cmake_parse_arguments(T "" "NAME" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME" "DEPS;ALONE" ${ARGN})
   _tessaly_refuse_unparsed(tessaly_test_folder ${T_UNPARSED_ARGUMENTS})
   if(NOT T_NAME)
     message(FATAL_ERROR "tessaly_test_folder: NAME is required")
@@ -89,6 +110,9 @@ function(tessaly_test_folder)
   set(_qt_tests ${_tests})
   list(FILTER _tests EXCLUDE REGEX "_qt_test\\.cpp$")
   list(FILTER _qt_tests INCLUDE REGEX "_qt_test\\.cpp$")
+  foreach(_alone IN LISTS T_ALONE)
+    set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${_alone} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
   if(_tests)
     tessaly_test(NAME ${T_NAME} SOURCES ${_tests} DEPS ${T_DEPS})
   endif()

@@ -16,17 +16,17 @@
 
 namespace tessaly::alm {
 
-namespace c = part1c_col;
+namespace p1c = part1c_col;
 
 namespace {
 
-constexpr int kFirstLine = 59, kLastLine = 63;
+constexpr int kVrFirstLine = 59, kVrLastLine = 63;
 
 // The number a cell's text begins with, as the record holds it.
 double text_number(const grid::Sheet& g, int col, int row) { return rt::val(g.text(col, row)); }
 Single text_single(const grid::Sheet& g, int col, int row) { return rt::csng(text_number(g, col, row)); }
 
-int type_of(const grid::Sheet& g, int row) { return list_index(g.text(c::type, row), bond_tables().investment_type_list); }
+int type_of(const grid::Sheet& g, int row) { return list_index(g.text(p1c::type, row), bond_tables().investment_type_list); }
 
 // One record line, from the columns' fields, and for a capped bond its
 // cap schedule.
@@ -44,7 +44,7 @@ void bring_forward(VariableRateBonds& screen, int col, int row) {
 }
 
 void cap_button_red(grid::Sheet& g, int row) {
-    g.update(c::cap_table, row, [](grid::Cell& cell) {
+    g.update(p1c::cap_table, row, [](grid::Cell& cell) {
         if (cell.type() == grid::CellType::Button) cell.set_button_color(grid::kRed);
     });
 }
@@ -63,7 +63,7 @@ bool caps_pass(VariableRateBonds& screen, int row, Long maturity_key) {
     const int count = std::min<int>(s.count, cap_max_caps);
     auto after_maturity = [&] {
         cap_button_red(g, row);
-        bring_forward(screen, c::cap_table, row);
+        bring_forward(screen, p1c::cap_table, row);
         forms::beep();
         show_reminder("All Cap dates must be on or before Maturity Date.");
         return false;
@@ -87,14 +87,14 @@ bool row_passes(VariableRateBonds& screen, int row, Long maturity_key) {
     grid::Sheet& g = screen.grid();
     auto fail_forward = [&](int col, const std::string& text) { return refuse_cell(screen, col, row, text); };
     const int type = type_of(g, row);
-    const bool callable = list_index(g.text(c::callable, row), bond_tables().yes_no_list) == 1;
+    const bool callable = list_index(g.text(p1c::callable, row), bond_tables().yes_no_list) == 1;
     // By month: a flip date in the maturity's month passes whatever its day.
     if ((type == vr_type::fixed_to_float || type == vr_type::float_to_fixed) &&
-        month_key(g.text(c::flip, row)) > maturity_key)
-        return fail_forward(c::flip, "Flip Date cannot be later than Maturity Date.");
+        month_key(g.text(p1c::flip, row)) > maturity_key)
+        return fail_forward(p1c::flip, "Flip Date cannot be later than Maturity Date.");
     if (type >= vr_type::fixed_to_float && type <= vr_type::range_bond_2 && callable &&
-        date_key(g.text(c::first_call, row)) > maturity_key)
-        return fail_forward(c::first_call, "First Call Date cannot be later than Maturity Date.");
+        date_key(g.text(p1c::first_call, row)) > maturity_key)
+        return fail_forward(p1c::first_call, "First Call Date cannot be later than Maturity Date.");
     if (type_has_caps(type)) return caps_pass(screen, row, maturity_key);
     return true;
 }
@@ -103,7 +103,7 @@ Single libor_of(const LiborRates& rates, int libor_type) {
     return libor_type >= 1 && libor_type <= 4 ? rates[static_cast<size_t>(libor_type)] : Single(0);
 }
 
-VariableRateBonds& screen() { return *part1c_screen(); }
+VariableRateBonds& vr_screen() { return *part1c_screen(); }
 
 // The writer of a save whose line averages take these LIBOR rates.
 HoldingsWriter writer(const LiborRates& libor) {
@@ -111,23 +111,23 @@ HoldingsWriter writer(const LiborRates& libor) {
         .part = "Part 1C",
         .part_line = "In PART 1C -  PARAMETERS FOR VARIABLE-RATE OVERNIGHT, BONDS & CDs ",
         .screen = [] { return static_cast<GridScreen*>(part1c_screen()); },
-        .first_line = kFirstLine,
-        .last_line = kLastLine,
-        .write_row = [](rt::TextWriter& out, int row, Copy) { write_row(out, screen(), row); },
-        .row_passes = [](int row, const Maturity& m, RowReminders&) { return row_passes(screen(), row, m.key); },
+        .first_line = kVrFirstLine,
+        .last_line = kVrLastLine,
+        .write_row = [](rt::TextWriter& out, int row, Copy) { write_row(out, vr_screen(), row); },
+        .row_passes = [](int row, const Maturity& m, RowReminders&) { return row_passes(vr_screen(), row, m.key); },
         .lists_needing_an_item = {},
-        .par_col = c::par,
-        .book_col = c::book,
-        .yield_col = c::yield,
-        .rsf_col = c::rsf,
+        .par_col = p1c::par,
+        .book_col = p1c::book,
+        .yield_col = p1c::yield,
+        .rsf_col = p1c::rsf,
         .line_yield =
             [libor](int r) {
-                const grid::Sheet& g = screen().grid();
+                const grid::Sheet& g = vr_screen().grid();
                 return part1c_line_yield(
-                    type_of(g, r), text_single(g, c::yield, r),
-                    libor_of(libor, list_index(g.text(c::libor_type, r), bond_tables().libor_type_list)),
-                    text_single(g, c::range_min, r), text_single(g, c::range_max, r),
-                    text_single(g, c::effective_margin, r), text_single(g, c::out_of_range_yield, r));
+                    type_of(g, r), text_single(g, p1c::yield, r),
+                    libor_of(libor, list_index(g.text(p1c::libor_type, r), bond_tables().libor_type_list)),
+                    text_single(g, p1c::range_min, r), text_single(g, p1c::range_max, r),
+                    text_single(g, p1c::effective_margin, r), text_single(g, p1c::out_of_range_yield, r));
             },
     };
 }
@@ -177,7 +177,7 @@ void rebuild_totals_pt_1c() {
     // A file that says the grid lives in its draft sheet has no records.
     if (file.validity != 0) return;
     const LiborRates libor = read_libor_rates();
-    LineSums sums(kFirstLine, kLastLine);
+    LineSums sums(kVrFirstLine, kVrLastLine);
     const int count = std::min<int>(file.row_count, static_cast<int>(file.records.size()));
     for (int i = 1; i <= count; ++i) {
         const Part1cRecord& rec = file.records[static_cast<size_t>(i - 1)];

@@ -18,7 +18,7 @@
 
 namespace tessaly::alm {
 
-namespace c = part1c_col;
+namespace p1c = part1c_col;
 
 GridScreenSpec part1c_spec() {
     GridScreenSpec s = holdings_spec({.form_name = "Variable_Rate_Bonds",
@@ -111,7 +111,7 @@ GridScreenSpec part1c_spec() {
                              .bank_new_row = D::of("0", grid::kRed),
                              .record_flag = true});
     s.record_layout = &vrbonds_layout();
-    s.type_col = c::type;
+    s.type_col = p1c::type;
     s.class_of_position = [](int position) { return position; };
     s.class_of_text = [](const std::string& text) { return list_index(text, bond_tables().investment_type_list); };
     s.buttons = {
@@ -130,8 +130,8 @@ GridScreenSpec part1c_spec() {
 namespace {
 
 InvestmentImport part1c_import(VariableRateBonds& screen) {
-    InvestmentImport how{import::ImportPart::P1C, import::InvestPart::Part1C, c::id, c::issuer, c::par, c::book,
-                         c::maturity, c::coupon, c::yield};
+    InvestmentImport how{import::ImportPart::P1C, import::InvestPart::Part1C, p1c::id, p1c::issuer, p1c::par, p1c::book,
+                         p1c::maturity, p1c::coupon, p1c::yield};
     // Every matched row takes the imported rates, a Range Bond II too, and
     // they come in with three decimals where the screen's own have two.
     how.put_rate = [&screen](int col, int row, Single v) { set_cell_to_rate(screen.grid(), col, row, v); };
@@ -169,7 +169,7 @@ ScreenModule part1c_module() {
 // ---- Forms -------------------------------------------------------------------
 
 int VariableRateBonds::type_of_row(int row) const {
-    return list_index(const_cast<VariableRateBonds*>(this)->grid().text(c::type, row), bond_tables().investment_type_list);
+    return list_index(const_cast<VariableRateBonds*>(this)->grid().text(p1c::type, row), bond_tables().investment_type_list);
 }
 
 bool VariableRateBonds::no_fancy_bonds() const {
@@ -179,14 +179,14 @@ bool VariableRateBonds::no_fancy_bonds() const {
 }
 
 void VariableRateBonds::set_to_long_form() {
-    for (int col = c::first_long; col <= c::last_long; ++col) grid().set_col_width(col, column(col).width);
+    for (int col = p1c::first_long; col <= p1c::last_long; ++col) grid().set_col_width(col, column(col).width);
     B_Locate_Controls();
 }
 
 void VariableRateBonds::set_to_short_form() {
-    for (int col = c::first_long; col <= c::last_long; ++col) grid().set_col_width(col, 0);
-    const auto& h = column(c::coupon).header;
-    grid().set_text(c::coupon, 0, h[0] + "\n" + h[1] + "\n" + h[2] + "\n" + h[3]);
+    for (int col = p1c::first_long; col <= p1c::last_long; ++col) grid().set_col_width(col, 0);
+    const auto& h = column(p1c::coupon).header;
+    grid().set_text(p1c::coupon, 0, h[0] + "\n" + h[1] + "\n" + h[2] + "\n" + h[3]);
     B_Locate_Controls();
 }
 
@@ -198,7 +198,7 @@ void VariableRateBonds::choose_form() {
 }
 
 bool VariableRateBonds::long_form() const {
-    return const_cast<VariableRateBonds*>(this)->grid().col_width(c::first_long) > 0;
+    return const_cast<VariableRateBonds*>(this)->grid().col_width(p1c::first_long) > 0;
 }
 
 // ---- Loading ------------------------------------------------------------------
@@ -223,8 +223,8 @@ void VariableRateBonds::D_set_list_values() {
 }
 
 void VariableRateBonds::row_loaded(int r, const HoldingsRecord&) {
-    put_number(c::sort_key, r, 0);
-    put_number(c::position, r, static_cast<Single>(r));
+    put_number(p1c::sort_key, r, 0);
+    put_number(p1c::position, r, static_cast<Single>(r));
     // A type lowered to 7 by the list is capped without cap lines in the file.
     const bool capped = type_has_caps(type_of_row(r));
     caps_of_row(r) = capped && static_cast<size_t>(r) <= read_caps_.size() ? read_caps_[static_cast<size_t>(r - 1)]
@@ -243,15 +243,15 @@ void VariableRateBonds::new_row_added(int row) { caps_of_row(row) = CapSchedule{
 void VariableRateBonds::cross_field_rule(int col, int row) {
     grid::Sheet& g = grid();
     switch (col) {
-        case c::par: mark_red(c::book, row); break;
-        case c::type:
+        case p1c::par: mark_red(p1c::book, row); break;
+        case p1c::type:
             if (type_has_caps(type_of_row(row))) caps_of_row(row).count = 0;
             break;
-        case c::flip:
-        case c::first_call:
+        case p1c::flip:
+        case p1c::first_call:
             if (!is_valid_mm_dd_yy(g.text(col, row))) {
                 mark_red(col, row);
-                show_reminder(col == c::flip ? "The Flip Date is invalid." : "The First Call Date is invalid.");
+                show_reminder(col == p1c::flip ? "The Flip Date is invalid." : "The First Call Date is invalid.");
                 focus_grid();
             }
             break;
@@ -262,24 +262,24 @@ void VariableRateBonds::cross_field_rule(int col, int row) {
 }
 
 void VariableRateBonds::button_action(int col, int row) {
-    if (col != c::cap_table || row < 1 || row > row_count()) return;
+    if (col != p1c::cap_table || row < 1 || row > row_count()) return;
     bond_tables().cap_row = static_cast<Integer>(row);
-    bond_tables().cap_bond_id = grid().text(c::id, row);
+    bond_tables().cap_bond_id = grid().text(p1c::id, row);
     open_cap_table(*this);
 }
 
 // ---- Sort, rows and the draft ------------------------------------------------------
 
 int VariableRateBonds::sort_key_col(int col) {
-    if (col != c::flip) return col;
+    if (col != p1c::flip) return col;
     // Flip dates sort by month: the day does not count, so dates of one
     // month keep their order, and rows without a flip date come first.
     grid::Sheet& g = grid();
     for (int r = 1; r <= row_count(); ++r) {
-        const Long key = g.cell_type(c::flip, r) == grid::CellType::StaticText ? 0 : month_key(g.text(c::flip, r));
-        put_number(c::sort_key, r, static_cast<Single>(key));
+        const Long key = g.cell_type(p1c::flip, r) == grid::CellType::StaticText ? 0 : month_key(g.text(p1c::flip, r));
+        put_number(p1c::sort_key, r, static_cast<Single>(key));
     }
-    return c::sort_key;
+    return p1c::sort_key;
 }
 
 void VariableRateBonds::rows_reordered(const std::vector<int>& old_row_of) {

@@ -40,7 +40,7 @@ const ScheduleTableSpec& cap_spec() {
     return spec;
 }
 
-ScheduleTableSlot& table_slot() {
+ScheduleTableSlot& life_cap_slot() {
     static auto* slot = new ScheduleTableSlot();
     return *slot;
 }
@@ -52,14 +52,14 @@ VRLifeCap::VRLifeCap(VariableRateBonds& owner) : BondScheduleTable(owner, cap_sp
 VariableRateBonds& VRLifeCap::owner() { return static_cast<VariableRateBonds&>(owner_screen()); }
 
 void open_cap_table(VariableRateBonds& owner) {
-    open_schedule_table(table_slot(), owner, cap_spec(), [&owner] { return std::make_unique<VRLifeCap>(owner); });
+    open_schedule_table(life_cap_slot(), owner, cap_spec(), [&owner] { return std::make_unique<VRLifeCap>(owner); });
 }
 
-VRLifeCap* cap_table_window() { return static_cast<VRLifeCap*>(loaded_schedule_table(table_slot())); }
+VRLifeCap* cap_table_window() { return static_cast<VRLifeCap*>(loaded_schedule_table(life_cap_slot())); }
 
-CloseResult close_cap_table() { return close_schedule_table(table_slot()); }
+CloseResult close_cap_table() { return close_schedule_table(life_cap_slot()); }
 
-void drop_cap_table(VariableRateBonds& owner) { drop_schedule_table(table_slot(), owner); }
+void drop_cap_table(VariableRateBonds& owner) { drop_schedule_table(life_cap_slot(), owner); }
 
 void save_vrlifecap_for_print(const std::string& file_name) {
     if (VRLifeCap* w = cap_table_window()) w->save_for_print(file_name, nullptr);

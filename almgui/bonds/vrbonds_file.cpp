@@ -8,7 +8,7 @@ namespace {
 
 // The record by the file's one layout, which the screen and its writer use
 // too.
-Part1cRecord read_record(rt::TextReader& in, int row) {
+Part1cRecord read_part1c_record(rt::TextReader& in, int row) {
     const HoldingsLayout& layout = vrbonds_layout();
     const HoldingsRecord rec = read_holdings_record(in, layout);
     const HoldingsFields f{layout, rec};
@@ -51,7 +51,7 @@ Part1cRecord read_record(rt::TextReader& in, int row) {
 }  // namespace
 
 Part1cFile read_vrbonds(rt::TextReader& in) {
-    return read_holdings_file_of<Part1cFile>(in, part1c_max_rows, read_record);
+    return read_holdings_file_of<Part1cFile>(in, part1c_max_rows, read_part1c_record);
 }
 
 }  // namespace tessaly::alm

@@ -11,8 +11,8 @@
 
 namespace tessaly::alm {
 
-namespace c = part1g_col;
-namespace m = part1g_method;
+namespace gc = part1g_col;
+namespace gm = part1g_method;
 
 TextList part1g_line_list;
 TextList part1g_method_list;
@@ -44,16 +44,16 @@ GridScreenSpec part1g_spec() {
          .items = &part1g_line_list, .required = true, .fields = {"line"}, .first_line = part1g_first_line},
         col::balance(),
         col::method(15, &part1g_method_list),
-        col::per_100(m::per_100),
+        col::per_100(gm::per_100),
         col::first_offered("originated", {"Loan", "Origination", "Date", "(mm-yy)"},
                            {"originated_month", "originated_year"}),
         // A stored method 0 (none chosen) keeps its original term.
         col::original_term({" Loan", "Original", "Term", "(yy-mm)"},
-                           {0, m::amortizing, m::balloon, m::line_of_credit, m::interest_only, m::io_balloon}),
+                           {0, gm::amortizing, gm::balloon, gm::line_of_credit, gm::interest_only, gm::io_balloon}),
         col::term("io_term", {"Interest-", "Only", "Term", "(yy-mm)"}, {"io_years", "io_months"},
-                  {m::interest_only, m::io_balloon}),
+                  {gm::interest_only, gm::io_balloon}),
         col::term("balloon_term", {" ", "Balloon", "Term", "(yy-mm)"}, {"balloon_years", "balloon_months"},
-                  {m::balloon, m::io_balloon}),
+                  {gm::balloon, gm::io_balloon}),
         {.key = "loan_rate", .header = {" ", "Loan", "Rate", "(%)"}, .width = 7, .kind = K::Rate,
          .required = true, .fields = {"loan_rate"}},
         col::rsf("0.5"),
@@ -91,25 +91,25 @@ void IndFixedRateMbls::D_set_list_values() {
 
 void IndFixedRateMbls::row_loaded(int r, const HoldingsRecord& record) {
     const IfrmblsRecord loan = ifrmbls_record(record);
-    const int method = std::min<int>(loan.method, m::per_100);
+    const int method = std::min<int>(loan.method, gm::per_100);
     const Long elapsed = -months_from_statement(loan.originated.month, loan.originated.year);
     auto matured = [&](int col, const LoanTerm& term) {
         if (term.total_months() > elapsed) return;
         mark_matured(col, r);
-        mark_matured(c::originated, r);
+        mark_matured(gc::originated, r);
     };
-    if (method < m::per_100) matured(c::original_term, loan.original_term);
-    if (method == m::balloon || method == m::io_balloon) matured(c::balloon_term, loan.balloon_term);
-    put_number(c::sort_key, r, 0);
-    put_number(c::position, r, static_cast<Single>(r));
+    if (method < gm::per_100) matured(gc::original_term, loan.original_term);
+    if (method == gm::balloon || method == gm::io_balloon) matured(gc::balloon_term, loan.balloon_term);
+    put_number(gc::sort_key, r, 0);
+    put_number(gc::position, r, static_cast<Single>(r));
 }
 
 // ---- Cell-edit rules --------------------------------------------------------------
 
 // Only "Amortizing Term" takes the red off an original term it keeps.
 void IndFixedRateMbls::cross_field_rule(int col, int row) {
-    if (col == c::method && list_index(grid().text(col, row), part1g_method_list) == m::amortizing)
-        accept(c::original_term, row);
+    if (col == gc::method && list_index(grid().text(col, row), part1g_method_list) == gm::amortizing)
+        accept(gc::original_term, row);
 }
 
 }  // namespace tessaly::alm

@@ -14,9 +14,9 @@
 
 namespace tessaly::alm {
 
-namespace c = part1h_col;
+namespace hc = part1h_col;
 // The same eight methods as the portfolios of Part 1F.
-namespace m = part1f_method;
+namespace fm = part1f_method;
 
 Integer part1h_row_count = 0;
 TextList part1h_line_list;
@@ -45,16 +45,16 @@ GridScreenSpec part1h_spec() {
          .items = &part1h_line_list, .required = true, .fields = {"line"}, .item_lines = variable_rate_lines()},
         col::balance(),
         col::method(17, &part1h_method_list),
-        col::per_100(m::per_100),
+        col::per_100(fm::per_100),
         col::first_offered("originated", {"Loan", "Origination", "Date", "(mm-yy)"},
                            {"originated_month", "originated_year"}),
         col::original_term({"Loan ", "Original", "Term", "(yy-mm)"}, {0, 1, 2, 3, 4, 5, 6, 7}),
         col::term("fixed_term", {"Fixed-", "Rate", "Term", "(yy-mm)"}, {"fixed_years", "fixed_months"},
-                  {m::hybrid, m::hybrid_io, m::hybrid_io_balloon}),
+                  {fm::hybrid, fm::hybrid_io, fm::hybrid_io_balloon}),
         col::term("io_term", {"Interest-", "Only", "Term", "(yy-mm)"}, {"io_years", "io_months"},
-                  {m::interest_only, m::hybrid_io, m::hybrid_io_balloon}),
+                  {fm::interest_only, fm::hybrid_io, fm::hybrid_io_balloon}),
         col::term("balloon_term", {" ", "Balloon", "Term", "(yy-mm)"}, {"balloon_years", "balloon_months"},
-                  {m::balloon, m::hybrid_io_balloon}),
+                  {fm::balloon, fm::hybrid_io_balloon}),
         {.key = "loan_rate", .header = {" ", "Loan", "Rate", "(%)"}, .width = 7, .kind = K::Rate, .required = true,
          .fields = {"loan_rate"}},
         col::rsf("1"),
@@ -110,18 +110,18 @@ void IndVariableRateMbls::D_set_list_values() {
 void IndVariableRateMbls::row_loaded(int r, const HoldingsRecord& record) {
     const IvrmblsRecord loan = ivrmbls_record(record);
     const Long elapsed = months_before_statement(loan.originated.month, loan.originated.year);
-    const int method = std::min<int>(loan.method, m::per_100);
+    const int method = std::min<int>(loan.method, fm::per_100);
     auto matured = [&](int term_col) {
         mark_red(term_col, r);
-        mark_red(c::originated, r);
+        mark_red(hc::originated, r);
         matured_ = true;
     };
-    if (method >= m::amortizing && method < m::per_100 && loan.original_term.total_months() <= elapsed)
-        matured(c::original_term);
-    if ((method == m::balloon || method == m::hybrid_io_balloon) && loan.balloon_term.total_months() <= elapsed)
-        matured(c::balloon_term);
-    put_number(c::import_mark, r, 0);
-    put_number(c::position, r, static_cast<Single>(r));
+    if (method >= fm::amortizing && method < fm::per_100 && loan.original_term.total_months() <= elapsed)
+        matured(hc::original_term);
+    if ((method == fm::balloon || method == fm::hybrid_io_balloon) && loan.balloon_term.total_months() <= elapsed)
+        matured(hc::balloon_term);
+    put_number(hc::import_mark, r, 0);
+    put_number(hc::position, r, static_cast<Single>(r));
 }
 
 void IndVariableRateMbls::after_load() {

@@ -8,7 +8,7 @@
 
 namespace tessaly::alm {
 
-namespace m = fixed_loan_method;
+namespace flm = fixed_loan_method;
 
 bool loan_term_passes(GridScreen& screen, int col, int row, const Term& term, const char* name) {
     return !refused_by(screen, col, row,
@@ -52,21 +52,21 @@ bool fixed_loan_row_passes(GridScreen& screen, int row, const FixedLoanCols& col
         cells.set_back_color(cols.date, row, grid::kRed);
         maturity->matured = true;
     };
-    if (method < m::per_100) {
+    if (method < flm::per_100) {
         if (!loan_term_passes(screen, cols.original_term, row, original, "Original Term")) return false;
         check_matured(cols.original_term, original);
     }
-    if (method == m::balloon || method == m::io_balloon) {
+    if (method == flm::balloon || method == flm::io_balloon) {
         if (!loan_term_passes(screen, cols.balloon_term, row, balloon, "Balloon Term")) return false;
         if (balloon.in_months() >= original.in_months())
             return fail(cols.balloon_term, "The Balloon Term must be < the Original Term.");
         check_matured(cols.balloon_term, balloon);
     }
-    if (method == m::interest_only || method == m::io_balloon) {
+    if (method == flm::interest_only || method == flm::io_balloon) {
         if (!loan_term_passes(screen, cols.io_term, row, io, "Interest Only Term")) return false;
         if (io.in_months() >= original.in_months())
             return fail(cols.io_term, "The Interest Only Term must be < the Original Term.");
-        if (method == m::io_balloon && io.in_months() >= balloon.in_months())
+        if (method == flm::io_balloon && io.in_months() >= balloon.in_months())
             return fail(cols.io_term, "The Interest Only Term must be < the Balloon Term.");
     }
     return loan_date_passes(screen, cols.date, row);

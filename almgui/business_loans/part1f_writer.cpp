@@ -10,8 +10,8 @@
 
 namespace tessaly::alm {
 
-namespace c = part1f_col;
-namespace m = part1f_method;
+namespace fc = part1f_col;
+namespace fm = part1f_method;
 
 namespace {
 
@@ -22,35 +22,35 @@ bool any_of(std::initializer_list<int> methods, int method) {
 }
 
 // The checks of a row in their order; true when it passes.
-bool row_passes(GridScreen& screen, int row, LoanFindings&) {
+bool row_passes_1f(GridScreen& screen, int row, LoanFindings&) {
     const grid::Sheet& g = screen.grid();
     auto fail = [&](int col, const std::string& message) { return refuse_cell(screen, col, row, message); };
-    const int method = list_index(g.text(c::method, row), business_loan_tables().part1f_method_list);
-    const Term original = term_of_text(g.text(c::original_term, row));
-    const Term fixed = term_of_text(g.text(c::fixed_term, row));
-    const Term io = term_of_text(g.text(c::io_term, row));
-    const Term balloon = term_of_text(g.text(c::balloon_term, row));
-    const bool has_fixed = any_of({m::hybrid, m::hybrid_io, m::hybrid_io_balloon}, method);
-    const bool has_io = any_of({m::interest_only, m::hybrid_io, m::hybrid_io_balloon}, method);
-    const bool has_balloon = any_of({m::balloon, m::hybrid_io_balloon}, method);
-    if (method < m::per_100 && !loan_term_passes(screen, c::original_term, row, original, "Original Term"))
+    const int method = list_index(g.text(fc::method, row), business_loan_tables().part1f_method_list);
+    const Term original = term_of_text(g.text(fc::original_term, row));
+    const Term fixed = term_of_text(g.text(fc::fixed_term, row));
+    const Term io = term_of_text(g.text(fc::io_term, row));
+    const Term balloon = term_of_text(g.text(fc::balloon_term, row));
+    const bool has_fixed = any_of({fm::hybrid, fm::hybrid_io, fm::hybrid_io_balloon}, method);
+    const bool has_io = any_of({fm::interest_only, fm::hybrid_io, fm::hybrid_io_balloon}, method);
+    const bool has_balloon = any_of({fm::balloon, fm::hybrid_io_balloon}, method);
+    if (method < fm::per_100 && !loan_term_passes(screen, fc::original_term, row, original, "Original Term"))
         return false;
-    if (has_fixed && !loan_term_passes(screen, c::fixed_term, row, fixed, "Fixed Rate Term")) return false;
-    if (has_io && !loan_term_passes(screen, c::io_term, row, io, "Interest Only Term")) return false;
-    if (has_balloon && !loan_term_passes(screen, c::balloon_term, row, balloon, "Balloon Term")) return false;
+    if (has_fixed && !loan_term_passes(screen, fc::fixed_term, row, fixed, "Fixed Rate Term")) return false;
+    if (has_io && !loan_term_passes(screen, fc::io_term, row, io, "Interest Only Term")) return false;
+    if (has_balloon && !loan_term_passes(screen, fc::balloon_term, row, balloon, "Balloon Term")) return false;
     if (has_balloon && balloon.in_months() >= original.in_months())
-        return fail(c::balloon_term, "The Balloon Term must be < the Original Term.");
+        return fail(fc::balloon_term, "The Balloon Term must be < the Original Term.");
     if (has_io && io.in_months() >= original.in_months())
-        return fail(c::io_term, "The Interest Only Term must be < the Original Term.");
+        return fail(fc::io_term, "The Interest Only Term must be < the Original Term.");
     if (has_fixed && fixed.in_months() > original.in_months())
-        return fail(c::fixed_term, "The Fixed Rate Term must be <= the Original Term.");
-    if (method == m::hybrid_io_balloon && fixed.in_months() >= balloon.in_months())
-        return fail(c::fixed_term, "The Fixed Rate Term must be < the Balloon Term.");
-    if (method == m::hybrid_io_balloon && io.in_months() >= balloon.in_months())
-        return fail(c::io_term, "The Interest Only Term must be < the Balloon Term.");
-    if (!loan_date_passes(screen, c::first_offered, row)) return false;
-    if (rt::csng(g.number(c::yield, row)) < rt::csng(g.number(c::floor, row)))
-        return fail(c::floor, "The Average Yield cannot be less than the floor");
+        return fail(fc::fixed_term, "The Fixed Rate Term must be <= the Original Term.");
+    if (method == fm::hybrid_io_balloon && fixed.in_months() >= balloon.in_months())
+        return fail(fc::fixed_term, "The Fixed Rate Term must be < the Balloon Term.");
+    if (method == fm::hybrid_io_balloon && io.in_months() >= balloon.in_months())
+        return fail(fc::io_term, "The Interest Only Term must be < the Balloon Term.");
+    if (!loan_date_passes(screen, fc::first_offered, row)) return false;
+    if (rt::csng(g.number(fc::yield, row)) < rt::csng(g.number(fc::floor, row)))
+        return fail(fc::floor, "The Average Yield cannot be less than the floor");
     return true;
 }
 
@@ -64,30 +64,30 @@ void set(HoldingsRecord& record, const char* name, const std::string& text, doub
 // from the term (anniversary) or the list item (calendar).
 void complete_record(GridScreen& screen, int row, HoldingsRecord& record) {
     const grid::Sheet& g = screen.grid();
-    const int basis = list_index(g.text(c::basis, row), business_loan_tables().part1f_repricing_basis_list);
+    const int basis = list_index(g.text(fc::basis, row), business_loan_tables().part1f_repricing_basis_list);
     Long years = 0, months = 0;
     if (basis == 1) {
         set(record, "basis_code", "1");
         set(record, "basis_month", "00");
-        split_yy_mm(g.text(c::interval, row), years, months);
+        split_yy_mm(g.text(fc::interval, row), years, months);
     } else {
         // A row loaded without a basis is saved as one: code 0.
         set(record, "basis_code", basis > 1 ? "2" : "0");
         set(record, "basis_month", rt::print_form(static_cast<Integer>(basis > 1 ? basis - 1 : 0)));
-        split_fields_2_3(g.text(c::interval, row), years, months);
+        split_fields_2_3(g.text(fc::interval, row), years, months);
     }
     set(record, "interval_years", {}, static_cast<double>(years));
     set(record, "interval_months", rt::str(months));
 }
 
-const LoanWriter& writer() {
+const LoanWriter& part1f_loan_writer() {
     static const LoanWriter w{
         .part = "Part 1F",
         .part_line = "In PART 1F -  PARAMETERS FOR VARIABLE-RATE MEMBER BUSINESS LOANS",
         .screen = [] { return static_cast<GridScreen*>(part1f_screen()); },
         .layout = &vrmbls_layout(),
         .lines = {37, 38, 39, 40, 44},
-        .row_passes = row_passes,
+        .row_passes = row_passes_1f,
         .complete_record = complete_record,
         .add_to_sums =
             [](LineSums& sums, const HoldingsRecord& record) {
@@ -102,12 +102,12 @@ const LoanWriter& writer() {
 
 }  // namespace
 
-void save_pt_1f(const std::string& file_name, Integer& status) { save_loans(writer(), file_name, status); }
+void save_pt_1f(const std::string& file_name, Integer& status) { save_loans(part1f_loan_writer(), file_name, status); }
 
 void save_pt_1f_for_print(const std::string& file_name, Integer& status) {
-    save_loans_for_print(writer(), file_name, status);
+    save_loans_for_print(part1f_loan_writer(), file_name, status);
 }
 
-void rebuild_totals_pt_1f() { rebuild_loan_lines(writer(), "vrmbls.dat"); }
+void rebuild_totals_pt_1f() { rebuild_loan_lines(part1f_loan_writer(), "vrmbls.dat"); }
 
 }  // namespace tessaly::alm

@@ -9,7 +9,7 @@ namespace tessaly::alm {
 
 namespace {
 
-const LoanWriter& writer() {
+const LoanWriter& part1g_loan_writer() {
     static const LoanWriter w{
         .part = "Part 1G",
         .part_line = "In PART 1G -  PARAMETERS FOR INDIVIDUAL FIXED-RATE MEMBER BUSINESS LOANS",
@@ -32,12 +32,12 @@ const LoanWriter& writer() {
 
 }  // namespace
 
-void save_pt_1g(const std::string& file_name, Integer& status) { save_loans(writer(), file_name, status); }
+void save_pt_1g(const std::string& file_name, Integer& status) { save_loans(part1g_loan_writer(), file_name, status); }
 
 void save_pt_1g_for_print(const std::string& file_name, Integer& status) {
-    save_loans_for_print(writer(), file_name, status);
+    save_loans_for_print(part1g_loan_writer(), file_name, status);
 }
 
-void rebuild_totals_pt_1g() { rebuild_loan_lines(writer(), "ifrmbls.dat"); }
+void rebuild_totals_pt_1g() { rebuild_loan_lines(part1g_loan_writer(), "ifrmbls.dat"); }
 
 }  // namespace tessaly::alm

@@ -12,12 +12,12 @@
 
 namespace tessaly::alm {
 
-namespace c = part1h_col;
-namespace m = part1f_method;
+namespace hc = part1h_col;
+namespace fm = part1f_method;
 
 namespace {
 
-bool any_of(std::initializer_list<int> methods, int method) {
+bool part1h_any_of(std::initializer_list<int> methods, int method) {
     for (int k : methods)
         if (k == method) return true;
     return false;
@@ -34,52 +34,52 @@ bool row_passes(GridScreen& screen, int row, LoanFindings& found) {
     auto fail = [&](int col, const std::string& message) { return refuse_cell(screen, col, row, message); };
     auto has_matured = [&](int term_col) {
         screen.grid().set_back_color(term_col, row, grid::kRed);
-        screen.grid().set_back_color(c::originated, row, grid::kRed);
+        screen.grid().set_back_color(hc::originated, row, grid::kRed);
         found.matured = true;
     };
-    const int method = list_index(g.text(c::method, row), part1h_method_list);
-    const MonthYear originated = month_year_of_text(g.text(c::originated, row));
+    const int method = list_index(g.text(hc::method, row), part1h_method_list);
+    const MonthYear originated = month_year_of_text(g.text(hc::originated, row));
     const Long elapsed = months_before_statement(originated.month, originated.year);
-    const Term original = term_of_text(g.text(c::original_term, row));
-    const Term fixed = term_of_text(g.text(c::fixed_term, row));
-    const Term io = term_of_text(g.text(c::io_term, row));
-    const Term balloon = term_of_text(g.text(c::balloon_term, row));
-    const bool has_original = method >= m::amortizing && method < m::per_100;
-    const bool has_fixed = any_of({m::hybrid, m::hybrid_io, m::hybrid_io_balloon}, method);
-    const bool has_io = any_of({m::interest_only, m::hybrid_io, m::hybrid_io_balloon}, method);
-    const bool has_balloon = any_of({m::balloon, m::hybrid_io_balloon}, method);
+    const Term original = term_of_text(g.text(hc::original_term, row));
+    const Term fixed = term_of_text(g.text(hc::fixed_term, row));
+    const Term io = term_of_text(g.text(hc::io_term, row));
+    const Term balloon = term_of_text(g.text(hc::balloon_term, row));
+    const bool has_original = method >= fm::amortizing && method < fm::per_100;
+    const bool has_fixed = part1h_any_of({fm::hybrid, fm::hybrid_io, fm::hybrid_io_balloon}, method);
+    const bool has_io = part1h_any_of({fm::interest_only, fm::hybrid_io, fm::hybrid_io_balloon}, method);
+    const bool has_balloon = part1h_any_of({fm::balloon, fm::hybrid_io_balloon}, method);
     const char* io_or_balloon = "Balloon, or Interest Only Term";
     if (has_original) {
-        if (!loan_term_passes(screen, c::original_term, row, original, "Original Term")) return false;
-        if (original.in_months() <= elapsed) has_matured(c::original_term);
+        if (!loan_term_passes(screen, hc::original_term, row, original, "Original Term")) return false;
+        if (original.in_months() <= elapsed) has_matured(hc::original_term);
     }
-    if (has_fixed && !loan_term_passes(screen, c::fixed_term, row, fixed, "Fixed Rate Term")) return false;
-    if (has_io && !loan_term_passes(screen, c::io_term, row, io, io_or_balloon)) return false;
+    if (has_fixed && !loan_term_passes(screen, hc::fixed_term, row, fixed, "Fixed Rate Term")) return false;
+    if (has_io && !loan_term_passes(screen, hc::io_term, row, io, io_or_balloon)) return false;
     if (has_balloon) {
-        if (!loan_term_passes(screen, c::balloon_term, row, balloon, io_or_balloon)) return false;
-        if (balloon.in_months() <= elapsed) has_matured(c::balloon_term);
+        if (!loan_term_passes(screen, hc::balloon_term, row, balloon, io_or_balloon)) return false;
+        if (balloon.in_months() <= elapsed) has_matured(hc::balloon_term);
         if (balloon.in_months() >= original.in_months())
-            return fail(c::balloon_term, "The Balloon Term must be < the Original Term.");
+            return fail(hc::balloon_term, "The Balloon Term must be < the Original Term.");
     }
     if (has_io && io.in_months() >= original.in_months())
-        return fail(c::io_term, "The Interest Only Term must be < the Original Term.");
+        return fail(hc::io_term, "The Interest Only Term must be < the Original Term.");
     if (has_fixed && fixed.in_months() > original.in_months())
-        return fail(c::fixed_term, "The Fixed Rate Term must be <= the Original Term.");
-    if (!loan_date_passes(screen, c::originated, row)) return false;
-    if (rt::csng(g.number(c::loan_rate, row)) < rt::csng(g.number(c::floor, row)))
-        return fail(c::floor, "The Rate cannot be less than the floor");
-    const MonthYear repricing = month_year_of_text(g.text(c::first_repricing, row));
+        return fail(hc::fixed_term, "The Fixed Rate Term must be <= the Original Term.");
+    if (!loan_date_passes(screen, hc::originated, row)) return false;
+    if (rt::csng(g.number(hc::loan_rate, row)) < rt::csng(g.number(hc::floor, row)))
+        return fail(hc::floor, "The Rate cannot be less than the floor");
+    const MonthYear repricing = month_year_of_text(g.text(hc::first_repricing, row));
     if (originated.key() > repricing.key())
-        return fail(c::first_repricing, "The 1st Repricing Date must be on or after the loan Origination Date.");
-    if (refused_by(screen, c::first_repricing, row,
+        return fail(hc::first_repricing, "The 1st Repricing Date must be on or after the loan Origination Date.");
+    if (refused_by(screen, hc::first_repricing, row,
                    check_month(repricing.month, "The 1st Repricing Date month must be between 1 and 12.")))
         return false;
     if (has_fixed && fixed.in_months() > months_between(originated, repricing))
-        return fail(c::first_repricing, "The First Repricing Date must be at the end of or after the Fixed-Rate Term.");
+        return fail(hc::first_repricing, "The First Repricing Date must be at the end of or after the Fixed-Rate Term.");
     return true;
 }
 
-const LoanWriter& writer() {
+const LoanWriter& part1h_loan_writer() {
     static const LoanWriter w{
         .part = "Part 1H",
         .part_line = "In PART 1H -  PARAMETERS FOR VARIABLE-RATE INDIVIDUAL MEMBER BUSINESS LOANS",
@@ -106,12 +106,12 @@ const LoanWriter& writer() {
 
 }  // namespace
 
-void save_pt_1h(const std::string& file_name, Integer& status) { save_loans(writer(), file_name, status); }
+void save_pt_1h(const std::string& file_name, Integer& status) { save_loans(part1h_loan_writer(), file_name, status); }
 
 void save_pt_1h_for_print(const std::string& file_name, Integer& status) {
-    save_loans_for_print(writer(), file_name, status);
+    save_loans_for_print(part1h_loan_writer(), file_name, status);
 }
 
-void rebuild_totals_pt_1h() { rebuild_loan_lines(writer(), "ivrmbls.dat"); }
+void rebuild_totals_pt_1h() { rebuild_loan_lines(part1h_loan_writer(), "ivrmbls.dat"); }
 
 }  // namespace tessaly::alm

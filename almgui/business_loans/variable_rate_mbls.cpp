@@ -9,8 +9,8 @@
 
 namespace tessaly::alm {
 
-namespace c = part1f_col;
-namespace m = part1f_method;
+namespace fc = part1f_col;
+namespace fm = part1f_method;
 
 const std::vector<int>& variable_rate_lines() {
     static const std::vector<int> lines = {37, 38, 39, 40, 44};
@@ -49,14 +49,14 @@ GridScreenSpec part1f_spec() {
          .items = &business_loan_tables().part1f_line_list, .required = true, .fields = {"line"}, .item_lines = variable_rate_lines()},
         col::balance(),
         col::method(17, &business_loan_tables().part1f_method_list),
-        col::per_100(m::per_100),
+        col::per_100(fm::per_100),
         col::original_term({" ", "Original", "Term", "(yy-mm)"}, {0, 1, 2, 3, 4, 5, 6, 7}),
         col::term("fixed_term", {"Fixed-", "Rate", "Term", "(yy-mm)"}, {"fixed_years", "fixed_months"},
-                  {m::hybrid, m::hybrid_io, m::hybrid_io_balloon}),
+                  {fm::hybrid, fm::hybrid_io, fm::hybrid_io_balloon}),
         col::term("io_term", {" ", "Interest", "Only Term", "(yy-mm)"}, {"io_years", "io_months"},
-                  {m::interest_only, m::hybrid_io, m::hybrid_io_balloon}),
+                  {fm::interest_only, fm::hybrid_io, fm::hybrid_io_balloon}),
         col::term("balloon_term", {" ", "Balloon", "Term", "(yy-mm)"}, {"balloon_years", "balloon_months"},
-                  {m::balloon, m::hybrid_io_balloon}),
+                  {fm::balloon, fm::hybrid_io_balloon}),
         {.key = "yield", .header = {" ", " ", "Average", "Yield(%)"}, .width = 7, .kind = K::Rate, .required = true,
          .fields = {"yield"}},
         col::rsf("1"),
@@ -101,13 +101,13 @@ void VariableRateMbls::set_cell_to_term(int col, int row, Long first, Long secon
 }
 
 void VariableRateMbls::set_cell_to_repricing_basis_list(int row, Integer basis, Integer month) {
-    put_item(c::basis, row, basis == 1 ? 1 : basis > 0 ? month + 1 : 0);
+    put_item(fc::basis, row, basis == 1 ? 1 : basis > 0 ? month + 1 : 0);
 }
 
 void VariableRateMbls::set_cell_to_repricing_interval_list(int row, int item) {
-    set_cell_to_list(grid(), c::interval, row, business_loan_tables().part1f_repricing_interval_list, item);
-    grid().set_back_color(c::interval, row, grid::kWhite);
-    grid().set_fore_color(c::interval, row, grid::kBlack);
+    set_cell_to_list(grid(), fc::interval, row, business_loan_tables().part1f_repricing_interval_list, item);
+    grid().set_back_color(fc::interval, row, grid::kWhite);
+    grid().set_fore_color(fc::interval, row, grid::kBlack);
 }
 
 // ---- Loading ----------------------------------------------------------------------
@@ -125,44 +125,44 @@ void VariableRateMbls::row_loaded(int r, const HoldingsRecord& record) {
     const VrmblsRecord loan = vrmbls_record(record);
     set_cell_to_repricing_basis_list(r, loan.repricing_basis, loan.repricing_month);
     if (loan.repricing_basis == 1) {
-        set_cell_to_term(c::interval, r, loan.repricing_interval.years, loan.repricing_interval.months);
+        set_cell_to_term(fc::interval, r, loan.repricing_interval.years, loan.repricing_interval.months);
     } else {
         // Any month count but 1, 3 and 6 shows the yearly interval.
         const Integer months = loan.repricing_interval.months;
         set_cell_to_repricing_interval_list(r, months == 1 ? 1 : months == 3 ? 2 : months == 6 ? 3 : 4);
     }
-    put_number(c::sort_key, r, 0);
-    put_number(c::position, r, static_cast<Single>(r));
+    put_number(fc::sort_key, r, 0);
+    put_number(fc::position, r, static_cast<Single>(r));
 }
 
 // ---- Cell-edit rules --------------------------------------------------------------
 
 // A new interval must be entered after every change of the basis.
 void VariableRateMbls::basis_changed(int row) {
-    if (list_index(grid().text(c::basis, row), business_loan_tables().part1f_repricing_basis_list) == 1) {
-        set_cell_to_term(c::interval, row, 0, 0);
-        grid().set_text(c::interval, row, "  -  ");
+    if (list_index(grid().text(fc::basis, row), business_loan_tables().part1f_repricing_basis_list) == 1) {
+        set_cell_to_term(fc::interval, row, 0, 0);
+        grid().set_text(fc::interval, row, "  -  ");
     } else {
         set_cell_to_repricing_interval_list(row, 0);
     }
-    mark_red(c::interval, row);
+    mark_red(fc::interval, row);
 }
 
 void VariableRateMbls::interval_changed(int row) {
-    if (grid().text(c::basis, row) != "Anniv.") {
-        accept(c::interval, row);
+    if (grid().text(fc::basis, row) != "Anniv.") {
+        accept(fc::interval, row);
         return;
     }
     if (const RuleMessage refused =
-            check_term(term_of_text(grid().text(c::interval, row)), repricing_interval_messages()))
-        remind(c::interval, row, *refused);
+            check_term(term_of_text(grid().text(fc::interval, row)), repricing_interval_messages()))
+        remind(fc::interval, row, *refused);
     else
-        accept(c::interval, row);
+        accept(fc::interval, row);
 }
 
 void VariableRateMbls::cross_field_rule(int col, int row) {
-    if (col == c::basis) basis_changed(row);
-    if (col == c::interval) interval_changed(row);
+    if (col == fc::basis) basis_changed(row);
+    if (col == fc::interval) interval_changed(row);
 }
 
 }  // namespace tessaly::alm

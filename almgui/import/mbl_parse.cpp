@@ -14,9 +14,9 @@
 namespace tessaly::alm::import {
 namespace {
 
-class Row {
+class MblRow {
 public:
-    Row(const MblFormat& format, std::vector<std::string> fields) : format_(format), fields_(std::move(fields)) {}
+    MblRow(const MblFormat& format, std::vector<std::string> fields) : format_(format), fields_(std::move(fields)) {}
 
     const std::string& text(int column) const {
         static const std::string none;
@@ -73,7 +73,7 @@ Single checked_scale(Single value, Single multiply, Single divide) {
 
 enum class RowKind { Fixed, Variable, Skipped, Stop };
 
-RowKind rate_type_of(const MblFormat& f, const Row& row) {
+RowKind rate_type_of(const MblFormat& f, const MblRow& row) {
     const RateType& r = f.rate_type;
     if (r.rule == RateTypeRule::FixedWhenZero) return row.whole(r.column) == 0 ? RowKind::Fixed : RowKind::Variable;
     const std::string t = r.upper_case ? rt::ucase(row.text(r.column)) : row.text(r.column);
@@ -82,7 +82,7 @@ RowKind rate_type_of(const MblFormat& f, const Row& row) {
     return RowKind::Variable;
 }
 
-LoanAction action_of(const MblFormat& f, const Row& row) {
+LoanAction action_of(const MblFormat& f, const MblRow& row) {
     if (f.line_of_credit_flag_column && row.whole(f.line_of_credit_flag_column) > 0) return LoanAction::LineOfCredit;
     if (f.type_column) {
         const std::string type = row.upper(f.type_column);
@@ -93,7 +93,7 @@ LoanAction action_of(const MblFormat& f, const Row& row) {
     return f.other_type;
 }
 
-Single monthly_payment(const MblFormat& f, const Row& row) {
+Single monthly_payment(const MblFormat& f, const MblRow& row) {
     Single payment = row.value(f.payment_column);
     if (f.payment_percent_column)
         payment = checked_scale(payment, row.value(f.payment_percent_column), 100);
@@ -106,7 +106,7 @@ Single monthly_payment(const MblFormat& f, const Row& row) {
     return payment;
 }
 
-Integer interval_months(const RepricingInterval& r, const Row& row) {
+Integer interval_months(const RepricingInterval& r, const MblRow& row) {
     switch (r.rule) {
         case IntervalRule::Months: return row.whole(r.column);
         case IntervalRule::MonthsAtLeastOne: return std::max<Integer>(row.whole(r.column), 1);
@@ -127,7 +127,7 @@ struct Staged {
     StagedLoan loan;
 };
 
-Staged stage_row(const MblFormat& f, const Row& row, StatementDate statement) {
+Staged stage_row(const MblFormat& f, const MblRow& row, StatementDate statement) {
     if (f.stop_column && row.empty(f.stop_column)) return {RowKind::Stop, {}};
     const RowKind kind = rate_type_of(f, row);
     if (kind == RowKind::Skipped) return {kind, {}};
@@ -244,7 +244,7 @@ ParseOutcome parse_mbl_lines(const MblFormat& format, CsvLines& lines, Statement
         [&](const std::string& line, ParseOutcome& outcome) {
             Staged s;
             try {
-                s = stage_row(format, Row(format, common::split_csv_fields(line, format.columns)), statement);
+                s = stage_row(format, MblRow(format, common::split_csv_fields(line, format.columns)), statement);
             } catch (const RowError&) {
                 throw;
             } catch (const rt::RuntimeError&) {

@@ -20,13 +20,13 @@ const char* const part5d_closing_question =
 
 namespace {
 
-constexpr Screen kId = Screen::IndexRates;
-constexpr const char* kFile = "index.dat";
+constexpr Screen kIndexRatesId = Screen::IndexRates;
+constexpr const char* kIndexRatesFile = "index.dat";
 constexpr int kRates = 9;
 constexpr int kNameLength = 12;
 namespace keys = forms::keys;
 
-using Held = HeldScreen<IndexRatesScreen, kId>;
+using IndexRatesHeld = HeldScreen<IndexRatesScreen, kIndexRatesId>;
 
 // The rate fields of each row of the screen, with their captions.
 struct RateRow {
@@ -60,7 +60,7 @@ struct IndexRatesScreen::Impl {
     void read();
     void write(const std::string& file_name);
     bool save_reported() {
-        return save_reporting("index rates", [this] { write(kFile); });
+        return save_reporting("index rates", [this] { write(kIndexRatesFile); });
     }
     void unload(bool& cancel);
 };
@@ -146,7 +146,7 @@ void IndexRatesScreen::Impl::build() {
     save = &f.add<forms::CommandButton>("Command2");
     save->set_caption("&Save");
     save->set_tab_index(tab++);
-    save->on_click = [this] { save_changed_screen(kId, *save, [this] { return save_reported(); }); };
+    save->on_click = [this] { save_changed_screen(kIndexRatesId, *save, [this] { return save_reported(); }); };
     close = &f.add<forms::CommandButton>("Command1");
     close->set_caption("&Close");
     close->set_tab_index(tab++);
@@ -154,8 +154,8 @@ void IndexRatesScreen::Impl::build() {
 }
 
 void IndexRatesScreen::Impl::changed() {
-    if (!part_open[kId]) return;  // the changes that loading raises mark nothing
-    part_changed[kId] = true;
+    if (!part_open[kIndexRatesId]) return;  // the changes that loading raises mark nothing
+    part_changed[kIndexRatesId] = true;
     save->set_enabled(true);
 }
 
@@ -174,7 +174,7 @@ void IndexRatesScreen::Impl::on_key_down(int field, int& key) {
 }
 
 void IndexRatesScreen::Impl::read() {
-    auto in = common::open_data_file_in(kFile);
+    auto in = common::open_data_file_in(kIndexRatesFile);
     // Read whole before a field is filled: a short file opens nothing.
     std::array<std::string, 3> names{};
     for (int k = 1; k <= 2; ++k) names[static_cast<size_t>(k)] = in.line_input();
@@ -215,15 +215,15 @@ void IndexRatesScreen::Impl::load() {
         tell(std::string("Part 5D cannot be opened:\n") + e.what());
         return;
     }
-    part_open[kId] = true;
-    part_changed[kId] = false;
+    part_open[kIndexRatesId] = true;
+    part_changed[kIndexRatesId] = false;
     save->set_enabled(false);
     apply_menu_exclusions();
 }
 
 void IndexRatesScreen::Impl::unload(bool& cancel) {
-    if (!part_open[kId]) return;  // a load that failed: nothing to keep
-    closing_prompt(kId, part5d_closing_question, [this] { return save_reported(); }, cancel,
+    if (!part_open[kIndexRatesId]) return;  // a load that failed: nothing to keep
+    closing_prompt(kIndexRatesId, part5d_closing_question, [this] { return save_reported(); }, cancel,
                    [this] { rates[1]->set_focus(); });
     if (cancel) return;
     apply_menu_exclusions();
@@ -236,7 +236,7 @@ IndexRatesScreen::~IndexRatesScreen() { unload_without_prompt(*impl_->form); }
 
 forms::Form& IndexRatesScreen::form() { return *impl_->form; }
 void IndexRatesScreen::open() { show_unless_load_failed(*impl_->form, impl_->load_failed); }
-bool IndexRatesScreen::is_open() const { return part_open[kId] && impl_->form->loaded(); }
+bool IndexRatesScreen::is_open() const { return part_open[kIndexRatesId] && impl_->form->loaded(); }
 bool IndexRatesScreen::close() { return !impl_->form->loaded() || impl_->form->unload(); }
 
 forms::EditDouble& IndexRatesScreen::rate(int field) {
@@ -251,14 +251,14 @@ forms::CommandButton& IndexRatesScreen::close_button() { return *impl_->close; }
 
 void IndexRatesScreen::save_to(const std::string& file_name) { impl_->write(file_name); }
 
-IndexRatesScreen* index_rates_screen() { return Held::built(); }
-void open_index_rates() { Held::open(); }
-void destroy_index_rates() { Held::destroy(); }
+IndexRatesScreen* index_rates_screen() { return IndexRatesHeld::built(); }
+void open_index_rates() { IndexRatesHeld::open(); }
+void destroy_index_rates() { IndexRatesHeld::destroy(); }
 
-void save_pt_5d(const std::string& file_name) { Held::save_to(file_name); }
+void save_pt_5d(const std::string& file_name) { IndexRatesHeld::save_to(file_name); }
 
 ScreenModule index_rates_module() {
-    ScreenModule m = Held::module("IndexRates");
+    ScreenModule m = IndexRatesHeld::module("IndexRates");
     m.print_writer = m.writer;
     return m;
 }

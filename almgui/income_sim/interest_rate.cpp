@@ -31,13 +31,13 @@ const char* const frmbs_needs_parallel_message =
 
 namespace {
 
-constexpr Screen kId = Screen::Interest_rate;
-constexpr const char* kFile = "shock.dat";
+constexpr Screen kRateId = Screen::Interest_rate;
+constexpr const char* kRateFile = "shock.dat";
 constexpr int kMaxRampMonths = 24;
 constexpr int kShockLines = 19;
 namespace keys = forms::keys;
 
-using Held = HeldScreen<InterestRateScreen, kId>;
+using Held = HeldScreen<InterestRateScreen, kRateId>;
 
 }  // namespace
 
@@ -296,8 +296,8 @@ void InterestRateScreen::Impl::follow(forms::Control& c, std::vector<forms::Labe
 }
 
 void InterestRateScreen::Impl::changed() {
-    if (!part_open[kId]) return;  // the changes that loading raises mark nothing
-    part_changed[kId] = true;
+    if (!part_open[kRateId]) return;  // the changes that loading raises mark nothing
+    part_changed[kRateId] = true;
     save->set_enabled(true);
 }
 
@@ -351,7 +351,7 @@ bool InterestRateScreen::Impl::check_ramp_months() {
 // ---- The file ------------------------------------------------------------------------
 
 void InterestRateScreen::Impl::read() {
-    auto in = common::open_data_file_in(kFile);
+    auto in = common::open_data_file_in(kRateFile);
     std::vector<std::string> lines;
     for (int k = 0; k < kShockLines; ++k) {
         if (in.eof()) throw rt::RuntimeError(62, "shock.dat holds fewer than 19 lines");
@@ -424,8 +424,8 @@ void InterestRateScreen::Impl::load() {
         nev_heading[0]->set_caption("NEV Guidelines if NMDs valued at par in +200 BP test");
         nev_heading[1]->set_caption("NEV Guidelines if NMDs valued at theoretical value in +200 BP test");
     }
-    part_open[kId] = true;
-    part_changed[kId] = false;
+    part_open[kRateId] = true;
+    part_changed[kRateId] = false;
     save->set_enabled(false);
     apply_menu_exclusions();
 }
@@ -443,14 +443,14 @@ void InterestRateScreen::Impl::save_click() {
         parallel->set_focus();
         return;
     }
-    if (!save_reporting("shock test", [this] { write(kFile); })) return;
+    if (!save_reporting("shock test", [this] { write(kRateFile); })) return;
     save->set_enabled(false);
-    part_changed[kId] = false;
+    part_changed[kRateId] = false;
     if (remembered) remembered->set_focus();
 }
 
 void InterestRateScreen::Impl::unload(bool& cancel) {
-    if (!part_open[kId]) return;  // a load that failed: nothing to keep
+    if (!part_open[kRateId]) return;  // a load that failed: nothing to keep
     // The yield-curve table goes first: it may ask its own question.
     if (!close_yield_curve()) {
         cancel = true;
@@ -463,7 +463,7 @@ void InterestRateScreen::Impl::unload(bool& cancel) {
         dialogs::msgbox(ramp_months_not_saved_message, dialogs::Buttons::OK, dialogs::Icon::None, app_title);
         refused = true;
     }
-    if (part_changed[kId]) {
+    if (part_changed[kRateId]) {
         const auto answer =
             dialogs::msgbox(part5a_closing_question, dialogs::Buttons::YesNoCancel, dialogs::Icon::Question, app_title);
         if (answer == dialogs::Answer::Cancel || (answer == dialogs::Answer::Yes && refused)) {
@@ -472,14 +472,14 @@ void InterestRateScreen::Impl::unload(bool& cancel) {
             (too_many_months ? static_cast<forms::Control*>(ramp_months) : rate_no[1])->set_focus();
             return;
         }
-        if (answer == dialogs::Answer::Yes && !save_reporting("shock test", [this] { write(kFile); })) {
+        if (answer == dialogs::Answer::Yes && !save_reporting("shock test", [this] { write(kRateFile); })) {
             cancel = true;
             close_cancelled = true;
             return;
         }
     }
-    part_changed[kId] = false;
-    part_open[kId] = false;
+    part_changed[kRateId] = false;
+    part_open[kRateId] = false;
     apply_menu_exclusions();
 }
 
@@ -490,7 +490,7 @@ InterestRateScreen::~InterestRateScreen() { unload_without_prompt(*impl_->form);
 
 forms::Form& InterestRateScreen::form() { return *impl_->form; }
 void InterestRateScreen::open() { show_unless_load_failed(*impl_->form, impl_->load_failed); }
-bool InterestRateScreen::is_open() const { return part_open[kId] && impl_->form->loaded(); }
+bool InterestRateScreen::is_open() const { return part_open[kRateId] && impl_->form->loaded(); }
 bool InterestRateScreen::close() { return !impl_->form->loaded() || impl_->form->unload(); }
 
 forms::EditDouble& InterestRateScreen::prime_rate() { return *impl_->rate_no[1]; }

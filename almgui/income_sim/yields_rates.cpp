@@ -32,7 +32,7 @@ constexpr Screen kId = Screen::Yields_Rates;
 constexpr const char* kWindow = "Yields_Rates";
 constexpr const char* kFile = "fmvinc.dat";
 constexpr int kLagLimitYears = 3;
-namespace col = part5c_col;
+namespace p5c = part5c_col;
 namespace keys = forms::keys;
 
 using grid::Cell;
@@ -362,7 +362,7 @@ void YieldsRatesScreen::Impl::set_column_titles() {
     Sheet& g = *grid;
     g.set_row_height(0, 45);
     for (int c = 0; c <= 10; ++c) {
-        const double width = c == col::offer && !any_offer_switch ? 0 : column_titles[c].width;
+        const double width = c == p5c::offer && !any_offer_switch ? 0 : column_titles[c].width;
         g.set_col_width(c, width);
         g.set_text(c, 0, column_titles[c].title);
     }
@@ -417,18 +417,18 @@ void YieldsRatesScreen::Impl::set_offer_rate_cell(int row, int c, Single rate) {
 }
 
 void YieldsRatesScreen::Impl::set_market_rate_only(int row, Single market_rate) {
-    set_blank_partner(row, col::pct_of_par);
-    set_entry(row, col::market, "0", "99", market_rate);
+    set_blank_partner(row, p5c::pct_of_par);
+    set_entry(row, p5c::market, "0", "99", market_rate);
 }
 
 void YieldsRatesScreen::Impl::set_pct_of_par_only(int row, Single pct_of_par) {
-    set_blank_partner(row, col::market);
-    set_entry(row, col::pct_of_par, "0", "999", pct_of_par);
+    set_blank_partner(row, p5c::market);
+    set_entry(row, p5c::pct_of_par, "0", "999", pct_of_par);
 }
 
 void YieldsRatesScreen::Impl::set_market_and_pct_of_par(int row, Single market_rate, Single pct_of_par) {
-    set_entry(row, col::market, "0", "99", market_rate);
-    set_entry(row, col::pct_of_par, "0", "999", pct_of_par);
+    set_entry(row, p5c::market, "0", "99", market_rate);
+    set_entry(row, p5c::pct_of_par, "0", "999", pct_of_par);
 }
 
 void YieldsRatesScreen::Impl::set_lag_cell(int row, Long years, Long months, int c) {
@@ -452,17 +452,17 @@ void YieldsRatesScreen::Impl::build_row(int row, const RowSpec& spec, Long balan
     if (spec.builder == Builder::set_header_line) {
         g.set_row_height(row, 20);
         g.update(grid::Block{0, row, 10, row}, [](Cell& c) { c.lock = true; });
-        g.update(col::title, row, [&](Cell& c) {
+        g.update(p5c::title, row, [&](Cell& c) {
             c.set_text(bank_edition ? spec.bank : spec.credit_union);
             c.h_align = HAlign::Left;
         });
-        g.set_text(col::kind, row, "2");
+        g.set_text(p5c::kind, row, "2");
         return;
     }
     const std::string label = finance_line_label[static_cast<size_t>(line)];
     const std::string title = finance_title[static_cast<size_t>(line)];
     const auto balance_cell = [&] {
-        g.update(col::balance, row, [&](Cell& c) {
+        g.update(p5c::balance, row, [&](Cell& c) {
             c.set_text(std::to_string(balance));
             c.h_align = HAlign::Right;
             c.back_color = grid::kLightGrey;
@@ -471,37 +471,37 @@ void YieldsRatesScreen::Impl::build_row(int row, const RowSpec& spec, Long balan
     };
     if (spec.builder == Builder::set_total_line) {
         g.set_row_height(row, 15);
-        g.update(col::title, row, [&](Cell& c) {
+        g.update(p5c::title, row, [&](Cell& c) {
             c.set_text(label + title);
             fixed_look(c);
         });
         balance_cell();
-        g.update(grid::Block{col::yield, row, col::lag, row}, [](Cell& c) { c.lock = true; });
-        g.set_text(col::kind, row, "2");
+        g.update(grid::Block{p5c::yield, row, p5c::lag, row}, [](Cell& c) { c.lock = true; });
+        g.set_text(p5c::kind, row, "2");
         return;
     }
 
     const KindSpec& k = spec_of(spec.builder);
     const char* marker = IsAsteriskLine(line) ? "*" : Is2AsteriskLine(line) ? "**" : " ";
-    g.update(col::title, row, [&](Cell& c) {
+    g.update(p5c::title, row, [&](Cell& c) {
         c.set_text(k.no_marker ? label + title : label + marker + title);
         fixed_look(c);
     });
     balance_cell();
 
     if (!record) {  // other assets and liabilities: the balance and 100.00 only
-        for (int c = col::yield; c <= col::lag; ++c) {
+        for (int c = p5c::yield; c <= p5c::lag; ++c) {
             set_na_cell(row, c);
             g.set_lock(c, row, true);
         }
-        g.update(col::pct_of_par, row, [](Cell& c) {
+        g.update(p5c::pct_of_par, row, [](Cell& c) {
             c.make_static();
             c.set_text("100.00");
             c.h_align = HAlign::Right;
             c.back_color = grid::kLightGrey;
             c.lock = true;
         });
-        g.set_text(col::kind, row, k.code);
+        g.set_text(p5c::kind, row, k.code);
         return;
     }
 
@@ -521,16 +521,16 @@ void YieldsRatesScreen::Impl::build_row(int row, const RowSpec& spec, Long balan
             default: set_na_cell(row, c); break;
         }
     };
-    put(col::yield, k.yield, x.yield);
+    put(p5c::yield, k.yield, x.yield);
     if (k.offer && offer_switch[static_cast<size_t>(spec.offer)])
-        set_offer_rate_cell(row, col::offer, x.offer_rate);
+        set_offer_rate_cell(row, p5c::offer, x.offer_rate);
     else
-        set_na_cell(row, col::offer);
+        set_na_cell(row, p5c::offer);
 
     switch (k.pair) {
         case Pair::Fixed100:
-            set_na_cell(row, col::market);
-            g.update(col::pct_of_par, row, [](Cell& c) {
+            set_na_cell(row, p5c::market);
+            g.update(p5c::pct_of_par, row, [](Cell& c) {
                 c.make_float(2, "0", "999");
                 c.set_value("100");
                 c.h_align = HAlign::Right;
@@ -539,8 +539,8 @@ void YieldsRatesScreen::Impl::build_row(int row, const RowSpec& spec, Long balan
             });
             break;
         case Pair::MarketOnly:
-            set_entry(row, col::market, "0", "999", x.market_rate);
-            set_na_cell(row, col::pct_of_par);
+            set_entry(row, p5c::market, "0", "999", x.market_rate);
+            set_na_cell(row, p5c::pct_of_par);
             break;
         case Pair::ChoiceOrBoth:
             if (distressed_line[static_cast<size_t>(line)]) {
@@ -561,14 +561,14 @@ void YieldsRatesScreen::Impl::build_row(int row, const RowSpec& spec, Long balan
         case Pair::NotApplicable:
         case Pair::Text100: break;
     }
-    put(col::floor, k.floor, x.floor);
-    put(col::rsf_rising, k.rsf, x.rsf_rising);
-    put(col::rsf_falling, k.rsf, x.rsf_falling);
+    put(p5c::floor, k.floor, x.floor);
+    put(p5c::rsf_rising, k.rsf, x.rsf_rising);
+    put(p5c::rsf_falling, k.rsf, x.rsf_falling);
     if (k.lag)
-        set_lag_cell(row, x.lag_years, x.lag_months, col::lag);
+        set_lag_cell(row, x.lag_years, x.lag_months, p5c::lag);
     else
-        set_na_cell(row, col::lag);
-    g.set_text(col::kind, row, k.code);
+        set_na_cell(row, p5c::lag);
+    g.set_text(p5c::kind, row, k.code);
 }
 
 void YieldsRatesScreen::Impl::load() {
@@ -588,7 +588,7 @@ void YieldsRatesScreen::Impl::load() {
     set_column_titles();
     place_controls();
     E_get_data(records);
-    grid->set_active_cell(col::yield, 1);
+    grid->set_active_cell(p5c::yield, 1);
     highlight_grid_row(*grid, 1);
 }
 
@@ -613,18 +613,18 @@ void YieldsRatesScreen::Impl::remind(const char* text) {
 
 void YieldsRatesScreen::Impl::check_floor(int r) {
     Sheet& g = *grid;
-    if (g.back_color(col::floor, r) == grid::kDarkGrey || !holds_number(g, col::floor, r)) return;
-    const Single yield = leading_number(g.text(col::yield, r));
-    const Single floor = leading_number(g.text(col::floor, r));
+    if (g.back_color(p5c::floor, r) == grid::kDarkGrey || !holds_number(g, p5c::floor, r)) return;
+    const Single yield = leading_number(g.text(p5c::yield, r));
+    const Single floor = leading_number(g.text(p5c::floor, r));
     const bool below = yield < floor;
-    g.set_back_color(col::yield, r, below ? grid::kRed : grid::kYellow);
-    g.set_back_color(col::floor, r, below ? grid::kRed : grid::kYellow);
+    g.set_back_color(p5c::yield, r, below ? grid::kRed : grid::kYellow);
+    g.set_back_color(p5c::floor, r, below ? grid::kRed : grid::kYellow);
     if (below) remind(part5c_floor_reminder);
 }
 
 void YieldsRatesScreen::Impl::check_lag(int r) {
     Sheet& g = *grid;
-    const std::string text = g.text(col::lag, r);
+    const std::string text = g.text(p5c::lag, r);
     const auto part = [&text](size_t from) {
         return from < text.size() ? static_cast<Long>(std::lround(rt::val(text.substr(from, 2)))) : Long(0);
     };
@@ -640,8 +640,8 @@ void YieldsRatesScreen::Impl::check_lag(int r) {
         months = 11;
         message = part5c_months_reminder;
     }
-    g.set_text(col::lag, r, common::format_pair_00(static_cast<Integer>(years), static_cast<Integer>(months)));
-    g.set_back_color(col::lag, r, message ? grid::kRed : grid::kYellow);
+    g.set_text(p5c::lag, r, common::format_pair_00(static_cast<Integer>(years), static_cast<Integer>(months)));
+    g.set_back_color(p5c::lag, r, message ? grid::kRed : grid::kYellow);
     if (message) {
         remind(message);
         g.set_focus();
@@ -653,13 +653,13 @@ void YieldsRatesScreen::Impl::on_change(int c, int r) {
     Sheet& g = *grid;
     const int line = line_of_row(r);
     const bool both = line >= 0 && line <= 119 && distressed_line[static_cast<size_t>(line)];
-    if (c == col::yield || c == col::floor) {
+    if (c == p5c::yield || c == p5c::floor) {
         check_floor(r);
-    } else if ((c == col::market || c == col::pct_of_par) && !both) {
+    } else if ((c == p5c::market || c == p5c::pct_of_par) && !both) {
         // One of the pair is the input: the other becomes a blank partner.
-        const int partner = c == col::market ? col::pct_of_par : col::market;
+        const int partner = c == p5c::market ? p5c::pct_of_par : p5c::market;
         if (g.back_color(partner, r) != grid::kDarkGrey) set_blank_partner(r, partner);
-    } else if (c == col::lag) {
+    } else if (c == p5c::lag) {
         check_lag(r);
     }
 }
@@ -667,13 +667,13 @@ void YieldsRatesScreen::Impl::on_change(int c, int r) {
 void YieldsRatesScreen::Impl::on_key_press(int& key) {
     Sheet& g = *grid;
     const int c = g.active_col(), r = g.active_row();
-    if (c == col::lag && key == '.') {
+    if (c == p5c::lag && key == '.') {
         forms::beep();
         key = 0;
         return;
     }
-    if ((c == col::market || c == col::pct_of_par) && g.back_color(c, r) != grid::kDarkGrey &&
-        g.open_number_entry_on_key(key, 2, "0", c == col::market ? "99" : "999")) {
+    if ((c == p5c::market || c == p5c::pct_of_par) && g.back_color(c, r) != grid::kDarkGrey &&
+        g.open_number_entry_on_key(key, 2, "0", c == p5c::market ? "99" : "999")) {
         g.set_back_color(c, r, grid::kWhite);
         self.set_changed();
     }
@@ -700,20 +700,20 @@ void YieldsRatesScreen::Impl::on_key_down(int& key) {
         r = next;
         if (next == 0 || next > part5c_last_entry_row) {
             r = part5c_last_entry_row;
-            c = col::market;
+            c = p5c::market;
         }
         key = 0;
     } else if (key == keys::Home) {
         r = 1;
-        c = col::yield;
+        c = p5c::yield;
         key = 0;
     } else if (key == keys::End) {
         r = part5c_last_entry_row;
-        c = col::market;
+        c = p5c::market;
         key = 0;
     } else if (r > part5c_last_entry_row) {
         r = part5c_last_entry_row;
-        c = col::market;
+        c = p5c::market;
     }
     move_to(c, r);
 }
@@ -735,11 +735,11 @@ bool YieldsRatesScreen::Impl::floors_pass() {
     Sheet& g = *grid;
     bool pass = true;
     for (int r = 1; r <= part5c_row_count; ++r) {
-        if (!holds_number(g, col::floor, r)) continue;
-        if (leading_number(g.text(col::yield, r)) >= leading_number(g.text(col::floor, r))) continue;
+        if (!holds_number(g, p5c::floor, r)) continue;
+        if (leading_number(g.text(p5c::yield, r)) >= leading_number(g.text(p5c::floor, r))) continue;
         pass = false;
-        g.set_back_color(col::yield, r, grid::kRed);
-        g.set_back_color(col::floor, r, grid::kRed);
+        g.set_back_color(p5c::yield, r, grid::kRed);
+        g.set_back_color(p5c::floor, r, grid::kRed);
         forms::beep();
         dialogs::msgbox(part5c_floor_refusal, dialogs::Buttons::OK, dialogs::Icon::None, "Reminder:");
     }
@@ -751,32 +751,32 @@ FmvincRecords YieldsRatesScreen::Impl::records_of_grid() const {
     FmvincRecords records{};
     int k = 0;
     for (int r = 1; r <= part5c_row_count && k < fmvinc_record_count; ++r) {
-        const std::string code = g.text(col::kind, r);
+        const std::string code = g.text(p5c::kind, r);
         if (code != "1" && code != "4") continue;
         FmvincRecord& x = records[static_cast<size_t>(++k)];
         const auto number = [&g, r](int c) { return leading_number(g.text(c, r)); };
-        x.yield = number(col::yield);
-        x.offer_rate = number(col::offer);
-        const bool market = holds_number(g, col::market, r), par = holds_number(g, col::pct_of_par, r);
+        x.yield = number(p5c::yield);
+        x.offer_rate = number(p5c::offer);
+        const bool market = holds_number(g, p5c::market, r), par = holds_number(g, p5c::pct_of_par, r);
         if (market && par) {
             x.rate_mode = 2;
-            x.market_rate = number(col::market);
-            x.pct_of_par = number(col::pct_of_par);
+            x.market_rate = number(p5c::market);
+            x.pct_of_par = number(p5c::pct_of_par);
         } else if (market) {
             x.rate_mode = 1;
-            x.market_rate = number(col::market);
+            x.market_rate = number(p5c::market);
             x.pct_of_par = 100;
         } else {
             x.rate_mode = 0;
             x.market_rate = x.yield;
-            x.pct_of_par = number(col::pct_of_par);
+            x.pct_of_par = number(p5c::pct_of_par);
         }
-        x.has_floor = holds_number(g, col::floor, r) ? 1 : 0;
-        x.floor = x.has_floor ? number(col::floor) : Single(0);
-        x.rsf_rising = number(col::rsf_rising);
-        x.rsf_falling = number(col::rsf_falling);
+        x.has_floor = holds_number(g, p5c::floor, r) ? 1 : 0;
+        x.floor = x.has_floor ? number(p5c::floor) : Single(0);
+        x.rsf_rising = number(p5c::rsf_rising);
+        x.rsf_falling = number(p5c::rsf_falling);
         if (code == "4") {
-            const std::string lag = g.text(col::lag, r);
+            const std::string lag = g.text(p5c::lag, r);
             const auto part = [&lag](size_t from) {
                 return from < lag.size() ? static_cast<Integer>(std::lround(rt::val(lag.substr(from, 2)))) : Integer(0);
             };

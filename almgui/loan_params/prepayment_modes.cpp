@@ -10,11 +10,11 @@ const char* const part8_closing_question =
 
 namespace {
 
-constexpr const char* kWindow = "Prepayment_modes";
+constexpr const char* kPrepayWindow = "Prepayment_modes";
 
 const ModeSpec& spec() {
     static const ModeSpec s{
-        kWindow,
+        kPrepayWindow,
         Screen::Prepayment_modes,
         "PART 8:  PREPAYMENT MODES FOR LOANS ",
         "prepay.dat",
@@ -45,12 +45,12 @@ const ModeSpec& spec() {
     return s;
 }
 
-std::unique_ptr<GridBase> make_screen() { return std::make_unique<ModeScreen>(spec()); }
+std::unique_ptr<GridBase> make_prepay_screen() { return std::make_unique<ModeScreen>(spec()); }
 
 }  // namespace
 
-ModeScreen* prepayment_modes_screen() { return dynamic_cast<ModeScreen*>(program_grid_of(kWindow)); }
-void destroy_prepayment_modes() { destroy_program_grid(kWindow); }
+ModeScreen* prepayment_modes_screen() { return dynamic_cast<ModeScreen*>(program_grid_of(kPrepayWindow)); }
+void destroy_prepayment_modes() { destroy_program_grid(kPrepayWindow); }
 
 void save_pt_8(const std::string& file_name) {
     ModeScreen* s = prepayment_modes_screen();
@@ -58,7 +58,7 @@ void save_pt_8(const std::string& file_name) {
 }
 
 ScreenModule prepayment_modes_module() {
-    ScreenModule m = grid_base_module(kWindow, make_screen);
+    ScreenModule m = grid_base_module(kPrepayWindow, make_prepay_screen);
     m.writer = [](const std::string& file_name, Integer&) { save_pt_8(file_name); };
     m.print_writer = m.writer;
     return m;

@@ -10,11 +10,11 @@ const char* const part9_closing_question =
 
 namespace {
 
-constexpr const char* kWindow = "Seasonality_modes";
+constexpr const char* kSeasonWindow = "Seasonality_modes";
 
-const ModeSpec& spec() {
+const ModeSpec& season_spec() {
     static const ModeSpec s{
-        kWindow,
+        kSeasonWindow,
         Screen::Seasonality_modes,
         "PART 9:  SEASONALITY MODES FOR  ANNIVERSARY REPRICING VR LOANS",
         "season.dat",
@@ -45,28 +45,28 @@ const ModeSpec& spec() {
     return s;
 }
 
-std::unique_ptr<GridBase> make_screen() { return std::make_unique<ModeScreen>(spec()); }
+std::unique_ptr<GridBase> make_season_screen() { return std::make_unique<ModeScreen>(season_spec()); }
 
-ModeScreen* open_screen() {
+ModeScreen* open_season_screen() {
     ModeScreen* s = seasonality_modes_screen();
     return s && s->is_open() ? s : nullptr;
 }
 
 }  // namespace
 
-ModeScreen* seasonality_modes_screen() { return dynamic_cast<ModeScreen*>(program_grid_of(kWindow)); }
-void destroy_seasonality_modes() { destroy_program_grid(kWindow); }
+ModeScreen* seasonality_modes_screen() { return dynamic_cast<ModeScreen*>(program_grid_of(kSeasonWindow)); }
+void destroy_seasonality_modes() { destroy_program_grid(kSeasonWindow); }
 
 void save_pt_9(const std::string& file_name, Integer& status) {
-    if (ModeScreen* s = open_screen()) s->save_to(file_name, status);
+    if (ModeScreen* s = open_season_screen()) s->save_to(file_name, status);
 }
 
 void save_pt_9_for_print(const std::string& file_name) {
-    if (ModeScreen* s = open_screen()) s->write(file_name);
+    if (ModeScreen* s = open_season_screen()) s->write(file_name);
 }
 
 ScreenModule seasonality_modes_module() {
-    ScreenModule m = grid_base_module(kWindow, make_screen);
+    ScreenModule m = grid_base_module(kSeasonWindow, make_season_screen);
     m.writer = save_pt_9;
     m.print_writer = [](const std::string& file_name, Integer&) { save_pt_9_for_print(file_name); };
     return m;

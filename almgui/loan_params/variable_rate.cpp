@@ -25,7 +25,7 @@ const std::vector<std::string>& repricing_interval_names() {
 
 namespace {
 
-constexpr const char* kWindow = "Variable_rate";
+constexpr const char* kVrateWindow = "Variable_rate";
 using P = LoanParams;
 using O = OnMethod;
 constexpr O Off = O::Off, New = O::KeepOrNew, Reset = O::Reset;
@@ -63,18 +63,18 @@ const TermRule& repricing_rule() {
 }
 
 // Lines 27-36 carry the convexity asterisk.
-std::string label_of(int line) {
+std::string vrate_label_of(int line) {
     return "  " + rt::format(static_cast<Integer>(line), "00") + (line <= 36 ? "   *" : "    ") +
            finance_title[static_cast<size_t>(line)];
 }
 
-bool is_one_of(Integer method, std::initializer_list<int> methods) {
+bool vrate_is_one_of(Integer method, std::initializer_list<int> methods) {
     return std::find(methods.begin(), methods.end(), method) != methods.end();
 }
 
-LoanParamSpec build_spec() {
+LoanParamSpec build_vrate_spec() {
     LoanParamSpec s;
-    s.form = kWindow;
+    s.form = kVrateWindow;
     s.id = Screen::Variable_rate;
     s.caption = "Part 7:  VARIABLE-RATE LOAN PARAMETERS";
     s.data_file = "vrate.dat";
@@ -121,7 +121,7 @@ LoanParamSpec build_spec() {
         {Off, Off, Off, Off, Off, Off, Off, Off, Off, Off},    // Rate Sensitive
         {Off, Off, Off, Off, Off, Off, Off, Off, Off, Off},    // Non-Rate Sensitive
     };
-    s.label = label_of;
+    s.label = vrate_label_of;
     // The month beside an "A" is not used: anniversary repricing.
     s.clamp_loaded = [](int, LoanParams& p) {
         if (p.repricing_letter == "A") p.repricing_month = 0;
@@ -150,13 +150,13 @@ LoanParamSpec build_spec() {
          "The repricing term for Anniversary Repricing must be > 0"},
         {anniversary, [](const P& p) { return p.seasonality_mode == 0; },
          "A Seasonality Mode must be defined for Anniversary Repricing"},
-        {[](const P& p) { return is_one_of(p.method, {5, 6, 7}); },
+        {[](const P& p) { return vrate_is_one_of(p.method, {5, 6, 7}); },
          [=](const P& p) { return months_of(p.fixed_years, p.fixed_months) > original(p); },
          "The Original Term Must be greater than or equal to the Fixed Rate Term."},
-        {[](const P& p) { return is_one_of(p.method, {3, 7}); },
+        {[](const P& p) { return vrate_is_one_of(p.method, {3, 7}); },
          [=](const P& p) { return months_of(p.balloon_years, p.balloon_months) >= original(p); },
          "The Original Term Must be greater than the Balloon Term."},
-        {[](const P& p) { return is_one_of(p.method, {4, 6, 7}); },
+        {[](const P& p) { return vrate_is_one_of(p.method, {4, 6, 7}); },
          [=](const P& p) { return months_of(p.interest_only_years, p.interest_only_months) >= original(p); },
          "The Original Term Must be greater than the Interest Only Term."},
     };
@@ -169,9 +169,9 @@ LoanParamSpec build_spec() {
     return s;
 }
 
-std::unique_ptr<GridBase> make_screen() { return std::make_unique<LoanParamScreen>(variable_rate_spec()); }
+std::unique_ptr<GridBase> make_vrate_screen() { return std::make_unique<LoanParamScreen>(variable_rate_spec()); }
 
-LoanParamScreen* open_screen() {
+LoanParamScreen* open_vrate_screen() {
     LoanParamScreen* s = variable_rate_screen();
     return s && s->is_open() ? s : nullptr;
 }
@@ -179,24 +179,24 @@ LoanParamScreen* open_screen() {
 }  // namespace
 
 const LoanParamSpec& variable_rate_spec() {
-    static const LoanParamSpec spec = build_spec();
+    static const LoanParamSpec spec = build_vrate_spec();
     return spec;
 }
 
-LoanParamScreen* variable_rate_screen() { return dynamic_cast<LoanParamScreen*>(program_grid_of(kWindow)); }
-void open_variable_rate() { open_program_grid(kWindow, make_screen); }
-void destroy_variable_rate() { destroy_program_grid(kWindow); }
+LoanParamScreen* variable_rate_screen() { return dynamic_cast<LoanParamScreen*>(program_grid_of(kVrateWindow)); }
+void open_variable_rate() { open_program_grid(kVrateWindow, make_vrate_screen); }
+void destroy_variable_rate() { destroy_program_grid(kVrateWindow); }
 
 void save_pt_7(const std::string& file_name, Integer& status) {
-    if (LoanParamScreen* s = open_screen()) s->save_to(file_name, status);
+    if (LoanParamScreen* s = open_vrate_screen()) s->save_to(file_name, status);
 }
 
 void save_pt_7_for_print(const std::string& file_name, Integer& status) {
-    if (LoanParamScreen* s = open_screen()) s->print_to(file_name, status);
+    if (LoanParamScreen* s = open_vrate_screen()) s->print_to(file_name, status);
 }
 
 ScreenModule variable_rate_module() {
-    ScreenModule m = grid_base_module(kWindow, make_screen);
+    ScreenModule m = grid_base_module(kVrateWindow, make_vrate_screen);
     m.writer = save_pt_7;
     m.print_writer = save_pt_7_for_print;
     m.checks = {{CheckId::pt_7, check_pt_7}};

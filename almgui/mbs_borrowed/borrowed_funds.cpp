@@ -16,7 +16,7 @@
 
 namespace tessaly::alm {
 
-namespace c = part2_col;
+namespace p2 = part2_col;
 
 
 namespace {
@@ -132,13 +132,13 @@ GridScreenSpec part2_spec() {
         {.key = "position", .kind = K::Hidden, .new_row = D::of("0")},
     };
     s.record_layout = &borrow_layout();
-    s.type_col = c::loan_type;
+    s.type_col = p2::loan_type;
     s.class_of_position = [](int position) { return position; };
     s.class_of_text = [](const std::string& text) { return list_index(text, mbs_tables().loan_type_list); };
-    s.first_hidden_col = c::position;
-    s.position_col = c::position;
-    s.last_input_col = c::prepay;
-    s.bank_last_input_col = c::prepay;
+    s.first_hidden_col = p2::position;
+    s.position_col = p2::position;
+    s.last_input_col = p2::prepay;
+    s.bank_last_input_col = p2::prepay;
     s.right_click_activates = true;
     s.buttons = {
         {ButtonRole::AddRow, "Command3", "&Add Row"},
@@ -161,9 +161,9 @@ ScreenModule part2_module() {
         {.writer = save_pt_2, .print_writer = save_pt_2_for_print, .checks = {{CheckId::pt_2, check_pt_2}}});
 }
 
-int BorrowedFunds::type_of_row(int row) { return list_index(grid().text(c::loan_type, row), mbs_tables().loan_type_list); }
+int BorrowedFunds::type_of_row(int row) { return list_index(grid().text(p2::loan_type, row), mbs_tables().loan_type_list); }
 
-const TextList& BorrowedFunds::amort_list_shown() { return items_shown(c::amort_frequency); }
+const TextList& BorrowedFunds::amort_list_shown() { return items_shown(p2::amort_frequency); }
 
 // ---- Loading ------------------------------------------------------------------
 
@@ -181,8 +181,8 @@ void BorrowedFunds::D_set_list_values() {
 }
 
 void BorrowedFunds::row_loaded(int r, const HoldingsRecord&) {
-    if (type_of_row(r) == loan_type::none) mark_red(c::loan_type, r);
-    put_number(c::position, r, static_cast<Single>(r));
+    if (type_of_row(r) == loan_type::none) mark_red(p2::loan_type, r);
+    put_number(p2::position, r, static_cast<Single>(r));
 }
 
 void BorrowedFunds::set_conversion_header() {
@@ -195,13 +195,13 @@ void BorrowedFunds::set_conversion_header() {
         word = borrowed_funds_title;
     } catch (const rt::RuntimeError&) {
     }
-    std::vector<std::string> lines = column(c::conversion).header;
+    std::vector<std::string> lines = column(p2::conversion).header;
     lines[1] = word;
-    grid().set_text(c::conversion, 0, header_text(lines));
+    grid().set_text(p2::conversion, 0, header_text(lines));
 }
 
 void BorrowedFunds::set_amort_header() {
-    grid().set_text(c::amort_frequency, 0,
+    grid().set_text(p2::amort_frequency, 0,
                     header_text(&amort_list_shown() == &mbs_tables().amort_freq_short_list ? amort_narrow_header
                                                                               : amort_wide_header));
 }
@@ -211,7 +211,7 @@ void BorrowedFunds::after_load() { set_conversion_header(); }
 // ---- Edit rules ----------------------------------------------------------------
 
 void BorrowedFunds::width_toggled(int col) {
-    if (col != c::amort_frequency) return;
+    if (col != p2::amort_frequency) return;
     set_amort_header();
     const bool narrow = &amort_list_shown() == &mbs_tables().amort_freq_short_list;
     const TextList& from = narrow ? mbs_tables().amort_freq_list : mbs_tables().amort_freq_short_list;

@@ -19,12 +19,12 @@
 
 namespace tessaly::alm {
 
-namespace c = part1d_col;
+namespace p1d = part1d_col;
 
 namespace {
 
 // The number at the start of a cell's text; 0 for a cell that does not apply.
-double text_value(const grid::Sheet& g, int col, int row) { return rt::val(g.text(col, row)); }
+double part1d_text_value(const grid::Sheet& g, int col, int row) { return rt::val(g.text(col, row)); }
 
 // ---- Row checks ----------------------------------------------------------------------
 
@@ -52,52 +52,52 @@ bool row_passes(VariableRateMbs& screen, int row, const Maturity& maturity, RowR
     auto refused = [&](int col, const RuleMessage& message) { return refused_by(screen, col, row, message); };
 
     const int k = screen.class_of_row(row);
-    if (rt::csng(text_value(g, c::cpr, row)) < 4 && in(k, {1, 2, 4, 6})) reminders.low_cpr.add(g, row);
+    if (rt::csng(part1d_text_value(g, p1d::cpr, row)) < 4 && in(k, {1, 2, 4, 6})) reminders.low_cpr.add(g, row);
 
     if (in(k, {1, 4})) {
-        const Term term = term_of_text(g.text(c::amort_term, row));
-        if (refused(c::amort_term, check_term(term, {.over_60_years = "The Amortization Term must be <= " +
+        const Term term = term_of_text(g.text(p1d::amort_term, row));
+        if (refused(p1d::amort_term, check_term(term, {.over_60_years = "The Amortization Term must be <= " +
                                                                        rt::format(Long(60), "00") + " years.",
                                                      .zero = {},
                                                      .months = "The number of months must be < 12.",
                                                      .judge_in_months = true})))
             return false;
         if (term.in_months() < maturity.months)
-            return fail(c::amort_term, "The number of months to maturity is greater than the amortization term.");
+            return fail(p1d::amort_term, "The number of months to maturity is greater than the amortization term.");
     }
 
     if (in(k, {2, 3, 5, 6})) {
-        const PayWindow window = window_of_text(g.text(c::window, row));
-        if (refused(c::window, check_window(window, {.begin_month = "The  Begin Pay month must be between 1 and 12.",
+        const PayWindow window = window_of_text(g.text(p1d::window, row));
+        if (refused(p1d::window, check_window(window, {.begin_month = "The  Begin Pay month must be between 1 and 12.",
                                                      .end_month = "The  End Pay month must be between 1 and 12.",
                                                      .end_before_begin =
                                                          "The end pay date must be on or after the begin pay date"})))
             return false;
         const Long end = window.end().key();
         if (end > maturity.key)
-            return fail(c::window, "The Payment Window end date must be on or before the maturity date.");
+            return fail(p1d::window, "The Payment Window end date must be on or before the maturity date.");
         if (end < statement_date_key)
-            return fail(c::window, "The end pay date must be after the Financial Statement Date");
+            return fail(p1d::window, "The end pay date must be after the Financial Statement Date");
         if (in(k, {3, 5})) {
             // Whole months, a half going to the even neighbour: 2.5 years
             // are 30 months, 2.75 years 34.
-            const float life_months = std::nearbyint(cell_single(g, c::average_life, row) * 12.0f + 0.5f);
+            const float life_months = std::nearbyint(cell_single(g, p1d::average_life, row) * 12.0f + 0.5f);
             if (life_months < static_cast<float>(months_from_statement(window.begin_month, window.begin_year)) ||
                 life_months > static_cast<float>(months_from_statement(window.end_month, window.end_year)))
-                return fail(c::window, "The Average Life must be between the Payment Window Start and End Dates. ");
+                return fail(p1d::window, "The Average Life must be between the Payment Window Start and End Dates. ");
         }
     }
 
-    const Single floor = cell_single(g, c::floor, row);
+    const Single floor = cell_single(g, p1d::floor, row);
     if (floor <= 0 && !in(k, {3, 6})) reminders.own = show_zero_floor;
-    if (floor > cell_single(g, c::coupon, row))
-        return fail(c::floor, "The Floor Must be less than or equal to the coupon. ");
+    if (floor > cell_single(g, p1d::coupon, row))
+        return fail(p1d::floor, "The Floor Must be less than or equal to the coupon. ");
     return true;
 }
 
-VariableRateMbs& screen() { return *part1d_screen(); }
+VariableRateMbs& vr_mbs_screen() { return *part1d_screen(); }
 
-const HoldingsWriter& writer() {
+const HoldingsWriter& part1d_holdings_writer() {
     static const HoldingsWriter w{
         .part = "Part 1D",
         .part_line = "In PART 1D -  PARAMETERS FOR VARIABLE-RATE MORTGAGE-BACKED SECURITIES",
@@ -106,14 +106,14 @@ const HoldingsWriter& writer() {
         .last_line = part1d_last_line,
         .write_row =
             [](rt::TextWriter& out, int row, Copy) {
-                write_holdings_record(out, vrmbs_layout(), screen().record_of_row(row, vrmbs_layout()));
+                write_holdings_record(out, vrmbs_layout(), vr_mbs_screen().record_of_row(row, vrmbs_layout()));
             },
-        .row_passes = [](int row, const Maturity& m, RowReminders& r) { return row_passes(screen(), row, m, r); },
-        .lists_needing_an_item = {c::line, c::index},
-        .par_col = c::face,
-        .book_col = c::book,
-        .yield_col = c::yield,
-        .rsf_col = c::rsf,
+        .row_passes = [](int row, const Maturity& m, RowReminders& r) { return row_passes(vr_mbs_screen(), row, m, r); },
+        .lists_needing_an_item = {p1d::line, p1d::index},
+        .par_col = p1d::face,
+        .book_col = p1d::book,
+        .yield_col = p1d::yield,
+        .rsf_col = p1d::rsf,
         .line_yield = nullptr,
     };
     return w;
@@ -121,10 +121,10 @@ const HoldingsWriter& writer() {
 
 }  // namespace
 
-void save_pt_1d(const std::string& file_name, Integer& status) { save_holdings(writer(), file_name, status); }
+void save_pt_1d(const std::string& file_name, Integer& status) { save_holdings(part1d_holdings_writer(), file_name, status); }
 
 void save_pt_1d_for_print(const std::string& file_name, Integer& status) {
-    save_holdings_for_print(writer(), file_name, status);
+    save_holdings_for_print(part1d_holdings_writer(), file_name, status);
 }
 
 // A scenario that never held Part 1D rows has no file: its lines stay as the

@@ -16,7 +16,7 @@
 
 namespace tessaly::alm {
 
-namespace c = part1d_col;
+namespace p1d = part1d_col;
 
 
 namespace {
@@ -134,10 +134,10 @@ GridScreenSpec part1d_spec() {
     end_holdings_columns(s, {.risk_header = {" ", "Risk", "Weight", "(%)"},
                              .bank_new_row = D::of("0", grid::kRed),
                              .record_flag = true});
-    s.edit_on_click_col = c::window;
+    s.edit_on_click_col = p1d::window;
     s.drop_zero_after_negative_zero = true;
     s.record_layout = &vrmbs_layout();
-    s.type_col = c::type;
+    s.type_col = p1d::type;
     s.class_of_position = [](int position) { return class_of_vr_mbs_index(static_cast<Integer>(position)); };
     s.class_of_text = [](const std::string& text) { return classify_vr_mbs_type(text); };
     s.class_of_no_type = 7;
@@ -181,7 +181,7 @@ void VariableRateMbs::D_set_list_values() {
 }
 
 int VariableRateMbs::sort_key_col(int col) {
-    return pay_window_sort_col(grid(), row_count(), col, c::window, c::sort_key);
+    return pay_window_sort_col(grid(), row_count(), col, p1d::window, p1d::sort_key);
 }
 
 // ---- Cell-edit rules ----------------------------------------------------------------------
@@ -189,18 +189,18 @@ int VariableRateMbs::sort_key_col(int col) {
 void VariableRateMbs::cross_field_rule(int col, int row) {
     grid::Sheet& g = grid();
     switch (col) {
-        case c::face:
+        case p1d::face:
             // A new face value asks for its book value again.
-            mark_red(c::book, row);
+            mark_red(p1d::book, row);
             break;
-        case c::rsf: rsf_rule(row); break;
-        case c::average_life:
+        case p1d::rsf: rsf_rule(row); break;
+        case p1d::average_life:
             if (g.cell(col, row).is_empty()) break;
             if (const RuleMessage refused = check_average_life(rt::csng(g.number(col, row)), mbs_typed_average_life))
                 remind(col, row, *refused);
             break;
-        case c::annual_cap: cap_rule(col, row, "The Annual Cap must be > 0."); break;
-        case c::lifetime_cap: cap_rule(col, row, "The Maximum Lifetime Rate must be > 0."); break;
+        case p1d::annual_cap: cap_rule(col, row, "The Annual Cap must be > 0."); break;
+        case p1d::lifetime_cap: cap_rule(col, row, "The Maximum Lifetime Rate must be > 0."); break;
         default: break;
     }
 }
@@ -208,11 +208,11 @@ void VariableRateMbs::cross_field_rule(int col, int row) {
 // Out of -19..4 the column's own bounds have emptied the cell already.
 void VariableRateMbs::rsf_rule(int row) {
     grid::Sheet& g = grid();
-    if (g.cell(c::rsf, row).is_empty() || g.number(c::rsf, row) < 0) return;
+    if (g.cell(p1d::rsf, row).is_empty() || g.number(p1d::rsf, row) < 0) return;
     const int k = class_of_row(row);
     if (k != 3 && k != 6) return;
-    g.update(c::rsf, row, [](grid::Cell& cell) { cell.set_text(""); });
-    mark_red(c::rsf, row);
+    g.update(p1d::rsf, row, [](grid::Cell& cell) { cell.set_text(""); });
+    mark_red(p1d::rsf, row);
     forms::beep();
     show_reminder(k == 3 ? "The Rate Sensitivity Factor must be less than zero for inverse CMOs."
                          : "The Rate Sensitivity Factor must be less than zero for inverse CMO-PTs.");

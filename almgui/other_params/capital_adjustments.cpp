@@ -26,7 +26,7 @@ struct AdjustRow {
 };
 
 // Rows 1 to 15.
-const AdjustRow kRows[AdjustCapitalScreen::rows] = {
+const AdjustRow kAdjustRows[AdjustCapitalScreen::rows] = {
     {"1.  Tier 1 Capital Adjustments", RowKind::BlockTitle},
     {"    a. Plus: Trust Preferred Stock", RowKind::Input},
     {"    b. Less: Disallowed Goodwill & Intangible Assets", RowKind::Input},
@@ -43,7 +43,7 @@ const AdjustRow kRows[AdjustCapitalScreen::rows] = {
     {"    b. Less: Other Regulatory Deductions", RowKind::Input},
     {"    c.  Total Deductions from Assets", RowKind::Total},
 };
-const AdjustRow& row_of(int row) { return kRows[row - 1]; }
+const AdjustRow& row_of(int row) { return kAdjustRows[row - 1]; }
 
 constexpr int kAllowanceLine = 46;
 constexpr int kFirstInputRow = 2;

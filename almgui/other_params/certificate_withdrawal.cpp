@@ -15,7 +15,7 @@ namespace tessaly::alm {
 
 namespace {
 
-constexpr Screen kId = Screen::Withdrawal_of_CERTS;
+constexpr Screen kWithdrawalId = Screen::Withdrawal_of_CERTS;
 constexpr int kWidth = 9100, kHeight = 9000;
 // The fields of a block in the file's order: trigger, months, five rates.
 constexpr int kBlockFields = 2 + withdrawal_rate_count;
@@ -62,7 +62,7 @@ constexpr int kRangeStep = 1110;
 const ParamScreenSpec& certificate_withdrawal_spec() {
     static const ParamScreenSpec spec = [] {
         ParamScreenSpec s;
-        s.id = kId;
+        s.id = kWithdrawalId;
         s.window = "Withdrawal_of_CERTS";
         s.caption = "Part 10:  OTHER PARAMETERS";
         s.data_file = "certwith.dat";
@@ -103,15 +103,15 @@ CertificateWithdrawal::CertificateWithdrawal()
     save_->on_click = [this] {
         if (!write()) return;
         save_->set_enabled(false);
-        part_changed[kId] = false;
+        part_changed[kWithdrawalId] = false;
         if (changed_last_) changed_last_->set_focus();
     };
     forms::Form* form = form_.get();
     close_->on_click = [form] { form->unload(); };
     f.on_load = [this] { load(); };
     f.on_unload = [this](bool& cancel) {
-        if (!part_open[kId]) return;
-        closing_prompt(kId, closing_question_of(certificate_withdrawal_spec()), [this] { return write(); }, cancel,
+        if (!part_open[kWithdrawalId]) return;
+        closing_prompt(kWithdrawalId, closing_question_of(certificate_withdrawal_spec()), [this] { return write(); }, cancel,
                        [this] { close_->set_focus(); });
         if (!cancel) apply_menu_exclusions();
     };
@@ -178,7 +178,7 @@ void CertificateWithdrawal::build_block(WithdrawalBlock b, int top) {
     for (int i = 0; i < kBlockFields; ++i) fields_[static_cast<size_t>(first + i)]->set_tab_index(first + i);
 }
 
-bool CertificateWithdrawal::is_open() const { return part_open[kId] && form_->loaded(); }
+bool CertificateWithdrawal::is_open() const { return part_open[kWithdrawalId] && form_->loaded(); }
 
 forms::EditDouble& CertificateWithdrawal::field(int line_index) { return *fields_[static_cast<size_t>(line_index)]; }
 forms::EditDouble& CertificateWithdrawal::trigger(WithdrawalBlock b) { return field(static_cast<int>(b) * kBlockFields); }
@@ -191,8 +191,8 @@ forms::EditDouble& CertificateWithdrawal::rate(WithdrawalBlock b, int range) {
 
 void CertificateWithdrawal::field_changed(forms::EditDouble& f) {
     // What loading puts into the fields is no edit.
-    if (!part_open[kId]) return;
-    part_changed[kId] = true;
+    if (!part_open[kWithdrawalId]) return;
+    part_changed[kWithdrawalId] = true;
     save_->set_enabled(true);
     changed_last_ = &f;
 }
@@ -222,7 +222,7 @@ void CertificateWithdrawal::read_fields() {
 }
 
 void CertificateWithdrawal::load() {
-    part_open[kId] = false;
+    part_open[kWithdrawalId] = false;
     const int top = std::max(0, (forms::screen().height() - 2000 - kHeight) / 2);
     form_->move((forms::screen().width() - kWidth) / 2, top, kWidth, kHeight);
     for (size_t b = 0; b < 2; ++b) {
@@ -236,10 +236,10 @@ void CertificateWithdrawal::load() {
     title_->set_caption(bank_edition ? "B. ADJUSTMENT FOR EARLY WITHDRAWAL OF CERTIFICATES"
                                      : "B.  MODEL FOR EARLY WITHDRAWAL OF MEMBER CERTIFICATES:");
     changed_last_ = nullptr;
-    part_changed[kId] = false;
+    part_changed[kWithdrawalId] = false;
     // Save writes whether or not anything changed.
     save_->set_enabled(true);
-    part_open[kId] = true;
+    part_open[kWithdrawalId] = true;
     apply_menu_exclusions();
 }
 
@@ -256,15 +256,15 @@ void CertificateWithdrawal::save_to(const std::string& file_name) {
 }
 
 namespace {
-using Held = HeldScreen<CertificateWithdrawal, kId>;
+using WithdrawalHeld = HeldScreen<CertificateWithdrawal, kWithdrawalId>;
 }  // namespace
 
-CertificateWithdrawal* open_certificate_withdrawal() { return Held::open_screen(); }
-void save_pt_10b(const std::string& file_name) { Held::save_to(file_name); }
-void destroy_certificate_withdrawal() { Held::destroy(); }
+CertificateWithdrawal* open_certificate_withdrawal() { return WithdrawalHeld::open_screen(); }
+void save_pt_10b(const std::string& file_name) { WithdrawalHeld::save_to(file_name); }
+void destroy_certificate_withdrawal() { WithdrawalHeld::destroy(); }
 
 ScreenModule certificate_withdrawal_module() {
-    ScreenModule m = Held::module(certificate_withdrawal_spec().window);
+    ScreenModule m = WithdrawalHeld::module(certificate_withdrawal_spec().window);
     m.print_writer = m.writer;
     return m;
 }

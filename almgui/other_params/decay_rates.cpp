@@ -27,7 +27,7 @@ using grid::Sheet;
 namespace row = decay_row;
 namespace keys = forms::keys;
 
-constexpr int kRows = 157;
+constexpr int kDecayRows = 157;
 constexpr int kCols = 62;
 constexpr int kFirstQ = decay_first_quarter_col;
 constexpr int kLastQ = decay_last_quarter_col;
@@ -189,14 +189,14 @@ void DecayRatesScreen::read_shared_tables() {
 void DecayRatesScreen::set_cell_properties() {
     Sheet& g = grid();
     g.set_max_cols(kCols);
-    g.set_max_rows(kRows);
+    g.set_max_rows(kDecayRows);
     g.set_col_width(-1, Sheet::kDefaultColWidth);
     g.set_col_width(0, 0);
     g.set_col_width(1, 35);
     for (int c = 2; c <= 10; ++c) g.set_col_width(c, 8);
     g.set_row_height(-1, 11);
     g.set_row_height(0, 40);
-    g.update(grid::Block{0, 0, kCols, kRows}, [](Cell& c) {
+    g.update(grid::Block{0, 0, kCols, kDecayRows}, [](Cell& c) {
         c = Cell();
         c.make_static();
         c.h_align = HAlign::Center;

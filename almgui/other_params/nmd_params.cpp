@@ -33,7 +33,7 @@ using grid::Sheet;
 namespace col = nmd_col;
 namespace keys = forms::keys;
 
-constexpr int kRows = 17, kCols = 10;
+constexpr int kNmdRows = 17, kNmdCols = 10;
 constexpr int kGroupRows[] = {1, 6, 12};
 
 struct Group {
@@ -41,15 +41,15 @@ struct Group {
     const char* bank;
     const char* credit_union;
 };
-constexpr Group kGroups[] = {{1, 2, 81, 18, "CHECKING ACCOUNTS", "SHARE DRAFT ACCOUNTS"},
+constexpr Group kNmdGroups[] = {{1, 2, 81, 18, "CHECKING ACCOUNTS", "SHARE DRAFT ACCOUNTS"},
                              {6, 7, 86, 19, "SAVINGS ACCOUNTS", "SHARE ACCOUNTS"},
                              {12, 13, 92, 20, "MONEY MARKET ACCOUNTS", "MONEY MARKET ACCOUNTS"}};
 
 bool is_group_row(int r) { return std::find(std::begin(kGroupRows), std::end(kGroupRows), r) != std::end(kGroupRows); }
 
-const Group& group_of_row(int r) { return r >= 13 ? kGroups[2] : r >= 7 ? kGroups[1] : kGroups[0]; }
+const Group& group_of_row(int r) { return r >= 13 ? kNmdGroups[2] : r >= 7 ? kNmdGroups[1] : kNmdGroups[0]; }
 
-std::string rate_text(double v) { return rt::format(v, "0.00"); }
+std::string nmd_rate_text(double v) { return rt::format(v, "0.00"); }
 
 void number(Cell& c, const std::string& min, const std::string& max, const std::string& value, bool entry) {
     c = Cell();
@@ -146,8 +146,8 @@ void NmdParamsScreen::read_shared_tables() {
 
 void NmdParamsScreen::set_cell_properties() {
     Sheet& g = grid();
-    g.set_max_cols(kCols);
-    g.set_max_rows(kRows);
+    g.set_max_cols(kNmdCols);
+    g.set_max_rows(kNmdRows);
     g.set_col_width(0, 0);
     g.set_col_width(1, 26);
     for (int c = 2; c <= 9; ++c) g.set_col_width(c, 8);
@@ -155,7 +155,7 @@ void NmdParamsScreen::set_cell_properties() {
     g.set_row_height(-1, 11);
     g.set_row_height(0, 40);
     for (int r : kGroupRows) g.set_row_height(r, 20);
-    g.update(grid::Block{0, 0, kCols, kRows}, [](Cell& c) {
+    g.update(grid::Block{0, 0, kNmdCols, kNmdRows}, [](Cell& c) {
         c = Cell();
         c.make_static();
         c.h_align = HAlign::Center;
@@ -195,7 +195,7 @@ void NmdParamsScreen::set_headers() {
                                    "Non-\nInterest\nCost\n(%)",
                                    "Current \nDiscount\nRate\n(%)",
                                    " \nLag\nTerm\n(yy-mm)"};
-    for (int c = 1; c <= kCols; ++c) g.set_text(c, 0, headers[c]);
+    for (int c = 1; c <= kNmdCols; ++c) g.set_text(c, 0, headers[c]);
 }
 
 std::string NmdParamsScreen::set_data_fields() {
@@ -216,8 +216,8 @@ std::string NmdParamsScreen::set_data_fields() {
     heading_->set_caption(bank_edition ? "B. NON-MATURING DEPOSIT VALUATION PARAMETERS"
                                        : "B. NON-MATURING SHARE VALUATION PARAMETERS");
     Sheet& g = grid();
-    for (const Group& group : kGroups) {
-        g.update(grid::Block{0, group.title_row, kCols, group.title_row}, [](Cell& c) { c.lock = true; });
+    for (const Group& group : kNmdGroups) {
+        g.update(grid::Block{0, group.title_row, kNmdCols, group.title_row}, [](Cell& c) { c.lock = true; });
         g.update(col::title, group.title_row, [&](Cell& c) {
             c.h_align = HAlign::Left;
             c.set_text(std::string(" \n") + (bank_edition ? group.bank : group.credit_union));
@@ -240,15 +240,15 @@ std::string NmdParamsScreen::set_data_fields() {
             c.lock = true;
             c.set_text(std::to_string(finance_amount[static_cast<size_t>(line)]));
         });
-        g.update(col::rate, r, [&](Cell& c) { number(c, "0", "100", rate_text(rec.yield), false); });
-        g.update(col::rsf_rising, r, [&](Cell& c) { number(c, "-2", "+2", rate_text(rec.rsf_rising), false); });
-        g.update(col::rsf_falling, r, [&](Cell& c) { number(c, "-2", "+2", rate_text(rec.rsf_falling), false); });
-        g.update(col::decay, r, [&](Cell& c) { number(c, "0", "100", rate_text(v.decay_rate), true); });
+        g.update(col::rate, r, [&](Cell& c) { number(c, "0", "100", nmd_rate_text(rec.yield), false); });
+        g.update(col::rsf_rising, r, [&](Cell& c) { number(c, "-2", "+2", nmd_rate_text(rec.rsf_rising), false); });
+        g.update(col::rsf_falling, r, [&](Cell& c) { number(c, "-2", "+2", nmd_rate_text(rec.rsf_falling), false); });
+        g.update(col::decay, r, [&](Cell& c) { number(c, "0", "100", nmd_rate_text(v.decay_rate), true); });
         g.update(col::maturity, r, [&](Cell& c) {
             years_months(c, common::format_pair_00(static_cast<Integer>(v.maturity_years), static_cast<Integer>(v.maturity_months)), true);
         });
-        g.update(col::cost, r, [&](Cell& c) { number(c, "0", "100", rate_text(v.non_interest_cost), true); });
-        g.update(col::discount, r, [&](Cell& c) { number(c, "0", "100", rate_text(v.discount_rate), true); });
+        g.update(col::cost, r, [&](Cell& c) { number(c, "0", "100", nmd_rate_text(v.non_interest_cost), true); });
+        g.update(col::discount, r, [&](Cell& c) { number(c, "0", "100", nmd_rate_text(v.discount_rate), true); });
         g.update(col::lag, r, [&](Cell& c) { years_months(c, common::format_pair_00(rec.lag_years, rec.lag_months), false); });
     }
     if (problem.empty() && !fmvinc_problem_.empty()) return "fmvinc.dat: " + fmvinc_problem_;
@@ -292,7 +292,7 @@ void NmdParamsScreen::maturity_changed(int r) {
         refuse(months_over_11_message, years, 11);
     }
     g.set_text(col::maturity, r, common::format_pair_00(static_cast<Integer>(years), static_cast<Integer>(months)));
-    g.set_value(col::decay, r, rate_text(decay_from_maturity(years, months)));
+    g.set_value(col::decay, r, nmd_rate_text(decay_from_maturity(years, months)));
     g.set_back_color(col::decay, r, grid::kYellow);
 }
 
@@ -304,7 +304,7 @@ void NmdParamsScreen::on_key_down(int& key) {
     switch (key) {
         case keys::Down:
         case keys::Return:
-            for (int next = r + 1; next <= kRows; ++next)
+            for (int next = r + 1; next <= kNmdRows; ++next)
                 if (!is_group_row(next)) {
                     r = next;
                     break;
@@ -322,7 +322,7 @@ void NmdParamsScreen::on_key_down(int& key) {
             c = col::decay;
             break;
         case keys::End:
-            r = kRows;
+            r = kNmdRows;
             c = col::discount;
             break;
         case keys::Left: c = std::max(c - 1, static_cast<int>(col::decay)); break;
@@ -369,7 +369,7 @@ void NmdParamsScreen::transfer() {
     for (int account = 1; account <= decay_account_count; ++account) {
         const int r = nmd_account_row(account);
         const double annual = std::clamp(accounts[static_cast<size_t>(account - 1)].average_annualized, 0.0, 100.0);
-        g.set_value(col::decay, r, rate_text(annual));
+        g.set_value(col::decay, r, nmd_rate_text(annual));
         g.set_text(col::maturity, r, maturity_text(maturity_from_decay(rt::csng(g.number(col::decay, r)))));
     }
     set_changed();

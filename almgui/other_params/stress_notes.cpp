@@ -14,15 +14,15 @@ const char* const stress_notes_question =
     "Do you wish to save the changes in\n the Contingency Funding Stress Test Notes?";
 
 namespace {
-constexpr Screen kId = Screen::StressNotes;
-constexpr const char* kFile = "strnotes.dat";
+constexpr Screen kNotesId = Screen::StressNotes;
+constexpr const char* kNotesFile = "strnotes.dat";
 }  // namespace
 
 class StressNotes {
 public:
     StressNotes() : form_(std::make_unique<forms::Form>("StressNotes", forms::FormKind::MdiChild)) { build(); }
     forms::Form& form() { return *form_; }
-    bool is_open() const { return part_open[kId] && form_->loaded(); }
+    bool is_open() const { return part_open[kNotesId] && form_->loaded(); }
     forms::TextBox& line(int i) { return form_->get<forms::TextBox>("Text", i); }
     forms::CommandButton& save_button() { return form_->get<forms::CommandButton>("Command2"); }
     void save_to(const std::string& file_name);
@@ -30,12 +30,12 @@ public:
 private:
     void build();
     void load();
-    bool write() { return save_reporting("stress test notes", [this] { save_to(kFile); }); }
+    bool write() { return save_reporting("stress test notes", [this] { save_to(kNotesFile); }); }
 
     std::unique_ptr<forms::Form> form_;
 };
 
-using Held = HeldScreen<StressNotes, kId>;
+using HeldNotes = HeldScreen<StressNotes, kNotesId>;
 
 void StressNotes::build() {
     forms::Form& f = *form_;
@@ -56,8 +56,8 @@ void StressNotes::build() {
                 b->set_text(b->text().substr(0, stress_note_length));
                 return;
             }
-            if (!part_open[kId]) return;
-            part_changed[kId] = true;
+            if (!part_open[kNotesId]) return;
+            part_changed[kNotesId] = true;
             save_button().set_enabled(true);
         };
         box.on_got_focus = [b] {
@@ -68,7 +68,7 @@ void StressNotes::build() {
     auto& save = f.add<forms::CommandButton>("Command2");
     save.set_caption("&Save");
     save.set_tab_index(stress_note_count);
-    save.on_click = [this] { save_changed_screen(kId, save_button(), [this] { return write(); }); };
+    save.on_click = [this] { save_changed_screen(kNotesId, save_button(), [this] { return write(); }); };
     auto& close = f.add<forms::CommandButton>("Command1");
     close.set_caption("&Close");
     close.set_tab_index(stress_note_count + 1);
@@ -76,8 +76,8 @@ void StressNotes::build() {
     close.on_click = [form] { form->unload(); };
     f.on_load = [this] { load(); };
     f.on_unload = [this](bool& cancel) {
-        if (!part_open[kId]) return;
-        closing_prompt(kId, stress_notes_question, [this] { return write(); }, cancel, [this] { line(0).set_focus(); });
+        if (!part_open[kNotesId]) return;
+        closing_prompt(kNotesId, stress_notes_question, [this] { return write(); }, cancel, [this] { line(0).set_focus(); });
     };
 }
 
@@ -89,20 +89,20 @@ void StressNotes::load() {
     const int save_left = (width - 1200 - 2000 - 1200) / 2;
     save_button().move(save_left, height - 1500, 1200, 400);
     form_->get<forms::CommandButton>("Command1").move(save_left + 2000, height - 1500, 1200, 400);
-    part_open[kId] = false;
+    part_open[kNotesId] = false;
     std::string lines[stress_note_count];
-    if (common::data_file_exists(kFile)) {
+    if (common::data_file_exists(kNotesFile)) {
         try {
-            rt::TextReader in = common::open_data_file_in(kFile);
+            rt::TextReader in = common::open_data_file_in(kNotesFile);
             for (int i = 0; i < stress_note_count && !in.eof(); ++i) lines[i] = in.line_input();
         } catch (const rt::RuntimeError&) {
             // An unreadable file opens as empty lines, as a missing one does.
         }
     }
     for (int i = 0; i < stress_note_count; ++i) line(i).set_text(lines[i].substr(0, stress_note_length));
-    part_changed[kId] = false;
+    part_changed[kNotesId] = false;
     save_button().set_enabled(false);
-    part_open[kId] = true;
+    part_open[kNotesId] = true;
 }
 
 void StressNotes::save_to(const std::string& file_name) {
@@ -111,15 +111,15 @@ void StressNotes::save_to(const std::string& file_name) {
     out.close();
 }
 
-StressNotes* open_stress_notes() { return Held::open_screen(); }
-forms::Form* stress_notes_form() { return Held::built() ? &Held::built()->form() : nullptr; }
-void destroy_stress_notes() { Held::destroy(); }
-void save_stress_notes(const std::string& file_name) { Held::save_to(file_name); }
+StressNotes* open_stress_notes() { return HeldNotes::open_screen(); }
+forms::Form* stress_notes_form() { return HeldNotes::built() ? &HeldNotes::built()->form() : nullptr; }
+void destroy_stress_notes() { HeldNotes::destroy(); }
+void save_stress_notes(const std::string& file_name) { HeldNotes::save_to(file_name); }
 
 // No row of the save-all or the run names the notes: only their own Save and
 // prompt write them, so an unsaved note reaches neither a backup nor a run.
 ScreenModule stress_notes_module() {
-    ScreenModule m = Held::module_without_writer("StressNotes");
+    ScreenModule m = HeldNotes::module_without_writer("StressNotes");
     m.writer = [](const std::string& file_name, Integer&) { save_stress_notes(file_name); };
     return m;
 }

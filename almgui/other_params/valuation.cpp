@@ -27,7 +27,7 @@ struct ValueRow {
     const char* title;
     int decimals;
 };
-const ValueRow kRows[ValuationScreen::rows] = {
+const ValueRow kValueRows[ValuationScreen::rows] = {
     {"1. Market Value Per Share", 2}, {"2. Shares Outstanding (000s)", 0}, {"3. Dividends Per Share", 2}};
 
 // The fitted layout with 1500 twips more for the ownership frame above the
@@ -41,7 +41,7 @@ FitVariant stockholder_fit() {
     return v;
 }
 
-forms::Font bold_font() {
+forms::Font valuation_bold_font() {
     forms::Font f;
     f.bold = true;
     return f;
@@ -71,7 +71,7 @@ ValuationScreen::ValuationScreen() : ParamScreen(valuation_spec()) {
     forms::Form& f = form();
     heading_ = &f.add<forms::Label>("Label1");
     heading_->set_caption("B. VALUATION INPUTS");
-    heading_->set_font(bold_font());
+    heading_->set_font(valuation_bold_font());
     heading_->move(120, 100, 3000, 300);
     frame_ = &f.add<forms::Frame>("Frame1");
     frame_->move(300, kFrameTop, 4400, kFrameHeight);
@@ -82,7 +82,7 @@ ValuationScreen::ValuationScreen() : ParamScreen(valuation_spec()) {
         auto& option = f.add_indexed<forms::OptionButton>("ownership", i);
         option.set_container(frame_);
         option.set_caption(captions[i]);
-        option.set_font(bold_font());
+        option.set_font(valuation_bold_font());
         option.move(lefts[i], 240, widths[i], 255);
         option.on_click = [this] { ownership_clicked(); };
     }
@@ -127,7 +127,7 @@ std::string ValuationScreen::set_data_fields() {
     ownership(index).set_value(true);
     grid::Sheet& g = grid();
     for (int row = 1; row <= rows; ++row) {
-        const ValueRow& r = kRows[row - 1];
+        const ValueRow& r = kValueRows[row - 1];
         g.update(title_col, row, [&](Cell& c) {
             c.set_text(r.title);
             c.h_align = HAlign::Left;

@@ -27,7 +27,7 @@ forms::Font bold_font(bool underline) {
     return f;
 }
 
-void tell(const std::string& text) {
+void tell_about_workbook(const std::string& text) {
     dialogs::msgbox(text, dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
 }
 
@@ -120,12 +120,12 @@ void GetExcelGraphs::delete_workbook() {
         return;
     const std::string path = rt::join(folder(), name);
     if (!rt::is_plain_data_name(name) || !rt::exists_file(path)) {
-        tell("The Excel graph " + name + " is no longer in the " + chart_workbook_folder + " folder.");
+        tell_about_workbook("The Excel graph " + name + " is no longer in the " + chart_workbook_folder + " folder.");
     } else {
         try {
             rt::remove_file(path);
         } catch (const rt::RuntimeError& e) {
-            tell("The Excel graph " + name + " could not be deleted:\n" + e.what());
+            tell_about_workbook("The Excel graph " + name + " could not be deleted:\n" + e.what());
         }
     }
     load_list();

@@ -20,7 +20,7 @@ namespace {
 
 using Checkpoint = std::function<void(const char*)>;
 
-void say(const std::string& text, dialogs::Icon icon = dialogs::Icon::None) {
+void say_about_packet(const std::string& text, dialogs::Icon icon = dialogs::Icon::None) {
     dialogs::msgbox(text, dialogs::Buttons::OK, icon, app_title);
 }
 
@@ -30,7 +30,7 @@ void packet_to_pdf(common::PdfFileDialog& dialog, const std::function<int(const 
                    const Checkpoint& checkpoint) {
     checkpoint("Checkpoint 1 => Initialization");
     // Nothing is written for a print that cannot happen.
-    if (!common::pdf_printer_installed()) return say(common::no_pdf_printer_message());
+    if (!common::pdf_printer_installed()) return say_about_packet(common::no_pdf_printer_message());
     const auto work = common::take_work_lock(app_title);
     if (!work) return;
     const std::string packet = common::next_temp_file_name();
@@ -39,7 +39,7 @@ void packet_to_pdf(common::PdfFileDialog& dialog, const std::function<int(const 
     try {
         chosen = make_packet(packet);
     } catch (const rt::RuntimeError& e) {
-        return say("The reports could not be gathered.\n" + std::string(e.what()), dialogs::Icon::Exclamation);
+        return say_about_packet("The reports could not be gathered.\n" + std::string(e.what()), dialogs::Icon::Exclamation);
     }
     checkpoint("Checkpoint 3 => Get Reports Done");
     const std::string packet_path = rt::resolve(program_folder, packet);
@@ -47,7 +47,7 @@ void packet_to_pdf(common::PdfFileDialog& dialog, const std::function<int(const 
     // numbering) leave nothing to print either.
     if (chosen == 0 || !rt::exists_file(packet_path) || rt::file_length(packet_path) == 0) {
         if (rt::exists_file(packet_path)) rt::remove_file(packet_path);
-        return say(no_reports_message, dialogs::Icon::Exclamation);
+        return say_about_packet(no_reports_message, dialogs::Icon::Exclamation);
     }
     const std::optional<std::string> path = dialog.chosen_target();
     if (!path) return;
@@ -66,7 +66,7 @@ void packet_to_pdf(common::PdfFileDialog& dialog, const std::function<int(const 
             checkpoint("Checkpoint 4 => PDF File Name Determined");
         });
     if (outcome.error != 0) {
-        say(common::pdf_write_problem_message(*path, outcome.error));
+        say_about_packet(common::pdf_write_problem_message(*path, outcome.error));
         common::restart_pdf_driver(pdf_driver_handle);
     }
     printing_to_pdf = false;

@@ -28,7 +28,7 @@ std::string missed_files_message(const std::vector<std::string>& names) {
 
 namespace {
 
-void tell(const std::string& text) {
+void tell_backup(const std::string& text) {
     dialogs::msgbox(text, dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
 }
 
@@ -55,7 +55,7 @@ std::vector<std::string> copy_into(const std::string& target, const std::vector<
 // Ends a copy: closes the screen, or names what was missed and stays.
 void finish(FolderPicker& screen, const std::vector<std::string>& missed) {
     if (!missed.empty()) {
-        tell(missed_files_message(missed));
+        tell_backup(missed_files_message(missed));
         return;
     }
     screen.close();
@@ -66,7 +66,7 @@ std::string graphs_folder() { return rt::resolve(common::program_folder, "almgra
 std::optional<std::string> checked_graphs_folder() {
     const std::string folder = graphs_folder();
     if (rt::exists_dir(folder)) return folder;
-    tell("The chart folder " + folder + " does not exist. Nothing was copied.");
+    tell_backup("The chart folder " + folder + " does not exist. Nothing was copied.");
     return std::nullopt;
 }
 
@@ -85,7 +85,7 @@ void backup_scenario(FolderPicker& screen) {
     if (!source) return;
     const std::string typed = screen.folder_text();
     if (const std::string refusal = backup_folder_refusal(picker_path(typed)); !refusal.empty()) {
-        tell(refusal);
+        tell_backup(refusal);
         return;
     }
     const std::optional<BackupFolder> folder =
@@ -97,7 +97,7 @@ void backup_scenario(FolderPicker& screen) {
         save_all_changed(status);
         if (status == -1) {
             forms::screen().set_mouse_pointer(forms::MousePointer::Default);
-            tell(no_backup_made_message);
+            tell_backup(no_backup_made_message);
             if (folder->made) {
                 try {
                     rt::remove_dir(folder->path);
@@ -192,14 +192,14 @@ void restore_graphs(FolderPicker& screen) {
     if (!rt::exists_entry(path)) entry_error = rt::err::path_not_found;
     else if (!rt::exists_dir(path) || ::access(path.c_str(), X_OK) != 0) entry_error = rt::err::path_file_access;
     if (entry_error == rt::err::path_file_access) {
-        tell("No back up exists for Titles.");
+        tell_backup("No back up exists for Titles.");
         return;
     }
     const forms::DriveInfo* drive = forms::drive_of(screen.folder_list().path());
     const bool floppy = drive && (std::tolower(static_cast<unsigned char>(drive->letter)) == 'a' ||
                                   std::tolower(static_cast<unsigned char>(drive->letter)) == 'b');
     if (entry_error == rt::err::path_not_found && floppy) {
-        tell("Drive not ready.  Put a disk in the floppy drive.");
+        tell_backup("Drive not ready.  Put a disk in the floppy drive.");
         return;
     }
     const std::optional<std::string> target = checked_graphs_folder();

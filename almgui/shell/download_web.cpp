@@ -13,9 +13,9 @@ namespace tessaly::alm {
 
 namespace {
 
-constexpr const char* kFile = "adjust.dat";
+constexpr const char* kWebFile = "adjust.dat";
 
-std::unique_ptr<forms::Form>& held() {
+std::unique_ptr<forms::Form>& held_web_form() {
     static std::unique_ptr<forms::Form> form;
     return form;
 }
@@ -46,8 +46,8 @@ bool transfer(forms::Form& f, ftp::Client& client, std::string& why) {
     set_status(f, "Downloading Files.");
     // The client receives under a temporary name and puts the file in place
     // only when it arrived whole: the old adjust.dat stays until then.
-    const std::string target = rt::resolve(rt::resolve(program_folder, "webdown"), kFile);
-    const bool got = client.get(kFile, target);
+    const std::string target = rt::resolve(rt::resolve(program_folder, "webdown"), kWebFile);
+    const bool got = client.get(kWebFile, target);
     why = client.response_info();
     client.close();
     if (!got) return false;
@@ -73,10 +73,10 @@ void begin_download(forms::Form& f) {
         set_status(f, "Not able to download data at this time.\r\n" + why + ".");
     }
     // The screen may have been closed while the transfer waited.
-    if (held() && held().get() == &f) button.set_enabled(true);
+    if (held_web_form() && held_web_form().get() == &f) button.set_enabled(true);
 }
 
-std::unique_ptr<forms::Form> build() {
+std::unique_ptr<forms::Form> build_web_form() {
     auto f = std::make_unique<forms::Form>("DownloadWeb", forms::FormKind::MdiChild);
     forms::Form* form = f.get();
     f->set_caption("Download Data from Web");
@@ -104,13 +104,13 @@ std::unique_ptr<forms::Form> build() {
 }  // namespace
 
 forms::Form& download_web_form() {
-    if (!held()) held() = build();
-    return *held();
+    if (!held_web_form()) held_web_form() = build_web_form();
+    return *held_web_form();
 }
 
 void open_download_web() { download_web_form().show(); }
 
-void destroy_download_web() { held().reset(); }
+void destroy_download_web() { held_web_form().reset(); }
 
 ScreenModule download_web_module() {
     ScreenModule m;

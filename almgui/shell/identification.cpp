@@ -17,8 +17,8 @@ namespace tessaly::alm {
 
 namespace {
 
-constexpr Screen kId = Screen::Identification;
-constexpr const char* kFile = "ident.dat";
+constexpr Screen kIdentificationId = Screen::Identification;
+constexpr const char* kIdentificationFile = "ident.dat";
 
 class IdentificationScreen {
 public:
@@ -45,7 +45,7 @@ private:
     bool just_saved_ = false;
 };
 
-using Held = HeldScreen<IdentificationScreen, kId>;
+using HeldIdentification = HeldScreen<IdentificationScreen, kIdentificationId>;
 
 IdentificationScreen::IdentificationScreen()
     : form_(std::make_unique<forms::Form>("Identification", forms::FormKind::MdiChild)) {
@@ -68,14 +68,14 @@ void IdentificationScreen::build() {
         box.move(2280, top, 4800, 360);
         box.set_tab_index(i);
         box.on_change = [this] {
-            part_changed[kId] = true;
+            part_changed[kIdentificationId] = true;
             save_button().set_enabled(true);
         };
         box.on_got_focus = [this, i] { got_focus(i); };
     }
     // Clicking the name's label offers the texts for saving at closing, even
     // unedited.
-    f.get<forms::Label>("Label", 0).on_click = [] { part_changed[kId] = true; };
+    f.get<forms::Label>("Label", 0).on_click = [] { part_changed[kIdentificationId] = true; };
 
     auto& save = f.add<forms::CommandButton>("Command2");
     save.set_caption("&Save");
@@ -100,7 +100,7 @@ void IdentificationScreen::load() {
     form_->move((forms::screen().width() - width) / 2, 830, width, height);
     std::array<std::string, 8> lines;
     try {
-        auto file = common::open_in_folder(".", kFile, "r");
+        auto file = common::open_in_folder(".", kIdentificationFile, "r");
         for (auto& line : lines) {
             if (file.in->eof()) break;
             line = file.in->line_input();
@@ -110,8 +110,8 @@ void IdentificationScreen::load() {
         // fields start empty and the next save writes all eight lines.
     }
     for (int i = 0; i < 8; ++i) text(i).set_text(lines[static_cast<size_t>(i)]);
-    part_open[kId] = true;
-    part_changed[kId] = false;
+    part_open[kIdentificationId] = true;
+    part_changed[kIdentificationId] = false;
     save_button().set_enabled(false);
     just_saved_ = false;
 }
@@ -131,15 +131,15 @@ void IdentificationScreen::save_to(const std::string& path) {
 }
 
 bool IdentificationScreen::write() {
-    if (!save_reporting("identification", [] { save_identification(kFile); })) return false;
+    if (!save_reporting("identification", [] { save_identification(kIdentificationFile); })) return false;
     refresh_identification_labels();
     return true;
 }
 
 void IdentificationScreen::save_click() {
-    if (!part_changed[kId] || !write()) return;
+    if (!part_changed[kIdentificationId] || !write()) return;
     save_button().set_enabled(false);
-    part_changed[kId] = false;
+    part_changed[kIdentificationId] = false;
     just_saved_ = true;
     text(0).set_focus();
     // The name may have had the focus all along (Save by its access key):
@@ -148,7 +148,7 @@ void IdentificationScreen::save_click() {
 }
 
 void IdentificationScreen::unload(bool& cancel) {
-    closing_prompt(kId, "Do you wish to save the changes in\n the identification?", [this] { return write(); },
+    closing_prompt(kIdentificationId, "Do you wish to save the changes in\n the identification?", [this] { return write(); },
                    cancel, [this] { text(0).set_focus(); });
 }
 
@@ -168,11 +168,11 @@ const std::array<IdentificationField, 8>& identification_fields() {
     return fields;
 }
 
-forms::Form& identification_form() { return Held::form(); }
+forms::Form& identification_form() { return HeldIdentification::form(); }
 
-void open_identification() { Held::open(); }
+void open_identification() { HeldIdentification::open(); }
 
-void destroy_identification() { Held::destroy(); }
+void destroy_identification() { HeldIdentification::destroy(); }
 
 void refresh_identification_labels() {
     if (forms::Form* main = forms::app().main_form(); main && main->find("Label1"))
@@ -182,7 +182,7 @@ void refresh_identification_labels() {
 ScreenModule identification_module() {
     // The main window shows these texts: a save-all or a run that writes them
     // refreshes it, as Save does.
-    ScreenModule m = Held::module_without_writer("Identification");
+    ScreenModule m = HeldIdentification::module_without_writer("Identification");
     m.writer = [](const std::string& file_name, Integer&) {
         save_identification(file_name);
         refresh_identification_labels();
@@ -190,6 +190,6 @@ ScreenModule identification_module() {
     return m;
 }
 
-void save_identification(const std::string& path) { Held::save_to(path); }
+void save_identification(const std::string& path) { HeldIdentification::save_to(path); }
 
 }  // namespace tessaly::alm

@@ -24,7 +24,7 @@ RefusalFocus refusal_focus = RefusalFocus::None;
 
 std::string list_file() { return rt::resolve(program_folder, "scenario.ctl"); }
 
-void say(const std::string& text) {
+void warn_about_list(const std::string& text) {
     dialogs::msgbox(text, dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
 }
 
@@ -137,7 +137,7 @@ void write_scenario_list() {
 
 namespace {
 
-struct Entry {
+struct ListEntry {
     std::string name;
     std::string folder;
 };
@@ -147,15 +147,15 @@ struct Entry {
 // entry is kept when it names a scenario and its folder is one the rule takes
 // and is there; entry 0 (the default) only as the first line pair, else the
 // shipped default takes its place.
-std::vector<Entry> readable_entries() {
-    std::vector<Entry> kept;
+std::vector<ListEntry> readable_entries() {
+    std::vector<ListEntry> kept;
     bool first = true;
     try {
         rt::TextReader in(list_file());
         in.line_input();
         in.line_input();
         while (!in.eof() && static_cast<int>(kept.size()) <= max_scenario_index) {
-            Entry e{in.line_input(), {}};
+            ListEntry e{in.line_input(), {}};
             if (in.eof() && e.name.empty()) break;
             e.folder = in.line_input();
             const bool usable = !e.name.empty() && e.name != "?" && common::subfolder_refusal(e.folder).empty() &&
@@ -193,13 +193,13 @@ std::string set_aside_damaged_scenario_list(const rt::RuntimeError& error) {
     // before anything replaces it, or nothing is replaced.
     const std::string bad = free_bad_list_name();
     rt::copy_file(list_file(), rt::resolve(program_folder, bad));
-    std::vector<Entry> entries = readable_entries();
+    std::vector<ListEntry> entries = readable_entries();
     // Every scenario folder the kept entries no longer name is offered back
     // under its folder name, so that no scenario is left unreachable.
     for (const std::string& folder : rt::list(program_folder, "*", rt::EntryKind::Folders)) {
         if (static_cast<int>(entries.size()) > max_scenario_index) break;
         if (!is_scenario_folder_name(folder) || !common::subfolder_refusal(folder).empty()) continue;
-        if (std::none_of(entries.begin(), entries.end(), [&](const Entry& e) { return rt::same_name(e.folder, folder); }))
+        if (std::none_of(entries.begin(), entries.end(), [&](const ListEntry& e) { return rt::same_name(e.folder, folder); }))
             entries.push_back({folder, folder});
     }
     scenario_names.fill(std::string());
@@ -240,20 +240,20 @@ int find_scenario(const std::string& name) {
 ListChange create_scenario(const std::string& new_name, const std::string& base_label_text) {
     refusal_focus = RefusalFocus::None;
     if (new_name.empty() || new_name == "?") {
-        say("You must select a name for the new scenario.");
+        warn_about_list("You must select a name for the new scenario.");
         return refuse(RefusalFocus::NameField);
     }
     const std::string base_name = rt::trim(base_label_text);
     int base = 0;
     for (int i = 1; i <= last_scenario_index; ++i) {
         if (scenario_names[i] == new_name) {
-            say("scenario '" + new_name + "' already exists.  Select a new name");
+            warn_about_list("scenario '" + new_name + "' already exists.  Select a new name");
             return refuse(RefusalFocus::NameField);
         }
         if (rt::trim(scenario_names[i]) == base_name) base = i;
     }
     if (last_scenario_index >= max_scenario_index) {
-        say("There are already " + rt::str(static_cast<Integer>(max_scenario_index)) +
+        warn_about_list("There are already " + rt::str(static_cast<Integer>(max_scenario_index)) +
             " scenarios.  You must delete one before another can be created.");
         return refuse(RefusalFocus::CloseButton);
     }
@@ -302,7 +302,7 @@ ListChange create_scenario(const std::string& new_name, const std::string& base_
     }
     if (!failure.empty()) {
         if (made) remove_partial_folder(target);
-        say("The scenario '" + new_name + "' could not be created:\n" + failure +
+        warn_about_list("The scenario '" + new_name + "' could not be created:\n" + failure +
             "\nNo scenario was added; the current scenario stays open.");
         return refuse(RefusalFocus::None);
     }
@@ -321,7 +321,7 @@ ListChange open_scenario(const std::string& chosen_name) {
     try {
         write_scenario_list();
     } catch (const rt::RuntimeError& e) {
-        say(std::string("The scenario list could not be written:\n") + e.what());
+        warn_about_list(std::string("The scenario list could not be written:\n") + e.what());
     }
     return ListChange::Done;
 }
@@ -331,7 +331,7 @@ ListChange delete_scenario(const std::string& chosen_name) {
     const int found = find_scenario(chosen_name);
     const int index = found < 0 ? 0 : found;
     if (index == 0) {
-        say("The default scenario may not be deleted.");
+        warn_about_list("The default scenario may not be deleted.");
         return refuse(RefusalFocus::None);
     }
     const std::string& name = scenario_names[index];
@@ -348,7 +348,7 @@ ListChange delete_scenario(const std::string& chosen_name) {
     // nothing at all.
     const std::string refusal = folder_delete_refusal(index);
     if (!refusal.empty()) {
-        say("The scenario '" + name + "' cannot be deleted.\n" + refusal + "\nNothing was deleted.");
+        warn_about_list("The scenario '" + name + "' cannot be deleted.\n" + refusal + "\nNothing was deleted.");
         return refuse(RefusalFocus::None);
     }
 
@@ -383,7 +383,7 @@ ListChange delete_scenario(const std::string& chosen_name) {
     try {
         write_scenario_list();
     } catch (const rt::RuntimeError& e) {
-        say(std::string("The scenario list could not be written:\n") + e.what());
+        warn_about_list(std::string("The scenario list could not be written:\n") + e.what());
     }
     return ListChange::Done;
 }

@@ -37,13 +37,13 @@ std::unique_ptr<forms::Form>& about_holder() {
     return about;
 }
 
-void say(const std::string& text) {
+void warn_at_start(const std::string& text) {
     dialogs::msgbox(text, dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
 }
 
 // Start-up cannot go on: says why and ends the program.
 bool stop_startup(const std::string& text) {
-    say(text);
+    warn_at_start(text);
     forms::app().end_program();
     return false;
 }
@@ -423,7 +423,7 @@ bool run_startup(forms::Form& main) {
             detail = std::string("\n\n") + e.what();
         }
         if (!upgraded) {
-            say(program_upgrade_failed_message + detail);
+            warn_at_start(program_upgrade_failed_message + detail);
             forms::app().end_program();
             return false;
         }
@@ -451,7 +451,7 @@ bool run_startup(forms::Form& main) {
             if (!damaged)
                 return stop_startup(std::string("The scenario list scenario.ctl cannot be read:\n") + e.what());
             try {
-                say(set_aside_damaged_scenario_list(e));
+                warn_at_start(set_aside_damaged_scenario_list(e));
             } catch (const rt::RuntimeError& kept) {
                 return stop_startup(std::string("The scenario list scenario.ctl is damaged and cannot be read:\n") +
                                     e.what() + "\nIt could not be kept as scenario.ctl.bad: " + kept.what());
@@ -489,7 +489,7 @@ void exit_program() {
     try {
         write_scenario_list();
     } catch (const rt::RuntimeError& e) {
-        say(std::string("The scenario list could not be written:\n") + e.what());
+        warn_at_start(std::string("The scenario list could not be written:\n") + e.what());
     }
     pdf::DriverEnd(pdf_driver_handle);
     forms::app().end_program();

@@ -26,8 +26,8 @@ const char* const chart_of_accounts_closing_question =
 
 namespace {
 
-constexpr Screen kId = Screen::Finance_titles;
-constexpr const char* kFile = "financex.ttl";
+constexpr Screen kChartId = Screen::Finance_titles;
+constexpr const char* kChartFile = "financex.ttl";
 constexpr int kFullCol = 1;
 constexpr int kShortCol = 2;
 // The full-title cell holds the mark and the 24 characters of the title.
@@ -39,55 +39,55 @@ using grid::Cell;
 using grid::HAlign;
 using grid::Sheet;
 
-struct RowSpec {
+struct ChartRowSpec {
     int line = 0;  // 0: a heading
     const char* credit_union = "";
     const char* bank = "";
     bool centred = true;
 };
 
-RowSpec heading(const char* cu, const char* bank = nullptr) { return {0, cu, bank ? bank : cu, true}; }
-RowSpec sub_heading(const char* cu, const char* bank) { return {0, cu, bank, false}; }
-void add_lines(std::vector<RowSpec>& rows, int first, int last) {
+ChartRowSpec heading(const char* cu, const char* bank = nullptr) { return {0, cu, bank ? bank : cu, true}; }
+ChartRowSpec sub_heading(const char* cu, const char* bank) { return {0, cu, bank, false}; }
+void add_chart_lines(std::vector<ChartRowSpec>& rows, int first, int last) {
     for (int line = first; line <= last; ++line) rows.push_back({line});
 }
 
 // Grid row r is element r - 1.
-const std::vector<RowSpec>& chart_rows() {
-    static const std::vector<RowSpec> rows = [] {
-        std::vector<RowSpec> r;
+const std::vector<ChartRowSpec>& chart_rows() {
+    static const std::vector<ChartRowSpec> rows = [] {
+        std::vector<ChartRowSpec> r;
         r.push_back(heading("\nASSETS"));
-        add_lines(r, 1, 1);
+        add_chart_lines(r, 1, 1);
         r.push_back(heading("\nFIXED-RATE LOANS"));
-        add_lines(r, 2, 26);
+        add_chart_lines(r, 2, 26);
         r.push_back(heading("\nVARIABLE-RATE LOANS"));
-        add_lines(r, 27, 47);
+        add_chart_lines(r, 27, 47);
         r.push_back(heading("\nINVESTMENTS"));
         r.push_back(sub_heading("\nA. FIXED-RATE BONDS & CDs", "\nA. FIXED-RATE BONDS"));
-        add_lines(r, 48, 54);
+        add_chart_lines(r, 48, 54);
         r.push_back(sub_heading("\nB. FIXED-RATE MBS", "\nB. FIXED-RATE MORTGAGE & \nASSET-BACKED SECURITIES"));
-        add_lines(r, 55, 58);
+        add_chart_lines(r, 55, 58);
         r.push_back(sub_heading("C. VAR-RATE O/N, BONDS & CDS", "C. VAR-RATE O/N, BONDS "));
-        add_lines(r, 59, 63);
+        add_chart_lines(r, 59, 63);
         r.push_back(sub_heading("\nD. VAR-RATE MBS", "\nD. VAR-RATE MORTGAGE &\nASSET-BACKED SECURITIES"));
-        add_lines(r, 64, 69);
+        add_chart_lines(r, 64, 69);
         r.push_back(heading("\nOTHER ASSETS"));
-        add_lines(r, 70, 80);
+        add_chart_lines(r, 70, 80);
         r.push_back(heading("\nLIABILITIES & CAPITAL"));
         r.push_back(heading("\nSHARE DRAFT ACCOUNTS", "\nCHECKING ACCOUNTS"));
-        add_lines(r, 81, 85);
+        add_chart_lines(r, 81, 85);
         r.push_back(heading("\nSHARE ACCOUNTS", "\nSAVINGS ACCOUNTS"));
-        add_lines(r, 86, 91);
+        add_chart_lines(r, 86, 91);
         r.push_back(heading("\nMONEY MARKET ACCOUNTS"));
-        add_lines(r, 92, 97);
+        add_chart_lines(r, 92, 97);
         r.push_back(heading("\nCERTIFICATES"));
-        add_lines(r, 98, 104);
+        add_chart_lines(r, 98, 104);
         r.push_back(heading("\nBORROWED FUNDS"));
-        add_lines(r, 105, 111);
+        add_chart_lines(r, 105, 111);
         r.push_back(heading("\nOTHER LIABILITIES"));
-        add_lines(r, 112, 114);
+        add_chart_lines(r, 112, 114);
         r.push_back(heading("\nNET WORTH", "\nEQUITY CAPITAL"));
-        add_lines(r, 115, 119);
+        add_chart_lines(r, 115, 119);
         return r;
     }();
     return rows;
@@ -179,7 +179,7 @@ void ChartOfAccountsScreen::Impl::place_controls() {
 }
 
 void ChartOfAccountsScreen::Impl::resize() {
-    if (!part_open[kId]) return;
+    if (!part_open[kChartId]) return;
     const int height = form->height(), width = form->width();
     if (height > 655) {
         grid->move(grid->left(), grid->top(), grid->width(), height - 1150);
@@ -194,7 +194,7 @@ void ChartOfAccountsScreen::Impl::resize() {
 
 void ChartOfAccountsScreen::Impl::fill_rows() {
     Sheet& g = *grid;
-    const std::vector<RowSpec>& rows = chart_rows();
+    const std::vector<ChartRowSpec>& rows = chart_rows();
     const int n = row_count();
     g.set_max_cols(2);
     g.set_max_rows(n);
@@ -218,7 +218,7 @@ void ChartOfAccountsScreen::Impl::fill_rows() {
     g.set_col_width(kShortCol, 16);
 
     for (int row = 1; row <= n; ++row) {
-        const RowSpec& spec = rows[static_cast<std::size_t>(row - 1)];
+        const ChartRowSpec& spec = rows[static_cast<std::size_t>(row - 1)];
         if (spec.line == 0) {
             g.set_row_height(row, 20);
             g.update(grid::Block{0, row, 2, row}, [](Cell& c) { c.make_static(); });
@@ -329,8 +329,8 @@ void ChartOfAccountsScreen::Impl::write() {
         bytes += number + "," + full.substr(1) + "," + rt::fixed_width(g.text(kShortCol, row), kShortWidth) +
                  ",\r\n";
     }
-    if (line != finance_line_count) throw rt::RuntimeError(rt::err::bad_file_name, kFile);
-    rt::write_whole_file(rt::resolve(common::scenario_path(), kFile), bytes);
+    if (line != finance_line_count) throw rt::RuntimeError(rt::err::bad_file_name, kChartFile);
+    rt::write_whole_file(rt::resolve(common::scenario_path(), kChartFile), bytes);
 }
 
 bool ChartOfAccountsScreen::Impl::save_and_warn() {
@@ -342,7 +342,7 @@ bool ChartOfAccountsScreen::Impl::save_and_warn() {
 // ---- Public face -------------------------------------------------------------------
 
 ChartOfAccountsScreen::ChartOfAccountsScreen()
-    : GridBase("Finance_titles", kId, "FINANCIAL  CHART OF ACCOUNTS"), impl_(std::make_unique<Impl>(*this)) {
+    : GridBase("Finance_titles", kChartId, "FINANCIAL  CHART OF ACCOUNTS"), impl_(std::make_unique<Impl>(*this)) {
     impl_->build();
 }
 ChartOfAccountsScreen::~ChartOfAccountsScreen() = default;
@@ -352,7 +352,7 @@ forms::Control& ChartOfAccountsScreen::save_button() { return *impl_->save; }
 forms::Control& ChartOfAccountsScreen::close_button() { return *impl_->close; }
 
 int ChartOfAccountsScreen::row_of_line(int line) {
-    const std::vector<RowSpec>& rows = chart_rows();
+    const std::vector<ChartRowSpec>& rows = chart_rows();
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (rows[i].line == line && line != 0) return static_cast<int>(i) + 1;
     return 0;
@@ -374,24 +374,24 @@ void ChartOfAccountsScreen::write() { impl_->write(); }
 // ---- The module ----------------------------------------------------------------------
 
 namespace {
-constexpr const char* kWindow = "Finance_titles";
+constexpr const char* kChartWindow = "Finance_titles";
 std::unique_ptr<GridBase> make_chart() { return std::make_unique<ChartOfAccountsScreen>(); }
 }  // namespace
 
 ChartOfAccountsScreen* chart_of_accounts_screen() {
-    return dynamic_cast<ChartOfAccountsScreen*>(program_grid_of(kWindow));
+    return dynamic_cast<ChartOfAccountsScreen*>(program_grid_of(kChartWindow));
 }
 
-void open_finance_titles() { open_program_grid(kWindow, make_chart); }
+void open_finance_titles() { open_program_grid(kChartWindow, make_chart); }
 
-void destroy_finance_titles() { destroy_program_grid(kWindow); }
+void destroy_finance_titles() { destroy_program_grid(kChartWindow); }
 
 void save_finance_titles() {
     if (ChartOfAccountsScreen* screen = chart_of_accounts_screen(); screen && screen->is_open()) screen->write();
 }
 
 ScreenModule finance_titles_module() {
-    ScreenModule m = grid_base_module(kWindow, make_chart);
+    ScreenModule m = grid_base_module(kChartWindow, make_chart);
     // The chart lives in the scenario whatever the caller's data location:
     // the save-all writes it there and shows the warning itself.
     m.writer = [](const std::string&, Integer&) { save_finance_titles(); };

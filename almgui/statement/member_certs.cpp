@@ -32,8 +32,8 @@ const char* const certs_total_too_large_message =
 
 namespace {
 
-constexpr Screen kId = Screen::Member_certs;
-constexpr const char* kFile = "certs.dat";
+constexpr Screen kCertsId = Screen::Member_certs;
+constexpr const char* kCertsFile = "certs.dat";
 constexpr int kFirstLine = 98;  // column 1; column c is line 97 + c
 constexpr int kMonths = 60;
 constexpr std::int64_t kMaxAmount = 999999999;
@@ -133,15 +133,15 @@ void MemberCertsScreen::Impl::build() {
 Buckets MemberCertsScreen::Impl::read_file() const {
     Buckets b{};
     // A scenario without a distribution yet starts from zeros.
-    if (!common::data_file_exists(kFile)) return b;
-    auto in = common::open_data_file_in(kFile);
+    if (!common::data_file_exists(kCertsFile)) return b;
+    auto in = common::open_data_file_in(kCertsFile);
     for (int row = 1; row <= certs_bucket_count; ++row)
         for (int col = 1; col <= certs_line_count; ++col) {
             const double v = in.input_number_strict();
             // A damaged file is refused whole rather than shown rounded or cut.
             if (v < 0 || v > static_cast<double>(kMaxAmount) || v != std::floor(v))
                 throw rt::RuntimeError(rt::err::type_mismatch,
-                                       std::string(kFile) + ": bucket " + std::to_string(row) + " of line " +
+                                       std::string(kCertsFile) + ": bucket " + std::to_string(row) + " of line " +
                                            std::to_string(kFirstLine + col - 1) +
                                            " is not a whole number from 0 to 999,999,999");
             b[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = static_cast<std::int64_t>(v);
@@ -305,7 +305,7 @@ void MemberCertsScreen::Impl::zero_out_data() {
 
 bool MemberCertsScreen::Impl::save_reported() {
     bool written = false;
-    if (!save_reporting("Part 3 certificate distribution", [&] { written = write(kFile, true); })) return false;
+    if (!save_reporting("Part 3 certificate distribution", [&] { written = write(kCertsFile, true); })) return false;
     return written;
 }
 
@@ -350,7 +350,7 @@ bool MemberCertsScreen::Impl::write(const std::string& file_name, bool update_st
 // ---- Public face ----------------------------------------------------------------------
 
 MemberCertsScreen::MemberCertsScreen()
-    : GridBase("Member_certs", kId, "PART 3:   MEMBER CERTIFICATE MATURITY DISTRIBUTION"),
+    : GridBase("Member_certs", kCertsId, "PART 3:   MEMBER CERTIFICATE MATURITY DISTRIBUTION"),
       impl_(std::make_unique<Impl>()) {
     impl_->self = this;
     impl_->build();
@@ -488,7 +488,7 @@ bool MemberCertsScreen::write(const std::string& file_name, bool update_statemen
 // ---- The module -------------------------------------------------------------------------
 
 namespace {
-constexpr const char* kWindow = "Member_certs";
+constexpr const char* kCertsWindow = "Member_certs";
 std::unique_ptr<GridBase> make_certs() { return std::make_unique<MemberCertsScreen>(); }
 MemberCertsScreen* open_certs() {
     MemberCertsScreen* screen = member_certs_screen();
@@ -496,11 +496,11 @@ MemberCertsScreen* open_certs() {
 }
 }  // namespace
 
-MemberCertsScreen* member_certs_screen() { return dynamic_cast<MemberCertsScreen*>(program_grid_of(kWindow)); }
+MemberCertsScreen* member_certs_screen() { return dynamic_cast<MemberCertsScreen*>(program_grid_of(kCertsWindow)); }
 
-void open_member_certs() { open_program_grid(kWindow, make_certs); }
+void open_member_certs() { open_program_grid(kCertsWindow, make_certs); }
 
-void destroy_member_certs() { destroy_program_grid(kWindow); }
+void destroy_member_certs() { destroy_program_grid(kCertsWindow); }
 
 bool save_pt_3(const std::string& file_name) {
     MemberCertsScreen* screen = open_certs();
@@ -508,7 +508,7 @@ bool save_pt_3(const std::string& file_name) {
 }
 
 ScreenModule member_certs_module() {
-    ScreenModule m = grid_base_module(kWindow, make_certs);
+    ScreenModule m = grid_base_module(kCertsWindow, make_certs);
     m.writer = [](const std::string& file_name, Integer& status) {
         if (!save_pt_3(file_name)) status = -1;
     };

@@ -20,7 +20,7 @@ QWidget* owner() {
     return main_window();
 }
 
-QString title_of(const std::string& title) {
+QString box_title(const std::string& title) {
     return qs(title.empty() ? dialogs::default_title() : title);
 }
 
@@ -81,7 +81,7 @@ dialogs::Answer QtDialogs::message_box(const dialogs::Box& box) {
     using dialogs::Answer;
     using dialogs::Buttons;
     LineBox mb(owner());
-    mb.setWindowTitle(title_of(box.title));
+    mb.setWindowTitle(box_title(box.title));
     mb.setTextFormat(Qt::PlainText);
     mb.setText(qs(box.text));
     switch (box.icon) {
@@ -132,7 +132,7 @@ dialogs::Answer QtDialogs::message_box(const dialogs::Box& box) {
 
 std::optional<std::string> QtDialogs::input_box(const dialogs::InputRequest& r) {
     bool ok = false;
-    QString text = QInputDialog::getText(owner(), title_of(r.title), qs(r.prompt), QLineEdit::Normal,
+    QString text = QInputDialog::getText(owner(), box_title(r.title), qs(r.prompt), QLineEdit::Normal,
                                          qs(r.default_text), &ok);
     if (!ok) return std::nullopt;
     return cp(text);

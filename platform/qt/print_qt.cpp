@@ -59,7 +59,7 @@ private:
     mutable std::map<int, QImage> devices_;
 };
 
-QPageLayout::Orientation to_qt(print::Orientation o) {
+QPageLayout::Orientation qt_orientation(print::Orientation o) {
     return o == print::Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
@@ -75,11 +75,11 @@ public:
 
 protected:
     void start_first_page(QPainter& painter, print::Orientation orientation) override {
-        printer_->setPageOrientation(to_qt(orientation));
+        printer_->setPageOrientation(qt_orientation(orientation));
         if (!painter.begin(printer_.get())) throw rt::RuntimeError(print::err::printer_error, "cannot start the job");
     }
     void start_next_page(print::Orientation orientation) override {
-        printer_->setPageOrientation(to_qt(orientation));
+        printer_->setPageOrientation(qt_orientation(orientation));
         if (!printer_->newPage()) throw rt::RuntimeError(print::err::printer_error, "cannot start a page");
     }
     void deliver() override {}
@@ -97,7 +97,7 @@ public:
         dpi_ = probe.resolution();
         for (auto o : {print::Orientation::Portrait, print::Orientation::Landscape}) {
             QPageLayout layout = probe.pageLayout();
-            layout.setOrientation(to_qt(o));
+            layout.setOrientation(qt_orientation(o));
             QRectF area = layout.paintRect(QPageLayout::Point);
             print::PageSetup& p = o == print::Orientation::Portrait ? portrait_ : landscape_;
             p.orientation = o;

@@ -32,7 +32,7 @@ std::vector<std::string> grep(const std::string& log, const std::string& prefix)
 
 // ---- Golden logs, one per family of codes ---------------------------------
 
-struct GoldenCase {
+struct JobGoldenCase {
     const char* name;
     const char* fixture;
     bool page_numbers;
@@ -41,10 +41,10 @@ struct GoldenCase {
     bool pdf;
 };
 
-class TypesetterGolden : public ::testing::TestWithParam<GoldenCase> {};
+class TypesetterGolden : public ::testing::TestWithParam<JobGoldenCase> {};
 
 TEST_P(TypesetterGolden, LogMatches) {
-    const GoldenCase& c = GetParam();
+    const JobGoldenCase& c = GetParam();
     TypesetterRig rig;
     rig.settings(c.page_numbers, c.shading);
     rig.typesetter.report_font_name = c.font;
@@ -52,7 +52,7 @@ TEST_P(TypesetterGolden, LogMatches) {
     expect_typesetter_golden(std::string(c.name) + ".log", rig.print_fixture(c.fixture));
 }
 
-const GoldenCase kGoldenCases[] = {
+const JobGoldenCase kGoldenCases[] = {
     {"layout_pitch", "layout_pitch.rpt", false, false, "SansMono", false},
     {"shading_on", "shading.rpt", false, true, "SansMono", false},
     {"shading_off", "shading.rpt", false, false, "SansMono", false},
@@ -157,7 +157,7 @@ TEST(Typesetter, BoldCodeIsIgnoredWhilePrintingToPdf) {
 
 // ---- Centring, right alignment, back one ----------------------------------------
 
-double x_of(const std::string& text_line) {
+double job_x_of(const std::string& text_line) {
     // "Text x,y "..."
     return std::stod(text_line.substr(5, text_line.find(',') - 5));
 }
@@ -168,10 +168,10 @@ TEST(Typesetter, CentredSpanPutsTheTextsMiddleOnTheLinesMiddle) {
     auto texts = grep(log, "Text ");
     ASSERT_EQ(texts.size(), 3u) << log;
     // 960 + 9600/2 is the line's middle; 11 characters of 120 twips.
-    EXPECT_NEAR(x_of(texts[0]) + 11 * 120 / 2.0, 960 + 4800, 60);
+    EXPECT_NEAR(job_x_of(texts[0]) + 11 * 120 / 2.0, 960 + 4800, 60);
     // "\l" makes the span one character narrower: the start moves right by half
     // a character, which the whole-blank rounding turns into 0 or 1 blank.
-    double shift = x_of(texts[1]) - x_of(texts[0]);
+    double shift = job_x_of(texts[1]) - job_x_of(texts[0]);
     EXPECT_TRUE(shift == 0 || std::abs(shift - 120) < 0.01) << shift;
 }
 
@@ -181,7 +181,7 @@ TEST(Typesetter, CentringLeftOfTheCurrentPositionPrintsNoBlanks) {
     std::string log = rig.print("\\W80 \r\n" + text + "\\C" + text + "\\c\r\n");
     auto texts = grep(log, "Text ");
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_NEAR(x_of(texts[1]), 960 + 70 * 120, 0.01);
+    EXPECT_NEAR(job_x_of(texts[1]), 960 + 70 * 120, 0.01);
 }
 
 TEST(Typesetter, RightAlignEndsTheRestOfTheLineAtTheRightEdge) {
@@ -190,7 +190,7 @@ TEST(Typesetter, RightAlignEndsTheRestOfTheLineAtTheRightEdge) {
     auto texts = grep(log, "Text ");
     ASSERT_EQ(texts.size(), 2u);
     // "Page \B12\b" is 11 characters, 4 of them codes: 7 visible.
-    EXPECT_NEAR(x_of(texts[0]), 960 + 9600 - 7 * 120, 0.01);
+    EXPECT_NEAR(job_x_of(texts[0]), 960 + 9600 - 7 * 120, 0.01);
 }
 
 // ---- Shaded blocks, lines that do not advance ------------------------------------
@@ -336,7 +336,7 @@ TEST(Typesetter, UnknownCodeIsDroppedAndDigitsAfterANonLayoutLetterAreText) {
     std::string log = rig.print("\\W80 \r\na\\qb\\B125 Title\r\n");
     auto t = grep(log, "Text ");
     ASSERT_EQ(t.size(), 3u) << log;
-    EXPECT_NEAR(x_of(t[1]) - x_of(t[0]), 120, 0.01);  // "b" right after "a"
+    EXPECT_NEAR(job_x_of(t[1]) - job_x_of(t[0]), 120, 0.01);  // "b" right after "a"
     EXPECT_NE(t[2].find("\"125 Title\""), std::string::npos) << t[2];
 }
 

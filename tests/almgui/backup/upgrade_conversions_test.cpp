@@ -12,7 +12,7 @@ using test::fixture;
 using test::golden;
 using test::read_bytes;
 
-std::string converted(Conversion conversion, const std::string& input) {
+std::string converted_by(Conversion conversion, const std::string& input) {
     rt::TextReader in = rt::TextReader::from_bytes(input, "input");
     UpgradeWriter out;
     conversion(in, out);
@@ -53,7 +53,7 @@ class FileConversion : public ::testing::TestWithParam<ConversionCase> {};
 TEST_P(FileConversion, MatchesGoldenByteForByte) {
     const ConversionCase& c = GetParam();
     EXPECT_BYTES_EQ(read_bytes(golden(std::string("upgrade/") + c.output)),
-                    converted(c.conversion, read_bytes(fixture(std::string("upgrade/") + c.input))));
+                    converted_by(c.conversion, read_bytes(fixture(std::string("upgrade/") + c.input))));
 }
 
 // Half a file is what a write cut short leaves; the conversion must stop on it
@@ -62,7 +62,7 @@ TEST_P(FileConversion, InputCutInHalf_StopsWithInputPastEnd) {
     const ConversionCase& c = GetParam();
     const std::string input = read_bytes(fixture(std::string("upgrade/") + c.input));
     try {
-        converted(c.conversion, input.substr(0, input.size() / 2));
+        converted_by(c.conversion, input.substr(0, input.size() / 2));
         ADD_FAILURE() << "no error";
     } catch (const rt::RuntimeError& e) {
         EXPECT_EQ(e.number(), rt::err::input_past_end);
@@ -124,13 +124,13 @@ TEST(SplitShockIndex, TwentySixLines_StopsWithInputPastEnd) {
 TEST(Feeexp2Rows, FirstPairIsWrittenTwiceAndTheOthersOnce) {
     // The row of the worked example: (1, 2.5), (0, 3), (1, 4), (0, 5), (1, 6).
     const std::string zeros = " 0  0  0  0  0  0  0  0  0  0 \r\n";
-    const std::string out = converted(widen_feeexp2_rows, " 1  2.5  0  3  1  4  0  5  1  6 \r\n" + zeros + zeros + zeros);
+    const std::string out = converted_by(widen_feeexp2_rows, " 1  2.5  0  3  1  4  0  5  1  6 \r\n" + zeros + zeros + zeros);
     EXPECT_EQ(out.substr(0, out.find("\r\n")), " 1   2.5   1   2.5   0   3   1   4   0   5   1   6   ");
 }
 
 TEST(StagingFiles, EmptyStagingFileStaysEmpty) {
-    EXPECT_EQ(converted(widen_part1g_staging, ""), "");
-    EXPECT_EQ(converted(widen_part1h_staging, ""), "");
+    EXPECT_EQ(converted_by(widen_part1g_staging, ""), "");
+    EXPECT_EQ(converted_by(widen_part1h_staging, ""), "");
 }
 
 }  // namespace

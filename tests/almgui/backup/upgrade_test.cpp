@@ -26,7 +26,7 @@ using test::read_bytes;
 
 using Files = std::map<std::string, std::string>;
 
-Files files_of(const fs::path& folder) {
+Files upgraded_files_of(const fs::path& folder) {
     Files files;
     for (const auto& entry : fs::directory_iterator(folder)) {
         if (entry.is_regular_file()) files[entry.path().filename().string()] = read_bytes(entry.path());
@@ -72,7 +72,7 @@ protected:
 
     void copy_folder(const std::string& fixture_name, const std::string& folder) {
         fs::create_directory(dir / folder);
-        for (const auto& [name, bytes] : files_of(fixture("upgrade/" + fixture_name))) dir.write(folder + "/" + name, bytes);
+        for (const auto& [name, bytes] : upgraded_files_of(fixture("upgrade/" + fixture_name))) dir.write(folder + "/" + name, bytes);
     }
     // Scenario 1 from a fixture, at another version when one is given.
     void scenario(const std::string& fixture_name, const std::string& version = {}) {
@@ -81,7 +81,7 @@ protected:
     }
     void put(const std::string& name, const std::string& bytes) { dir.write("ALM01/" + name, bytes); }
     std::string get(const std::string& name) { return dir.read("ALM01/" + name); }
-    Files scenario_files() { return files_of(dir / "ALM01"); }
+    Files scenario_files() { return upgraded_files_of(dir / "ALM01"); }
     std::vector<std::string> log_lines() {
         std::vector<std::string> lines;
         if (!fs::exists(dir / "vorsklog.log")) return lines;
@@ -147,7 +147,7 @@ TEST_F(Upgrade, At1018_ChangesNothingAndOpeningFallsBackToTheDefault) {
     }
     EXPECT_EQ(current_scenario, 0);
     EXPECT_EQ(read_data_version(), 1027);
-    EXPECT_EQ(files_of(dir / "ALM01"), before);
+    EXPECT_EQ(upgraded_files_of(dir / "ALM01"), before);
     EXPECT_EQ(user.boxes().size(), 1u);
 }
 
@@ -157,7 +157,7 @@ TEST_F(Upgrade, From936_EndsAt1027WithEveryFileAsGolden) {
     scenario("scenario_936");
     const UpgradeResult result = update_scenario_data();
     ASSERT_TRUE(result.ok) << result.message;
-    const Files expected = files_of(golden("upgrade/from_936"));
+    const Files expected = upgraded_files_of(golden("upgrade/from_936"));
     const Files actual = scenario_files();
     for (const auto& [name, bytes] : expected) {
         ASSERT_TRUE(actual.count(name)) << name << " missing";
@@ -467,7 +467,7 @@ TEST_F(Upgrade, FilesTheStepsLeaveAsTheyWere_AreNotRewritten) {
     EXPECT_NE(inode("shock.dat"), shock);
 }
 
-const char* const reminder_910 =
+const char* const upgrade_reminder_910 =
     "Data has been restored from Ver 9.2. Run an analysis before viewing or printing reports. Report format has "
     "changed.";
 
@@ -486,7 +486,7 @@ TEST_F(Upgrade, TheOpeningsUnit_SyncsWhatItReplacesAndItsJournal_NotItsCopies) {
         SCOPED_TRACE(c.fixture);
         fs::remove_all(dir / "ALM01");
         scenario(c.fixture);
-        user.answer_when(reminder_910, dialogs::Answer::OK);
+        user.answer_when(upgrade_reminder_910, dialogs::Answer::OK);
         const Files before = scenario_files();
         const long syncs = rt::syncs_so_far();
         ASSERT_TRUE(update_scenario_data().ok);
@@ -569,7 +569,7 @@ namespace {
 // The scenario's files without the temporaries a killed writer leaves (the
 // start-up removes those, and they are never read as data).
 Files data_files_of(const fs::path& folder) {
-    Files files = files_of(folder);
+    Files files = upgraded_files_of(folder);
     std::erase_if(files, [](const auto& f) { return f.first.starts_with(".~tsy."); });
     return files;
 }
@@ -583,7 +583,7 @@ int upgrade_killed_at(int n, dialogs::ScriptedUser& user) {
     if (child == 0) {
         user.clear_log();
         user.on_unexpected([](const std::string&) { ::_exit(40); });
-        user.answer_when(reminder_910, dialogs::Answer::OK);
+        user.answer_when(upgrade_reminder_910, dialogs::Answer::OK);
         rt::end_at_nth_replace_for_tests(n, [&user] { ::_exit(user.boxes().empty() ? 10 : 11); });
         const UpgradeResult result = update_scenario_data();
         ::_exit(!result.ok ? 30 : user.boxes().empty() ? 20 : 21);
@@ -598,7 +598,7 @@ protected:
     // The folder an upgrade that nothing interrupted leaves.
     Files upgraded_from(const std::string& fixture_name) {
         scenario(fixture_name);
-        user.answer_when(reminder_910, dialogs::Answer::OK);
+        user.answer_when(upgrade_reminder_910, dialogs::Answer::OK);
         const UpgradeResult result = update_scenario_data();
         EXPECT_TRUE(result.ok) << result.message;
         Files files = data_files_of(dir / "ALM01");
@@ -614,7 +614,7 @@ protected:
         rt::remove_stale_temporaries((dir / "ALM01").string());
         dialogs::ScriptedUser reopening;
         reopening.on_unexpected([](const std::string& what) { ADD_FAILURE() << what; });
-        reopening.answer_when(reminder_910, dialogs::Answer::OK);
+        reopening.answer_when(upgrade_reminder_910, dialogs::Answer::OK);
         reopening.install();
         const UpgradeResult result = update_scenario_data();
         EXPECT_TRUE(result.ok) << result.message;
@@ -650,7 +650,7 @@ TEST_F(KilledUpgrade, AtEveryFileReplaced_ReopeningEndsAsTheUninterruptedUpgrade
         ++kills;
         const int reminders = (child == 11 ? 1 : 0) + reopen_counting_reminders();
         EXPECT_EQ(reminders, 1);
-        const Files reopened = files_of(dir / "ALM01");
+        const Files reopened = upgraded_files_of(dir / "ALM01");
         if (reopened != upgraded) {
             for (const auto& [name, bytes] : upgraded) {
                 SCOPED_TRACE(name);
@@ -681,11 +681,11 @@ TEST_F(KilledUpgrade, JournalThatIsNotThisDatas_RefusesTheScenarioAndChangesNoth
         SCOPED_TRACE(c.what);
         fresh("scenario_936");
         put(step_journal_name, c.journal);
-        const Files before = files_of(dir / "ALM01");
+        const Files before = upgraded_files_of(dir / "ALM01");
         const UpgradeResult result = update_scenario_data();
         EXPECT_FALSE(result.ok);
         EXPECT_NE(result.message.find("was interrupted"), std::string::npos) << result.message;
-        EXPECT_EQ(files_of(dir / "ALM01"), before);
+        EXPECT_EQ(upgraded_files_of(dir / "ALM01"), before);
     }
 }
 
@@ -697,7 +697,7 @@ TEST_F(KilledUpgrade, ResetsOwedFromAnEarlierOpening_ArePaidOnceWhenTheUpgradeCo
     // later version with the resets still owed.
     scenario("scenario_936", "1020");
     put(resets_pending_name, "920\r\n");
-    user.answer_when(reminder_910, dialogs::Answer::OK);
+    user.answer_when(upgrade_reminder_910, dialogs::Answer::OK);
     ASSERT_TRUE(update_scenario_data().ok);
     EXPECT_EQ(user.boxes().size(), 1u);
     EXPECT_BYTES_EQ(read_bytes(golden("upgrade/index_defaults.dat")), get("index.dat"));

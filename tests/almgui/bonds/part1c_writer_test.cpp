@@ -17,7 +17,7 @@ using test_rig::flip_bond;
 using test_rig::line_of;
 using test_rig::plain;
 using test_rig::VrBond;
-namespace c = part1c_col;
+namespace p1c = part1c_col;
 
 // LIBOR 1 month 5, 3 months 4.5, 6 months 4, 1 year 3.5.
 constexpr const char* kIndexFile =
@@ -167,7 +167,7 @@ TEST_F(Part1cWriter, RangeBondII_EffectiveMarginPlusLiborWithinTheRangeBoundsInc
     }
 }
 
-struct RowCase {
+struct Part1cRowCase {
     const char* name;
     std::function<void(VrBond&)> change;
     const char* message;  // nullptr: accepted
@@ -177,19 +177,19 @@ struct RowCase {
     std::function<void()> after_open = {};
 };
 
-std::vector<RowCase> row_cases() {
+std::vector<Part1cRowCase> part1c_row_cases() {
     auto flips = [](VrBond& b, int type) {
         b = flip_bond(b.id, type, 1, 1, 8, 0);
     };
     return {
-        {"MaturityNoDate", [](VrBond& b) { b.mm = 0; }, "The Maturity Date is not a valid date", c::maturity},
+        {"MaturityNoDate", [](VrBond& b) { b.mm = 0; }, "The Maturity Date is not a valid date", p1c::maturity},
         // A maturity on the statement date loads red; the writer's own check
         // is seen with a statement date that moved onto it since.
         {"MaturityOnTheStatementDate", [](VrBond& b) { b.yy = 9; },
-         "Maturity Date must be later than Financial Statement Date.", c::maturity, c::maturity, false,
+         "Maturity Date must be later than Financial Statement Date.", p1c::maturity, p1c::maturity, false,
          [] { statement_date_key = 20090630; }},
         {"Maturity721Months", [](VrBond& b) { b.mm = 1, b.dd = 1, b.yy = 66; },
-         "Maturity Date cannot be more than 60 years from financial statement date.", c::maturity, c::maturity},
+         "Maturity Date cannot be more than 60 years from financial statement date.", p1c::maturity, p1c::maturity},
         {"Maturity720MonthsLastDay", [](VrBond& b) { b.mm = 12, b.dd = 31, b.yy = 65; }, nullptr},
         {"FlipLaterInTheMaturitysMonth",
          [&](VrBond& b) {
@@ -202,19 +202,19 @@ std::vector<RowCase> row_cases() {
              flips(b, vr_type::fixed_to_float);
              b.mm = 6, b.dd = 15, b.fm = 7, b.fd = 1, b.fy = 10;
          },
-         "Flip Date cannot be later than Maturity Date.", c::flip, c::flip},
+         "Flip Date cannot be later than Maturity Date.", p1c::flip, p1c::flip},
         {"FloatToFixedFlipAfterMaturity",
          [&](VrBond& b) {
              flips(b, vr_type::float_to_fixed);
              b.fm = 1, b.fd = 1, b.fy = 11;
          },
-         "Flip Date cannot be later than Maturity Date.", c::flip, c::flip},
+         "Flip Date cannot be later than Maturity Date.", p1c::flip, p1c::flip},
         {"CallableFirstCallAfterMaturity",
          [&](VrBond& b) {
              flips(b, vr_type::float_to_fixed);
              b.callable = 1, b.call_type = 5, b.cm = 7, b.cd = 1, b.cy = 10;
          },
-         "First Call Date cannot be later than Maturity Date.", c::first_call, c::first_call},
+         "First Call Date cannot be later than Maturity Date.", p1c::first_call, p1c::first_call},
         {"CallableRangeBondIFirstCallOnMaturity",
          [](VrBond& b) {
              b = range_bond_2(b.id, 1, 4, 6);
@@ -240,13 +240,13 @@ std::vector<RowCase> row_cases() {
              b = range_bond_2(b.id, 1, 4, 6);
              b.caps = {{1, 1, 8, 8, 8}, {7, 1, 10, 9, 9}};
          },
-         "All Cap dates must be on or before Maturity Date.", 0, c::cap_table, true},
+         "All Cap dates must be on or before Maturity Date.", 0, p1c::cap_table, true},
         {"SingleCapAfterMaturity",
          [&](VrBond& b) {
              flips(b, vr_type::float_to_fixed);
              b.caps = {{7, 1, 10, 8, 8}};
          },
-         "All Cap dates must be on or before Maturity Date.", 0, c::cap_table, true},
+         "All Cap dates must be on or before Maturity Date.", 0, p1c::cap_table, true},
         {"SingleCapOnMaturity",
          [&](VrBond& b) {
              flips(b, vr_type::float_to_fixed);
@@ -263,7 +263,7 @@ std::vector<RowCase> row_cases() {
 }
 
 TEST_F(Part1cWriter, RowChecks_FirstFailureRefusesWithItsMessageMarksTheRowAndWritesNothing) {
-    for (const RowCase& k : row_cases()) {
+    for (const Part1cRowCase& k : part1c_row_cases()) {
         SCOPED_TRACE(k.name);
         VrBond bond = plain("CHECKED", vr_type::vr_bonds);
         k.change(bond);
@@ -291,8 +291,8 @@ TEST_F(Part1cWriter, RowChecks_FirstFailureRefusesWithItsMessageMarksTheRowAndWr
             EXPECT_EQ(vg().active_col(), k.active_col);
             EXPECT_EQ(vg().active_row(), 2);
         }
-        EXPECT_EQ(vg().cell(c::cap_table, 2).type() == grid::CellType::Button &&
-                      vg().cell(c::cap_table, 2).button_color() == grid::kRed,
+        EXPECT_EQ(vg().cell(p1c::cap_table, 2).type() == grid::CellType::Button &&
+                      vg().cell(p1c::cap_table, 2).button_color() == grid::kRed,
                   k.button_red);
     }
 }
@@ -301,7 +301,7 @@ TEST_F(Part1cWriter, CapsOutOfOrderWithTheCapTableOpen_TurnItsLaterDateCellRed) 
     VrBond b = flip_bond("FTF", vr_type::fixed_to_float, 1, 1, 8, 0);
     b.caps = {{1, 1, 7, 8, 8}, {3, 15, 8, 8, 8}, {3, 15, 8, 9, 9}};
     open_vr({b});
-    vg().user_click(c::cap_table, 1);
+    vg().user_click(p1c::cap_table, 1);
     VRLifeCap* table = cap_table_window();
     ASSERT_NE(table, nullptr);
     const Files before = files();
@@ -309,7 +309,7 @@ TEST_F(Part1cWriter, CapsOutOfOrderWithTheCapTableOpen_TurnItsLaterDateCellRed) 
     EXPECT_EQ(save(), -1);
     EXPECT_EQ(table->grid().back_color(1, 3), grid::kRed);
     EXPECT_NE(table->grid().back_color(1, 2), grid::kRed);
-    EXPECT_EQ(vg().cell(c::cap_table, 1).button_color(), grid::kRed);
+    EXPECT_EQ(vg().cell(p1c::cap_table, 1).button_color(), grid::kRed);
     EXPECT_EQ(files(), before);
 }
 
@@ -433,8 +433,8 @@ TEST_F(Part1cWriter, ComesWithTheModule_SaveAndTheRebuildWhileTheScreenIsClosed)
     for (const std::string& skipped : skipped_rebuilds()) EXPECT_EQ(skipped.find("Part 1C"), std::string::npos);
 
     VariableRateBonds& s = open_vr(mixed());
-    vg().user_enter(c::par, 1, "2000");
-    vg().user_enter(c::book, 1, "2000");
+    vg().user_enter(p1c::par, 1, "2000");
+    vg().user_enter(p1c::book, 1, "2000");
     rebuild_totals_closed_pt_1();  // the screen owns its lines while it is open
     EXPECT_EQ(line_of(scenario_bytes("finance.dat"), 59), " 1000 ");
     s.save();

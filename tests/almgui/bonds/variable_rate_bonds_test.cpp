@@ -17,7 +17,7 @@ namespace {
 using dialogs::Answer;
 using test_rig::num;
 using test_rig::pad;
-namespace c = part1c_col;
+namespace p1c = part1c_col;
 
 using test_rig::flip_bond;
 using test_rig::plain;
@@ -32,46 +32,46 @@ TEST_F(Part1C, Form_PlainTypesOpenShortAndTheFirstFancyTypeSwitchesToLongAtTheEn
     EXPECT_FALSE(s.long_form());
     EXPECT_EQ(s.section_label().caption(),
               "C. VARIABLE-RATE OVERNIGHT, BONDS , CDs,  Fixed to Float  && Float to Fixed");  // "&" shown, no access key
-    for (int col = c::first_long; col <= c::last_long; ++col) EXPECT_EQ(vg().col_width(col), 0) << col;
+    for (int col = p1c::first_long; col <= p1c::last_long; ++col) EXPECT_EQ(vg().col_width(col), 0) << col;
     EXPECT_EQ(vg().row_height(0), 40);
-    EXPECT_EQ(vg().text(c::id, 0), "\nID No.\nor\nCUSIP*");
+    EXPECT_EQ(vg().text(p1c::id, 0), "\nID No.\nor\nCUSIP*");
     const int short_width = s.form().width();
 
     pick_type(1, vr_type::fixed_to_float);
     EXPECT_TRUE(s.long_form());
-    EXPECT_EQ(vg().col_width(c::flip), 10);
-    EXPECT_EQ(vg().col_width(c::risk_weight), 0);  // credit-union edition
+    EXPECT_EQ(vg().col_width(p1c::flip), 10);
+    EXPECT_EQ(vg().col_width(p1c::risk_weight), 0);  // credit-union edition
     EXPECT_GT(s.form().width(), short_width);      // laid out again
-    for (int col : {c::libor_type, c::flip, c::coupon_margin, c::effective_margin, c::callable})
+    for (int col : {p1c::libor_type, p1c::flip, p1c::coupon_margin, p1c::effective_margin, p1c::callable})
         EXPECT_EQ(vbg(col, 1), grid::kRed) << col;
-    EXPECT_EQ(vg().cell(c::cap_table, 1).button_text(), "NO");
-    EXPECT_EQ(vg().cell(c::cap_table, 1).button_color(), grid::kRed);
-    for (int col : {c::repricing, c::range_min, c::out_of_range_yield, c::call_type, c::first_call})
+    EXPECT_EQ(vg().cell(p1c::cap_table, 1).button_text(), "NO");
+    EXPECT_EQ(vg().cell(p1c::cap_table, 1).button_color(), grid::kRed);
+    for (int col : {p1c::repricing, p1c::range_min, p1c::out_of_range_yield, p1c::call_type, p1c::first_call})
         EXPECT_TRUE(not_applicable(col, 1)) << col;
     // Coupon and yield applied already: they keep their values.
-    EXPECT_EQ(vg().value(c::coupon, 1), "4");
+    EXPECT_EQ(vg().value(p1c::coupon, 1), "4");
 
     pick_type(1, vr_type::vr_bonds);
     EXPECT_FALSE(s.long_form());
-    EXPECT_EQ(vbg(c::repricing, 1), grid::kRed);
-    EXPECT_TRUE(not_applicable(c::cap_table, 1));
+    EXPECT_EQ(vbg(p1c::repricing, 1), grid::kRed);
+    EXPECT_TRUE(not_applicable(p1c::cap_table, 1));
 
     // Deleting the only fancy row leaves the long form until the next change.
     pick_type(3, vr_type::range_bond_1);
     user.answer(Answer::Yes);
     s.delete_row();
     EXPECT_TRUE(s.long_form());
-    vg().user_enter(c::id, 1, "A1X");
+    vg().user_enter(p1c::id, 1, "A1X");
     EXPECT_FALSE(s.long_form());
 }
 
 // The applicability table: after a type is picked (on a new row) and after
 // a row of that type is loaded, each of columns 8-24 applies or not.
 TEST_F(Part1C, Applicability_EveryTypeOpensItsOwnColumnsOnANewRowAndALoadedOne) {
-    const int cols[] = {c::coupon,        c::yield,           c::repricing,        c::libor_type,
-                        c::flip,          c::range_min,       c::range_max,        c::coupon_margin,
-                        c::effective_margin, c::out_of_range_coupon, c::out_of_range_yield, c::cap_table,
-                        c::callable,      c::call_type,       c::first_call};
+    const int cols[] = {p1c::coupon,        p1c::yield,           p1c::repricing,        p1c::libor_type,
+                        p1c::flip,          p1c::range_min,       p1c::range_max,        p1c::coupon_margin,
+                        p1c::effective_margin, p1c::out_of_range_coupon, p1c::out_of_range_yield, p1c::cap_table,
+                        p1c::callable,      p1c::call_type,       p1c::first_call};
     // One flag per column above: 1 applies, 0 does not.
     const struct {
         int type;
@@ -96,15 +96,15 @@ TEST_F(Part1C, Applicability_EveryTypeOpensItsOwnColumnsOnANewRowAndALoadedOne) 
                 EXPECT_FALSE(vg().locked(cols[i], row));
             }
             // A new row's cells that apply are still to be entered (red).
-            if (applies && cols[i] != c::cap_table) { EXPECT_EQ(vbg(cols[i], 2), grid::kRed); }
-            if (applies && cols[i] != c::cap_table) { EXPECT_NE(vbg(cols[i], 1), grid::kRed); }
+            if (applies && cols[i] != p1c::cap_table) { EXPECT_EQ(vbg(cols[i], 2), grid::kRed); }
+            if (applies && cols[i] != p1c::cap_table) { EXPECT_NE(vbg(cols[i], 1), grid::kRed); }
         }
         EXPECT_EQ(s.long_form(), k.type >= 4);
         // The cap button: "YES" on the loaded row, "NO" on red once the type is picked.
         if (type_has_caps(k.type)) {
-            EXPECT_EQ(vg().cell(c::cap_table, 1).button_text(), "YES");
-            EXPECT_EQ(vg().cell(c::cap_table, 2).button_text(), "NO");
-            EXPECT_EQ(vg().cell(c::cap_table, 2).button_color(), grid::kRed);
+            EXPECT_EQ(vg().cell(p1c::cap_table, 1).button_text(), "YES");
+            EXPECT_EQ(vg().cell(p1c::cap_table, 2).button_text(), "NO");
+            EXPECT_EQ(vg().cell(p1c::cap_table, 2).button_color(), grid::kRed);
         }
         user.answer(Answer::No);
         ASSERT_TRUE(s.close());
@@ -116,75 +116,75 @@ TEST_F(Part1C, RangeBondII_SwitchedToRangeBondIGetsRedRateCellsHoldingZeroAndKee
     b.range_min = 4;
     b.range_max = 6;
     open_vr({b});
-    EXPECT_TRUE(not_applicable(c::coupon, 1));
-    EXPECT_TRUE(not_applicable(c::yield, 1));
+    EXPECT_TRUE(not_applicable(p1c::coupon, 1));
+    EXPECT_TRUE(not_applicable(p1c::yield, 1));
     EXPECT_EQ(caps_of_row(1).count, 2);
 
     pick_type(1, vr_type::range_bond_1);
-    for (int col : {c::coupon, c::yield}) {
+    for (int col : {p1c::coupon, p1c::yield}) {
         EXPECT_EQ(vg().cell_type(col, 1), grid::CellType::Float);
         EXPECT_EQ(vg().cell(col, 1).decimals(), 2);
         EXPECT_EQ(vg().value(col, 1), "0");
         EXPECT_EQ(vbg(col, 1), grid::kRed);
         EXPECT_EQ(vg().fore_color(col, 1), grid::kBlack);  // no longer dark grey text
     }
-    EXPECT_TRUE(not_applicable(c::cap_table, 1));
+    EXPECT_TRUE(not_applicable(p1c::cap_table, 1));
     EXPECT_EQ(caps_of_row(1).count, 2);  // in the arrays still
 
     // A type that carries caps starts its schedule empty.
     pick_type(1, vr_type::float_to_fixed);
     EXPECT_EQ(caps_of_row(1).count, 0);
-    EXPECT_EQ(vg().cell(c::cap_table, 1).button_text(), "NO");
+    EXPECT_EQ(vg().cell(p1c::cap_table, 1).button_text(), "NO");
 }
 
 TEST_F(Part1C, CellRules_DatesFactorsAndTheCallableChoice) {
     open_vr({flip_bond("F4", vr_type::fixed_to_float, 3, 1, 9, 1)});
     user.answer(Answer::OK);
-    vg().user_enter(c::flip, 1, "");
-    EXPECT_EQ(vbg(c::flip, 1), grid::kRed);
+    vg().user_enter(p1c::flip, 1, "");
+    EXPECT_EQ(vbg(p1c::flip, 1), grid::kRed);
     EXPECT_EQ(user.texts().back(), "The Flip Date is invalid.");
-    vg().user_enter(c::flip, 1, "04-15-09");
-    EXPECT_EQ(vbg(c::flip, 1), grid::kYellow);
+    vg().user_enter(p1c::flip, 1, "04-15-09");
+    EXPECT_EQ(vbg(p1c::flip, 1), grid::kYellow);
 
     const int beeps = forms::app().beeps();
     user.answer(Answer::OK);
-    vg().user_enter(c::maturity, 1, "12-31-05");  // the statement date
-    EXPECT_EQ(vbg(c::maturity, 1), grid::kRed);
+    vg().user_enter(p1c::maturity, 1, "12-31-05");  // the statement date
+    EXPECT_EQ(vbg(p1c::maturity, 1), grid::kRed);
     EXPECT_EQ(forms::app().beeps() - beeps, 1);
     EXPECT_EQ(user.texts().back(), "The Maturity Date must be after the Financial Statement Date.");
 
-    vg().user_enter(c::rsf, 1, "2.01");
-    EXPECT_TRUE(vg().cell(c::rsf, 1).is_empty());
-    EXPECT_EQ(vbg(c::rsf, 1), grid::kRed);
-    vg().user_enter(c::rsf, 1, "-2");
-    EXPECT_EQ(vbg(c::rsf, 1), grid::kYellow);
+    vg().user_enter(p1c::rsf, 1, "2.01");
+    EXPECT_TRUE(vg().cell(p1c::rsf, 1).is_empty());
+    EXPECT_EQ(vbg(p1c::rsf, 1), grid::kRed);
+    vg().user_enter(p1c::rsf, 1, "-2");
+    EXPECT_EQ(vbg(p1c::rsf, 1), grid::kYellow);
 
-    vg().user_pick(c::callable, 1, 0);  // "Y"
-    EXPECT_EQ(vbg(c::call_type, 1), grid::kRed);
-    EXPECT_EQ(vbg(c::first_call, 1), grid::kRed);
-    vg().user_enter(c::first_call, 1, "02-28-08");
-    EXPECT_EQ(vbg(c::first_call, 1), grid::kYellow);
-    vg().user_pick(c::callable, 1, 1);  // "N"
-    EXPECT_TRUE(not_applicable(c::call_type, 1));
-    EXPECT_TRUE(not_applicable(c::first_call, 1));
+    vg().user_pick(p1c::callable, 1, 0);  // "Y"
+    EXPECT_EQ(vbg(p1c::call_type, 1), grid::kRed);
+    EXPECT_EQ(vbg(p1c::first_call, 1), grid::kRed);
+    vg().user_enter(p1c::first_call, 1, "02-28-08");
+    EXPECT_EQ(vbg(p1c::first_call, 1), grid::kYellow);
+    vg().user_pick(p1c::callable, 1, 1);  // "N"
+    EXPECT_TRUE(not_applicable(p1c::call_type, 1));
+    EXPECT_TRUE(not_applicable(p1c::first_call, 1));
 
-    vg().user_enter(c::par, 1, "900");
-    EXPECT_EQ(vbg(c::book, 1), grid::kRed);
+    vg().user_enter(p1c::par, 1, "900");
+    EXPECT_EQ(vbg(p1c::book, 1), grid::kRed);
 }
 
 TEST_F(Part1C, SortByFlipDate_MonthKeysWidenTheYearKeepTiesAndCarryEachRowsCaps) {
     open_vr({flip_bond("MAY20", 4, 5, 20, 10, 1), plain("PLAIN", 1), flip_bond("MAY01", 4, 5, 1, 10, 2),
              flip_bond("Y2069", 5, 1, 1, 69, 3), flip_bond("Y1970", 4, 1, 1, 70, 4)});
-    vg().user_click(c::flip, 0);
+    vg().user_click(p1c::flip, 0);
     std::string order;
     for (int r = 1; r <= 5; ++r) {
-        std::string id = vg().text(c::id, r);
+        std::string id = vg().text(p1c::id, r);
         id.erase(id.find_last_not_of(' ') + 1);
         order += id + " ";
         // Each row keeps its own caps: the count was made the row's mark.
         const int caps = id == "MAY20" ? 1 : id == "MAY01" ? 2 : id == "Y2069" ? 3 : id == "Y1970" ? 4 : 0;
         EXPECT_EQ(caps_of_row(r).count, caps) << id;
-        EXPECT_EQ(vg().value(c::position, r), std::to_string(r));
+        EXPECT_EQ(vg().value(p1c::position, r), std::to_string(r));
     }
     EXPECT_EQ(order, "PLAIN Y1970 MAY20 MAY01 Y2069 ");
     EXPECT_TRUE(vr->changed());
@@ -194,11 +194,11 @@ TEST_F(Part1C, Edition_TheBankShowsRiskWeightAndANewRowStartsItAtZeroInRed) {
     bank_edition = true;
     VariableRateBonds& s = open_vr({plain("A1", 1)});
     EXPECT_EQ(s.section_label().caption(), "C. VARIABLE-RATE OVERNIGHT, BONDS");
-    EXPECT_EQ(vg().col_width(c::risk_weight), 8);
+    EXPECT_EQ(vg().col_width(p1c::risk_weight), 8);
     s.add_row();
-    EXPECT_EQ(vg().value(c::risk_weight, 2), "0");
-    EXPECT_EQ(vbg(c::risk_weight, 2), grid::kRed);
-    EXPECT_EQ(s.last_input_col(), c::risk_weight);
+    EXPECT_EQ(vg().value(p1c::risk_weight, 2), "0");
+    EXPECT_EQ(vbg(p1c::risk_weight, 2), grid::kRed);
+    EXPECT_EQ(s.last_input_col(), p1c::risk_weight);
 }
 
 TEST_F(Part1C, Import_AMatchedRangeBondIITakesTheImportedRatesInThreeDecimalCells) {
@@ -211,9 +211,9 @@ TEST_F(Part1C, Import_AMatchedRangeBondIITakesTheImportedRatesInThreeDecimalCell
     ASSERT_TRUE(vr->button(ButtonRole::Update).enabled());
     vr->button(ButtonRole::Update).user_click();
     EXPECT_EQ(vr->row_count(), 1);
-    EXPECT_EQ(vg().value(c::par, 1), "250");
-    EXPECT_EQ(vg().cell(c::coupon, 1).decimals(), 3);
-    EXPECT_EQ(vg().display_text(c::yield, 1), "5.250");
+    EXPECT_EQ(vg().value(p1c::par, 1), "250");
+    EXPECT_EQ(vg().cell(p1c::coupon, 1).decimals(), 3);
+    EXPECT_EQ(vg().display_text(p1c::yield, 1), "5.250");
     EXPECT_FALSE(vr->button(ButtonRole::Update).enabled());
     EXPECT_TRUE(vr->changed());
 }
@@ -221,7 +221,7 @@ TEST_F(Part1C, Import_AMatchedRangeBondIITakesTheImportedRatesInThreeDecimalCell
 TEST_F(Part1C, Draft_KeepsEveryRowsCapsInVrlifecapAndReadsThemBack) {
     register_screen_writer(Screen::Variable_Rate_Bonds, [](const std::string&, Integer& status) { status = -1; });
     VariableRateBonds& s = open_vr({flip_bond("F1", 4, 3, 1, 9, 2), plain("P2", 2)});
-    vg().user_enter(c::id, 2, "P2X");
+    vg().user_enter(p1c::id, 2, "P2X");
     user.answer_when("Part 1C input has errors or is incomplete.\nDo you wish to save the data anyway?",
                      Answer::Yes);
     s.save();
@@ -249,7 +249,7 @@ TEST_F(Part1C, Draft_KeepsEveryRowsCapsInVrlifecapAndReadsThemBack) {
 class CapTable : public Part1C {
 protected:
     VRLifeCap& table(int row = 1) {
-        vg().user_click(c::cap_table, row);
+        vg().user_click(p1c::cap_table, row);
         VRLifeCap* w = cap_table_window();
         EXPECT_NE(w, nullptr);
         return *w;
@@ -281,8 +281,8 @@ TEST_F(CapTable, Open_NoCapsShowsFortyGreyRowsAndHoldsThePart1CRowStill) {
     set_count(t, 1);
     EXPECT_TRUE(vr->changed());
     EXPECT_TRUE(vr->button(ButtonRole::Save).enabled());
-    vg().user_click(c::id, 1);  // a disabled grid takes no clicks
-    EXPECT_EQ(vg().active_col(), c::cap_table);
+    vg().user_click(p1c::id, 1);  // a disabled grid takes no clicks
+    EXPECT_EQ(vg().active_col(), p1c::cap_table);
 }
 
 TEST_F(CapTable, DatesOutOfOrder_TurnRedWithABeepAndSaveRefusesThemUntilKeptAnyway) {
@@ -303,7 +303,7 @@ TEST_F(CapTable, DatesOutOfOrder_TurnRedWithABeepAndSaveRefusesThemUntilKeptAnyw
     EXPECT_EQ(user.boxes()[0].shown_title, "Reminder:");
     EXPECT_EQ(user.boxes()[1].box.text, "Cap data has errors or is incomplete.\nDo you wish to save the data anyway?");
     EXPECT_EQ(caps_of_row(1).count, 0);
-    EXPECT_EQ(vg().cell(c::cap_table, 1).button_color(), grid::kRed);
+    EXPECT_EQ(vg().cell(p1c::cap_table, 1).button_color(), grid::kRed);
 
     user.answer(Answer::OK).answer(Answer::Yes);
     t.cmdSDF().user_click();
@@ -316,8 +316,8 @@ TEST_F(CapTable, DatesOutOfOrder_TurnRedWithABeepAndSaveRefusesThemUntilKeptAnyw
     EXPECT_TRUE(user.boxes().empty());
     EXPECT_FALSE(cap_table_open);
     EXPECT_TRUE(vg().enabled());
-    EXPECT_EQ(vg().cell(c::cap_table, 1).button_text(), "NO");
-    EXPECT_EQ(vg().cell(c::cap_table, 1).button_color(), grid::kRed);
+    EXPECT_EQ(vg().cell(p1c::cap_table, 1).button_text(), "NO");
+    EXPECT_EQ(vg().cell(p1c::cap_table, 1).button_color(), grid::kRed);
 }
 
 TEST_F(CapTable, SaveInOrder_CommitsAndCloseLabelsTheButtonYes) {
@@ -340,8 +340,8 @@ TEST_F(CapTable, SaveInOrder_CommitsAndCloseLabelsTheButtonYes) {
     EXPECT_TRUE(user.boxes().empty());
     EXPECT_FLOAT_EQ(caps_of_row(1).yield[2], 9.5f);
     EXPECT_TRUE(t.cmdOK().user_click());
-    EXPECT_EQ(vg().cell(c::cap_table, 1).button_text(), "YES");
-    EXPECT_EQ(vg().cell(c::cap_table, 1).button_color(), grid::kLightGrey);
+    EXPECT_EQ(vg().cell(p1c::cap_table, 1).button_text(), "YES");
+    EXPECT_EQ(vg().cell(p1c::cap_table, 1).button_color(), grid::kLightGrey);
     EXPECT_TRUE(vr->button(ButtonRole::Save).enabled());
 }
 

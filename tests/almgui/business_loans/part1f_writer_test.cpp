@@ -12,12 +12,14 @@
 #include "tests/almgui/business_loans/part1f_rig.h"
 
 namespace tessaly::alm {
-namespace {
+// A namespace of its own, not an anonymous one: the file shares a compiled
+// unit with other tests of its folder, whose helpers have the same names.
+namespace part1f_writer_cases {
 
 using dialogs::Answer;
 using part1f_rig::Loan;
 using test_rig::line_of;
-namespace c = part1f_col;
+namespace p1f = part1f_col;
 
 class Part1fWriter : public part1f_rig::Part1fRig {
 protected:
@@ -58,8 +60,8 @@ TEST_F(Part1fWriter, EveryBasis_GoldenFileAndLoadThenSaveIsByteIdentical) {
     const Files first = files();
     ASSERT_TRUE(vr_screen->close());
     open_existing();
-    EXPECT_EQ(g().text(c::basis, 2), "Cal.-Oct");
-    EXPECT_EQ(g().text(c::interval, 2), "   00-06");
+    EXPECT_EQ(g().text(p1f::basis, 2), "Cal.-Oct");
+    EXPECT_EQ(g().text(p1f::interval, 2), "   00-06");
     ASSERT_EQ(save(), 0);
     EXPECT_BYTES_EQ(first.vrmbls, scenario_bytes("vrmbls.dat"));
     EXPECT_EQ(files(), first);
@@ -99,51 +101,51 @@ TEST_F(Part1fWriter, TwoRowsOnLine38_BalanceYieldAndFloorAndTheRebuildGivesTheSa
     EXPECT_EQ(scenario_bytes("finance.dat"), test_rig::finance_file());
 }
 
-struct RowCheck {
+struct Part1fCheck {
     const char* name;
     Loan row;
     const char* message;  // nullptr: the row passes
     int red_col;
 };
 
-void PrintTo(const RowCheck& k, std::ostream* os) { *os << k.name; }
+void PrintTo(const Part1fCheck& k, std::ostream* os) { *os << k.name; }
 
-Loan with(std::function<void(Loan&)> change) {
+Loan loan_1f_with(std::function<void(Loan&)> change) {
     Loan l;
     change(l);
     return l;
 }
 
 // The statement date is 06-15-24.
-const RowCheck row_checks[] = {
-    {"yield below the floor", with([](Loan& l) { l.yield = 3.999, l.floor = 4; }),
-     "The Average Yield cannot be less than the floor", c::floor},
-    {"yield at the floor", with([](Loan& l) { l.yield = 4, l.floor = 4; }), nullptr, 0},
-    {"hybrid fixed term as long as the original", with([](Loan& l) { l.method = 5, l.fixed[0] = 20; }), nullptr, 0},
-    {"hybrid fixed term a month longer", with([](Loan& l) { l.method = 5, l.fixed[0] = 20, l.fixed[1] = 1; }),
-     "The Fixed Rate Term must be <= the Original Term.", c::fixed_term},
-    {"balloon as long as the original", with([](Loan& l) { l.method = 2, l.balloon[0] = 20; }),
-     "The Balloon Term must be < the Original Term.", c::balloon_term},
-    {"interest only as long as the original", with([](Loan& l) { l.method = 4, l.io[0] = 20; }),
-     "The Interest Only Term must be < the Original Term.", c::io_term},
+const Part1fCheck part1f_row_checks[] = {
+    {"yield below the floor", loan_1f_with([](Loan& l) { l.yield = 3.999, l.floor = 4; }),
+     "The Average Yield cannot be less than the floor", p1f::floor},
+    {"yield at the floor", loan_1f_with([](Loan& l) { l.yield = 4, l.floor = 4; }), nullptr, 0},
+    {"hybrid fixed term as long as the original", loan_1f_with([](Loan& l) { l.method = 5, l.fixed[0] = 20; }), nullptr, 0},
+    {"hybrid fixed term a month longer", loan_1f_with([](Loan& l) { l.method = 5, l.fixed[0] = 20, l.fixed[1] = 1; }),
+     "The Fixed Rate Term must be <= the Original Term.", p1f::fixed_term},
+    {"balloon as long as the original", loan_1f_with([](Loan& l) { l.method = 2, l.balloon[0] = 20; }),
+     "The Balloon Term must be < the Original Term.", p1f::balloon_term},
+    {"interest only as long as the original", loan_1f_with([](Loan& l) { l.method = 4, l.io[0] = 20; }),
+     "The Interest Only Term must be < the Original Term.", p1f::io_term},
     {"fixed term as long as the balloon",
-     with([](Loan& l) { l.method = 7, l.fixed[0] = 5, l.io[0] = 2, l.balloon[0] = 5; }),
-     "The Fixed Rate Term must be < the Balloon Term.", c::fixed_term},
+     loan_1f_with([](Loan& l) { l.method = 7, l.fixed[0] = 5, l.io[0] = 2, l.balloon[0] = 5; }),
+     "The Fixed Rate Term must be < the Balloon Term.", p1f::fixed_term},
     {"interest only as long as the balloon",
-     with([](Loan& l) { l.method = 7, l.fixed[0] = 2, l.io[0] = 5, l.balloon[0] = 5; }),
-     "The Interest Only Term must be < the Balloon Term.", c::io_term},
-    {"fixed term above 60 years", with([](Loan& l) { l.method = 6, l.original[0] = 60, l.fixed[0] = 61; }),
-     "The Fixed Rate Term must be <= 60 years.", c::fixed_term},
-    {"offered the month after", with([](Loan& l) { l.offered[0] = 7, l.offered[1] = 24; }),
-     "The Origination Date must be on or before the Financial Statement Date.", c::first_offered},
-    {"per 100 meets only the date and floor checks", with([](Loan& l) { l.method = 8, l.original[0] = 99; }),
+     loan_1f_with([](Loan& l) { l.method = 7, l.fixed[0] = 2, l.io[0] = 5, l.balloon[0] = 5; }),
+     "The Interest Only Term must be < the Balloon Term.", p1f::io_term},
+    {"fixed term above 60 years", loan_1f_with([](Loan& l) { l.method = 6, l.original[0] = 60, l.fixed[0] = 61; }),
+     "The Fixed Rate Term must be <= 60 years.", p1f::fixed_term},
+    {"offered the month after", loan_1f_with([](Loan& l) { l.offered[0] = 7, l.offered[1] = 24; }),
+     "The Origination Date must be on or before the Financial Statement Date.", p1f::first_offered},
+    {"per 100 meets only the date and floor checks", loan_1f_with([](Loan& l) { l.method = 8, l.original[0] = 99; }),
      nullptr, 0},
 };
 
-class Part1fRowCheck : public Part1fWriter, public ::testing::WithParamInterface<RowCheck> {};
+class Part1fRowCheck : public Part1fWriter, public ::testing::WithParamInterface<Part1fCheck> {};
 
 TEST_P(Part1fRowCheck, StopsAtTheFirstFailureWritingNothing) {
-    const RowCheck& k = GetParam();
+    const Part1fCheck& k = GetParam();
     open({Loan{}, k.row});
     const Files before = files();
     if (k.message) user.answer_when(k.message, Answer::OK);
@@ -165,11 +167,11 @@ TEST_P(Part1fRowCheck, StopsAtTheFirstFailureWritingNothing) {
     EXPECT_EQ(files(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Part1fRowCheck, ::testing::ValuesIn(row_checks), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Cases, Part1fRowCheck, ::testing::ValuesIn(part1f_row_checks), [](const auto& info) {
     std::string name;
     for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     return name;
 });
 
-}  // namespace
+}  // namespace part1f_writer_cases
 }  // namespace tessaly::alm

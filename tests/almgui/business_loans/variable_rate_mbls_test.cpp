@@ -8,17 +8,19 @@
 #include "tests/almgui/business_loans/part1f_rig.h"
 
 namespace tessaly::alm {
-namespace {
+// A namespace of its own, not an anonymous one: the file shares a compiled
+// unit with other tests of its folder, whose helpers have the same names.
+namespace variable_rate_mbls_cases {
 
 using dialogs::Answer;
 using part1f_rig::Loan;
-namespace c = part1f_col;
+namespace p1f = part1f_col;
 
 class Part1fScreen : public part1f_rig::Part1fRig {
 protected:
     std::vector<int> red_cols(int row) {
         std::vector<int> out;
-        for (int col = 1; col <= c::risk_weight; ++col)
+        for (int col = 1; col <= p1f::risk_weight; ++col)
             if (bg(col, row) == grid::kRed) out.push_back(col);
         return out;
     }
@@ -37,12 +39,12 @@ TEST_F(Part1fScreen, AddRow_SevenRedCellsAndTheRiskWeightInTheBankEdition) {
         std::vector<int> red = {1, 2, 3, 4, 10, 12, 13};
         if (bank) red.push_back(19);
         EXPECT_EQ(red_cols(1), red);
-        EXPECT_EQ(g().text(c::original_term, 1), "20-00");
-        EXPECT_EQ(g().value(c::rsf, 1), "1");
-        EXPECT_EQ(g().value(c::annual_cap, 1), "2");
-        EXPECT_EQ(g().value(c::lifetime_rate, 1), "18");
-        EXPECT_EQ(g().value(c::floor, 1), "0");
-        for (int col : {c::per_100, c::fixed_term, c::io_term, c::balloon_term, c::interval})
+        EXPECT_EQ(g().text(p1f::original_term, 1), "20-00");
+        EXPECT_EQ(g().value(p1f::rsf, 1), "1");
+        EXPECT_EQ(g().value(p1f::annual_cap, 1), "2");
+        EXPECT_EQ(g().value(p1f::lifetime_rate, 1), "18");
+        EXPECT_EQ(g().value(p1f::floor, 1), "0");
+        for (int col : {p1f::per_100, p1f::fixed_term, p1f::io_term, p1f::balloon_term, p1f::interval})
             EXPECT_EQ(shown(col, 1), "n/a") << col;
         EXPECT_EQ(vr_screen->section_label().caption(),
                   bank ? "F. VARIABLE-RATE COMMERCIAL LOANS" : "F. VARIABLE-RATE MEMBER BUSINESS LOAN PORTFOLIOS");
@@ -54,10 +56,10 @@ TEST_F(Part1fScreen, AddRow_SevenRedCellsAndTheRiskWeightInTheBankEdition) {
 TEST_F(Part1fScreen, Basis_ReshapesTheIntervalWhichMustBeEnteredAgain) {
     new_row();
     const TextList& bases = business_loan_tables().part1f_repricing_basis_list;
-    g().user_pick(c::basis, 1, item_of(bases, "Anniv."));
-    EXPECT_EQ(g().cell_type(c::interval, 1), grid::CellType::Picture);
-    EXPECT_EQ(g().text(c::interval, 1), "  -  ");
-    EXPECT_EQ(bg(c::interval, 1), grid::kRed);
+    g().user_pick(p1f::basis, 1, item_of(bases, "Anniv."));
+    EXPECT_EQ(g().cell_type(p1f::interval, 1), grid::CellType::Picture);
+    EXPECT_EQ(g().text(p1f::interval, 1), "  -  ");
+    EXPECT_EQ(bg(p1f::interval, 1), grid::kRed);
 
     struct Typed {
         const char* typed;
@@ -73,47 +75,47 @@ TEST_F(Part1fScreen, Basis_ReshapesTheIntervalWhichMustBeEnteredAgain) {
         SCOPED_TRACE(t.typed);
         if (t.message) user.answer_when(t.message, Answer::OK);
         const size_t boxes = user.boxes().size();
-        g().user_enter(c::interval, 1, t.typed);
+        g().user_enter(p1f::interval, 1, t.typed);
         EXPECT_EQ(user.boxes().size(), boxes + (t.message ? 1 : 0));
-        EXPECT_EQ(bg(c::interval, 1), t.message ? grid::kRed : grid::kYellow);
+        EXPECT_EQ(bg(p1f::interval, 1), t.message ? grid::kRed : grid::kYellow);
     }
 
-    g().user_pick(c::basis, 1, item_of(bases, "Cal.-Jun"));
-    EXPECT_EQ(g().cell_type(c::interval, 1), grid::CellType::Combo);
-    EXPECT_EQ(g().text(c::interval, 1), "");
-    EXPECT_EQ(bg(c::interval, 1), grid::kRed);
-    g().user_pick(c::interval, 1, 2);
-    EXPECT_EQ(g().text(c::interval, 1), "   00-06");
-    EXPECT_EQ(bg(c::interval, 1), grid::kYellow);
-    g().user_pick(c::basis, 1, item_of(bases, "Cal.-Mar"));
-    g().user_pick(c::interval, 1, 0);
-    ASSERT_EQ(bg(c::interval, 1), grid::kYellow);
-    g().user_pick(c::basis, 1, item_of(bases, "Cal.-Jun"));
-    EXPECT_EQ(g().text(c::interval, 1), "");
-    EXPECT_EQ(bg(c::interval, 1), grid::kRed);
+    g().user_pick(p1f::basis, 1, item_of(bases, "Cal.-Jun"));
+    EXPECT_EQ(g().cell_type(p1f::interval, 1), grid::CellType::Combo);
+    EXPECT_EQ(g().text(p1f::interval, 1), "");
+    EXPECT_EQ(bg(p1f::interval, 1), grid::kRed);
+    g().user_pick(p1f::interval, 1, 2);
+    EXPECT_EQ(g().text(p1f::interval, 1), "   00-06");
+    EXPECT_EQ(bg(p1f::interval, 1), grid::kYellow);
+    g().user_pick(p1f::basis, 1, item_of(bases, "Cal.-Mar"));
+    g().user_pick(p1f::interval, 1, 0);
+    ASSERT_EQ(bg(p1f::interval, 1), grid::kYellow);
+    g().user_pick(p1f::basis, 1, item_of(bases, "Cal.-Jun"));
+    EXPECT_EQ(g().text(p1f::interval, 1), "");
+    EXPECT_EQ(bg(p1f::interval, 1), grid::kRed);
 }
 
 TEST_F(Part1fScreen, Method_ResetsTheTermsItUsesAndKeepsTheOriginal) {
     new_row();
     const TextList& methods = business_loan_tables().part1f_method_list;
-    g().user_enter(c::original_term, 1, "1506");
-    g().user_pick(c::method, 1, item_of(methods, "Hyb Int Only Balloon"));
-    for (int col : {c::fixed_term, c::io_term, c::balloon_term}) {
+    g().user_enter(p1f::original_term, 1, "1506");
+    g().user_pick(p1f::method, 1, item_of(methods, "Hyb Int Only Balloon"));
+    for (int col : {p1f::fixed_term, p1f::io_term, p1f::balloon_term}) {
         EXPECT_EQ(shown(col, 1), "00-00") << col;
         EXPECT_EQ(bg(col, 1), grid::kRed) << col;
     }
-    g().user_pick(c::method, 1, item_of(methods, "Amortizing Term"));
-    for (int col : {c::fixed_term, c::io_term, c::balloon_term}) EXPECT_EQ(shown(col, 1), "n/a") << col;
-    EXPECT_EQ(shown(c::original_term, 1), "15-06");
+    g().user_pick(p1f::method, 1, item_of(methods, "Amortizing Term"));
+    for (int col : {p1f::fixed_term, p1f::io_term, p1f::balloon_term}) EXPECT_EQ(shown(col, 1), "n/a") << col;
+    EXPECT_EQ(shown(p1f::original_term, 1), "15-06");
 
-    g().user_pick(c::method, 1, item_of(methods, "$ per 100"));
-    EXPECT_EQ(shown(c::original_term, 1), "n/a");
-    EXPECT_EQ(bg(c::per_100, 1), grid::kRed);
-    g().user_pick(c::method, 1, item_of(methods, "Hybrid"));
-    EXPECT_EQ(shown(c::original_term, 1), "20-00");
-    EXPECT_EQ(shown(c::per_100, 1), "n/a");
-    EXPECT_EQ(shown(c::fixed_term, 1), "00-00");
-    EXPECT_EQ(shown(c::io_term, 1), "n/a");
+    g().user_pick(p1f::method, 1, item_of(methods, "$ per 100"));
+    EXPECT_EQ(shown(p1f::original_term, 1), "n/a");
+    EXPECT_EQ(bg(p1f::per_100, 1), grid::kRed);
+    g().user_pick(p1f::method, 1, item_of(methods, "Hybrid"));
+    EXPECT_EQ(shown(p1f::original_term, 1), "20-00");
+    EXPECT_EQ(shown(p1f::per_100, 1), "n/a");
+    EXPECT_EQ(shown(p1f::fixed_term, 1), "00-00");
+    EXPECT_EQ(shown(p1f::io_term, 1), "n/a");
     EXPECT_TRUE(user.boxes().empty());
 }
 
@@ -130,13 +132,13 @@ TEST_F(Part1fScreen, Load_TheStoredBasisAndIntervalShowAsTheirItems) {
     const char* interval[] = {"   01-00", "   01-00", "   00-03", "01-06"};
     for (int r = 1; r <= 4; ++r) {
         SCOPED_TRACE(r);
-        EXPECT_EQ(g().text(c::basis, r), basis[r - 1]);
-        EXPECT_EQ(g().text(c::interval, r), interval[r - 1]);
-        EXPECT_EQ(g().number(c::position, r), r);
+        EXPECT_EQ(g().text(p1f::basis, r), basis[r - 1]);
+        EXPECT_EQ(g().text(p1f::interval, r), interval[r - 1]);
+        EXPECT_EQ(g().number(p1f::position, r), r);
     }
-    EXPECT_EQ(g().text(c::line, 4), "44  *" + part1e_rig::pad("Line title 44", 24));
-    EXPECT_EQ(g().text(c::line, 1), "38  *" + part1e_rig::pad("Line title 38", 24));
+    EXPECT_EQ(g().text(p1f::line, 4), "44  *" + part1e_rig::pad("Line title 44", 24));
+    EXPECT_EQ(g().text(p1f::line, 1), "38  *" + part1e_rig::pad("Line title 38", 24));
 }
 
-}  // namespace
+}  // namespace variable_rate_mbls_cases
 }  // namespace tessaly::alm

@@ -19,11 +19,11 @@ void PrintTo(const YearsMonths& t, std::ostream* os) { *os << t.years << "y " <<
 
 namespace {
 
-std::vector<std::string> fixture_lines(const std::string& name) {
+std::vector<std::string> mbl_fixture_lines(const std::string& name) {
     return common::csv_lines(test::read_bytes(test::fixture("import/mbl/" + name + ".csv")));
 }
 
-std::string file_of(const std::vector<std::string>& records) {
+std::string mbl_file_of(const std::vector<std::string>& records) {
     std::string bytes;
     for (const auto& r : records) bytes += r + "\r\n";
     return bytes;
@@ -44,8 +44,8 @@ Staged stage(const MblFormat& format, const std::vector<std::string>& lines) {
     s.failure = outcome.failure;
     EXPECT_EQ(2u, outcome.records.size());
     if (outcome.records.size() != 2) return s;
-    auto fixed = parse_mbl_staging(file_of(outcome.records[0]), StagingPart::Part1G, "Part1GMBLS.dat");
-    auto variable = parse_mbl_staging(file_of(outcome.records[1]), StagingPart::Part1H, "Part1HMBLS.dat");
+    auto fixed = parse_mbl_staging(mbl_file_of(outcome.records[0]), StagingPart::Part1G, "Part1GMBLS.dat");
+    auto variable = parse_mbl_staging(mbl_file_of(outcome.records[1]), StagingPart::Part1H, "Part1HMBLS.dat");
     EXPECT_TRUE(fixed.ok()) << fixed.error().message;
     EXPECT_TRUE(variable.ok()) << variable.error().message;
     s.fixed = fixed.value_or({});
@@ -53,34 +53,34 @@ Staged stage(const MblFormat& format, const std::vector<std::string>& lines) {
     return s;
 }
 
-struct FormatCase {
+struct MblFormatCase {
     Integer code;
     const char* name;
 };
 
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MblFormatCase& c, std::ostream* os) { *os << c.name; }
 
-class MblFormatGolden : public ::testing::TestWithParam<FormatCase> {};
+class MblFormatGolden : public ::testing::TestWithParam<MblFormatCase> {};
 
 TEST_P(MblFormatGolden, FixtureStagesItsGoldenFiles) {
     const auto& c = GetParam();
     const MblFormat* format = mbl_format(c.code);
     ASSERT_NE(nullptr, format);
-    const ParseOutcome outcome = parse_mbl_lines(*format, fixture_lines(c.name), december_2010);
+    const ParseOutcome outcome = parse_mbl_lines(*format, mbl_fixture_lines(c.name), december_2010);
     ASSERT_FALSE(outcome.failed()) << "line " << outcome.failed_line << ": " << outcome.failure;
     ASSERT_EQ(2u, outcome.records.size());
-    test_rig::expect_golden(std::string("mbl/") + c.name + ".Part1GMBLS.dat", file_of(outcome.records[0]));
-    test_rig::expect_golden(std::string("mbl/") + c.name + ".Part1HMBLS.dat", file_of(outcome.records[1]));
+    test_rig::expect_golden(std::string("mbl/") + c.name + ".Part1GMBLS.dat", mbl_file_of(outcome.records[0]));
+    test_rig::expect_golden(std::string("mbl/") + c.name + ".Part1HMBLS.dat", mbl_file_of(outcome.records[1]));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFormat, MblFormatGolden,
-                         ::testing::Values(FormatCase{11, "bls"}, FormatCase{12, "cbs"}, FormatCase{13, "mbc"},
-                                           FormatCase{14, "generic"}, FormatCase{15, "centennial"},
-                                           FormatCase{16, "mbfs"}, FormatCase{17, "commercial_alliance"}),
+                         ::testing::Values(MblFormatCase{11, "bls"}, MblFormatCase{12, "cbs"}, MblFormatCase{13, "mbc"},
+                                           MblFormatCase{14, "generic"}, MblFormatCase{15, "centennial"},
+                                           MblFormatCase{16, "mbfs"}, MblFormatCase{17, "commercial_alliance"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The fixture's rows of one format, staged.
-Staged staged(Integer code, const std::string& fixture) { return stage(*mbl_format(code), fixture_lines(fixture)); }
+Staged staged(Integer code, const std::string& fixture) { return stage(*mbl_format(code), mbl_fixture_lines(fixture)); }
 
 const StagedLoan& loan(const std::vector<StagedLoan>& loans, const std::string& id) {
     for (const auto& l : loans) {

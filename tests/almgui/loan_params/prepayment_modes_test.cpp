@@ -20,7 +20,7 @@ using dialogs::Answer;
 namespace keys = forms::keys;
 
 constexpr int kAverage = 13;
-int row_of(int mode) { return ModeScreen::row_of_mode(mode); }
+int prepay_row_of(int mode) { return ModeScreen::row_of_mode(mode); }
 
 class PrepaymentModes : public test_rig::LoanParamRig {
 protected:
@@ -41,19 +41,19 @@ protected:
 TEST_F(PrepaymentModes, Navigation_OnlyUserEstimatesTakeTheActiveCell) {
     ModeScreen& s = open_part8();
     EXPECT_EQ(s.form().caption(), "PART 8:  PREPAYMENT MODES FOR LOANS ");
-    EXPECT_EQ(g().active_row(), row_of(1));
+    EXPECT_EQ(g().active_row(), prepay_row_of(1));
     EXPECT_EQ(g().active_col(), 1);
     struct ClickCase {
         const char* name;
         int col, row, to_col, to_row;
     };
     const ClickCase clicks[] = {
-        {"a fixed mode selects the user estimate below", 3, row_of(9), 3, row_of(11)},
-        {"the heading selects mode 1", 4, 0, 4, row_of(1)},
-        {"modes 2-4 select mode 1", 2, row_of(3), 2, row_of(1)},
-        {"a title row selects the mode below", 5, 15, 5, row_of(13)},
-        {"the average column is December", kAverage, row_of(17), 12, row_of(17)},
-        {"the title column is January", 0, row_of(23), 1, row_of(23)},
+        {"a fixed mode selects the user estimate below", 3, prepay_row_of(9), 3, prepay_row_of(11)},
+        {"the heading selects mode 1", 4, 0, 4, prepay_row_of(1)},
+        {"modes 2-4 select mode 1", 2, prepay_row_of(3), 2, prepay_row_of(1)},
+        {"a title row selects the mode below", 5, 15, 5, prepay_row_of(13)},
+        {"the average column is December", kAverage, prepay_row_of(17), 12, prepay_row_of(17)},
+        {"the title column is January", 0, prepay_row_of(23), 1, prepay_row_of(23)},
     };
     for (const ClickCase& c : clicks) {
         SCOPED_TRACE(c.name);
@@ -67,19 +67,19 @@ TEST_F(PrepaymentModes, Navigation_OnlyUserEstimatesTakeTheActiveCell) {
         int col, mode, key, to_col, to_row;
     };
     const KeyCase moves[] = {
-        {"Up from mode 7 skips the title", 2, 7, keys::Up, 2, row_of(6)},
-        {"Up from mode 5 goes to mode 1", 2, 5, keys::Up, 2, row_of(1)},
-        {"Down from mode 1 goes to mode 5", 2, 1, keys::Down, 2, row_of(5)},
-        {"Down on mode 24 stays", 2, 24, keys::Down, 2, row_of(24)},
+        {"Up from mode 7 skips the title", 2, 7, keys::Up, 2, prepay_row_of(6)},
+        {"Up from mode 5 goes to mode 1", 2, 5, keys::Up, 2, prepay_row_of(1)},
+        {"Down from mode 1 goes to mode 5", 2, 1, keys::Down, 2, prepay_row_of(5)},
+        {"Down on mode 24 stays", 2, 24, keys::Down, 2, prepay_row_of(24)},
         {"End", 2, 7, keys::End, 12, 28},
-        {"Home", 6, 18, keys::Home, 1, row_of(1)},
-        {"Enter in January goes to February", 1, 11, keys::Return, 2, row_of(11)},
-        {"Enter in December stays", 12, 11, keys::Return, 12, row_of(11)},
-        {"Left in January stays", 1, 11, keys::Left, 1, row_of(11)},
+        {"Home", 6, 18, keys::Home, 1, prepay_row_of(1)},
+        {"Enter in January goes to February", 1, 11, keys::Return, 2, prepay_row_of(11)},
+        {"Enter in December stays", 12, 11, keys::Return, 12, prepay_row_of(11)},
+        {"Left in January stays", 1, 11, keys::Left, 1, prepay_row_of(11)},
     };
     for (const KeyCase& k : moves) {
         SCOPED_TRACE(k.name);
-        g().user_click(k.col, row_of(k.mode));
+        g().user_click(k.col, prepay_row_of(k.mode));
         EXPECT_EQ(g().user_press_key(k.key), 0);
         EXPECT_EQ(g().active_col(), k.to_col);
         EXPECT_EQ(g().active_row(), k.to_row);
@@ -88,29 +88,29 @@ TEST_F(PrepaymentModes, Navigation_OnlyUserEstimatesTakeTheActiveCell) {
 
 TEST_F(PrepaymentModes, Edit_TheAverageFollowsAndAKeyMarksTheScreenChanged) {
     ModeScreen& s = open_part8();
-    EXPECT_EQ(g().text(kAverage, row_of(2)), "2.3");  // 2.333 every month
-    EXPECT_EQ(g().text(1, row_of(2)), "2.3");
-    EXPECT_EQ(g().back_color(1, row_of(2)), grid::kLightGrey);
+    EXPECT_EQ(g().text(kAverage, prepay_row_of(2)), "2.3");  // 2.333 every month
+    EXPECT_EQ(g().text(1, prepay_row_of(2)), "2.3");
+    EXPECT_EQ(g().back_color(1, prepay_row_of(2)), grid::kLightGrey);
     EXPECT_FALSE(s.changed());
-    g().user_enter(1, row_of(1), "12");
-    EXPECT_EQ(g().text(1, row_of(1)), "12.0");
-    EXPECT_EQ(g().text(kAverage, row_of(1)), "1.0");
+    g().user_enter(1, prepay_row_of(1), "12");
+    EXPECT_EQ(g().text(1, prepay_row_of(1)), "12.0");
+    EXPECT_EQ(g().text(kAverage, prepay_row_of(1)), "1.0");
     EXPECT_TRUE(s.changed());
     EXPECT_TRUE(s.save_button().enabled());
-    for (int m = 1; m <= 12; ++m) g().user_enter(m, row_of(5), "100.0");
-    EXPECT_EQ(g().text(kAverage, row_of(5)), "100.0");
+    for (int m = 1; m <= 12; ++m) g().user_enter(m, prepay_row_of(5), "100.0");
+    EXPECT_EQ(g().text(kAverage, prepay_row_of(5)), "100.0");
     // The cell refuses more than 100, with a beep.
     const int beeps = forms::app().beeps();
-    g().user_enter(1, row_of(6), "101");
+    g().user_enter(1, prepay_row_of(6), "101");
     if (g().edit_mode()) g().user_cancel_edit();
     EXPECT_GE(forms::app().beeps() - beeps, 1);
-    EXPECT_LE(g().number(1, row_of(6)), 100);
+    EXPECT_LE(g().number(1, prepay_row_of(6)), 100);
 }
 
 TEST_F(PrepaymentModes, Save_WithoutChangesWritesNothing) {
     ModeScreen& s = open_part8();
     const std::string before = prepay_bytes();
-    g().user_click(1, row_of(1));
+    g().user_click(1, prepay_row_of(1));
     s.save_button().user_click();
     EXPECT_EQ(prepay_bytes(), before);
 }
@@ -122,8 +122,8 @@ TEST_F(PrepaymentModes, Golden_FixedModesAsReadAndAnEmptiedEstimateAsZeros) {
                                     {7, "8.333 8.333 8.333 8.333 8.333 8.333 8.333 8.333 8.333 8.333 8.333 8.333"}}));
     ModeScreen& s = open_part8();
     // Mode 7 emptied month by month: twelve zeros, and 24 lines still.
-    for (int m = 1; m <= 12; ++m) g().user_enter(m, row_of(7), "");
-    g().user_enter(3, row_of(23), "45.5");
+    for (int m = 1; m <= 12; ++m) g().user_enter(m, prepay_row_of(7), "");
+    g().user_enter(3, prepay_row_of(23), "45.5");
     s.save_button().user_click();
     EXPECT_FALSE(s.changed());
     const std::string saved = prepay_bytes();
@@ -141,7 +141,7 @@ TEST_F(PrepaymentModes, Golden_FixedModesAsReadAndAnEmptiedEstimateAsZeros) {
     // What was written opens and saves again byte for byte.
     destroy_prepayment_modes();
     open_part8();
-    g().user_enter(1, row_of(1), "1.5");  // a key, the same figure
+    g().user_enter(1, prepay_row_of(1), "1.5");  // a key, the same figure
     prepayment_modes_screen()->save_button().user_click();
     EXPECT_BYTES_EQ(saved, prepay_bytes());
 }
@@ -153,7 +153,7 @@ TEST_F(PrepaymentModes, FixedModes_AverageAsTheUpgradeComputesIt) {
     open_part8();
     for (int mode = 8; mode <= 10; ++mode) {
         SCOPED_TRACE(mode);
-        EXPECT_EQ(g().text(kAverage, row_of(mode)), rt::format(prepay_mode_average(static_cast<Integer>(mode)), "##0.0"));
+        EXPECT_EQ(g().text(kAverage, prepay_row_of(mode)), rt::format(prepay_mode_average(static_cast<Integer>(mode)), "##0.0"));
     }
 }
 
@@ -163,7 +163,7 @@ TEST_F(PrepaymentModes, Editions_GroupTitles) {
     EXPECT_EQ(g().text(0, 8), "1st & 2nd MORTGAGE LOANS ");
     EXPECT_EQ(g().text(0, 15), "OTHER LOANS");
     EXPECT_EQ(g().text(0, 22), "OTHER LOANS");
-    EXPECT_EQ(g().text(0, row_of(21)), "MODE(P-21) High Prepay");
+    EXPECT_EQ(g().text(0, prepay_row_of(21)), "MODE(P-21) High Prepay");
     restart_bank();
     open_part8();
     EXPECT_EQ(g().text(0, 8), "1st MORT, PASSTHROUGHS, \nARMs, ASSET-BACKED");
@@ -174,7 +174,7 @@ TEST_F(PrepaymentModes, Editions_GroupTitles) {
 TEST_F(PrepaymentModes, Closing_AsksAndYesSaves) {
     ModeScreen& s = open_part8();
     EXPECT_FALSE(item("enter_date_of_run").enabled());
-    g().user_enter(2, row_of(1), "5");
+    g().user_enter(2, prepay_row_of(1), "5");
     user.answer(Answer::Yes);
     s.close_button().user_click();
     ASSERT_EQ(user.boxes().size(), 1u);

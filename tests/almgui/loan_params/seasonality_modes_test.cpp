@@ -19,7 +19,7 @@ using dialogs::Answer;
 namespace keys = forms::keys;
 
 constexpr int kTotal = 13;
-int row_of(int mode) { return ModeScreen::row_of_mode(mode); }
+int season_row_of(int mode) { return ModeScreen::row_of_mode(mode); }
 
 class SeasonalityModes : public test_rig::LoanParamRig {
 protected:
@@ -40,7 +40,7 @@ TEST_F(SeasonalityModes, Save_AUserEstimateMustTotal99Point5To100Point4) {
         SCOPED_TRACE(c.november);
         user.clear_log();
         const std::string before = season_bytes();
-        g().user_enter(11, row_of(11), c.november);
+        g().user_enter(11, season_row_of(11), c.november);
         if (!c.saves) user.answer(Answer::OK);
         s.save_button().user_click();
         if (c.saves) {
@@ -57,14 +57,14 @@ TEST_F(SeasonalityModes, Save_AUserEstimateMustTotal99Point5To100Point4) {
         }
     }
     // Eleven months of 8.3 and one of 8.7 total 100 in single precision too.
-    EXPECT_EQ(g().text(kTotal, row_of(5)), "100");
+    EXPECT_EQ(g().text(kTotal, season_row_of(5)), "100");
 }
 
 TEST_F(SeasonalityModes, Save_TwoFailingRowsOneBoxAndThePrintCopyTakesNoCheck) {
     dir.write("ALM01/season.dat", test_rig::season_file({{5, "7.5 7.5 7.5 7.5 7.5 7.5 7.5 7.5 7.5 7.5 7.5 7.5"},
                                                          {12, "0 0 0 0 0 0 0 0 0 0 0 0"}}));
     open_part9();
-    EXPECT_EQ(g().text(kTotal, row_of(5)), "90");
+    EXPECT_EQ(g().text(kTotal, season_row_of(5)), "90");
     const std::string before = season_bytes();
     user.answer(Answer::OK);
     Integer status = 0;
@@ -82,12 +82,12 @@ TEST_F(SeasonalityModes, Golden_FixedModesAsReadUserEstimatesAsTheirCellsHoldThe
               test_rig::season_file({{6, "8.333 8.333 8.333 8.333 8.333 8.333 8.333 8.333 8.333 8.333 8.333 8.337"}}));
     ModeScreen& s = open_part9();
     // Loaded as 8.333, the cell holds its one decimal: 8.3 each, 99.6.
-    EXPECT_EQ(g().text(1, row_of(6)), "8.3");
-    EXPECT_EQ(g().text(kTotal, row_of(6)), "100");
-    EXPECT_EQ(g().text(kTotal, row_of(1)), "100");
-    g().user_enter(1, row_of(5), "8.4");
-    g().user_enter(2, row_of(5), "8.2");
-    EXPECT_EQ(g().text(kTotal, row_of(5)), "100.");
+    EXPECT_EQ(g().text(1, season_row_of(6)), "8.3");
+    EXPECT_EQ(g().text(kTotal, season_row_of(6)), "100");
+    EXPECT_EQ(g().text(kTotal, season_row_of(1)), "100");
+    g().user_enter(1, season_row_of(5), "8.4");
+    g().user_enter(2, season_row_of(5), "8.2");
+    EXPECT_EQ(g().text(kTotal, season_row_of(5)), "100.");
     s.save_button().user_click();
     ASSERT_FALSE(s.changed());
     test::expect_golden("loan_params/season.dat", season_bytes());
@@ -96,27 +96,27 @@ TEST_F(SeasonalityModes, Golden_FixedModesAsReadUserEstimatesAsTheirCellsHoldThe
 TEST_F(SeasonalityModes, Navigation_TheFirstUserEstimateIsMode5) {
     ModeScreen& s = open_part9();
     EXPECT_EQ(s.form().caption(), "PART 9:  SEASONALITY MODES FOR  ANNIVERSARY REPRICING VR LOANS");
-    EXPECT_EQ(g().active_row(), row_of(5));
+    EXPECT_EQ(g().active_row(), season_row_of(5));
     EXPECT_FALSE(s.changed());
     EXPECT_FALSE(s.save_button().enabled());
     for (int row = 0; row <= 5; ++row) {
         SCOPED_TRACE(row);
         g().user_click(3, row);
-        EXPECT_EQ(g().active_row(), row_of(5));
+        EXPECT_EQ(g().active_row(), season_row_of(5));
     }
-    g().user_click(4, row_of(11));
+    g().user_click(4, season_row_of(11));
     g().user_press_key(keys::Up);
-    EXPECT_EQ(g().active_row(), row_of(6));
+    EXPECT_EQ(g().active_row(), season_row_of(6));
     g().user_press_key(keys::Down);
-    EXPECT_EQ(g().active_row(), row_of(11));
+    EXPECT_EQ(g().active_row(), season_row_of(11));
     g().user_press_key(keys::Home);
-    EXPECT_EQ(g().active_row(), row_of(5));
+    EXPECT_EQ(g().active_row(), season_row_of(5));
     EXPECT_EQ(g().active_col(), 1);
 }
 
 TEST_F(SeasonalityModes, Closing_YesWithAFailingRowKeepsTheScreenAndStopsTheCloseAll) {
     ModeScreen& s = open_part9();
-    g().user_enter(1, row_of(17), "50");
+    g().user_enter(1, season_row_of(17), "50");
     user.answer(Answer::Yes).answer(Answer::OK);
     unload_input_forms();
     ASSERT_EQ(user.boxes().size(), 2u);
@@ -132,7 +132,7 @@ TEST_F(SeasonalityModes, Closing_YesWithAFailingRowKeepsTheScreenAndStopsTheClos
 TEST_F(SeasonalityModes, Editions_GroupTitles) {
     open_part9();
     EXPECT_EQ(g().text(0, 22), "\nHOME IMPROVEMENT, HOME EQUITY LOANS\n ");
-    EXPECT_EQ(g().text(0, row_of(3)), "MODE(S- 3) Moderate Season");
+    EXPECT_EQ(g().text(0, season_row_of(3)), "MODE(S- 3) Moderate Season");
     EXPECT_EQ(g().text(kTotal, 0), "TOTAL");
     restart_bank();
     open_part9();

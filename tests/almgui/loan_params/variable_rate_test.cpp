@@ -14,7 +14,9 @@
 #include "tests/almgui/loan_params/loan_param_rig.h"
 
 namespace tessaly::alm {
-namespace {
+// A namespace of its own, not an anonymous one: the file shares a compiled
+// unit with other tests of its folder, whose helpers have the same names.
+namespace variable_rate_cases {
 
 using dialogs::Answer;
 using test_rig::Vrate;
@@ -37,17 +39,17 @@ enum Col {
 };
 
 // Row r is line r + 26.
-constexpr int row_of(int line) { return line - 26; }
+constexpr int vrate_row_of(int line) { return line - 26; }
 
 class VariableRate : public test_rig::LoanParamRig {
 protected:
     grid::Sheet& g() { return variable_rate_screen()->grid(); }
     int beeps() const { return forms::app().beeps(); }
     void pick(int col, int line, const std::string& text) {
-        const auto& items = g().cell(col, row_of(line)).items();
+        const auto& items = g().cell(col, vrate_row_of(line)).items();
         const auto it = std::find(items.begin(), items.end(), text);
         ASSERT_NE(it, items.end()) << text;
-        g().user_pick(col, row_of(line), static_cast<int>(it - items.begin()));
+        g().user_pick(col, vrate_row_of(line), static_cast<int>(it - items.begin()));
     }
     Integer save() {
         Integer status = 0;
@@ -55,8 +57,8 @@ protected:
         return status;
     }
     std::string field(int line, int n) { return field_of(vrate_bytes(), 27, line, n); }
-    bool red(int col, int line) { return g().back_color(col, row_of(line)) == grid::kRed; }
-    bool not_applicable(int col, int line) { return g().back_color(col, row_of(line)) == grid::kDarkGrey; }
+    bool red(int col, int line) { return g().back_color(col, vrate_row_of(line)) == grid::kRed; }
+    bool not_applicable(int col, int line) { return g().back_color(col, vrate_row_of(line)) == grid::kDarkGrey; }
 };
 
 // ---- The file ----------------------------------------------------------------------
@@ -99,7 +101,7 @@ TEST_F(VariableRate, Golden_TheExampleLineAndEveryKindOfLine) {
     dir.write("ALM01/vrate.dat", test_rig::vrate_file(lines));
     dir.write("ALM01/mbllines.dat", test_rig::fed_lines_file({38}));
     open_part7();
-    EXPECT_EQ(g().row_height(row_of(38)), 0);
+    EXPECT_EQ(g().row_height(vrate_row_of(38)), 0);
     EXPECT_TRUE(not_applicable(kPrepay, 31));
     ASSERT_EQ(save(), 0);
     const std::string saved = vrate_bytes();
@@ -168,11 +170,11 @@ TEST_F(VariableRate, Method_RateSensitiveGreysTheRowAndSavesTheOldMethodBackToMo
         SCOPED_TRACE(col);
         EXPECT_TRUE(red(col, 30));
     }
-    EXPECT_EQ(g().text(kOriginal, row_of(30)), "00-00");
-    EXPECT_EQ(g().cell_type(kPrepay, row_of(30)), grid::CellType::Combo);
-    EXPECT_EQ(g().text(kPrepay, row_of(30)), "");
-    EXPECT_EQ(g().text(kBasis, row_of(30)), "");
-    EXPECT_EQ(g().text(kRepricing, row_of(30)), "00-00");
+    EXPECT_EQ(g().text(kOriginal, vrate_row_of(30)), "00-00");
+    EXPECT_EQ(g().cell_type(kPrepay, vrate_row_of(30)), grid::CellType::Combo);
+    EXPECT_EQ(g().text(kPrepay, vrate_row_of(30)), "");
+    EXPECT_EQ(g().text(kBasis, vrate_row_of(30)), "");
+    EXPECT_EQ(g().text(kRepricing, vrate_row_of(30)), "00-00");
     EXPECT_TRUE(not_applicable(kSeasonality, 30));
     EXPECT_TRUE(not_applicable(kBalloon, 30));
 }
@@ -234,7 +236,7 @@ TEST_F(VariableRate, Load_ACalendarLineShowsItsIntervalAndTheSeasonalityOnlyUnde
 
 // ---- Edits corrected in place ------------------------------------------------------
 
-struct EditCase {
+struct VrateEditCase {
     const char* name;
     int col;
     const char* typed;
@@ -252,7 +254,7 @@ TEST_F(VariableRate, Edit_TheRulesOfEachTermAndTheDate) {
     dir.write("ALM01/vrate.dat", test_rig::vrate_file({{27, hybrid}}));
     const char* const months = "The Number of months must be less than 12.";
     const char* const after = "Date First Offered must be on or before the ALM Report Date.";
-    const EditCase cases[] = {
+    const VrateEditCase cases[] = {
         {"repricing past 30 years", kRepricing, "35-04", "30-00", "The Repricing Term is limited to 30 years."},
         {"repricing at 30 years with a month", kRepricing, "30-01", "30-00",
          "The Repricing Term is limited to 30 years."},
@@ -276,7 +278,7 @@ TEST_F(VariableRate, Edit_TheRulesOfEachTermAndTheDate) {
         {"before the statement", kOffered, "05-24", "05-24", nullptr},
     };
     open_part7();
-    for (const EditCase& c : cases) {
+    for (const VrateEditCase& c : cases) {
         SCOPED_TRACE(c.name);
         user.clear_log();
         if (c.message) user.answer(Answer::OK);
@@ -353,7 +355,7 @@ TEST_F(VariableRate, LineChecks_AllOfTheFirstFailingLineThenOneBeep) {
     EXPECT_EQ(vrate_bytes(), before);
 
     // Line 29 put right: line 30's balloon is as long as its term.
-    g().user_enter(kRepricing, row_of(29), "01-00");
+    g().user_enter(kRepricing, vrate_row_of(29), "01-00");
     pick(kSeasonality, 29, "(S -  2)      Low Seasonality");
     user.clear_log();
     user.answer(Answer::OK);
@@ -407,9 +409,9 @@ TEST_F(VariableRate, Keys_BankEditionVisitsTheRiskWeightAndDownStopsAboveAFedLas
     EXPECT_EQ(g().active_row(), 2);
     EXPECT_EQ(g().active_col(), kMethod);
     // Line 44 is fed and hidden: nothing below line 43 takes an entry.
-    g().user_click(kOriginal, row_of(43));
+    g().user_click(kOriginal, vrate_row_of(43));
     EXPECT_EQ(g().user_press_key(keys::Down), 0);
-    EXPECT_EQ(g().active_row(), row_of(43));
+    EXPECT_EQ(g().active_row(), vrate_row_of(43));
 
     restart_bank();
     open_part7();
@@ -451,5 +453,5 @@ TEST_F(VariableRate, Closing_YesSavesAndAFailedSaveKeepsTheScreen) {
     EXPECT_TRUE(s.is_open());
 }
 
-}  // namespace
+}  // namespace variable_rate_cases
 }  // namespace tessaly::alm

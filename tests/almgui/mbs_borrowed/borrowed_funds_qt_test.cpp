@@ -20,7 +20,7 @@
 namespace tessaly::alm {
 namespace {
 
-namespace c = part2_col;
+namespace p2 = part2_col;
 
 class BorrowedQt : public test_rig::BorrowedRig {
 protected:
@@ -65,12 +65,12 @@ TEST_F(BorrowedQt, Screenshot_ALiborRowShowsItsRedCellsAndTheGreyOnes) {
         const char* what;
         int col, row, bgr;
     } cells[] = {
-        {"an ordinary cell", c::issuer, 1, grid::kWhite},
-        {"fixed term: no conversion date", c::conversion, 1, grid::kDarkGrey},
-        {"LIBOR: the conversion date to enter", c::conversion, 2, grid::kRed},
-        {"LIBOR: the strike to enter", c::strike, 2, grid::kRed},
-        {"LIBOR: no prepay rate", c::prepay, 2, grid::kDarkGrey},
-        {"the current row", c::balance, 2, grid::kYellow},
+        {"an ordinary cell", p2::issuer, 1, grid::kWhite},
+        {"fixed term: no conversion date", p2::conversion, 1, grid::kDarkGrey},
+        {"LIBOR: the conversion date to enter", p2::conversion, 2, grid::kRed},
+        {"LIBOR: the strike to enter", p2::strike, 2, grid::kRed},
+        {"LIBOR: no prepay rate", p2::prepay, 2, grid::kDarkGrey},
+        {"the current row", p2::balance, 2, grid::kYellow},
     };
     for (const auto& cell : cells) {
         SCOPED_TRACE(cell.what);

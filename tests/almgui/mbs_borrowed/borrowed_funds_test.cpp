@@ -15,20 +15,20 @@ namespace {
 
 using dialogs::Answer;
 using test_rig::Borrowing;
-namespace c = part2_col;
+namespace p2 = part2_col;
 
 class Part2Screen : public test_rig::BorrowedRig {
 protected:
     // The columns of 10-16 a row shows a cell of its own in.
     std::set<int> applied(int row) {
         std::set<int> out;
-        for (int col = c::first_by_type; col <= c::last_by_type; ++col)
+        for (int col = p2::first_by_type; col <= p2::last_by_type; ++col)
             if (!not_applicable(col, row)) out.insert(col);
         return out;
     }
     std::set<int> red(int row) {
         std::set<int> out;
-        for (int col = 1; col <= c::position; ++col)
+        for (int col = 1; col <= p2::position; ++col)
             if (bg(col, row) == grid::kRed) out.insert(col);
         return out;
     }
@@ -60,14 +60,14 @@ TEST_F(Part2Screen, Load_EachLoanTypeShowsItsOwnColumnsAndValues) {
         std::set<int> columns;
         std::vector<std::pair<int, std::string>> texts;
     } cases[] = {
-        {"VR Term", vr, {c::repricing}, {{c::repricing, "M          Monthly"}}},
+        {"VR Term", vr, {p2::repricing}, {{p2::repricing, "M          Monthly"}}},
         {"FR Term", of_type(loan_type::fr_term), {}, {}},
-        {"FR Amort, short list at width 8", amort, {c::amort_frequency}, {{c::amort_frequency, "Qtrly"}}},
-        {"LIBOR", libor, {c::conversion, c::strike}, {{c::conversion, "03-15-04"}, {c::strike, "2.50"}}},
-        {"Putable", putable, {c::conversion}, {{c::conversion, "01-02-08"}}},
-        {"Balloon", balloon, {c::balloon_amort_term, c::balloon_term},
-         {{c::balloon_amort_term, "05-00"}, {c::balloon_term, "07-06"}}},
-        {"SPMMA", spmma, {c::prepay}, {{c::prepay, "3.50"}}},
+        {"FR Amort, short list at width 8", amort, {p2::amort_frequency}, {{p2::amort_frequency, "Qtrly"}}},
+        {"LIBOR", libor, {p2::conversion, p2::strike}, {{p2::conversion, "03-15-04"}, {p2::strike, "2.50"}}},
+        {"Putable", putable, {p2::conversion}, {{p2::conversion, "01-02-08"}}},
+        {"Balloon", balloon, {p2::balloon_amort_term, p2::balloon_term},
+         {{p2::balloon_amort_term, "05-00"}, {p2::balloon_term, "07-06"}}},
+        {"SPMMA", spmma, {p2::prepay}, {{p2::prepay, "3.50"}}},
     };
     std::vector<Borrowing> rows;
     for (const Case& k : cases) rows.push_back(k.row);
@@ -79,7 +79,7 @@ TEST_F(Part2Screen, Load_EachLoanTypeShowsItsOwnColumnsAndValues) {
         EXPECT_EQ(applied(r), k.columns);
         EXPECT_TRUE(red(r).empty());
         for (const auto& [col, text] : k.texts) EXPECT_EQ(g().text(col, r), text) << col;
-        EXPECT_EQ(g().text(c::loan_type, r), mbs_tables().loan_type_list.at(size_t(k.row.type - 1)));
+        EXPECT_EQ(g().text(p2::loan_type, r), mbs_tables().loan_type_list.at(size_t(k.row.type - 1)));
     }
     EXPECT_TRUE(user.boxes().empty());
 }
@@ -95,13 +95,13 @@ TEST_F(Part2Screen, Load_RecordsTheScreenCannotShowAreRedToBeChosenAgain) {
     Borrowing odd_paid;
     odd_paid.interest_paid = 9;
     open({no_line, first_line, odd_line, odd_type, odd_paid});
-    EXPECT_EQ(g().text(c::line, 1), "");
+    EXPECT_EQ(g().text(p2::line, 1), "");
     EXPECT_TRUE(red(1).empty());  // 104 is a row on no line, as saved
-    EXPECT_EQ(g().text(c::line, 2), "105    Line title 105          ");
-    EXPECT_EQ(red(3), std::set<int>{c::line});
-    EXPECT_EQ(red(4), std::set<int>{c::loan_type});
+    EXPECT_EQ(g().text(p2::line, 2), "105    Line title 105          ");
+    EXPECT_EQ(red(3), std::set<int>{p2::line});
+    EXPECT_EQ(red(4), std::set<int>{p2::loan_type});
     EXPECT_TRUE(applied(4).empty());
-    EXPECT_EQ(red(5), std::set<int>{c::interest_paid});
+    EXPECT_EQ(red(5), std::set<int>{p2::interest_paid});
 }
 
 TEST_F(Part2Screen, Load_AMaturityOnOrBeforeTheStatementDateIsRedWithOneReminder) {
@@ -118,9 +118,9 @@ TEST_F(Part2Screen, Load_AMaturityOnOrBeforeTheStatementDateIsRedWithOneReminder
               "Maturity dates must be later than the Financial Statement Date.\n"
               "Maturity dates marked in red are before the Financial Statement Date.");
     EXPECT_EQ(user.boxes()[0].shown_title, "Reminder:");
-    EXPECT_EQ(bg(c::maturity, 1), grid::kRed);
-    EXPECT_NE(bg(c::maturity, 2), grid::kRed);
-    EXPECT_EQ(bg(c::maturity, 3), grid::kRed);
+    EXPECT_EQ(bg(p2::maturity, 1), grid::kRed);
+    EXPECT_NE(bg(p2::maturity, 2), grid::kRed);
+    EXPECT_EQ(bg(p2::maturity, 3), grid::kRed);
 }
 
 TEST_F(Part2Screen, LoanTypeChange_EmptiesTheNewTypesColumnsInRedAndGreysTheRest) {
@@ -129,15 +129,15 @@ TEST_F(Part2Screen, LoanTypeChange_EmptiesTheNewTypesColumnsInRedAndGreysTheRest
         std::set<int> red;
         std::vector<std::pair<int, std::string>> values;
     } cases[] = {
-        {loan_type::vr_term, {c::repricing}, {}},
+        {loan_type::vr_term, {p2::repricing}, {}},
         {loan_type::fr_term, {}, {}},
-        {loan_type::fr_amort, {c::amort_frequency}, {}},
-        {loan_type::libor, {c::conversion, c::strike}, {{c::strike, "0"}}},
-        {loan_type::convertible, {c::conversion}, {}},
-        {loan_type::putable, {c::conversion}, {}},
-        {loan_type::callable, {c::conversion}, {}},
-        {loan_type::balloon, {c::balloon_amort_term, c::balloon_term}, {}},
-        {loan_type::spmma, {c::prepay}, {{c::prepay, "0"}}},
+        {loan_type::fr_amort, {p2::amort_frequency}, {}},
+        {loan_type::libor, {p2::conversion, p2::strike}, {{p2::strike, "0"}}},
+        {loan_type::convertible, {p2::conversion}, {}},
+        {loan_type::putable, {p2::conversion}, {}},
+        {loan_type::callable, {p2::conversion}, {}},
+        {loan_type::balloon, {p2::balloon_amort_term, p2::balloon_term}, {}},
+        {loan_type::spmma, {p2::prepay}, {{p2::prepay, "0"}}},
     };
     Borrowing spmma = of_type(loan_type::spmma);
     spmma.prepay = 3.5;
@@ -147,7 +147,7 @@ TEST_F(Part2Screen, LoanTypeChange_EmptiesTheNewTypesColumnsInRedAndGreysTheRest
         pick_type(1, k.type);
         EXPECT_EQ(red(1), k.red);
         EXPECT_EQ(applied(1), k.red);  // what applies starts red
-        EXPECT_EQ(bg(c::loan_type, 1), grid::kYellow);
+        EXPECT_EQ(bg(p2::loan_type, 1), grid::kYellow);
         for (int col : k.red) {
             const auto value = std::find_if(k.values.begin(), k.values.end(),
                                             [&](const auto& v) { return v.first == col; });
@@ -162,11 +162,11 @@ TEST_F(Part2Screen, LoanTypeChange_EmptiesTheNewTypesColumnsInRedAndGreysTheRest
 TEST_F(Part2Screen, LoanTypeChange_AmortizationListFollowsTheColumnsWidth) {
     open({of_type(loan_type::fr_term)});
     pick_type(1, loan_type::fr_amort);
-    EXPECT_EQ(g().cell(c::amort_frequency, 1).items_joined(), "Mon\tQtrly\tSemi\tAnnual");
-    g().user_right_click(c::amort_frequency, 1);
+    EXPECT_EQ(g().cell(p2::amort_frequency, 1).items_joined(), "Mon\tQtrly\tSemi\tAnnual");
+    g().user_right_click(p2::amort_frequency, 1);
     pick_type(1, loan_type::fr_term);
     pick_type(1, loan_type::fr_amort);
-    EXPECT_EQ(g().cell(c::amort_frequency, 1).items_joined(), "Monthly\tQuarterly\tSemi-Annually\tAnnually");
+    EXPECT_EQ(g().cell(p2::amort_frequency, 1).items_joined(), "Monthly\tQuarterly\tSemi-Annually\tAnnually");
 }
 
 TEST_F(Part2Screen, EditRules_MaturityIsJudgedAgainstTheStatementDateWithTheYearWidened) {
@@ -186,8 +186,8 @@ TEST_F(Part2Screen, EditRules_MaturityIsJudgedAgainstTheStatementDateWithTheYear
         user.clear_log();
         const int beeps = forms::app().beeps();
         if (!k.accepted) user.answer(Answer::OK);
-        g().user_enter(c::maturity, 1, k.text);
-        EXPECT_EQ(bg(c::maturity, 1), k.accepted ? grid::kYellow : grid::kRed);
+        g().user_enter(p2::maturity, 1, k.text);
+        EXPECT_EQ(bg(p2::maturity, 1), k.accepted ? grid::kYellow : grid::kRed);
         EXPECT_EQ(forms::app().beeps() - beeps, k.accepted ? 0 : 1);
         if (k.accepted) {
             EXPECT_TRUE(user.boxes().empty());
@@ -202,30 +202,30 @@ TEST_F(Part2Screen, EditRules_MaturityIsJudgedAgainstTheStatementDateWithTheYear
 TEST_F(Part2Screen, EditRules_FactorOutsideTwoIsEmptiedAndTextsOfBlanksAreRed) {
     open({Borrowing{}});
     const int beeps = forms::app().beeps();
-    g().user_enter(c::rsf, 1, "2.5");
-    EXPECT_EQ(g().value(c::rsf, 1), "");
-    EXPECT_EQ(bg(c::rsf, 1), grid::kRed);
+    g().user_enter(p2::rsf, 1, "2.5");
+    EXPECT_EQ(g().value(p2::rsf, 1), "");
+    EXPECT_EQ(bg(p2::rsf, 1), grid::kRed);
     EXPECT_EQ(forms::app().beeps() - beeps, 1);
-    g().user_enter(c::rsf, 1, "-2");
-    EXPECT_EQ(bg(c::rsf, 1), grid::kYellow);
-    for (int col : {c::id, c::issuer}) {
+    g().user_enter(p2::rsf, 1, "-2");
+    EXPECT_EQ(bg(p2::rsf, 1), grid::kYellow);
+    for (int col : {p2::id, p2::issuer}) {
         g().user_enter(col, 1, "   ");
         EXPECT_EQ(bg(col, 1), grid::kRed) << col;
     }
     // An emptied cost is a missing value, not a zero.
-    g().user_enter(c::cost, 1, "");
-    EXPECT_EQ(bg(c::cost, 1), grid::kRed);
+    g().user_enter(p2::cost, 1, "");
+    EXPECT_EQ(bg(p2::cost, 1), grid::kRed);
     EXPECT_TRUE(user.boxes().empty());
 }
 
 TEST_F(Part2Screen, NewRow_IssuerTakes24CharactersALoadedOne25) {
     BorrowedFunds& s = open({Borrowing{}});
     s.add_row();
-    EXPECT_EQ(g().cell(c::issuer, 1).max_length(), 25);
-    EXPECT_EQ(g().cell(c::issuer, 2).max_length(), 24);
-    EXPECT_EQ(g().text(c::interest_paid, 2), "M     Monthly");
-    EXPECT_EQ(g().value(c::rsf, 2), "1");
-    for (int col = c::first_by_type; col <= c::last_by_type; ++col) EXPECT_TRUE(not_applicable(col, 2)) << col;
+    EXPECT_EQ(g().cell(p2::issuer, 1).max_length(), 25);
+    EXPECT_EQ(g().cell(p2::issuer, 2).max_length(), 24);
+    EXPECT_EQ(g().text(p2::interest_paid, 2), "M     Monthly");
+    EXPECT_EQ(g().value(p2::rsf, 2), "1");
+    for (int col = p2::first_by_type; col <= p2::last_by_type; ++col) EXPECT_TRUE(not_applicable(col, 2)) << col;
 }
 
 TEST_F(Part2Screen, WidthToggle_ColumnTenSwapsItsListAndHeaderAndKeepsThePosition) {
@@ -233,7 +233,7 @@ TEST_F(Part2Screen, WidthToggle_ColumnTenSwapsItsListAndHeaderAndKeepsThePositio
     amort.amort = 2;
     open({amort, of_type(loan_type::fr_term)});
     const std::string narrow_header = " \nAmort-\nization*\nFrequency";
-    EXPECT_EQ(g().text(c::amort_frequency, 0), narrow_header);
+    EXPECT_EQ(g().text(p2::amort_frequency, 0), narrow_header);
     struct Step {
         double width;
         const char* shown;
@@ -245,40 +245,40 @@ TEST_F(Part2Screen, WidthToggle_ColumnTenSwapsItsListAndHeaderAndKeepsThePositio
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.width);
-        g().user_right_click(c::amort_frequency, 2);
-        EXPECT_EQ(g().col_width(c::amort_frequency), s.width);
-        EXPECT_EQ(g().text(c::amort_frequency, 1), s.shown);
-        EXPECT_EQ(g().text(c::amort_frequency, 0), s.header);
-        EXPECT_TRUE(not_applicable(c::amort_frequency, 2));
+        g().user_right_click(p2::amort_frequency, 2);
+        EXPECT_EQ(g().col_width(p2::amort_frequency), s.width);
+        EXPECT_EQ(g().text(p2::amort_frequency, 1), s.shown);
+        EXPECT_EQ(g().text(p2::amort_frequency, 0), s.header);
+        EXPECT_TRUE(not_applicable(p2::amort_frequency, 2));
         // The right-clicked cell is the active cell.
-        EXPECT_EQ(g().active_col(), c::amort_frequency);
+        EXPECT_EQ(g().active_col(), p2::amort_frequency);
         EXPECT_EQ(g().active_row(), 2);
     }
     // Columns 7 and 13 start narrow, so the first right click widens them.
-    g().user_right_click(c::interest_paid, 1);
-    EXPECT_EQ(g().col_width(c::interest_paid), 15);
-    g().user_right_click(c::repricing, 1);
-    EXPECT_EQ(g().col_width(c::repricing), 19);
-    g().user_right_click(c::repricing, 1);
-    EXPECT_EQ(g().col_width(c::repricing), 8);
+    g().user_right_click(p2::interest_paid, 1);
+    EXPECT_EQ(g().col_width(p2::interest_paid), 15);
+    g().user_right_click(p2::repricing, 1);
+    EXPECT_EQ(g().col_width(p2::repricing), 19);
+    g().user_right_click(p2::repricing, 1);
+    EXPECT_EQ(g().col_width(p2::repricing), 8);
 }
 
 TEST_F(Part2Screen, Header_TheTitleWordIsReadAtEachOpening) {
     open({Borrowing{}});
-    EXPECT_EQ(g().text(c::conversion, 0), "First\nAdvance   \nDate\n(mm-dd-yy)");
-    EXPECT_EQ(g().text(c::id, 0), " \n \n \nID*");
-    EXPECT_EQ(g().text(c::repricing, 0), " \n\nRepricing\nFreq.*");
+    EXPECT_EQ(g().text(p2::conversion, 0), "First\nAdvance   \nDate\n(mm-dd-yy)");
+    EXPECT_EQ(g().text(p2::id, 0), " \n \n \nID*");
+    EXPECT_EQ(g().text(p2::repricing, 0), " \n\nRepricing\nFreq.*");
     ASSERT_TRUE(screen->close());
     for (const char* bytes : {"\r\n", ""}) {
         SCOPED_TRACE(bytes);
         scenario_file("borrtit.dat", bytes);
         open_existing();
-        EXPECT_EQ(g().text(c::conversion, 0), "First\n\nDate\n(mm-dd-yy)");
+        EXPECT_EQ(g().text(p2::conversion, 0), "First\n\nDate\n(mm-dd-yy)");
         ASSERT_TRUE(screen->close());
     }
     std::filesystem::remove(dir / "ALM01" / "borrtit.dat");
     open_existing();
-    EXPECT_EQ(g().text(c::conversion, 0), "First\n\nDate\n(mm-dd-yy)");
+    EXPECT_EQ(g().text(p2::conversion, 0), "First\n\nDate\n(mm-dd-yy)");
 }
 
 TEST_F(Part2Screen, Layout_TheWindowIsTheGridsSizeWithinTheScreen) {

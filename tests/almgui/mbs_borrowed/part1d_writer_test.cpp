@@ -15,7 +15,7 @@ namespace {
 using dialogs::Answer;
 using test_rig::line_of;
 using test_rig::VrMbs;
-namespace c = part1d_col;
+namespace p1d = part1d_col;
 
 // The statement date of the rig is 12-31-05.
 class Part1dWriter : public test_rig::VrMbsRig {
@@ -120,7 +120,7 @@ TEST_F(Part1dWriter, EmptyGrid_WritesNoRecordsAndEmptiesItsLines) {
 
 // ---- Row checks ----------------------------------------------------------------------------
 
-struct RowCheck {
+struct Part1dCheck {
     const char* name;
     VrMbs row;
     int col;          // the cell turned red; 0 when the row passes
@@ -132,48 +132,48 @@ VrMbs with(VrMbs m, void (*change)(VrMbs&)) {
     return m;
 }
 
-const RowCheck row_checks[] = {
+const Part1dCheck part1d_row_checks[] = {
     {"MaturitySixtyYearsOut", with(test_rig::sequential(), [](VrMbs& m) { m.mm = 12, m.dd = 1, m.yy = 65; }), 0, ""},
     {"MaturitySixtyYearsAndAMonthOut", with(test_rig::sequential(), [](VrMbs& m) { m.mm = 1, m.dd = 1, m.yy = 66; }),
-     c::maturity, "Maturity Date cannot be more than 60 years from financial statement date."},
+     p1d::maturity, "Maturity Date cannot be more than 60 years from financial statement date."},
     {"TermOfSixtyYears", with(test_rig::arm(), [](VrMbs& m) { m.amort_years = 60; }), 0, ""},
     {"TermOfSixtyYearsAndAMonth", with(test_rig::sba(), [](VrMbs& m) { m.amort_years = 60, m.amort_months = 1; }),
-     c::amort_term, "The Amortization Term must be <= 60 years."},
+     p1d::amort_term, "The Amortization Term must be <= 60 years."},
     {"TermOf59YearsAnd12Months", with(test_rig::arm(), [](VrMbs& m) { m.amort_years = 59, m.amort_months = 12; }),
-     c::amort_term, "The number of months must be < 12."},
-    {"TermShorterThanTheMaturity", with(test_rig::arm(), [](VrMbs& m) { m.amort_years = 10; }), c::amort_term,
+     p1d::amort_term, "The number of months must be < 12."},
+    {"TermShorterThanTheMaturity", with(test_rig::arm(), [](VrMbs& m) { m.amort_years = 10; }), p1d::amort_term,
      "The number of months to maturity is greater than the amortization term."},
-    {"WindowBeginMonth0", with(test_rig::sequential(), [](VrMbs& m) { m.window[0] = 0; }), c::window,
+    {"WindowBeginMonth0", with(test_rig::sequential(), [](VrMbs& m) { m.window[0] = 0; }), p1d::window,
      "The  Begin Pay month must be between 1 and 12."},
-    {"WindowEndMonth13", with(test_rig::inverse_cmo_pt(), [](VrMbs& m) { m.window[2] = 13; }), c::window,
+    {"WindowEndMonth13", with(test_rig::inverse_cmo_pt(), [](VrMbs& m) { m.window[2] = 13; }), p1d::window,
      "The  End Pay month must be between 1 and 12."},
     {"WindowEndBeforeBegin", with(test_rig::inverse_cmo_pt(), [](VrMbs& m) { m.window[2] = 12, m.window[3] = 5; }),
-     c::window, "The end pay date must be on or after the begin pay date"},
-    {"WindowEndAfterTheMaturity", with(test_rig::inverse_cmo_pt(), [](VrMbs& m) { m.window[3] = 31; }), c::window,
+     p1d::window, "The end pay date must be on or after the begin pay date"},
+    {"WindowEndAfterTheMaturity", with(test_rig::inverse_cmo_pt(), [](VrMbs& m) { m.window[3] = 31; }), p1d::window,
      "The Payment Window end date must be on or before the maturity date."},
     {"WindowEndInTheMaturityMonth",
      with(test_rig::inverse_cmo_pt(), [](VrMbs& m) { m.window[2] = 6, m.window[3] = 30; }), 0, ""},
     {"WindowEndInTheStatementMonth",
      with(test_rig::inverse_cmo_pt(), [](VrMbs& m) { m.window[0] = 1, m.window[1] = 5, m.window[2] = 12, m.window[3] = 5; }),
-     c::window, "The end pay date must be after the Financial Statement Date"},
+     p1d::window, "The end pay date must be after the Financial Statement Date"},
     // The window 01-06 to 12-15 runs from month 1 to month 120 after the
     // statement; 2.5 years are 30 months, none round to month 0.
     {"AverageLifeInTheWindow", with(test_rig::sequential(), [](VrMbs& m) { m.average_life = 2.5; }), 0, ""},
-    {"AverageLifeBeforeTheWindow", with(test_rig::sequential(), [](VrMbs& m) { m.average_life = 0; }), c::window,
+    {"AverageLifeBeforeTheWindow", with(test_rig::sequential(), [](VrMbs& m) { m.average_life = 0; }), p1d::window,
      "The Average Life must be between the Payment Window Start and End Dates. "},
-    {"AverageLifeAfterTheWindow", with(test_rig::sequential(), [](VrMbs& m) { m.average_life = 10.1; }), c::window,
+    {"AverageLifeAfterTheWindow", with(test_rig::sequential(), [](VrMbs& m) { m.average_life = 10.1; }), p1d::window,
      "The Average Life must be between the Payment Window Start and End Dates. "},
     {"NoAverageLifeCheckOnAnNgn",
      with(test_rig::inverse_cmo_pt(), [](VrMbs& m) { m.type = 10, m.rsf = "1", m.average_life = 50; }), 0, ""},
-    {"FloorAboveTheCoupon", with(test_rig::arm(), [](VrMbs& m) { m.floor = "6", m.coupon = "5.5"; }), c::floor,
+    {"FloorAboveTheCoupon", with(test_rig::arm(), [](VrMbs& m) { m.floor = "6", m.coupon = "5.5"; }), p1d::floor,
      "The Floor Must be less than or equal to the coupon. "},
     {"FloorEqualToTheCoupon", with(test_rig::arm(), [](VrMbs& m) { m.floor = "5.5", m.coupon = "5.5"; }), 0, ""},
 };
 
-class Part1dRowCheck : public Part1dWriter, public ::testing::WithParamInterface<RowCheck> {};
+class Part1dRowCheck : public Part1dWriter, public ::testing::WithParamInterface<Part1dCheck> {};
 
 TEST_P(Part1dRowCheck, FirstFailureRefusesTheSaveWithItsCellAndMessage) {
-    const RowCheck& k = GetParam();
+    const Part1dCheck& k = GetParam();
     // A good row first: the failure names the second.
     VrMbs good = test_rig::arm("GOOD");
     good.cpr = 2;  // a reminder the failure drops unseen
@@ -200,7 +200,7 @@ TEST_P(Part1dRowCheck, FirstFailureRefusesTheSaveWithItsCellAndMessage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Part1dRowCheck, ::testing::ValuesIn(row_checks),
+INSTANTIATE_TEST_SUITE_P(Cases, Part1dRowCheck, ::testing::ValuesIn(part1d_row_checks),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A maturity on the statement date loads red; once the cell is no longer
@@ -210,11 +210,11 @@ TEST_F(Part1dWriter, RowCheck_MaturityOnTheStatementDateIsRefusedEvenWhenNotRed)
     on.mm = 12, on.dd = 31, on.yy = 5;
     user.answer_when("Maturity dates must be later than the Financial Statement Date.", Answer::OK);
     open({on});
-    g().set_back_color(c::maturity, 1, grid::kWhite);
+    g().set_back_color(p1d::maturity, 1, grid::kWhite);
     const Files before = files();
     user.answer_when("Maturity Date must be later than Financial Statement Date.", Answer::OK);
     EXPECT_EQ(save_open(), -1);
-    EXPECT_EQ(bg(c::maturity, 1), grid::kRed);
+    EXPECT_EQ(bg(p1d::maturity, 1), grid::kRed);
     EXPECT_EQ(files(), before);
     EXPECT_EQ(user.pending_answers(), 0u);
 }
@@ -243,8 +243,8 @@ TEST_F(Part1dWriter, IndexNumber_IsTheChosenPositionWhateverTheUserIndexesAreCal
     nine.index = 9;
     ten.index = 10;
     ASSERT_EQ(save({nine, ten}), 0);
-    EXPECT_EQ(g().text(c::index, 1), "");
-    EXPECT_EQ(g().text(c::index, 2), "Prime Rate");
+    EXPECT_EQ(g().text(p1d::index, 1), "");
+    EXPECT_EQ(g().text(p1d::index, 2), "Prime Rate");
     HoldingsFile f;
     {
         rt::TextReader in((dir / "ALM01" / "vrmbs.dat").string());

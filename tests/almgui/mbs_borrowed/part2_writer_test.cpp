@@ -15,7 +15,7 @@ namespace {
 using dialogs::Answer;
 using test_rig::Borrowing;
 using test_rig::line_of;
-namespace c = part2_col;
+namespace p2 = part2_col;
 
 class Part2Writer : public test_rig::BorrowedRig {
 protected:
@@ -194,7 +194,7 @@ TEST_P(Part2RowChecks, Save_RefusesTheRowWithItsMessageAndWritesNothing) {
     if (date_key(k.row.mm, k.row.dd, k.row.yy) <= statement_key)
         user.answer_when("Maturity dates must be later", Answer::OK);
     open_rows({k.row});
-    g().set_back_color(c::maturity, 1, grid::kWhite);
+    g().set_back_color(p2::maturity, 1, grid::kWhite);
     user.clear_log();
     const int beeps = forms::app().beeps();
     if (k.message) user.answer(Answer::OK);
@@ -221,18 +221,18 @@ constexpr const char* kBalloon = "The Balloon Amortization Term must be greater 
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Part2RowChecks,
-    ::testing::Values(RowCase{"MaturityOnTheStatementDate", maturing(12, 31, 5), kLater, c::maturity},
+    ::testing::Values(RowCase{"MaturityOnTheStatementDate", maturing(12, 31, 5), kLater, p2::maturity},
                       RowCase{"MaturityTheDayAfter", maturing(1, 1, 6), nullptr, 0},
                       RowCase{"Maturity720MonthsOnWhateverItsDay", maturing(12, 31, 65), nullptr, 0},
-                      RowCase{"Maturity721MonthsOn", maturing(1, 1, 66), kHorizon, c::maturity},
+                      RowCase{"Maturity721MonthsOn", maturing(1, 1, 66), kHorizon, p2::maturity},
                       RowCase{"ConversionOnTheMaturity", converting(4, 6, 30, 10), nullptr, 0},
-                      RowCase{"ConversionADayAfterTheMaturity", converting(4, 7, 1, 10), kConversion, c::conversion},
+                      RowCase{"ConversionADayAfterTheMaturity", converting(4, 7, 1, 10), kConversion, p2::conversion},
                       RowCase{"CallableConversionAfterTheMaturity", converting(7, 1, 1, 11), kConversion,
-                              c::conversion},
-                      RowCase{"ConversionEmpty", converting(5, 0, 0, 0), kInvalid, c::conversion},
+                              p2::conversion},
+                      RowCase{"ConversionEmpty", converting(5, 0, 0, 0), kInvalid, p2::conversion},
                       RowCase{"ConversionIgnoredOnFixedTerm", converting(2, 7, 1, 10), nullptr, 0},
                       RowCase{"BalloonTermsEqual", balloon(7, 7), nullptr, 0},
-                      RowCase{"BalloonAmortizingShorter", balloon(5, 7), kBalloon, c::balloon_term}),
+                      RowCase{"BalloonAmortizingShorter", balloon(5, 7), kBalloon, p2::balloon_term}),
     [](const ::testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Part2Writer, Save_TheSecondFailingRowWaitsForTheFirstToBeCorrected) {
@@ -241,7 +241,7 @@ TEST_F(Part2Writer, Save_TheSecondFailingRowWaitsForTheFirstToBeCorrected) {
     user.answer(Answer::OK);
     EXPECT_EQ(save(), -1);
     EXPECT_EQ(user.boxes().back().box.text, kBalloon);
-    g().user_enter(c::balloon_term, 1, "05-00");
+    g().user_enter(p2::balloon_term, 1, "05-00");
     user.answer(Answer::OK);
     EXPECT_EQ(save(), -1);
     EXPECT_EQ(user.boxes().back().box.text, kConversion);
@@ -251,7 +251,7 @@ TEST_F(Part2Writer, Save_TheSecondFailingRowWaitsForTheFirstToBeCorrected) {
 TEST_F(Part2Writer, Print_AMaturityBeforeTheStatementDateStillGetsACopy) {
     user.answer_when("Maturity dates must be later", Answer::OK);
     open_rows({maturing(6, 30, 5)});
-    g().set_back_color(c::maturity, 1, grid::kWhite);
+    g().set_back_color(p2::maturity, 1, grid::kWhite);
     EXPECT_EQ(print(), 0);
     EXPECT_EQ(field_of("borrow.tmp", "maturity_year"), 5);
     EXPECT_EQ(scenario_bytes("finance.dat"), stored_finance);
@@ -262,11 +262,11 @@ TEST_F(Part2Writer, AmortizationFrequency_IsReadFromTheListTheColumnShows) {
     amort.type = 3;
     amort.amort = 2;
     open_rows({amort});
-    ASSERT_EQ(g().text(c::amort_frequency, 1), "Qtrly");
+    ASSERT_EQ(g().text(p2::amort_frequency, 1), "Qtrly");
     ASSERT_EQ(save(), 0);
     EXPECT_EQ(field_of("borrow.dat", "amort_frequency"), 2);
-    g().user_right_click(c::amort_frequency, 1);
-    ASSERT_EQ(g().text(c::amort_frequency, 1), "Quarterly");
+    g().user_right_click(p2::amort_frequency, 1);
+    ASSERT_EQ(g().text(p2::amort_frequency, 1), "Quarterly");
     ASSERT_EQ(save(), 0);
     EXPECT_EQ(field_of("borrow.dat", "amort_frequency"), 2);
 }

@@ -22,7 +22,7 @@
 namespace tessaly::alm {
 namespace {
 
-namespace c = part1d_col;
+namespace p1d = part1d_col;
 
 class Part1DQt : public test_rig::VrMbsRig {
 protected:
@@ -66,13 +66,13 @@ TEST_F(Part1DQt, Screenshot_ShowsTheCellsEachClassApplies) {
         const char* what;
         int col, row, bgr;
     } cells[] = {
-        {"current row", c::issuer, 1, grid::kYellow},
-        {"annual cap of the ARM", c::annual_cap, 1, grid::kYellow},
-        {"SBA without margin", c::margin, 2, grid::kRed},
-        {"SBA has no lifetime cap", c::lifetime_cap, 2, grid::kDarkGrey},
-        {"SBA index", c::index, 2, grid::kWhite},
-        {"Inverse CMO-PT has no term", c::amort_term, 3, grid::kDarkGrey},
-        {"Inverse CMO-PT window", c::window, 3, grid::kWhite},
+        {"current row", p1d::issuer, 1, grid::kYellow},
+        {"annual cap of the ARM", p1d::annual_cap, 1, grid::kYellow},
+        {"SBA without margin", p1d::margin, 2, grid::kRed},
+        {"SBA has no lifetime cap", p1d::lifetime_cap, 2, grid::kDarkGrey},
+        {"SBA index", p1d::index, 2, grid::kWhite},
+        {"Inverse CMO-PT has no term", p1d::amort_term, 3, grid::kDarkGrey},
+        {"Inverse CMO-PT window", p1d::window, 3, grid::kWhite},
     };
     for (const auto& cell : cells) EXPECT_EQ(pixel(cell.col, cell.row), cell.bgr) << cell.what;
 }
@@ -90,11 +90,11 @@ TEST_F(Part1DQt, WideGrid_EditedColumnStaysInViewAfterEnter) {
     ASSERT_NE(table, nullptr);
     window->show();
     QApplication::processEvents();
-    ASSERT_TRUE(table->cell_rect(c::lifetime_cap, 1).isEmpty()) << "the screen shows every column";
+    ASSERT_TRUE(table->cell_rect(p1d::lifetime_cap, 1).isEmpty()) << "the screen shows every column";
 
-    s.grid().set_active_cell(c::lifetime_cap, 1);  // where the arrow keys would take the user
+    s.grid().set_active_cell(p1d::lifetime_cap, 1);  // where the arrow keys would take the user
     QApplication::processEvents();
-    const QRect cell = table->cell_rect(c::lifetime_cap, 1);
+    const QRect cell = table->cell_rect(p1d::lifetime_cap, 1);
     ASSERT_FALSE(cell.isEmpty());
     const int scrolled = table->horizontalScrollBar()->value();
     ASSERT_GT(scrolled, 0);
@@ -102,15 +102,15 @@ TEST_F(Part1DQt, WideGrid_EditedColumnStaysInViewAfterEnter) {
     QTest::keyClicks(QApplication::focusWidget(), "12");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QApplication::processEvents();
-    EXPECT_EQ(s.grid().text(c::lifetime_cap, 1), "12.00");
+    EXPECT_EQ(s.grid().text(p1d::lifetime_cap, 1), "12.00");
     EXPECT_EQ(table->horizontalScrollBar()->value(), scrolled) << "the view jumped";
-    EXPECT_FALSE(table->cell_rect(c::lifetime_cap, 1).isEmpty());
+    EXPECT_FALSE(table->cell_rect(p1d::lifetime_cap, 1).isEmpty());
 
     // The next click, on the row below in the same column, lands there.
-    const QRect below = table->cell_rect(c::lifetime_cap, 2);
+    const QRect below = table->cell_rect(p1d::lifetime_cap, 2);
     ASSERT_FALSE(below.isEmpty());
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->viewport()->mapFrom(table, below.center()));
-    EXPECT_EQ(s.grid().active_col(), c::lifetime_cap);
+    EXPECT_EQ(s.grid().active_col(), p1d::lifetime_cap);
     EXPECT_EQ(s.grid().active_row(), 2);
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 using dialogs::Answer;
 using test_rig::VrMbs;
-namespace c = part1d_col;
+namespace p1d = part1d_col;
 
 class Part1D : public test_rig::VrMbsRig {
 protected:
@@ -22,7 +22,7 @@ protected:
         const TextList& names = vr_mbs_type_names();
         const auto at = std::find(names.begin(), names.end(), name);
         ASSERT_NE(at, names.end()) << name;
-        g().user_pick(c::type, row, static_cast<int>(at - names.begin()));
+        g().user_pick(p1d::type, row, static_cast<int>(at - names.begin()));
     }
     std::string min_of(int col, int row) { return g().cell(col, row).min_text(); }
 };
@@ -30,29 +30,29 @@ protected:
 TEST_F(Part1D, Load_InverseCmoPtGetsItsCellsAndAnSbaItsNegativeMargin) {
     open({test_rig::inverse_cmo_pt(), test_rig::sba()});
     // Row 1: Inverse CMO-PT.
-    EXPECT_EQ(g().text(c::type, 1), "Inverse CMO-PT");
-    EXPECT_EQ(g().text(c::index, 1), "1mo LIBOR");
-    EXPECT_EQ(g().cell_type(c::margin, 1), grid::CellType::Float);
-    EXPECT_EQ(min_of(c::margin, 1), "0");
-    EXPECT_EQ(g().cell(c::margin, 1).max_text(), "100");
-    EXPECT_EQ(g().text(c::margin, 1), "7.50");
-    EXPECT_EQ(g().text(c::cpr, 1), "15.0");
-    EXPECT_EQ(g().text(c::window, 1), "01-06 to 12-20");
-    EXPECT_EQ(g().text(c::floor, 1), "0.50");
-    EXPECT_EQ(g().text(c::lifetime_cap, 1), "25.00");
-    EXPECT_EQ(g().text(c::rsf, 1), "-2.50");
-    for (int col : {c::amort_term, c::average_life, c::reset, c::annual_cap}) {
+    EXPECT_EQ(g().text(p1d::type, 1), "Inverse CMO-PT");
+    EXPECT_EQ(g().text(p1d::index, 1), "1mo LIBOR");
+    EXPECT_EQ(g().cell_type(p1d::margin, 1), grid::CellType::Float);
+    EXPECT_EQ(min_of(p1d::margin, 1), "0");
+    EXPECT_EQ(g().cell(p1d::margin, 1).max_text(), "100");
+    EXPECT_EQ(g().text(p1d::margin, 1), "7.50");
+    EXPECT_EQ(g().text(p1d::cpr, 1), "15.0");
+    EXPECT_EQ(g().text(p1d::window, 1), "01-06 to 12-20");
+    EXPECT_EQ(g().text(p1d::floor, 1), "0.50");
+    EXPECT_EQ(g().text(p1d::lifetime_cap, 1), "25.00");
+    EXPECT_EQ(g().text(p1d::rsf, 1), "-2.50");
+    for (int col : {p1d::amort_term, p1d::average_life, p1d::reset, p1d::annual_cap}) {
         SCOPED_TRACE(col);
         EXPECT_TRUE(not_applicable(col, 1));
     }
     // Row 2: SBA, whose margin may be negative and which has no lifetime cap.
-    EXPECT_EQ(g().text(c::index, 2), "Prime Rate");
-    EXPECT_EQ(min_of(c::margin, 2), "-100");
-    EXPECT_EQ(g().text(c::margin, 2), "-0.50");
-    EXPECT_EQ(g().text(c::amort_term, 2), "25-00");
-    EXPECT_EQ(g().text(c::reset, 2), "06-06");
-    EXPECT_TRUE(not_applicable(c::lifetime_cap, 2));
-    EXPECT_TRUE(not_applicable(c::annual_cap, 2));
+    EXPECT_EQ(g().text(p1d::index, 2), "Prime Rate");
+    EXPECT_EQ(min_of(p1d::margin, 2), "-100");
+    EXPECT_EQ(g().text(p1d::margin, 2), "-0.50");
+    EXPECT_EQ(g().text(p1d::amort_term, 2), "25-00");
+    EXPECT_EQ(g().text(p1d::reset, 2), "06-06");
+    EXPECT_TRUE(not_applicable(p1d::lifetime_cap, 2));
+    EXPECT_TRUE(not_applicable(p1d::annual_cap, 2));
     EXPECT_TRUE(user.boxes().empty());
 }
 
@@ -63,15 +63,15 @@ TEST_F(Part1D, Load_ListsLinesAndTypesAndTheUserIndexesUnderTodaysNames) {
     open({first, second});
     ASSERT_EQ(mbs_tables().vr_mbs_line_list.size(), 4u);
     EXPECT_EQ(mbs_tables().vr_mbs_line_list[0], "64  *" + test_rig::padded("Line title 64", 24));
-    EXPECT_EQ(g().text(c::line, 1), mbs_tables().vr_mbs_line_list[1]);  // line 65
+    EXPECT_EQ(g().text(p1d::line, 1), mbs_tables().vr_mbs_line_list[1]);  // line 65
     EXPECT_EQ(mbs_tables().vr_mbs_type_list.size(), 16u);
-    EXPECT_EQ(g().text(c::index, 1), "Cost of Funds");
-    EXPECT_EQ(g().text(c::index, 2), "House Index");
-    EXPECT_EQ(g().cell(c::index, 1).max_drop(), 14);
+    EXPECT_EQ(g().text(p1d::index, 1), "Cost of Funds");
+    EXPECT_EQ(g().text(p1d::index, 2), "House Index");
+    EXPECT_EQ(g().cell(p1d::index, 1).max_drop(), 14);
 
     scenario_file("index.dat", "Renamed Index\r\nHouse Index\r\n");
     open_existing();
-    EXPECT_EQ(g().text(c::index, 1), "Renamed Index");
+    EXPECT_EQ(g().text(p1d::index, 1), "Renamed Index");
 }
 
 TEST_F(Part1D, Load_MaturityOnTheStatementDateIsRedWithOneMessageAndTheDayAfterIsNot) {
@@ -85,10 +85,10 @@ TEST_F(Part1D, Load_MaturityOnTheStatementDateIsRedWithOneMessageAndTheDayAfterI
     open({on, also, after});
     EXPECT_EQ(user.boxes().size(), 1u);
     EXPECT_EQ(user.boxes()[0].shown_title, "Reminder:");
-    EXPECT_EQ(bg(c::maturity, 1), grid::kRed);
-    EXPECT_EQ(bg(c::maturity, 2), grid::kRed);
-    EXPECT_NE(bg(c::maturity, 3), grid::kRed);
-    EXPECT_EQ(g().value(c::maturity, 3), "01012069");
+    EXPECT_EQ(bg(p1d::maturity, 1), grid::kRed);
+    EXPECT_EQ(bg(p1d::maturity, 2), grid::kRed);
+    EXPECT_NE(bg(p1d::maturity, 3), grid::kRed);
+    EXPECT_EQ(g().value(p1d::maturity, 3), "01012069");
 }
 
 TEST_F(Part1D, Load_MissingValuesAndALineOrIndexOutsideTheListsAreEmptyAndRed) {
@@ -103,25 +103,25 @@ TEST_F(Part1D, Load_MissingValuesAndALineOrIndexOutsideTheListsAreEmptyAndRed) {
     struct Case {
         int col, row;
     };
-    for (Case k : {Case{c::margin, 1}, Case{c::average_life, 2}, Case{c::index, 3}, Case{c::line, 4}}) {
-        SCOPED_TRACE(testing::Message() << "column " << k.col << " row " << k.row);
+    for (Case k : {Case{p1d::margin, 1}, Case{p1d::average_life, 2}, Case{p1d::index, 3}, Case{p1d::line, 4}}) {
+        SCOPED_TRACE(::testing::Message() << "column " << k.col << " row " << k.row);
         EXPECT_EQ(g().text(k.col, k.row), "");
         EXPECT_EQ(bg(k.col, k.row), grid::kRed);
     }
-    EXPECT_EQ(g().text(c::type, 5), "Mandatory Red.");
-    EXPECT_EQ(g().text(c::average_life, 5), "4.5");
+    EXPECT_EQ(g().text(p1d::type, 5), "Mandatory Red.");
+    EXPECT_EQ(g().text(p1d::average_life, 5), "4.5");
 }
 
 TEST_F(Part1D, Load_ColumnsShowForTheClassesTheGridHolds) {
     forms::screen().set_size(40000, 30000);
     open({test_rig::arm("A"), test_rig::arm("B")});
-    for (int col : {c::index, c::margin, c::amort_term, c::cpr, c::reset, c::annual_cap, c::lifetime_cap})
+    for (int col : {p1d::index, p1d::margin, p1d::amort_term, p1d::cpr, p1d::reset, p1d::annual_cap, p1d::lifetime_cap})
         EXPECT_GT(g().col_width(col), 0) << col;
-    for (int col : {c::average_life, c::window}) EXPECT_EQ(g().col_width(col), 0) << col;
+    for (int col : {p1d::average_life, p1d::window}) EXPECT_EQ(g().col_width(col), 0) << col;
     // Only a type change can show the window again.
     pick_type(2, "Sequential");
-    EXPECT_GT(g().col_width(c::window), 0);
-    EXPECT_GT(g().col_width(c::average_life), 0);
+    EXPECT_GT(g().col_width(p1d::window), 0);
+    EXPECT_GT(g().col_width(p1d::average_life), 0);
 }
 
 TEST_F(Part1D, NewRow_StartsWithItsDefaultsInBothEditions) {
@@ -130,24 +130,24 @@ TEST_F(Part1D, NewRow_StartsWithItsDefaultsInBothEditions) {
         bank_edition = bank;
         VariableRateMbs& s = open({});
         s.add_row();
-        EXPECT_EQ(g().cell(c::issuer, 1).max_length(), 24);
-        for (int col : {c::id, c::issuer, c::line, c::book, c::maturity, c::coupon, c::yield, c::type, c::amort_term,
-                        c::repricing, c::floor, c::lifetime_cap})
+        EXPECT_EQ(g().cell(p1d::issuer, 1).max_length(), 24);
+        for (int col : {p1d::id, p1d::issuer, p1d::line, p1d::book, p1d::maturity, p1d::coupon, p1d::yield, p1d::type, p1d::amort_term,
+                        p1d::repricing, p1d::floor, p1d::lifetime_cap})
             EXPECT_EQ(bg(col, 1), grid::kRed) << col;
-        EXPECT_EQ(g().value(c::face, 1), "0");
-        EXPECT_EQ(g().text(c::rsf, 1), "1.00");
-        EXPECT_EQ(bg(c::rsf, 1), grid::kYellow);
-        EXPECT_EQ(g().text(c::cpr, 1), "10.0");
-        EXPECT_EQ(bg(c::cpr, 1), grid::kYellow);
-        for (int col : {c::index, c::margin, c::average_life, c::window, c::reset, c::annual_cap})
+        EXPECT_EQ(g().value(p1d::face, 1), "0");
+        EXPECT_EQ(g().text(p1d::rsf, 1), "1.00");
+        EXPECT_EQ(bg(p1d::rsf, 1), grid::kYellow);
+        EXPECT_EQ(g().text(p1d::cpr, 1), "10.0");
+        EXPECT_EQ(bg(p1d::cpr, 1), grid::kYellow);
+        for (int col : {p1d::index, p1d::margin, p1d::average_life, p1d::window, p1d::reset, p1d::annual_cap})
             EXPECT_TRUE(not_applicable(col, 1)) << col;
         if (bank) {
-            EXPECT_EQ(g().text(c::risk_weight, 1), "0.00");
-            EXPECT_EQ(bg(c::risk_weight, 1), grid::kRed);
+            EXPECT_EQ(g().text(p1d::risk_weight, 1), "0.00");
+            EXPECT_EQ(bg(p1d::risk_weight, 1), grid::kRed);
         } else {
-            EXPECT_TRUE(not_applicable(c::risk_weight, 1));
+            EXPECT_TRUE(not_applicable(p1d::risk_weight, 1));
         }
-        EXPECT_EQ(g().text(c::record_flag, 1), " ");
+        EXPECT_EQ(g().text(p1d::record_flag, 1), " ");
         user.answer(Answer::No);
         ASSERT_TRUE(s.close());
     }
@@ -155,7 +155,7 @@ TEST_F(Part1D, NewRow_StartsWithItsDefaultsInBothEditions) {
 
 // ---- Edit rules ---------------------------------------------------------------------
 
-struct EditCase {
+struct VrEditCase {
     const char* name;
     VrMbs row;
     int col;
@@ -165,7 +165,7 @@ struct EditCase {
     const char* message;      // "" for no box
 };
 
-VrMbs of_type(int type) {
+VrMbs vr_of_type(int type) {
     VrMbs m = type == 9 ? test_rig::inverse_cmo_pt() : test_rig::sequential();
     m.type = type;
     if (type == 1) m = test_rig::arm();
@@ -173,53 +173,53 @@ VrMbs of_type(int type) {
     return m;
 }
 
-const EditCase edit_cases[] = {
-    {"RsfPositiveOnInverseSeqPac", of_type(8), c::rsf, "0.5", grid::kRed, "",
+const VrEditCase vr_edit_cases[] = {
+    {"RsfPositiveOnInverseSeqPac", vr_of_type(8), p1d::rsf, "0.5", grid::kRed, "",
      "The Rate Sensitivity Factor must be less than zero for inverse CMOs."},
-    {"RsfZeroOnInverseCmoPt", of_type(9), c::rsf, "0", grid::kRed, "",
+    {"RsfZeroOnInverseCmoPt", vr_of_type(9), p1d::rsf, "0", grid::kRed, "",
      "The Rate Sensitivity Factor must be less than zero for inverse CMO-PTs."},
-    {"RsfAboveFourOnAnyRow", of_type(1), c::rsf, "5", grid::kRed, "", ""},
-    {"RsfNegativeOnInverse", of_type(8), c::rsf, "-2", grid::kYellow, "-2.00", ""},
-    {"TermOfSixtyYears", of_type(1), c::amort_term, "60-00", grid::kYellow, "60-00", ""},
-    {"TermOneMonthOverSixtyYears", of_type(1), c::amort_term, "60-01", grid::kRed, "60-01",
+    {"RsfAboveFourOnAnyRow", vr_of_type(1), p1d::rsf, "5", grid::kRed, "", ""},
+    {"RsfNegativeOnInverse", vr_of_type(8), p1d::rsf, "-2", grid::kYellow, "-2.00", ""},
+    {"TermOfSixtyYears", vr_of_type(1), p1d::amort_term, "60-00", grid::kYellow, "60-00", ""},
+    {"TermOneMonthOverSixtyYears", vr_of_type(1), p1d::amort_term, "60-01", grid::kRed, "60-01",
      "The Amortization Term must be <=  60 years."},
-    {"TermOfSixtyOneYears", of_type(2), c::amort_term, "61-00", grid::kRed, "61-00",
+    {"TermOfSixtyOneYears", vr_of_type(2), p1d::amort_term, "61-00", grid::kRed, "61-00",
      "The Amortization Term must be <=  60 years."},
-    {"TermOfNothing", of_type(1), c::amort_term, "00-00", grid::kRed, "00-00", "The Amortization Term must be > 0."},
-    {"TermOfTwelveMonths", of_type(1), c::amort_term, "10-12", grid::kRed, "10-12",
+    {"TermOfNothing", vr_of_type(1), p1d::amort_term, "00-00", grid::kRed, "00-00", "The Amortization Term must be > 0."},
+    {"TermOfTwelveMonths", vr_of_type(1), p1d::amort_term, "10-12", grid::kRed, "10-12",
      "The number of months must be < 12"},
-    {"WindowOfOneMonth", of_type(3), c::window, "05-24 to 05-24", grid::kYellow, "05-24 to 05-24", ""},
-    {"WindowEndingBeforeItBegins", of_type(3), c::window, "06-24 to 05-24", grid::kRed, "06-24 to 05-24",
+    {"WindowOfOneMonth", vr_of_type(3), p1d::window, "05-24 to 05-24", grid::kYellow, "05-24 to 05-24", ""},
+    {"WindowEndingBeforeItBegins", vr_of_type(3), p1d::window, "06-24 to 05-24", grid::kRed, "06-24 to 05-24",
      "Payment end date must be after the payment begin date."},
-    {"WindowBeginMonth13", of_type(3), c::window, "13-24 to 01-25", grid::kRed, "13-24 to 01-25",
+    {"WindowBeginMonth13", vr_of_type(3), p1d::window, "13-24 to 01-25", grid::kRed, "13-24 to 01-25",
      "The begin month must be between 1 and 12"},
-    {"WindowEndMonth0", of_type(3), c::window, "12-24 to 00-25", grid::kRed, "12-24 to 00-25",
+    {"WindowEndMonth0", vr_of_type(3), p1d::window, "12-24 to 00-25", grid::kRed, "12-24 to 00-25",
      "The end month must be between 1 and 12"},
-    {"WindowAcrossTheCentury", of_type(3), c::window, "12-99 to 01-00", grid::kYellow, "12-99 to 01-00", ""},
-    {"WindowFrom2069To1970", of_type(3), c::window, "12-69 to 01-70", grid::kRed, "12-69 to 01-70",
+    {"WindowAcrossTheCentury", vr_of_type(3), p1d::window, "12-99 to 01-00", grid::kYellow, "12-99 to 01-00", ""},
+    {"WindowFrom2069To1970", vr_of_type(3), p1d::window, "12-69 to 01-70", grid::kRed, "12-69 to 01-70",
      "Payment end date must be after the payment begin date."},
-    {"ResetWithoutYear", of_type(1), c::reset, "07-", grid::kRed, "07-",
+    {"ResetWithoutYear", vr_of_type(1), p1d::reset, "07-", grid::kRed, "07-",
      "The Initial or Next Reset Date is not correct."},
-    {"ResetMonth0", of_type(1), c::reset, "00-25", grid::kRed, "00-25",
+    {"ResetMonth0", vr_of_type(1), p1d::reset, "00-25", grid::kRed, "00-25",
      "The Initial or Next Reset Date is not correct."},
-    {"ResetDecember99", of_type(1), c::reset, "12-99", grid::kYellow, "12-99", ""},
-    {"AverageLifeOfATenth", of_type(3), c::average_life, "0.1", grid::kYellow, "0.1", ""},
-    {"AverageLifeOfNothing", of_type(3), c::average_life, "0", grid::kRed, "0.0", "The Average Life must be >= .1"},
-    {"MaturityOnTheStatementDate", of_type(1), c::maturity, "12-31-05", grid::kRed, "12-31-05",
+    {"ResetDecember99", vr_of_type(1), p1d::reset, "12-99", grid::kYellow, "12-99", ""},
+    {"AverageLifeOfATenth", vr_of_type(3), p1d::average_life, "0.1", grid::kYellow, "0.1", ""},
+    {"AverageLifeOfNothing", vr_of_type(3), p1d::average_life, "0", grid::kRed, "0.0", "The Average Life must be >= .1"},
+    {"MaturityOnTheStatementDate", vr_of_type(1), p1d::maturity, "12-31-05", grid::kRed, "12-31-05",
      "The Maturity Date must be after the Financial Statement Date."},
-    {"MaturityTheDayAfter", of_type(1), c::maturity, "01-01-06", grid::kYellow, "01-01-06", ""},
-    {"AnnualCapOfZero", of_type(1), c::annual_cap, "0", grid::kRed, "0.00", "The Annual Cap must be > 0."},
-    {"LifetimeCapOfZero", of_type(3), c::lifetime_cap, "0", grid::kRed, "0.00",
+    {"MaturityTheDayAfter", vr_of_type(1), p1d::maturity, "01-01-06", grid::kYellow, "01-01-06", ""},
+    {"AnnualCapOfZero", vr_of_type(1), p1d::annual_cap, "0", grid::kRed, "0.00", "The Annual Cap must be > 0."},
+    {"LifetimeCapOfZero", vr_of_type(3), p1d::lifetime_cap, "0", grid::kRed, "0.00",
      "The Maximum Lifetime Rate must be > 0."},
-    {"LifetimeCapAboveZero", of_type(3), c::lifetime_cap, "0.25", grid::kYellow, "0.25", ""},
-    {"RepricingYearsOnly", of_type(1), c::repricing, "3", grid::kYellow, "03-00", ""},
-    {"RepricingEmptied", of_type(1), c::repricing, "", grid::kYellow, "00-00", ""},
+    {"LifetimeCapAboveZero", vr_of_type(3), p1d::lifetime_cap, "0.25", grid::kYellow, "0.25", ""},
+    {"RepricingYearsOnly", vr_of_type(1), p1d::repricing, "3", grid::kYellow, "03-00", ""},
+    {"RepricingEmptied", vr_of_type(1), p1d::repricing, "", grid::kYellow, "00-00", ""},
 };
 
-class Part1DEdit : public Part1D, public ::testing::WithParamInterface<EditCase> {};
+class Part1DEdit : public Part1D, public ::testing::WithParamInterface<VrEditCase> {};
 
 TEST_P(Part1DEdit, TheColumnsRuleJudgesTheTypedValue) {
-    const EditCase& k = GetParam();
+    const VrEditCase& k = GetParam();
     VariableRateMbs& s = open({k.row});
     if (*k.message) user.answer_when(k.message, Answer::OK);
     const int beeps = forms::app().beeps();
@@ -239,49 +239,49 @@ TEST_P(Part1DEdit, TheColumnsRuleJudgesTheTypedValue) {
     EXPECT_TRUE(s.button(ButtonRole::Save).enabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Part1DEdit, ::testing::ValuesIn(edit_cases),
+INSTANTIATE_TEST_SUITE_P(Cases, Part1DEdit, ::testing::ValuesIn(vr_edit_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Part1D, Edit_ANewFaceValueAsksForTheBookValueAgain) {
     open({test_rig::arm()});
-    g().user_enter(c::face, 1, "250");
-    EXPECT_EQ(bg(c::face, 1), grid::kYellow);
-    EXPECT_EQ(bg(c::book, 1), grid::kRed);
-    EXPECT_EQ(g().text(c::book, 1), "100");
+    g().user_enter(p1d::face, 1, "250");
+    EXPECT_EQ(bg(p1d::face, 1), grid::kYellow);
+    EXPECT_EQ(bg(p1d::book, 1), grid::kRed);
+    EXPECT_EQ(g().text(p1d::book, 1), "100");
 }
 
 // ---- Type changes ------------------------------------------------------------------------
 
 TEST_F(Part1D, TypeChange_ArmToSbaSetsItsIndexAndTermAndKeepsCprResetAndFloor) {
     open({test_rig::arm()});
-    g().user_enter(c::rsf, 1, "2");
+    g().user_enter(p1d::rsf, 1, "2");
     pick_type(1, "SBA");
-    EXPECT_EQ(g().text(c::rsf, 1), "1.00");
-    EXPECT_EQ(g().text(c::index, 1), "Prime Rate");
-    EXPECT_EQ(g().text(c::amort_term, 1), "25-00");
-    EXPECT_EQ(min_of(c::margin, 1), "-100");
-    EXPECT_EQ(g().text(c::margin, 1), "");
-    EXPECT_EQ(bg(c::margin, 1), grid::kRed);
-    EXPECT_TRUE(not_applicable(c::annual_cap, 1));
-    EXPECT_TRUE(not_applicable(c::lifetime_cap, 1));
-    EXPECT_EQ(g().text(c::cpr, 1), "10.0");
-    EXPECT_EQ(g().text(c::reset, 1), "06-06");
-    EXPECT_EQ(g().text(c::floor, 1), "3.00");
-    for (int col : {c::cpr, c::reset, c::floor}) EXPECT_NE(bg(col, 1), grid::kRed) << col;
+    EXPECT_EQ(g().text(p1d::rsf, 1), "1.00");
+    EXPECT_EQ(g().text(p1d::index, 1), "Prime Rate");
+    EXPECT_EQ(g().text(p1d::amort_term, 1), "25-00");
+    EXPECT_EQ(min_of(p1d::margin, 1), "-100");
+    EXPECT_EQ(g().text(p1d::margin, 1), "");
+    EXPECT_EQ(bg(p1d::margin, 1), grid::kRed);
+    EXPECT_TRUE(not_applicable(p1d::annual_cap, 1));
+    EXPECT_TRUE(not_applicable(p1d::lifetime_cap, 1));
+    EXPECT_EQ(g().text(p1d::cpr, 1), "10.0");
+    EXPECT_EQ(g().text(p1d::reset, 1), "06-06");
+    EXPECT_EQ(g().text(p1d::floor, 1), "3.00");
+    for (int col : {p1d::cpr, p1d::reset, p1d::floor}) EXPECT_NE(bg(col, 1), grid::kRed) << col;
 }
 
 TEST_F(Part1D, TypeChange_SbaToInverseSupportAsksForTheInverseCells) {
     open({test_rig::sba()});
     pick_type(1, "Inverse Support");
-    for (int col : {c::amort_term, c::cpr, c::reset, c::annual_cap}) EXPECT_TRUE(not_applicable(col, 1)) << col;
-    EXPECT_EQ(g().text(c::index, 1), "1mo LIBOR");
-    EXPECT_EQ(min_of(c::margin, 1), "0");
-    for (int col : {c::rsf, c::margin, c::window, c::average_life, c::lifetime_cap}) {
+    for (int col : {p1d::amort_term, p1d::cpr, p1d::reset, p1d::annual_cap}) EXPECT_TRUE(not_applicable(col, 1)) << col;
+    EXPECT_EQ(g().text(p1d::index, 1), "1mo LIBOR");
+    EXPECT_EQ(min_of(p1d::margin, 1), "0");
+    for (int col : {p1d::rsf, p1d::margin, p1d::window, p1d::average_life, p1d::lifetime_cap}) {
         SCOPED_TRACE(col);
         EXPECT_EQ(g().text(col, 1), "");
         EXPECT_EQ(bg(col, 1), grid::kRed);
     }
-    EXPECT_EQ(g().text(c::floor, 1), "3.00");
+    EXPECT_EQ(g().text(p1d::floor, 1), "3.00");
 }
 
 TEST_F(Part1D, TypeChange_WithinAClassResetsTheFactorAndKeepsWhatStillApplies) {
@@ -291,25 +291,25 @@ TEST_F(Part1D, TypeChange_WithinAClassResetsTheFactorAndKeepsWhatStillApplies) {
     open({test_rig::sequential(), ngn});
     // Sequential -> HECM (both regular CMOs): the floor is asked for again.
     pick_type(1, "HECM");
-    EXPECT_EQ(g().text(c::rsf, 1), "1.00");
-    EXPECT_EQ(g().text(c::floor, 1), "");
-    EXPECT_EQ(bg(c::floor, 1), grid::kRed);
-    EXPECT_EQ(g().text(c::average_life, 1), "4.5");
-    EXPECT_EQ(g().text(c::window, 1), "01-06 to 12-15");
+    EXPECT_EQ(g().text(p1d::rsf, 1), "1.00");
+    EXPECT_EQ(g().text(p1d::floor, 1), "");
+    EXPECT_EQ(bg(p1d::floor, 1), grid::kRed);
+    EXPECT_EQ(g().text(p1d::average_life, 1), "4.5");
+    EXPECT_EQ(g().text(p1d::window, 1), "01-06 to 12-15");
     // NGN -> CMO-PT: a window that passed its rule stays, a refused one is
     // asked for again.
-    type_into(c::window, 2, "02-06 to 03-10");
+    type_into(p1d::window, 2, "02-06 to 03-10");
     pick_type(2, "CMO-PT");
-    EXPECT_EQ(g().text(c::rsf, 2), "1.00");
-    EXPECT_EQ(g().text(c::window, 2), "02-06 to 03-10");
-    EXPECT_EQ(g().text(c::cpr, 2), "15.0");
-    EXPECT_EQ(g().text(c::floor, 2), "0.50");
-    EXPECT_EQ(g().text(c::lifetime_cap, 2), "25.00");
+    EXPECT_EQ(g().text(p1d::rsf, 2), "1.00");
+    EXPECT_EQ(g().text(p1d::window, 2), "02-06 to 03-10");
+    EXPECT_EQ(g().text(p1d::cpr, 2), "15.0");
+    EXPECT_EQ(g().text(p1d::floor, 2), "0.50");
+    EXPECT_EQ(g().text(p1d::lifetime_cap, 2), "25.00");
     user.answer_when("The begin month must be between 1 and 12", Answer::OK);
-    type_into(c::window, 2, "13-06 to 03-10");
+    type_into(p1d::window, 2, "13-06 to 03-10");
     pick_type(2, "NGN");
-    EXPECT_EQ(g().text(c::window, 2), "");
-    EXPECT_EQ(bg(c::window, 2), grid::kRed);
+    EXPECT_EQ(g().text(p1d::window, 2), "");
+    EXPECT_EQ(bg(p1d::window, 2), grid::kRed);
 }
 
 }  // namespace

@@ -11,12 +11,12 @@ namespace tessaly::alm {
 namespace {
 
 using dialogs::Answer;
-namespace col = nev_col;
+namespace nev = nev_col;
 
 class NevGuidelines : public test_rig::ParamRig {
 protected:
     void type_shocks(NevGuidelinesScreen& s, const int (&shocks)[8]) {
-        for (int row = 1; row <= 8; ++row) s.grid().user_enter(col::shock, row, std::to_string(shocks[row - 1]));
+        for (int row = 1; row <= 8; ++row) s.grid().user_enter(nev::shock, row, std::to_string(shocks[row - 1]));
     }
 };
 
@@ -29,8 +29,8 @@ TEST_F(NevGuidelines, AscendingShocksSaveThirtyTwoLines) {
     EXPECT_FALSE(s.changed());
     const int shocks[8] = {-300, -200, -100, 100, 200, 300, 400, 500};
     type_shocks(s, shocks);
-    s.grid().user_enter(col::min_ratio, 1, "6%");
-    s.grid().user_enter(col::max_decline, 8, "25%");
+    s.grid().user_enter(nev::min_ratio, 1, "6%");
+    s.grid().user_enter(nev::max_decline, 8, "25%");
     ASSERT_TRUE(s.changed());
     ASSERT_TRUE(s.save_button().user_click());
     EXPECT_FALSE(s.changed());
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(NevGuidelines, ExitWithYesOverShocksOutOfOrderShowsTheMessageAndTheProgramStaysUp) {
     NevGuidelinesScreen& s = open_11a();
     const std::string before = scenario("almpolcy.dat");
-    s.grid().user_enter(col::shock, 5, "100");  // test 4 is 100 too
+    s.grid().user_enter(nev::shock, 5, "100");  // test 4 is 100 too
     user.answer_when("PART 11A - ALM POLICY GUIDELINES FOR NEV", Answer::Yes);
     user.answer_when("ascending order", Answer::OK);
     ASSERT_TRUE(item("exit").user_click());
@@ -91,10 +91,10 @@ TEST_F(NevGuidelines, ExitWithYesOverShocksOutOfOrderShowsTheMessageAndTheProgra
 
 TEST_F(NevGuidelines, AGuidelineIsShownAndSavedTrimmedInUpperCase_TheShockAsTyped) {
     NevGuidelinesScreen& s = open_11a();
-    s.grid().user_enter(col::min_ratio, 2, "  at least 7% ");
-    EXPECT_EQ(s.grid().text(col::min_ratio, 2), "AT LEAST 7%");
-    s.grid().user_enter(col::shock, 2, "-250");
-    EXPECT_EQ(s.grid().text(col::shock, 2), "-250");
+    s.grid().user_enter(nev::min_ratio, 2, "  at least 7% ");
+    EXPECT_EQ(s.grid().text(nev::min_ratio, 2), "AT LEAST 7%");
+    s.grid().user_enter(nev::shock, 2, "-250");
+    EXPECT_EQ(s.grid().text(nev::shock, 2), "-250");
     ASSERT_TRUE(s.save_button().user_click());
     const std::string file = scenario("almpolcy.dat");
     EXPECT_NE(file.find("\r\n-250\r\nAT LEAST 7%\r\n"), std::string::npos) << file;
@@ -103,9 +103,9 @@ TEST_F(NevGuidelines, AGuidelineIsShownAndSavedTrimmedInUpperCase_TheShockAsType
 TEST_F(NevGuidelines, TheHiddenThirdColumnSurvivesALoadAndASave) {
     dir.write("ALM01/almpolcy.dat", test_rig::almpolcy_file(test_rig::ascending_shocks, "150 bp"));
     NevGuidelinesScreen& s = open_11a();
-    EXPECT_EQ(s.grid().col_width(col::max_bp_change), 0);
-    EXPECT_EQ(s.grid().text(col::max_bp_change, 3), "150 bp");
-    s.grid().user_enter(col::max_decline, 1, "30%");
+    EXPECT_EQ(s.grid().col_width(nev::max_bp_change), 0);
+    EXPECT_EQ(s.grid().text(nev::max_bp_change, 3), "150 bp");
+    s.grid().user_enter(nev::max_decline, 1, "30%");
     ASSERT_TRUE(s.save_button().user_click());
     std::string expected = test_rig::almpolcy_file(test_rig::ascending_shocks, "150 bp");
     expected.replace(expected.find("NONE"), 4, "30%");
@@ -118,12 +118,12 @@ TEST_F(NevGuidelines, ClickMovesTheCellAndTheHighlight) {
     grid::Sheet& g = s.grid();
     EXPECT_EQ(g.active_row(), 1);
     EXPECT_EQ(g.active_col(), 1);
-    EXPECT_EQ(g.back_color(col::min_ratio, 1), grid::kYellow);
-    g.user_click(col::max_decline, 6);
-    EXPECT_EQ(g.active_col(), col::max_decline);
+    EXPECT_EQ(g.back_color(nev::min_ratio, 1), grid::kYellow);
+    g.user_click(nev::max_decline, 6);
+    EXPECT_EQ(g.active_col(), nev::max_decline);
     EXPECT_EQ(g.active_row(), 6);
-    EXPECT_EQ(g.back_color(col::shock, 6), grid::kYellow);
-    EXPECT_EQ(g.back_color(col::shock, 1), grid::kWhite);
+    EXPECT_EQ(g.back_color(nev::shock, 6), grid::kYellow);
+    EXPECT_EQ(g.back_color(nev::shock, 1), grid::kWhite);
 }
 
 }  // namespace

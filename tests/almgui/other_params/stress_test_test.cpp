@@ -91,7 +91,7 @@ TEST_F(StressTest, AnEmptiedNumberCountsAndIsWrittenAsZero) {
     EXPECT_EQ(scenario("stress.dat"), stress_file("25             0              ", 0));
 }
 
-struct KeyCase {
+struct StressKeyCase {
     const char* name;
     int grid;
     int from_col, from_row;
@@ -99,10 +99,10 @@ struct KeyCase {
     std::vector<std::pair<int, int>> cells;  // after each key
 };
 
-class StressKeys : public StressTest, public ::testing::WithParamInterface<KeyCase> {};
+class StressKeys : public StressTest, public ::testing::WithParamInterface<StressKeyCase> {};
 
 TEST_P(StressKeys, EachGridWalksItsOwnWay) {
-    const KeyCase& k = GetParam();
+    const StressKeyCase& k = GetParam();
     StressTestScreen& s = open_13();
     grid::Sheet& g = s.grid_n(k.grid);
     g.user_click(k.from_col, k.from_row);
@@ -117,13 +117,13 @@ TEST_P(StressKeys, EachGridWalksItsOwnWay) {
 INSTANTIATE_TEST_SUITE_P(
     Part13, StressKeys,
     ::testing::Values(
-        KeyCase{"Grid3EndThenRightWraps", 3, 2, 1, {keys::End, keys::Right, keys::Right, keys::Right},
+        StressKeyCase{"Grid3EndThenRightWraps", 3, 2, 1, {keys::End, keys::Right, keys::Right, keys::Right},
                 {{10, 2}, {11, 2}, {12, 2}, {1, 1}}},
-        KeyCase{"Grid2EnterStaysOnRow4", 2, 3, 3, {keys::Return, keys::Return, keys::Right}, {{3, 4}, {3, 4}, {2, 1}}},
-        KeyCase{"Grid1EnterWrapsToTheNextRow", 1, 3, 1, {keys::Return, keys::Return, keys::Home, keys::End},
+        StressKeyCase{"Grid2EnterStaysOnRow4", 2, 3, 3, {keys::Return, keys::Return, keys::Right}, {{3, 4}, {3, 4}, {2, 1}}},
+        StressKeyCase{"Grid1EnterWrapsToTheNextRow", 1, 3, 1, {keys::Return, keys::Return, keys::Home, keys::End},
                 {{2, 2}, {3, 2}, {2, 1}, {3, 2}}},
-        KeyCase{"Grid4LeftStopsAtColumn1", 4, 2, 2, {keys::Left, keys::Left, keys::Up, keys::Up}, {{1, 2}, {1, 2}, {1, 1}, {1, 1}}}),
-    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+        StressKeyCase{"Grid4LeftStopsAtColumn1", 4, 2, 2, {keys::Left, keys::Left, keys::Up, keys::Up}, {{1, 2}, {1, 2}, {1, 1}, {1, 1}}}),
+    [](const ::testing::TestParamInfo<StressKeyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(StressTest, AClickOnTheTotalRowLandsOnRow4) {
     StressTestScreen& s = open_13();

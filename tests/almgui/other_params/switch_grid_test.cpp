@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Keys -------------------------------------------------------------------------------------
 
-struct KeyCase {
+struct SwitchKeyCase {
     const char* name;
     const char* item;
     const char* window;
@@ -143,10 +143,10 @@ struct KeyCase {
     int col, row;
 };
 
-class Keys : public SwitchGrids, public ::testing::WithParamInterface<KeyCase> {};
+class Keys : public SwitchGrids, public ::testing::WithParamInterface<SwitchKeyCase> {};
 
 TEST_P(Keys, MoveWithinTheGridWithoutWrapping) {
-    const KeyCase& c = GetParam();
+    const SwitchKeyCase& c = GetParam();
     SwitchGridScreen& s = open(c.item, c.window);
     grid::Sheet& g = s.grid();
     g.user_click(0, c.from_row);  // a title cell: the row, column 1
@@ -159,19 +159,19 @@ TEST_P(Keys, MoveWithinTheGridWithoutWrapping) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, Keys,
-    ::testing::Values(KeyCase{"AllocationEnd", "enter_part10c", "Allocation_of_shares", 1, 1, keys::End, 3, 9},
-                      KeyCase{"AllocationUpOnRow1", "enter_part10c", "Allocation_of_shares", 2, 1, keys::Up, 2, 1},
-                      KeyCase{"AllocationEnterInLastColumn", "enter_part10c", "Allocation_of_shares", 3, 4,
+    ::testing::Values(SwitchKeyCase{"AllocationEnd", "enter_part10c", "Allocation_of_shares", 1, 1, keys::End, 3, 9},
+                      SwitchKeyCase{"AllocationUpOnRow1", "enter_part10c", "Allocation_of_shares", 2, 1, keys::Up, 2, 1},
+                      SwitchKeyCase{"AllocationEnterInLastColumn", "enter_part10c", "Allocation_of_shares", 3, 4,
                               keys::Return, 3, 4},
-                      KeyCase{"DistressedUpOnRow2", "enterFMVInvestSwitches", "FMVInvestSwitches", 1, 2, keys::Up, 1, 2},
-                      KeyCase{"DistressedHome", "enterFMVInvestSwitches", "FMVInvestSwitches", 2, 12, keys::Home, 1, 2},
-                      KeyCase{"DistressedDownOntoTheSection", "enterFMVInvestSwitches", "FMVInvestSwitches", 2, 8,
+                      SwitchKeyCase{"DistressedUpOnRow2", "enterFMVInvestSwitches", "FMVInvestSwitches", 1, 2, keys::Up, 1, 2},
+                      SwitchKeyCase{"DistressedHome", "enterFMVInvestSwitches", "FMVInvestSwitches", 2, 12, keys::Home, 1, 2},
+                      SwitchKeyCase{"DistressedDownOntoTheSection", "enterFMVInvestSwitches", "FMVInvestSwitches", 2, 8,
                               keys::Down, 2, 9},
-                      KeyCase{"ConvexityEnd", "enterCONVEXSwitches", "CONVEXSwitches", 1, 1, keys::End, 3, 9},
-                      KeyCase{"ConvexityRightStops", "enterCONVEXSwitches", "CONVEXSwitches", 3, 5, keys::Right, 3, 5},
-                      KeyCase{"OfferEnd", "enterOfferingRates", "OfferRate", 1, 1, keys::End, 2, 6},
-                      KeyCase{"OfferLeftStops", "enterOfferingRates", "OfferRate", 1, 3, keys::Left, 1, 3}),
-    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+                      SwitchKeyCase{"ConvexityEnd", "enterCONVEXSwitches", "CONVEXSwitches", 1, 1, keys::End, 3, 9},
+                      SwitchKeyCase{"ConvexityRightStops", "enterCONVEXSwitches", "CONVEXSwitches", 3, 5, keys::Right, 3, 5},
+                      SwitchKeyCase{"OfferEnd", "enterOfferingRates", "OfferRate", 1, 1, keys::End, 2, 6},
+                      SwitchKeyCase{"OfferLeftStops", "enterOfferingRates", "OfferRate", 1, 3, keys::Left, 1, 3}),
+    [](const ::testing::TestParamInfo<SwitchKeyCase>& info) { return std::string(info.param.name); });
 
 // ---- 10C ----------------------------------------------------------------------------------------
 

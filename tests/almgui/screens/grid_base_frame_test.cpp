@@ -28,7 +28,7 @@ std::vector<std::string> grid_windows() {
     return out;
 }
 
-ScreenModule module_of(const std::string& window) {
+ScreenModule base_module_of(const std::string& window) {
     for (const ScreenModule& m : screen_modules())
         if (m.window == window) return m;
     throw std::out_of_range(window);
@@ -46,7 +46,7 @@ protected:
     void SetUp() override {
         BondRig::SetUp();
         clear_screen_modules();
-        module = module_of(GetParam());
+        module = base_module_of(GetParam());
         install_screen_module(module);
         scenario_file("finance.dat", tessaly::test_rig::finance_file(tessaly::test_rig::sample_amounts()));
         scenario_file("mbllines.dat", tessaly::test_rig::switches_file(false));

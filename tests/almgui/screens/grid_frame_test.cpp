@@ -20,14 +20,14 @@ namespace {
 
 using dialogs::Answer;
 
-std::vector<std::string> grid_windows() {
+std::vector<std::string> frame_grid_windows() {
     std::vector<std::string> out;
     for (const ScreenModule& m : screen_modules())
         if (m.grid_screen) out.push_back(m.window);
     return out;
 }
 
-ScreenModule module_of(const std::string& window) {
+ScreenModule frame_module_of(const std::string& window) {
     for (const ScreenModule& m : screen_modules())
         if (m.window == window) return m;
     throw std::out_of_range(window);
@@ -45,7 +45,7 @@ protected:
     void SetUp() override {
         BondRig::SetUp();
         clear_screen_modules();
-        module = module_of(GetParam());
+        module = frame_module_of(GetParam());
         install_screen_module(module);
         probe = module.grid_screen();
         spec = probe->spec();
@@ -367,10 +367,10 @@ TEST_P(GridFrame, Layout_TheWindowFitsTheScreenAndTheButtonsStandInOneRow) {
     EXPECT_EQ(f.height() - sheet().height(), lay.fit.extra_height);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryGridScreen, GridFrame, ::testing::ValuesIn(grid_windows()),
+INSTANTIATE_TEST_SUITE_P(EveryGridScreen, GridFrame, ::testing::ValuesIn(frame_grid_windows()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
-TEST(GridScreens, TheListHoldsTheGridScreens) { EXPECT_FALSE(grid_windows().empty()); }
+TEST(GridScreens, TheListHoldsTheGridScreens) { EXPECT_FALSE(frame_grid_windows().empty()); }
 
 }  // namespace
 }  // namespace tessaly::alm

@@ -100,7 +100,7 @@ std::vector<std::string> writer_windows() {
     return out;
 }
 
-bool is_number(CellKind k) {
+bool is_number_kind(CellKind k) {
     return k == CellKind::Amount || k == CellKind::Rate || k == CellKind::Percent || k == CellKind::Factor ||
            k == CellKind::Float;
 }
@@ -208,7 +208,7 @@ TEST_P(HoldingsWriterContract, RedCell_RefusesTheSaveAndThePrintCopyWithTheParts
         open_fixture();
         const Files before = files();
         const int col = hidden ? int(frame->spec().columns.size())
-                               : first_col([](const GridColumn& gc) { return is_number(gc.kind) && gc.required; });
+                               : first_col([](const GridColumn& gc) { return is_number_kind(gc.kind) && gc.required; });
         ASSERT_GT(col, 0);
         if (hidden) {
             // A row the row checks would refuse: the red cell comes first.
@@ -247,7 +247,7 @@ TEST_P(HoldingsWriterContract, RequiredNumberOrListWithoutAValue_IsARedCellNotAM
         const GridColumn& gc = spec.columns[size_t(col - 1)];
         const bool item_list = std::find(the_case.item_lists.begin(), the_case.item_lists.end(), gc.key) !=
                                the_case.item_lists.end();
-        const grid::CellType holds = is_number(gc.kind) && gc.required ? grid::CellType::Float
+        const grid::CellType holds = is_number_kind(gc.kind) && gc.required ? grid::CellType::Float
                                      : item_list                       ? grid::CellType::Combo
                                                                        : grid::CellType::StaticText;
         if (holds == grid::CellType::StaticText) continue;

@@ -38,7 +38,7 @@ const char* const offer_text = "Imported Investment updates are available";
 const char* const magenta_text =
     "Lines in Magenta were already in the ALM database, but not in the imported investment file.";
 
-ScreenModule module_of(const std::string& window) {
+ScreenModule imported_module_of(const std::string& window) {
     for (const ScreenModule& m : screen_modules())
         if (m.window == window) return m;
     throw std::out_of_range(window);
@@ -187,7 +187,7 @@ TEST_P(EveryFormatIntoTheScreens, AnEmptyGridTakesOneRowPerStagedHoldingWithTheE
         scenario_file(import::invest_staging_name(part.staging), staged);
         scenario_file(part.status_file, out.records[p].empty() ? "0\r\n" : "1\r\n");
 
-        const ScreenModule module = module_of(part.window);
+        const ScreenModule module = imported_module_of(part.window);
         clear_screen_modules();
         install_screen_module(module);
         std::unique_ptr<GridScreen> screen = module.grid_screen();

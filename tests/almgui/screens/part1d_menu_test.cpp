@@ -22,7 +22,7 @@
 namespace tessaly::alm {
 namespace {
 
-namespace c = part1d_col;
+namespace p1d = part1d_col;
 
 class Part1DInProgram : public test_rig::BondRig, public ::testing::WithParamInterface<bool> {
 protected:
@@ -71,11 +71,11 @@ TEST_P(Part1DInProgram, EnterDataOpensTheScreenWhichSavesThroughItsWriterAndHold
     EXPECT_EQ(main->active_child(), &s->form());
     EXPECT_EQ(s->section_label().caption(),
               bank_edition ? "D. VARIABLE-RATE MBS && ABS" : "D. VARIABLE-RATE MBS && CMOs");
-    EXPECT_EQ(s->grid().text(c::index, 1), "1 year Treasury");
+    EXPECT_EQ(s->grid().text(p1d::index, 1), "1 year Treasury");
     for (const char* name : held) EXPECT_FALSE(item(name).enabled()) << name;
 
-    s->grid().user_enter(c::face, 1, "300");
-    s->grid().user_enter(c::book, 1, "300");
+    s->grid().user_enter(p1d::face, 1, "300");
+    s->grid().user_enter(p1d::book, 1, "300");
     ASSERT_TRUE(s->button(ButtonRole::Save).user_click());
     EXPECT_FALSE(s->changed());
     EXPECT_EQ(test_rig::line_of(scenario_bytes("finance.dat"), 65), " 300 ");

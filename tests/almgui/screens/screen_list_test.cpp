@@ -308,28 +308,28 @@ TEST_F(ProgramWindows, SaveOfAScreenThatHasNoWriterSaysSoAndKeepsTheEdits) {
 }
 
 TEST_F(ProgramWindows, Part1A_ANewStepBondSavedWithItsScheduleIsThereAfterAReopenAndFeedsItsLine) {
-    namespace c = part1a_col;
+    namespace p1a = part1a_col;
     scenario_file("finance.dat", test_rig::finance_file());
     scenario_file("fmvinc.dat", test_rig::fmvinc_file());
     FixedRateBonds& bonds = open_part1a();
     grid::Sheet& g = bonds.grid();
     ASSERT_TRUE(bonds.button(ButtonRole::AddRow).user_click());
     const int r = 4;
-    g.user_enter(c::id, r, "NEW0001");
-    g.user_enter(c::issuer, r, "New Bank");
-    g.user_pick(c::line, r, 0);  // line 48
-    g.user_enter(c::par, r, "250");
-    g.user_enter(c::book, r, "250");
-    g.user_enter(c::maturity, r, "06-30-12");
-    g.user_enter(c::coupon, r, "4");
-    g.user_enter(c::yield, r, "4");
-    g.user_pick(c::interest_paid, r, 1);
-    g.user_pick(c::callable, r, 0);   // "Y"
-    g.user_pick(c::call_type, r, 6);  // Step Up w/Qtrly Calls
-    g.user_enter(c::first_call, r, "06-30-07");
+    g.user_enter(p1a::id, r, "NEW0001");
+    g.user_enter(p1a::issuer, r, "New Bank");
+    g.user_pick(p1a::line, r, 0);  // line 48
+    g.user_enter(p1a::par, r, "250");
+    g.user_enter(p1a::book, r, "250");
+    g.user_enter(p1a::maturity, r, "06-30-12");
+    g.user_enter(p1a::coupon, r, "4");
+    g.user_enter(p1a::yield, r, "4");
+    g.user_pick(p1a::interest_paid, r, 1);
+    g.user_pick(p1a::callable, r, 0);   // "Y"
+    g.user_pick(p1a::call_type, r, 6);  // Step Up w/Qtrly Calls
+    g.user_enter(p1a::first_call, r, "06-30-07");
 
     // The schedule, typed into the step-up table the row's button opens.
-    g.user_click(c::step_table, r);
+    g.user_click(p1a::step_table, r);
     Stepup* table = stepup_window();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(main->active_child(), &table->form());
@@ -345,7 +345,7 @@ TEST_F(ProgramWindows, Part1A_ANewStepBondSavedWithItsScheduleIsThereAfterAReope
     ASSERT_TRUE(table->cmdSDF().user_click());
     ASSERT_TRUE(table->cmdOK().user_click());
     EXPECT_EQ(stepup_window(), nullptr);
-    EXPECT_EQ(g.cell(c::step_table, r).button_text(), "YES");
+    EXPECT_EQ(g.cell(p1a::step_table, r).button_text(), "YES");
 
     user.answer_when("differs by 15% or more", dialogs::Answer::OK);  // two of the stored bonds
     ASSERT_TRUE(bonds.button(ButtonRole::Save).user_click());
@@ -359,7 +359,7 @@ TEST_F(ProgramWindows, Part1A_ANewStepBondSavedWithItsScheduleIsThereAfterAReope
     ASSERT_TRUE(bonds.button(ButtonRole::Close).user_click());
     FixedRateBonds& again = open_part1a();
     EXPECT_EQ(again.row_count(), 4);
-    EXPECT_EQ(again.grid().text(c::id, r), "NEW0001     ");
+    EXPECT_EQ(again.grid().text(p1a::id, r), "NEW0001     ");
     EXPECT_EQ(schedule_of_row(r).count, 2);
     EXPECT_FLOAT_EQ(schedule_of_row(r).yield[1], 4.5f);
 }

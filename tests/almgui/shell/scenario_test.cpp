@@ -25,7 +25,7 @@ using namespace tessaly::alm;
 
 namespace {
 
-const fs::path defaults = fs::path(TESSALY_FIXTURES).parent_path().parent_path() / "defaults" / "program";
+const fs::path scenario_defaults = fs::path(TESSALY_FIXTURES).parent_path().parent_path() / "defaults" / "program";
 
 // A data-entry screen as the close-all meets it: open or not, changed or not,
 // and a save that may be refused after Yes.
@@ -71,7 +71,7 @@ protected:
         destroy_scenario_dialogs();
         forms::app().reset();
         pdf::reset_driver();
-        fs::copy(defaults, folder.path(), fs::copy_options::recursive);
+        fs::copy(scenario_defaults, folder.path(), fs::copy_options::recursive);
         // These cases start from the base scenario alone.
         fs::remove_all(folder / "ALM01");
         folder.write("scenario.ctl", " 0 \r\n 0 \r\nBase Scenario\r\nALM00\r\n");

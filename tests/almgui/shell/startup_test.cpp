@@ -33,7 +33,7 @@ using namespace tessaly::alm;
 
 namespace {
 
-const fs::path defaults = fs::path(TESSALY_FIXTURES).parent_path().parent_path() / "defaults" / "program";
+const fs::path startup_defaults = fs::path(TESSALY_FIXTURES).parent_path().parent_path() / "defaults" / "program";
 
 // A program folder laid from the shipped defaults, the program state reset,
 // a scripted user and a settings store of its own.
@@ -46,7 +46,7 @@ protected:
         forms::app().reset();
         pdf::reset_driver();
         print::printers().clear();
-        fs::copy(defaults, folder.path(), fs::copy_options::recursive);
+        fs::copy(startup_defaults, folder.path(), fs::copy_options::recursive);
         program_folder = folder.path().string();
         store = std::make_unique<settings::IniStore>(settings_dir.path());
         settings::set_store(store.get());

@@ -26,12 +26,12 @@
 namespace tessaly::qtui {
 namespace {
 
-void ensure_app() { test::ensure_qt_app(); }
+void ensure_forms_app() { test::ensure_qt_app(); }
 
 class QtForms : public ::testing::Test {
 protected:
     void SetUp() override {
-        ensure_app();
+        ensure_forms_app();
         forms::app().reset();
         install();
         // Boxes stay scripted in tests: no real dialog may block the run.

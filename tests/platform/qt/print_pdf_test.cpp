@@ -22,9 +22,9 @@
 namespace tessaly::qtui {
 namespace {
 
-void ensure_app() { test::ensure_qt_app(); }
+void ensure_print_app() { test::ensure_qt_app(); }
 
-std::string run(const std::string& command) { return test::run_command(command); }
+std::string run_printing(const std::string& command) { return test::run_command(command); }
 
 struct Gray {
     int width = 0, height = 0;
@@ -49,7 +49,7 @@ Gray read_pgm(const std::filesystem::path& file) {
 class QtPrinting : public ::testing::Test {
 protected:
     void SetUp() override {
-        ensure_app();
+        ensure_print_app();
         install_qt_printers();
         pdf::reset_driver();
         handle = print::printers().contains(pdf::kPrinterName, print::Match::Exact) ? pdf::DriverInit(pdf::kPrinterName)
@@ -93,7 +93,7 @@ TEST_F(QtPrinting, SampleJobToPdf_ReadsBackInOrderOnTwoPagesWithEmbeddedFonts) {
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(test::read_bytes(path).substr(0, 5), "%PDF-");
 
-    std::string text = run("pdftotext -q " + test::shell_quoted(path) + " -");
+    std::string text = run_printing("pdftotext -q " + test::shell_quoted(path) + " -");
     std::vector<std::string> expected{"Quarterly Report", "Net interest income 1,234", "Total assets",
                                       "Page two begins", "Second line in red"};
     size_t at = 0;
@@ -107,12 +107,12 @@ TEST_F(QtPrinting, SampleJobToPdf_ReadsBackInOrderOnTwoPagesWithEmbeddedFonts) {
     EXPECT_GT(form_feed, text.find("Total assets"));
     EXPECT_LT(form_feed, text.find("Page two begins"));
 
-    std::string info = test::squeezed(run("pdfinfo -f 1 -l 2 " + test::shell_quoted(path)));
+    std::string info = test::squeezed(run_printing("pdfinfo -f 1 -l 2 " + test::shell_quoted(path)));
     EXPECT_NE(info.find("Pages: 2\n"), std::string::npos) << info;
     EXPECT_NE(info.find("Page 1 size: 612 x 792"), std::string::npos) << info;
     EXPECT_NE(info.find("Page 2 size: 792 x 612"), std::string::npos) << info;
 
-    std::string fonts = run("pdffonts " + test::shell_quoted(path));
+    std::string fonts = run_printing("pdffonts " + test::shell_quoted(path));
     EXPECT_NE(fonts.find("LiberationMono"), std::string::npos) << fonts;
     // Columns from the right: object id, generation... emb is fifth from the end.
     std::istringstream rows(fonts);
@@ -133,7 +133,7 @@ TEST_F(QtPrinting, SampleJobToPdf_ReadsBackInOrderOnTwoPagesWithEmbeddedFonts) {
 TEST_F(QtPrinting, MaskPenBoxDrawnAfterText_LeavesTheTextVisible) {
     auto path = dir / "mask.pdf";
     print_sample_to(path);
-    run("pdftoppm -q -gray -r 72 -f 1 -l 1 " + test::shell_quoted(path) + " " + test::shell_quoted(dir / "page"));
+    run_printing("pdftoppm -q -gray -r 72 -f 1 -l 1 " + test::shell_quoted(path) + " " + test::shell_quoted(dir / "page"));
     Gray page = read_pgm(dir / "page-1.pgm");
     ASSERT_GT(page.width, 0) << "pdftoppm gave no page";
     // At 72 dpi a pixel is 20 twips. "Total assets" sits at (1440, 2100) in
@@ -163,7 +163,7 @@ void print_pages(print::Printer& printer, int first, int last) {
     }
 }
 
-std::vector<std::string> entries_of(const std::filesystem::path& folder) {
+std::vector<std::string> pdf_entries_of(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
@@ -181,19 +181,19 @@ TEST_F(QtPrinting, LongJob_GrowsBesideTheTargetWhichChangesOnlyWhenTheJobEnds) {
     // Compressed, these pages are well beyond what a writer buffers.
     print_pages(printer, 1, 600);
     std::uintmax_t growing = 0;
-    for (const auto& name : entries_of(dir.path()))
+    for (const auto& name : pdf_entries_of(dir.path()))
         if (name != "packet.pdf") growing = std::filesystem::file_size(dir / name);
     EXPECT_GT(growing, 65536u) << "the pages so far are not on the disk yet";
     EXPECT_EQ(test::read_bytes(path), "old packet");
     printer.end_doc();
     EXPECT_EQ(test::read_bytes(path).substr(0, 5), "%PDF-");
-    EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"packet.pdf"});
+    EXPECT_EQ(pdf_entries_of(dir.path()), std::vector<std::string>{"packet.pdf"});
     const std::string written = test::read_bytes(path);
 
     print_pages(printer, 1, 5);
     printer.kill_doc();
     EXPECT_EQ(test::read_bytes(path), written);
-    EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"packet.pdf"});
+    EXPECT_EQ(pdf_entries_of(dir.path()), std::vector<std::string>{"packet.pdf"});
 }
 
 // The report font goes in once per face, as a subset, and the page streams
@@ -204,7 +204,7 @@ TEST_F(QtPrinting, FontsEmbeddedOnceAsSubsetsAndPagesCompressed) {
     auto& printer = print::printers().require(pdf::kPrinterName);
     print_pages(printer, 1, 12);
     printer.end_doc();
-    const std::string fonts = run("pdffonts " + test::shell_quoted(path));
+    const std::string fonts = run_printing("pdffonts " + test::shell_quoted(path));
     std::istringstream rows(fonts);
     std::vector<std::string> names;
     for (std::string row; std::getline(rows, row);) {
@@ -224,12 +224,12 @@ TEST_F(QtPrinting, FontsEmbeddedOnceAsSubsetsAndPagesCompressed) {
     EXPECT_LE(names.size(), 2u) << fonts;  // regular and bold
     const std::string raw = test::read_bytes(path);
     // Both faces together are smaller than one whole font file.
-    const std::string font_file = run("fc-match -f '%{file}' 'Liberation Mono'");
+    const std::string font_file = run_printing("fc-match -f '%{file}' 'Liberation Mono'");
     ASSERT_TRUE(std::filesystem::exists(font_file)) << font_file;
     EXPECT_LT(raw.size(), std::filesystem::file_size(font_file));
     EXPECT_EQ(raw.find("net interest income"), std::string::npos);
     EXPECT_NE(raw.find("/FlateDecode"), std::string::npos);
-    EXPECT_NE(run("pdftotext -q " + test::shell_quoted(path) + " -").find("Page 12 line 50 net interest income"),
+    EXPECT_NE(run_printing("pdftotext -q " + test::shell_quoted(path) + " -").find("Page 12 line 50 net interest income"),
               std::string::npos);
 }
 

@@ -10,7 +10,7 @@ namespace rt = tessaly::rt;
 
 namespace {
 
-int error_of(auto&& f) {
+int numbers_error_of(auto&& f) {
     try {
         f();
     } catch (const rt::RuntimeError& e) {
@@ -141,7 +141,7 @@ TEST(Val, TakesTheLongestNumericPrefixSkippingBlanks) {
 }
 
 TEST(Val, TooLargeANumberIsAnOverflow) {
-    EXPECT_EQ(error_of([] { rt::val("1e400"); }), rt::err::overflow);
+    EXPECT_EQ(numbers_error_of([] { rt::val("1e400"); }), rt::err::overflow);
 }
 
 TEST(IsNumeric, WholeTextMustBeANumber) {
@@ -169,26 +169,26 @@ TEST(Conversions, CIntRoundsHalfToEvenAndOverflows) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         if (c.overflow) {
-            EXPECT_EQ(error_of([&] { rt::cint(c.value); }), rt::err::overflow);
+            EXPECT_EQ(numbers_error_of([&] { rt::cint(c.value); }), rt::err::overflow);
         } else {
             EXPECT_EQ(rt::cint(c.value), c.expected);
         }
     }
-    EXPECT_EQ(error_of([] { rt::cint(std::nan("")); }), rt::err::overflow);
+    EXPECT_EQ(numbers_error_of([] { rt::cint(std::nan("")); }), rt::err::overflow);
 }
 
 TEST(Conversions, CLngRoundsHalfToEvenAndOverflows) {
     EXPECT_EQ(rt::clng(2.5), 2);
     EXPECT_EQ(rt::clng(-1.5), -2);
     EXPECT_EQ(rt::clng(2147483647.4), 2147483647);
-    EXPECT_EQ(error_of([] { rt::clng(2147483647.5); }), rt::err::overflow);
+    EXPECT_EQ(numbers_error_of([] { rt::clng(2147483647.5); }), rt::err::overflow);
     EXPECT_EQ(rt::clng(-2147483648.5), -2147483647 - 1);
-    EXPECT_EQ(error_of([] { rt::clng(-2147483649.0); }), rt::err::overflow);
+    EXPECT_EQ(numbers_error_of([] { rt::clng(-2147483649.0); }), rt::err::overflow);
 }
 
 TEST(Conversions, CSngOverflowsOutsideTheSingleRange) {
     EXPECT_EQ(rt::csng(0.1), 0.1f);
-    EXPECT_EQ(error_of([] { rt::csng(1e39); }), rt::err::overflow);
+    EXPECT_EQ(numbers_error_of([] { rt::csng(1e39); }), rt::err::overflow);
     EXPECT_TRUE(std::isinf(rt::csng(std::numeric_limits<double>::infinity())));
 }
 
@@ -201,8 +201,8 @@ TEST(Conversions, IntFloorsAndFixTruncates) {
 
 TEST(Conversions, SingleDivisionByZeroRaisesTheRuntimeErrors) {
     EXPECT_EQ(rt::sng_div(1.0f, 4.0f), 0.25f);
-    EXPECT_EQ(error_of([] { rt::sng_div(1.0f, 0.0f); }), rt::err::division_by_zero);
-    EXPECT_EQ(error_of([] { rt::sng_div(0.0f, 0.0f); }), rt::err::overflow);
+    EXPECT_EQ(numbers_error_of([] { rt::sng_div(1.0f, 0.0f); }), rt::err::division_by_zero);
+    EXPECT_EQ(numbers_error_of([] { rt::sng_div(0.0f, 0.0f); }), rt::err::overflow);
 }
 
 struct FormatCase {
@@ -308,7 +308,7 @@ TEST(Errors, CarryTheRuntimeNumberAndDescription) {
     auto failed = rt::attempt([]() -> int { throw rt::RuntimeError(rt::err::path_not_found, "p"); });
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.error_number(), 76);
-    EXPECT_EQ(error_of([&] { failed.value(); }), 76);
+    EXPECT_EQ(numbers_error_of([&] { failed.value(); }), 76);
     auto done = rt::attempt([] { return 3; });
     EXPECT_EQ(done.value(), 3);
     auto nothing = rt::attempt([] {});

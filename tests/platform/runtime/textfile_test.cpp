@@ -15,7 +15,7 @@ using tessaly::test::TempDir;
 
 namespace {
 
-int error_of(auto&& f) {
+int textfile_error_of(auto&& f) {
     try {
         f();
     } catch (const rt::RuntimeError& e) {
@@ -141,7 +141,7 @@ TEST_F(TextWriterTest, AFailedWriteHalfWayLeavesTheOldFileAndNoTemporary) {
             w.print(rt::Integer{0}).end_line();
             w.print(rt::Integer{3}).end_line();
             EXPECT_TRUE(w.failed());
-            EXPECT_EQ(error_of([&] { w.close(); }), rt::err::disk_full);
+            EXPECT_EQ(textfile_error_of([&] { w.close(); }), rt::err::disk_full);
             EXPECT_BYTES_EQ(std::string("0\r\n 2 \r\n"), dir.read("frbonds.dat"));
             EXPECT_EQ(folder_entries(dir.path()), std::vector<std::string>{"frbonds.dat"});
         }
@@ -176,16 +176,16 @@ TEST_F(TextWriterTest, ReplacesTheFileUnderItsOnDiskSpelling) {
 
 TEST_F(TextWriterTest, OpenErrorsCarryTheRuntimeNumbers) {
     fs::create_directory(dir / "sub");
-    EXPECT_EQ(error_of([&] { rt::TextWriter w(file("missing/x.dat")); }), rt::err::path_not_found);
-    EXPECT_EQ(error_of([&] { rt::TextWriter w(file("sub")); }), rt::err::path_file_access);
+    EXPECT_EQ(textfile_error_of([&] { rt::TextWriter w(file("missing/x.dat")); }), rt::err::path_not_found);
+    EXPECT_EQ(textfile_error_of([&] { rt::TextWriter w(file("sub")); }), rt::err::path_file_access);
     dir.write("ro.dat", "x");
     fs::permissions(dir / "ro.dat", fs::perms::owner_read);
-    EXPECT_EQ(error_of([&] { rt::TextWriter w(file("ro.dat")); }), rt::err::permission_denied);
+    EXPECT_EQ(textfile_error_of([&] { rt::TextWriter w(file("ro.dat")); }), rt::err::permission_denied);
     EXPECT_EQ(dir.read("ro.dat"), "x");
 
     rt::TextWriter open(file("busy.dat"));
-    EXPECT_EQ(error_of([&] { rt::TextWriter again(file("BUSY.dat")); }), rt::err::file_already_open);
-    EXPECT_EQ(error_of([&] { rt::TextReader r(file("busy.dat")); }), rt::err::file_already_open);
+    EXPECT_EQ(textfile_error_of([&] { rt::TextWriter again(file("BUSY.dat")); }), rt::err::file_already_open);
+    EXPECT_EQ(textfile_error_of([&] { rt::TextReader r(file("busy.dat")); }), rt::err::file_already_open);
     open.close();
     rt::TextReader after(file("busy.dat"));
     EXPECT_TRUE(after.eof());
@@ -219,7 +219,7 @@ TEST(TextReader, InputTakesNumbersSeparatedByBlanksCommasAndLineEnds) {
     EXPECT_DOUBLE_EQ(r.input_double(), 7);  // blank lines are skipped before a number
     EXPECT_DOUBLE_EQ(r.input_double(), 8);
     EXPECT_TRUE(r.eof());
-    EXPECT_EQ(error_of([&] { r.input_long(); }), rt::err::input_past_end);
+    EXPECT_EQ(textfile_error_of([&] { r.input_long(); }), rt::err::input_past_end);
 }
 
 TEST(TextReader, InputOfTexts) {
@@ -232,14 +232,14 @@ TEST(TextReader, InputOfTexts) {
     EXPECT_EQ(r.input_string(), "q");
     EXPECT_EQ(r.input_string(), "next");
     EXPECT_TRUE(r.eof());
-    EXPECT_EQ(error_of([&] { r.input_string(); }), rt::err::input_past_end);
+    EXPECT_EQ(textfile_error_of([&] { r.input_string(); }), rt::err::input_past_end);
 }
 
 TEST(TextReader, NumbersFollowTheConversionRules) {
     auto r = rt::TextReader::from_bytes("2.5 3.5 40000 abc 12x,#TRUE# #FALSE#,,5");
     EXPECT_EQ(r.input_integer(), 2);
     EXPECT_EQ(r.input_long(), 4);
-    EXPECT_EQ(error_of([&] { r.input_integer(); }), rt::err::overflow);
+    EXPECT_EQ(textfile_error_of([&] { r.input_integer(); }), rt::err::overflow);
     EXPECT_EQ(r.input_double(), 0);   // not a number: 0, as the old runtime read it
     EXPECT_EQ(r.input_double(), 12);  // the numeric prefix
     EXPECT_TRUE(r.input_bool());
@@ -249,8 +249,8 @@ TEST(TextReader, NumbersFollowTheConversionRules) {
 
     auto strict = rt::TextReader::from_bytes("1.5 abc 12x");
     EXPECT_EQ(strict.input_number_strict(), 1.5);
-    EXPECT_EQ(error_of([&] { strict.input_number_strict(); }), rt::err::type_mismatch);
-    EXPECT_EQ(error_of([&] { strict.input_number_strict(); }), rt::err::type_mismatch);
+    EXPECT_EQ(textfile_error_of([&] { strict.input_number_strict(); }), rt::err::type_mismatch);
+    EXPECT_EQ(textfile_error_of([&] { strict.input_number_strict(); }), rt::err::type_mismatch);
 }
 
 TEST(TextReader, LineInputAcceptsCrLfLfAndLoneCr) {
@@ -262,7 +262,7 @@ TEST(TextReader, LineInputAcceptsCrLfLfAndLoneCr) {
         EXPECT_EQ(r.line_input(), line);
     }
     EXPECT_TRUE(r.eof());
-    EXPECT_EQ(error_of([&] { r.line_input(); }), rt::err::input_past_end);
+    EXPECT_EQ(textfile_error_of([&] { r.line_input(); }), rt::err::input_past_end);
 }
 
 TEST(TextReader, InputAfterAValueMovesPastTheLineEnd) {
@@ -277,22 +277,22 @@ TEST(TextReader, InputCharsCountsLineEndsAndStopsAtTheEnd) {
     auto r = rt::TextReader::from_bytes("ab\r\ncd");
     EXPECT_EQ(r.input_chars(4), "ab\r\n");
     EXPECT_EQ(r.input_chars(0), "");
-    EXPECT_EQ(error_of([&] { r.input_chars(3); }), rt::err::input_past_end);
+    EXPECT_EQ(textfile_error_of([&] { r.input_chars(3); }), rt::err::input_past_end);
 }
 
 TEST(TextReader, CtrlZEndsTheFile) {
     auto r = rt::TextReader::from_bytes(" 5 \r\n\x1a garbage");
     EXPECT_EQ(r.input_long(), 5);
     EXPECT_TRUE(r.eof());
-    EXPECT_EQ(error_of([&] { r.line_input(); }), rt::err::input_past_end);
+    EXPECT_EQ(textfile_error_of([&] { r.line_input(); }), rt::err::input_past_end);
 }
 
 TEST(TextReader, OpenErrorsCarryTheRuntimeNumbers) {
     TempDir dir;
     fs::create_directory(dir / "sub");
-    EXPECT_EQ(error_of([&] { rt::TextReader r((dir / "none.dat").string()); }), rt::err::file_not_found);
-    EXPECT_EQ(error_of([&] { rt::TextReader r((dir / "nofolder/x.dat").string()); }), rt::err::path_not_found);
-    EXPECT_EQ(error_of([&] { rt::TextReader r((dir / "sub").string()); }), rt::err::path_file_access);
+    EXPECT_EQ(textfile_error_of([&] { rt::TextReader r((dir / "none.dat").string()); }), rt::err::file_not_found);
+    EXPECT_EQ(textfile_error_of([&] { rt::TextReader r((dir / "nofolder/x.dat").string()); }), rt::err::path_not_found);
+    EXPECT_EQ(textfile_error_of([&] { rt::TextReader r((dir / "sub").string()); }), rt::err::path_file_access);
     dir.write("Part1GMBLS.dat", "\"x\"\r\n");
     rt::TextReader r((dir / "Part1GMBLs.dat").string());
     EXPECT_EQ(r.input_string(), "x");
@@ -366,14 +366,14 @@ TEST_F(AppendToFileTest, AddsAtTheEndOfTheSameFileWithoutASync) {
 TEST_F(AppendToFileTest, FailuresCarryTheRuntimeNumbersAndLeaveTheLogAsItWas) {
     dir.write("run.log", "kept\r\n");
     fs::create_directory(dir / "sub");
-    EXPECT_EQ(error_of([&] { rt::append_to_file(file("nofolder/run.log"), "x"); }), rt::err::path_not_found);
-    EXPECT_EQ(error_of([&] { rt::append_to_file(file("sub"), "x"); }), rt::err::path_file_access);
+    EXPECT_EQ(textfile_error_of([&] { rt::append_to_file(file("nofolder/run.log"), "x"); }), rt::err::path_not_found);
+    EXPECT_EQ(textfile_error_of([&] { rt::append_to_file(file("sub"), "x"); }), rt::err::path_file_access);
     {
         rt::TextWriter open(file("run.log"));
-        EXPECT_EQ(error_of([&] { rt::append_to_file(file("run.log"), "x"); }), rt::err::file_already_open);
+        EXPECT_EQ(textfile_error_of([&] { rt::append_to_file(file("run.log"), "x"); }), rt::err::file_already_open);
     }
     rt::fail_nth_write_for_tests(1);
-    EXPECT_EQ(error_of([&] { rt::append_to_file(file("run.log"), "lost\r\n"); }), rt::err::disk_full);
+    EXPECT_EQ(textfile_error_of([&] { rt::append_to_file(file("run.log"), "lost\r\n"); }), rt::err::disk_full);
     EXPECT_EQ(dir.read("run.log"), "kept\r\n");
 }
 
@@ -390,7 +390,7 @@ TEST_F(TextWriterTest, StagedWritesReplaceWholeWithoutSyncing) {
     EXPECT_EQ(dir.read("finance.dat"), "synced\r\n");
 
     rt::fail_nth_write_for_tests(1);
-    EXPECT_EQ(error_of([&] { rt::write_whole_file(file("finance.dat"), "lost\r\n", rt::Durability::Staged); }),
+    EXPECT_EQ(textfile_error_of([&] { rt::write_whole_file(file("finance.dat"), "lost\r\n", rt::Durability::Staged); }),
               rt::err::disk_full);
     EXPECT_EQ(dir.read("finance.dat"), "synced\r\n");
     EXPECT_EQ(folder_entries(dir.path()), std::vector<std::string>{"finance.dat"});
@@ -433,15 +433,15 @@ TEST(LineReader, GivesTheLinesOfTheWholeFileReaderAcrossItsPieces) {
         std::vector<std::string> lines;
         while (!in.eof()) lines.push_back(in.line_input());
         EXPECT_EQ(lines, lines_read_whole(c.bytes));
-        EXPECT_EQ(error_of([&] { in.line_input(); }), rt::err::input_past_end);
+        EXPECT_EQ(textfile_error_of([&] { in.line_input(); }), rt::err::input_past_end);
     }
 }
 
 TEST(LineReader, OpenErrorsAreTheWholeFileReadersOnes) {
     TempDir dir;
-    EXPECT_EQ(error_of([&] { rt::LineReader r((dir / "none.rpt").string()); }), rt::err::file_not_found);
-    EXPECT_EQ(error_of([&] { rt::LineReader r((dir / "nofolder/x.rpt").string()); }), rt::err::path_not_found);
-    EXPECT_EQ(error_of([&] { rt::LineReader r(dir.path().string()); }), rt::err::path_file_access);
+    EXPECT_EQ(textfile_error_of([&] { rt::LineReader r((dir / "none.rpt").string()); }), rt::err::file_not_found);
+    EXPECT_EQ(textfile_error_of([&] { rt::LineReader r((dir / "nofolder/x.rpt").string()); }), rt::err::path_not_found);
+    EXPECT_EQ(textfile_error_of([&] { rt::LineReader r(dir.path().string()); }), rt::err::path_file_access);
 }
 
 }  // namespace
