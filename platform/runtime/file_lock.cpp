@@ -14,19 +14,19 @@ namespace tessaly::rt {
 namespace {
 // The locks this process holds: the descriptor that holds each and how many
 // holders share it.
-struct Held {
+struct HeldLock {
     int fd = -1;
     int count = 0;
 };
-std::map<std::string, Held>& held() {
-    static std::map<std::string, Held> locks;
+std::map<std::string, HeldLock>& locks_held() {
+    static std::map<std::string, HeldLock> locks;
     return locks;
 }
 }  // namespace
 
 std::optional<FileLock> FileLock::try_lock(const std::string& path) {
-    auto it = held().find(path);
-    if (it != held().end()) {
+    auto it = locks_held().find(path);
+    if (it != locks_held().end()) {
         ++it->second.count;
         return FileLock(path);
     }
@@ -36,7 +36,7 @@ std::optional<FileLock> FileLock::try_lock(const std::string& path) {
         ::close(fd);
         return std::nullopt;
     }
-    held()[path] = Held{fd, 1};
+    locks_held()[path] = HeldLock{fd, 1};
     return FileLock(path);
 }
 
@@ -44,11 +44,11 @@ FileLock::FileLock(FileLock&& other) noexcept : path_(std::move(other.path_)) { 
 
 FileLock::~FileLock() {
     if (path_.empty()) return;
-    auto it = held().find(path_);
-    if (it == held().end() || --it->second.count > 0) return;
+    auto it = locks_held().find(path_);
+    if (it == locks_held().end() || --it->second.count > 0) return;
     ::flock(it->second.fd, LOCK_UN);
     ::close(it->second.fd);
-    held().erase(it);
+    locks_held().erase(it);
 }
 
 }  // namespace tessaly::rt
