@@ -35,10 +35,10 @@ void unregister_window(const std::string& name) { openers().erase(name); }
 bool is_window_registered(const std::string& name) { return openers().count(name) != 0; }
 void clear_window_registry() { openers().clear(); }
 
-bool show_window(const std::string& name) {
+bool show_window(const std::string& name, const std::string& title) {
     auto it = openers().find(name);
     if (it == openers().end()) {
-        dialogs::msgbox(screen_not_available_message, dialogs::Buttons::OK, dialogs::Icon::Information);
+        dialogs::msgbox(screen_not_available_message, dialogs::Buttons::OK, dialogs::Icon::Information, title);
         return false;
     }
     // Copy: an opener may register further windows while it runs.

@@ -25,9 +25,9 @@ bool is_window_registered(const std::string& name);
 void clear_window_registry();  // tests
 
 // Shows the named window. A name nothing has registered shows
-// screen_not_available_message under the program's message title (the
-// dialogs' default title) and gives false.
-bool show_window(const std::string& name);
+// screen_not_available_message under `title` (empty: the dialogs' default
+// title) and gives false.
+bool show_window(const std::string& name, const std::string& title = {});
 
 inline constexpr const char* screen_not_available_message = "This screen is not available yet.";
 

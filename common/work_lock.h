@@ -11,7 +11,7 @@
 
 namespace tessaly::common {
 
-// In the program folder; hidden, and kept between uses.
+// In the program folder, hidden, and there only while the lock is held.
 inline constexpr const char* work_lock_file_name = ".tessaly-work.lock";
 inline constexpr const char* work_lock_busy_message =
     "The other Tessaly program is using the program folder; try again when it has finished.";

@@ -11,7 +11,8 @@ namespace tessaly::rt {
 
 class FileLock {
 public:
-    // Takes the lock on `path` (the file is made when missing) without
+    // Takes the lock on `path` (the file is made when missing, and removed
+    // again by the last holder of this process) without
     // waiting: nothing when another process holds it. A path that cannot be
     // opened throws RuntimeError.
     static std::optional<FileLock> try_lock(const std::string& path);
