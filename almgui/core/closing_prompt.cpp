@@ -1,47 +1,23 @@
 #include "almgui/core/closing_prompt.h"
 
 #include "almgui/core/held_screen.h"
-
-#include "almgui/core/messages.h"
-#include "platform/dialogs/dialogs.h"
-#include "platform/runtime/errors.h"
+#include "common/closing_prompt.h"
+#include "common/held_screen.h"
 
 namespace tessaly::alm {
 
 void closing_prompt(Screen screen, const std::string& question, const std::function<bool()>& save, bool& cancel,
                     const std::function<void()>& on_cancel) {
-    if (part_changed[screen]) {
-        const auto answer =
-            dialogs::msgbox(question, dialogs::Buttons::YesNoCancel, dialogs::Icon::Question, app_title);
-        if (answer == dialogs::Answer::Cancel) {
-            cancel = true;
-            close_cancelled = true;
-            if (on_cancel) on_cancel();
-            return;
-        }
-        if (answer == dialogs::Answer::Yes && !save()) {
-            cancel = true;
-            return;
-        }
-    }
-    part_changed[screen] = false;
-    part_open[screen] = false;
+    common::closing_prompt({part_open[screen], part_changed[screen], close_cancelled}, question, save, cancel,
+                           on_cancel, app_title);
 }
 
 void save_changed_screen(Screen screen, forms::CommandButton& save_button, const std::function<bool()>& write) {
-    if (!part_changed[screen] || !write()) return;
-    save_button.set_enabled(false);
-    part_changed[screen] = false;
+    common::save_changed_screen(part_changed[screen], save_button, write);
 }
 
 bool save_reporting(const std::string& what, const std::function<void()>& writer) {
-    try {
-        writer();
-        return true;
-    } catch (const rt::RuntimeError& e) {
-        tell("The " + what + " could not be saved.\n" + e.what());
-        return false;
-    }
+    return common::save_reporting(what, writer, app_title);
 }
 
 }  // namespace tessaly::alm

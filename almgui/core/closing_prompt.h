@@ -1,7 +1,8 @@
 #pragma once
 // What the small screens that keep one changed flag share: the closing
 // question ("Do you wish to save the changes in" its Part, with Yes, No and
-// Cancel) and a save that tells the user when the file could not be written.
+// Cancel) and a save that tells the user when the file could not be written
+// (common/closing_prompt.h, with the screen's flags and app_title).
 #include <functional>
 #include <string>
 

@@ -1,10 +1,11 @@
 #pragma once
 // A screen that the program builds at its first opening and keeps until it is
-// destroyed. What such screens share: the holder, the opening, the destroy of
-// the tests and the program end, the module that joins them to the program
-// (the window, the close-all's closer and, for a screen that writes as the
-// small one-form screens do, the writer of the save-all and the run) and the
-// Save button's click.
+// destroyed. The holder, the opening, the destroy of the tests and the
+// program end and the Save button's click are the ones both programs carry
+// (common/held_screen.h) over Palvera's flags; the module that joins such a
+// screen to the program (the window, the close-all's closer and, for a
+// screen that writes as the small one-form screens do, the writer of the
+// save-all and the run) is Palvera's own.
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "almgui/core/program_state.h"
 #include "almgui/core/screen_module.h"
 #include "almgui/core/screen_registry.h"
+#include "common/held_screen.h"
 #include "platform/forms/forms.h"
 
 namespace tessaly::alm {
@@ -21,88 +23,34 @@ namespace tessaly::alm {
 // greys the button only once `write` has written.
 void save_changed_screen(Screen screen, forms::CommandButton& save_button, const std::function<bool()>& write);
 
-// The opening of a screen whose load gives up when its files cannot be read
-// (it says why and sets `load_failed`): the form unloads again at once, so
-// the screen never stands open on data it did not read. A form that is
-// loaded already only comes to the front. `load_failed` is read after the
-// load has run.
-inline void show_unless_load_failed(forms::Form& form, const bool& load_failed) {
-    const bool loaded_before = form.loaded();
-    form.show();
-    if (!loaded_before && load_failed) form.unload();
-}
+using common::show_unless_load_failed;
+using common::unload_without_prompt;
 
-// The program end (or a test) drops a screen whose form is still loaded:
-// the form unloads without its closing prompt, and no focus event of the
-// unload reaches the screen's parts, which are going.
-inline void unload_without_prompt(forms::Form& form) {
-    if (!form.loaded()) return;
-    form.on_unload = nullptr;
-    for (const auto& c : form.controls()) {
-        c->on_got_focus = nullptr;
-        c->on_lost_focus = nullptr;
-    }
-    form.unload();
-}
+// Palvera's open and changed flags, for the holder.
+struct ScreenFlagsOf {
+    static bool& open(Screen s) { return part_open[s]; }
+    static bool& changed(Screen s) { return part_changed[s]; }
+};
 
-// T: default-constructible, with `forms::Form& form()`. Optional:
-// - `void open()`: a screen whose opening does more than show its form (one
-//   that unloads again when its files could not be read) opens through it;
-// - `void save_to(const std::string& file_name, ...)`: the writer of save_to
-//   and module();
-// - `bool is_open() const`: for open_screen().
+// T as for common::HeldScreenOf.
 template <class T, Screen Id>
-struct HeldScreen {
-    static std::unique_ptr<T>& held() {
-        static std::unique_ptr<T> holder;
-        return holder;
-    }
-    // The screen, built at the first call.
-    static T& screen() {
-        if (!held()) held() = std::make_unique<T>();
-        return *held();
-    }
-    // The screen if it was built; nullptr otherwise. Asking never builds it.
-    static T* built() { return held().get(); }
-    // The screen while its own `bool is_open() const` says it is open (a
-    // screen that counts as open only while its form is loaded, too);
-    // nullptr otherwise. Asking never builds it.
-    static T* open_screen() { return held() && held()->is_open() ? held().get() : nullptr; }
-    static forms::Form& form() { return screen().form(); }
-    static void open() {
-        if constexpr (requires(T& t) { t.open(); })
-            screen().open();
-        else
-            form().show();
-    }
-    // Drops the screen without its closing prompt (tests, program end).
-    static void destroy() {
-        if (held()) held()->form().on_unload = nullptr;
-        held().reset();
-        part_open[Id] = false;
-        part_changed[Id] = false;
-    }
-    // The writer of the save-all, the run and the print copies: only an open
-    // screen has anything to write. Further arguments (a status to report a
-    // refused write in) go to the screen's save_to.
-    template <class... Rest>
-    static void save_to(const std::string& file_name, Rest&&... rest) {
-        if (!held() || !part_open[Id]) return;
-        held()->save_to(file_name, std::forward<Rest>(rest)...);
-    }
+struct HeldScreen : common::HeldScreenOf<T, Screen, Id, ScreenFlagsOf> {
+    using Holder = common::HeldScreenOf<T, Screen, Id, ScreenFlagsOf>;
     // The window, its opening and its place in the close-all; a screen whose
     // writing differs from save_to adds its own writers to this.
     static ScreenModule module_without_writer(const std::string& window) {
         ScreenModule m;
         m.window = window;
-        m.open = open;
-        m.closers = {{CloseSlot::of(Id),
-                      ScreenCloser{{}, [] { return held() ? close_form(held()->form()) : CloseResult::Closed; }}}};
+        m.open = Holder::open;
+        m.closers = {{CloseSlot::of(Id), ScreenCloser{{}, [] {
+                                                          return Holder::held() ? close_form(Holder::held()->form())
+                                                                                : CloseResult::Closed;
+                                                      }}}};
         return m;
     }
     static ScreenModule module(const std::string& window) {
         ScreenModule m = module_without_writer(window);
-        m.writer = [](const std::string& file_name, Integer&) { save_to(file_name); };
+        m.writer = [](const std::string& file_name, Integer&) { Holder::save_to(file_name); };
         return m;
     }
 };

@@ -1,7 +1,6 @@
 #include "almgui/core/screen_registry.h"
 
 #include <algorithm>
-#include <map>
 
 #include "platform/forms/form.h"
 
@@ -18,8 +17,8 @@ int slot_key(const CloseSlot& slot) {
     return static_cast<int>(slot.screen);
 }
 
-std::map<int, ScreenCloser>& registry() {
-    static std::map<int, ScreenCloser> closers;
+common::CloseRegistry& registry() {
+    static common::CloseRegistry closers;
     return closers;
 }
 
@@ -61,20 +60,11 @@ std::string slot_name(const CloseSlot& slot) {
     return screen_info(slot.screen).name;
 }
 
-void register_screen(CloseSlot slot, ScreenCloser closer) {
-    if (!closer.close) {
-        registry().erase(slot_key(slot));
-        return;
-    }
-    registry()[slot_key(slot)] = std::move(closer);
-}
+void register_screen(CloseSlot slot, ScreenCloser closer) { registry().set(slot_key(slot), std::move(closer)); }
 
 void register_screen(Screen id, ScreenCloser closer) { register_screen(CloseSlot::of(id), std::move(closer)); }
 
-CloseResult close_form(forms::Form& form) {
-    if (!form.loaded() || form.unload()) return CloseResult::Closed;
-    return close_cancelled ? CloseResult::Cancelled : CloseResult::SaveFailed;
-}
+CloseResult close_form(forms::Form& form) { return common::close_form(form, close_cancelled); }
 
 void register_form_screen(CloseSlot slot, forms::Form& form) {
     forms::Form* f = &form;
@@ -83,9 +73,9 @@ void register_form_screen(CloseSlot slot, forms::Form& form) {
 
 void register_form_screen(Screen id, forms::Form& form) { register_form_screen(CloseSlot::of(id), form); }
 
-void unregister_screen(CloseSlot slot) { registry().erase(slot_key(slot)); }
+void unregister_screen(CloseSlot slot) { registry().remove(slot_key(slot)); }
 void clear_screen_registry() { registry().clear(); }
-bool is_registered(CloseSlot slot) { return registry().count(slot_key(slot)) != 0; }
+bool is_registered(CloseSlot slot) { return registry().has(slot_key(slot)); }
 
 const std::vector<CloseSlot>& close_all_slots() {
     static const std::vector<CloseSlot> order = build_close_order();
@@ -93,23 +83,14 @@ const std::vector<CloseSlot>& close_all_slots() {
 }
 
 void unload_input_forms() {
-    close_cancelled = false;
-    for (const CloseSlot& slot : close_all_slots()) {
-        auto it = registry().find(slot_key(slot));
-        if (it == registry().end()) continue;
-        // Copy: a screen's unload may register or unregister closers.
-        ScreenCloser closer = it->second;
-        auto open = [&] { return closer.is_open ? closer.is_open() : slot_flag(slot); };
-        if (!open()) continue;
-        const CloseResult result = closer.close();
-        // A screen that stays open for any reason (Cancel, a refused save, a
-        // handler that kept it) stops the command as Cancel does, so nothing
-        // goes on with its edits unsaved.
-        if (result != CloseResult::Closed || close_cancelled || open()) {
-            close_cancelled = true;
-            return;
-        }
-    }
+    // Every place stops the walk: no command goes on past a screen kept open.
+    static const std::vector<common::ClosePlace> places = [] {
+        std::vector<common::ClosePlace> out;
+        for (const CloseSlot& slot : close_all_slots())
+            out.push_back(common::ClosePlace{slot_key(slot), [slot] { return slot_flag(slot); }, true});
+        return out;
+    }();
+    common::close_places(registry(), places, close_cancelled);
 }
 
 }  // namespace tessaly::alm

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "almgui/core/program_state.h"
+#include "common/close_loop.h"
 
 namespace tessaly::forms {
 class Form;
@@ -17,19 +18,10 @@ class Form;
 
 namespace tessaly::alm {
 
-// What closing a screen came to.
-enum class CloseResult {
-    Closed,      // the screen is unloaded (saved, discarded or unchanged)
-    Cancelled,   // Cancel at its save prompt: it stays open
-    SaveFailed,  // Yes at its save prompt, but its check refused the save: it stays open
-};
-
-struct ScreenCloser {
-    // True while the screen is loaded. Empty: the screen's part_open flag.
-    std::function<bool()> is_open;
-    // Unloads the screen, running its save prompt.
-    std::function<CloseResult()> close;
-};
+// What closing a screen came to, and how a screen is closed (common/close_loop.h);
+// a closer without is_open goes by the screen's part_open flag.
+using common::CloseResult;
+using common::ScreenCloser;
 
 // One place in the close order. The step-up table of a Part 1A row and the
 // lifetime-cap table of a Part 1C row have open flags of their own outside the

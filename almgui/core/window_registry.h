@@ -1,32 +1,20 @@
 #pragma once
-// Windows shown by name. The menus know the windows only by their names
-// ("Fixed_Rate_Bonds", "TextControl"); each screen's module registers how it
-// is shown (screen_module.h), so the main window needs none of their headers, and a
-// window that is not in the program yet says so instead of doing nothing.
-#include <functional>
+// Windows shown by name: the registry both programs carry (common/).
+// "This screen is not available yet." shows under the edition's title.
 #include <string>
 
-namespace tessaly::forms {
-class Form;
-}
+#include "almgui/core/program_state.h"
+#include "common/window_registry.h"
 
 namespace tessaly::alm {
 
-// Shows the window modelessly; shown a second time it comes to the front.
-using WindowOpener = std::function<void()>;
-
-// Registers (or replaces) the opener of a window; an empty opener removes it.
-void register_window(const std::string& name, WindowOpener open);
-// A window built on the forms layer: shown with Form::show().
-void register_form_window(const std::string& name, forms::Form& form);
-void unregister_window(const std::string& name);
-bool is_window_registered(const std::string& name);
-void clear_window_registry();  // tests
-
-// Shows the named window. A name nothing has registered shows
-// screen_not_available_message and gives false.
-bool show_window(const std::string& name);
-
-inline constexpr const char* screen_not_available_message = "This screen is not available yet.";
+using common::WindowOpener;
+using common::register_window;
+using common::register_form_window;
+using common::unregister_window;
+using common::is_window_registered;
+using common::clear_window_registry;
+inline bool show_window(const std::string& name) { return common::show_window(name, app_title); }
+using common::screen_not_available_message;
 
 }  // namespace tessaly::alm

@@ -5,6 +5,7 @@
 #include "almgui/output/report_packet.h"
 #include "almgui/output/report_printing.h"
 #include "almgui/output/report_sets.h"
+#include "common/work_lock.h"
 #include "common/data_files.h"
 #include "common/select_printer.h"
 #include "platform/dialogs/dialogs.h"
@@ -125,6 +126,8 @@ int DiagReportsScreen::get_reports(const std::string& packet_file_name) const {
 }
 
 void DiagReportsScreen::print_reports() {
+    const auto work = common::take_work_lock(app_title);
+    if (!work) return;
     const std::string packet = common::next_temp_file_name();
     try {
         if (get_reports(packet) == 0) {

@@ -6,6 +6,7 @@
 #include "almgui/core/window_registry.h"
 #include "almgui/output/report_printing.h"
 #include "almgui/output/report_viewer_window.h"
+#include "common/work_lock.h"
 #include "common/data_files.h"
 #include "common/report_viewer.h"
 #include "platform/dialogs/dialogs.h"
@@ -194,6 +195,9 @@ std::string formatter_folder_argument(const std::string& folder) {
 }
 
 void print_input_report() {
+    // The print copies and temp.out are the program folder's working files.
+    const auto work = common::take_work_lock(app_title);
+    if (!work) return;
     const std::string key = active_key();
     if (const InputReportRow* row = input_report_row(key)) return print_row(*row, key);
     if (key == "TextControl") {

@@ -7,6 +7,7 @@
 #include "almgui/output/diag_reports.h"
 #include "almgui/output/report_printing.h"
 #include "almgui/output/report_sets.h"
+#include "common/work_lock.h"
 #include "common/data_files.h"
 #include "common/pdf_output.h"
 #include "platform/dialogs/dialogs.h"
@@ -30,6 +31,8 @@ void packet_to_pdf(common::PdfFileDialog& dialog, const std::function<int(const 
     checkpoint("Checkpoint 1 => Initialization");
     // Nothing is written for a print that cannot happen.
     if (!common::pdf_printer_installed()) return say_about_packet(common::no_pdf_printer_message());
+    const auto work = common::take_work_lock(app_title);
+    if (!work) return;
     const std::string packet = common::next_temp_file_name();
     checkpoint("Checkpoint 2 => Get Next Temp File Done");
     int chosen = 0;

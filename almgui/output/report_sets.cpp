@@ -12,6 +12,7 @@
 #include "almgui/output/packet_pdf.h"
 #include "almgui/output/print_settings.h"
 #include "almgui/output/report_printing.h"
+#include "common/work_lock.h"
 #include "common/data_files.h"
 #include "common/select_printer.h"
 #include "platform/dialogs/dialogs.h"
@@ -444,6 +445,8 @@ void ReportSetsScreen::save_selections() {
 }
 
 void ReportSetsScreen::print_reports() {
+    const auto work = common::take_work_lock(app_title);
+    if (!work) return;
     const std::string packet = common::next_temp_file_name();
     const int chosen = write_report_packet(packet, report_set());
     const std::string path = rt::resolve(program_folder, packet);

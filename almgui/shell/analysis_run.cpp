@@ -7,6 +7,7 @@
 #include "almgui/shell/cross_checks.h"
 #include "almgui/statement/chart_of_accounts.h"
 #include "almgui/statement/finance_statement.h"
+#include "common/work_lock.h"
 #include "common/data_files.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/application.h"
@@ -288,6 +289,10 @@ void save_all_changed(Integer& status) {
 }
 
 void run_analysis() {
+    // Staging empties the program folder's data files: not while the other
+    // program works there.
+    const auto work = common::take_work_lock(app_title);
+    if (!work) return;
     try {
         // Staging deletes the program folder's data files: without an engine
         // to call afterwards that would be work thrown away, so look first.

@@ -14,6 +14,7 @@
 #include "almgui/shell/scenario_screens.h"
 #include "almgui/shell/scenario_store.h"
 #include "almgui/statement/line_data.h"
+#include "common/work_lock.h"
 #include "common/pdf_output.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
@@ -313,17 +314,24 @@ void set_edition_menus(forms::MenuBar& bar) {
 }
 
 void delete_stray_temp_files() {
-    for (const auto& name : rt::list(program_folder, "*.tmp", rt::EntryKind::Files)) {
-        try {
-            rt::remove_file(rt::join(program_folder, name));
-        } catch (const rt::RuntimeError&) {
+    // While the other program works in the program folder its packets and
+    // the temporaries of its saves are no strays: the program folder's sweep
+    // waits for the next start.
+    const auto work = common::try_work_lock();
+    if (work) {
+        for (const auto& name : rt::list(program_folder, "*.tmp", rt::EntryKind::Files)) {
+            try {
+                rt::remove_file(rt::join(program_folder, name));
+            } catch (const rt::RuntimeError&) {
+            }
         }
     }
     // A save that was killed leaves its hidden temporaries, and a unit of
     // files stopped in its renames its intent file: in every scenario of the
     // list, not only the one opened, since nothing else would ever settle
     // them. The units first, so that the sweep leaves none half-renamed.
-    std::vector<std::string> folders{program_folder};
+    std::vector<std::string> folders;
+    if (work) folders.push_back(program_folder);
     for (int i = 0; i <= last_scenario_index; ++i) {
         try {
             const std::string folder = common::scenario_path(i);

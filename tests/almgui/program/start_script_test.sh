@@ -12,6 +12,7 @@ fail() { echo "FAILED: $*" >&2; cat "$work/out.log" >&2 || true; exit 1; }
 
 mkdir -p "$work/root/scripts" "$work/root/defaults/program" "$work/bin"
 cp "$1" "$work/root/scripts/start-palvera"
+cp "$(dirname "$1")/start-program" "$work/root/scripts/start-program"
 printf '#!/bin/sh\nexit 0\n' >"$work/root/scripts/ensure-deps"
 echo " 0 " >"$work/root/defaults/program/bank.ctl"
 printf '#!/bin/sh\necho "$*" >>"%s/cmake.log"\n' "$work" >"$work/bin/cmake"

@@ -8,7 +8,9 @@
 #include "platform/forms/application.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/textfile.h"
+#include "common/work_lock.h"
 #include "tests/almgui/shell/analysis_rig.h"
+#include "tests/support/other_process_lock.h"
 
 namespace tessaly::alm {
 namespace {
@@ -186,6 +188,30 @@ TEST_F(AnalysisRun, MissingScenarioFolder_IsToldAndNothingIsDeleted) {
     EXPECT_EQ(engine_calls, 0);
     EXPECT_EQ(user.boxes().size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(dir / "stale.dat"));
+}
+
+// Ostrina at work in the program folder holds its work lock: Analyze says
+// so and touches no file; once it has finished, Analyze runs.
+TEST_F(AnalysisRun, WorkLockHeldByTheOtherProgram_SaysSoAndStagesNothing) {
+    install_engine();
+    test::OtherProcessHoldsLock other((dir / common::work_lock_file_name).string());
+    const auto program_before = folder_contents(dir.path());
+    const auto scenario_before = folder_contents(dir / "ALM01");
+    user.answer_when(common::work_lock_busy_message, dialogs::Answer::OK);
+
+    analysis_click();
+
+    EXPECT_EQ(engine_calls, 0);
+    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_EQ(user.boxes()[0].box.icon, dialogs::Icon::Exclamation);
+    EXPECT_EQ(folder_contents(dir.path()), program_before);
+    EXPECT_EQ(folder_contents(dir / "ALM01"), scenario_before);
+    EXPECT_EQ(pointer(), forms::MousePointer::Default);
+
+    other.release();
+    analysis_click();
+    EXPECT_EQ(engine_calls, 1);
+    EXPECT_EQ(user.boxes().size(), 1u);
 }
 
 TEST_F(AnalysisRun, WriterThatCannotWrite_StopsTheRunWithAMessage) {

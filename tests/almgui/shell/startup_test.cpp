@@ -23,6 +23,8 @@
 #include "platform/runtime/save_unit.h"
 #include "platform/runtime/textfile.h"
 #include "platform/settings/settings.h"
+#include "common/work_lock.h"
+#include "tests/support/other_process_lock.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -137,6 +139,19 @@ TEST_F(ShellRig, NormalStart_CreditUnion_WritesEveryCheckpointAndCaptions) {
     EXPECT_EQ(seasonality_mode_names[25], " ");
     EXPECT_EQ(month_abbrev[12], "Dec");
     EXPECT_TRUE(user.boxes().empty());
+}
+
+// Ostrina printing in the program folder holds the work lock: its packet is
+// no stray, and the sweep of the program folder waits for the next start.
+TEST_F(ShellRig, StartWhileTheOtherProgramWorks_LeavesTheProgramFoldersTempFiles) {
+    set_edition(false);
+    put("TEMP1.tmp", "Ostrina's report packet");
+    {
+        test::OtherProcessHoldsLock other((folder.path() / common::work_lock_file_name).string());
+        start();
+        ASSERT_FALSE(forms::app().ended());
+        EXPECT_EQ(file("TEMP1.tmp"), "Ostrina's report packet");
+    }
 }
 
 TEST_F(ShellRig, NormalStart_Bank_WritesOneAndBankCaption) {

@@ -1,18 +1,21 @@
-#include "almgui/core/window_registry.h"
+#include "common/window_registry.h"
 
 #include <map>
 
-#include "almgui/core/program_state.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/form.h"
+#include "platform/runtime/state_reset.h"
 
-namespace tessaly::alm {
+namespace tessaly::common {
 
 namespace {
 std::map<std::string, WindowOpener>& openers() {
     static std::map<std::string, WindowOpener> map;
     return map;
 }
+
+const bool window_registry_reset_registered =
+    rt::register_state_reset("window registry", [] { openers().clear(); });
 }  // namespace
 
 void register_window(const std::string& name, WindowOpener open) {
@@ -32,10 +35,10 @@ void unregister_window(const std::string& name) { openers().erase(name); }
 bool is_window_registered(const std::string& name) { return openers().count(name) != 0; }
 void clear_window_registry() { openers().clear(); }
 
-bool show_window(const std::string& name) {
+bool show_window(const std::string& name, const std::string& title) {
     auto it = openers().find(name);
     if (it == openers().end()) {
-        dialogs::msgbox(screen_not_available_message, dialogs::Buttons::OK, dialogs::Icon::Information, app_title);
+        dialogs::msgbox(screen_not_available_message, dialogs::Buttons::OK, dialogs::Icon::Information, title);
         return false;
     }
     // Copy: an opener may register further windows while it runs.
@@ -44,4 +47,4 @@ bool show_window(const std::string& name) {
     return true;
 }
 
-}  // namespace tessaly::alm
+}  // namespace tessaly::common
