@@ -30,7 +30,8 @@ struct ToolbarButton {
 };
 inline constexpr int help_balloon_delay_ms = 500;
 inline constexpr int help_balloon_back_color = 0x80FFFF;  // red 255, green 255, blue 128
-// The button whose place sets the balloon's height.
+// The button whose foot the balloon hangs from (180 twips above it), whichever
+// button the pointer is on.
 inline constexpr const char* balloon_height_button = "help_icon";
 
 // Text and place (twips) of the next toolbar balloon.

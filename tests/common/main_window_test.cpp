@@ -16,13 +16,13 @@
 namespace tessaly::common {
 namespace {
 
-const std::vector<ToolbarButton> buttons = {
+const std::vector<ToolbarButton> key_toolbar = {
     {"analysis_icon", 0, "Run Analysis", "run.svg"},
     {"help_icon", 600, "Help", "help.svg"},
     {"exit_icon", 1200, "Exit Program", "exit.svg"},
 };
 
-int lookup(const std::string& topic) {
+int key_help_context(const std::string& topic) {
     if (topic == "Key_dates") return 11;
     if (topic == "Key_growth") return 201;
     return 1;
@@ -49,9 +49,9 @@ protected:
 };
 
 TEST_F(MainWindowPieces, ToolbarFromTheTable_PicturesFromTheFolder_BalloonOfEachButton) {
-    forms::PictureBox& bar = build_toolbar(*main, buttons, ":/key/");
+    forms::PictureBox& bar = build_toolbar(*main, key_toolbar, ":/key/");
     EXPECT_EQ(&main->get<forms::PictureBox>("Picture1"), &bar);
-    for (const auto& b : buttons) {
+    for (const auto& b : key_toolbar) {
         SCOPED_TRACE(b.name);
         const auto& button = main->get<forms::ThreeDButton>(b.name);
         EXPECT_EQ(button.container(), &bar);
@@ -79,16 +79,16 @@ TEST_F(MainWindowPieces, ToolbarFromTheTable_PicturesFromTheFolder_BalloonOfEach
 }
 
 TEST_F(MainWindowPieces, HelpGoesToTheProgramsFileAtItsLookupOfTheActiveChild) {
-    help_command("keyhelp.chm", lookup);
+    help_command("keyhelp.chm", key_help_context);
     forms::Form dates("Key_dates", forms::FormKind::MdiChild);
     dates.set_link_topic("Key_dates");
     dates.show();
-    help_command("keyhelp.chm", lookup);
+    help_command("keyhelp.chm", key_help_context);
     forms::Form growth("Key_growth", forms::FormKind::MdiChild);
     growth.set_link_topic("Key_growth");
     growth.show();
-    EXPECT_EQ(active_help_context(lookup), 201);
-    help_command("keyhelp.chm", lookup);
+    EXPECT_EQ(active_help_context(key_help_context), 201);
+    help_command("keyhelp.chm", key_help_context);
     ASSERT_EQ(help::stand_in().calls().size(), 3u);
     const int expected[] = {1, 11, 201};
     for (size_t i = 0; i < 3; ++i) {

@@ -13,10 +13,10 @@ namespace tessaly::common {
 namespace {
 
 namespace fs = std::filesystem;
-using Files = std::map<std::string, std::string>;
+using OutputFiles = std::map<std::string, std::string>;
 
-Files files_of(const fs::path& folder) {
-    Files files;
+OutputFiles output_files_of(const fs::path& folder) {
+    OutputFiles files;
     for (const auto& entry : fs::directory_iterator(folder))
         if (entry.is_regular_file()) files[entry.path().filename().string()] = test::read_bytes(entry.path());
     return files;
@@ -48,14 +48,14 @@ protected:
 
 TEST_F(OutputCopy, CopiesEveryOutputOfTheListedExtensionsAndNothingElse) {
     EXPECT_FALSE(copy_outputs_as_one_unit(keydata(), extensions));
-    EXPECT_EQ(files_of(dir / "keydata"), (Files{{"krpage1.rpt", "new report\r\n"},
+    EXPECT_EQ(output_files_of(dir / "keydata"), (OutputFiles{{"krpage1.rpt", "new report\r\n"},
                                                 {"krinput.grf", "new chart\r\n"},
                                                 {"keyratio.xrpt", "new list\r\n"},
                                                 {"keyfinc.dat", "saved input\r\n"}}));
 }
 
 TEST_F(OutputCopy, FailingAtAnyWrite_TheTargetKeepsThePreviousOutputsWhole) {
-    const Files before = files_of(dir / "keydata");
+    const OutputFiles before = output_files_of(dir / "keydata");
     bool completed = false;
     int failures = 0;
     for (int n = 1; n <= 20 && !completed; ++n) {
@@ -70,7 +70,7 @@ TEST_F(OutputCopy, FailingAtAnyWrite_TheTargetKeepsThePreviousOutputsWhole) {
         ++failures;
         EXPECT_FALSE(failed->error.empty());
         EXPECT_EQ(failed->not_restored, "");
-        EXPECT_EQ(files_of(dir / "keydata"), before) << "none half replaced, none new beside old ones";
+        EXPECT_EQ(output_files_of(dir / "keydata"), before) << "none half replaced, none new beside old ones";
     }
     EXPECT_TRUE(completed);
     EXPECT_GE(failures, 3) << "the failure reached each of the three outputs";
