@@ -221,6 +221,21 @@ Long expand_year(Long year) { return year < 70 ? year + 2000 : year + 1900; }
 
 Long two_digit_year(Long year) { return year < 2000 ? year - 2000 + 100 : year - 2000; }
 
+Long expand_key_year(Long year) {
+    const Long full = year + 1900;
+    return full < 1950 ? full + 100 : full;
+}
+
+Long key_two_digit_year(Long year) {
+    if (year < 1950) year += 100;
+    if (year >= 2000) {
+        year -= 2000;
+    } else if (year > 1900) {
+        year -= 1900;
+    }
+    return year;
+}
+
 std::string format_pair_00(Integer first, Integer second) {
     return rt::format(first, "00") + "-" + rt::format(second, "00");
 }

@@ -132,6 +132,13 @@ Long free_disk_space(const std::string& path);
 Long expand_year(Long year);
 // year - 2000, plus 100 for a year before 2000.
 Long two_digit_year(Long year);
+// The key-ratio program's own window, never Palvera's: 0-49 -> 2000-2049,
+// 50-99 -> 1950-1999 (yy + 1900, 100 more below 1950).
+Long expand_key_year(Long year);
+// Its writing side: a year below 1950 gains 100, then 2000 or 1900 comes off, so
+// 1950-2049 give 50-99 / 00-49 and come back as written; 1900-1949 give 00-49 and
+// 2050-2099 give 50-99, which read back a century off.
+Long key_two_digit_year(Long year);
 // "05-03": each number with at least two digits.
 std::string format_pair_00(Integer first, Integer second);
 // "5%/02.5%".

@@ -18,231 +18,21 @@
 
 namespace tessaly::alm {
 
-UpgradeError::UpgradeError(std::string file, int number, const std::string& what)
-    : std::runtime_error(what), file_(std::move(file)), number_(number) {}
-
 namespace {
 
-UpgradeError file_error(const std::string& file, const rt::RuntimeError& e) {
-    return UpgradeError(file, e.number(), file + ": " + e.description());
-}
-
-// Runs f and names `file` in the error of any runtime failure inside it.
-template <class F>
-auto on_file(const std::string& file, F&& f) -> decltype(f()) {
-    try {
-        return f();
-    } catch (const rt::RuntimeError& e) {
-        throw file_error(file, e);
-    }
-}
-
-// The last step of a path: the name the user knows the file by.
-std::string bare_name(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+using common::on_file;
 
 // The current scenario's folder; a folder name that cannot be used stops
 // the upgrade as a failure of version.dat.
 std::string current_scenario_folder() { return on_file("version.dat", [] { return common::scenario_path(); }); }
 
-// "frbonds.dat" -> "frbonds.tmp", "financex.ttl" -> "financex.tmp".
-std::string tmp_name(const std::string& name) {
-    const auto dot = name.find_last_of('.');
-    return (dot == std::string::npos ? name : name.substr(0, dot)) + ".tmp";
-}
-
-// ---- The journal of a step ------------------------------------------------------
-// upgrade.jnl in the scenario folder, there only while a step replaces files:
-// a header line, the version the step writes, then one entry per file with
-// how to put its old content back. Files are named by bare names only.
-
-std::string content_check(const std::string& bytes) {
-    std::uint64_t h = 1469598103934665603ULL;
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 1099511628211ULL;
-    }
-    return std::to_string(bytes.size()) + ":" + std::to_string(h);
-}
-
-struct StepJournal {
-    enum class Kind { Copy, Bytes, Absent };
-    struct Entry {
-        Kind kind = Kind::Absent;
-        std::string name;
-        std::string copy_name;  // Copy: the .tmp copy holding the old content
-        std::string check;      // Copy: length and hash of that content
-        std::string bytes;      // Bytes: the old content itself
-    };
-    std::string to_version;
-    std::vector<Entry> entries;
-
-    static constexpr const char* header = "TESSALY UPGRADE JOURNAL 1";
-
-    std::string to_bytes() const {
-        std::string out = std::string(header) + "\n" + "to " + to_version + "\n";
-        for (const Entry& e : entries) {
-            switch (e.kind) {
-                case Kind::Copy: out += "copy " + e.name + " " + e.copy_name + " " + e.check + "\n"; break;
-                case Kind::Absent: out += "absent " + e.name + "\n"; break;
-                case Kind::Bytes:
-                    out += "bytes " + e.name + " " + std::to_string(e.bytes.size()) + "\n" + e.bytes + "\n";
-                    break;
-            }
-        }
-        return out + "end\n";
-    }
-
-    // Throws UpgradeError naming the journal when it is not one we wrote.
-    static StepJournal parse(const std::string& bytes) {
-        const auto damaged = [] {
-            return UpgradeError(step_journal_name, rt::err::type_mismatch,
-                                std::string(step_journal_name) + ": not a journal of this program");
-        };
-        size_t at = 0;
-        const auto line = [&]() -> std::string {
-            const size_t end = bytes.find('\n', at);
-            if (end == std::string::npos) throw damaged();
-            std::string l = bytes.substr(at, end - at);
-            at = end + 1;
-            return l;
-        };
-        const auto words = [](const std::string& l) {
-            std::vector<std::string> w;
-            size_t i = 0;
-            while (i < l.size()) {
-                const size_t j = l.find(' ', i);
-                w.push_back(l.substr(i, j == std::string::npos ? std::string::npos : j - i));
-                if (j == std::string::npos) break;
-                i = j + 1;
-            }
-            return w;
-        };
-        StepJournal journal;
-        if (line() != header) throw damaged();
-        const std::vector<std::string> to = words(line());
-        if (to.empty() || to.size() > 2 || to[0] != "to") throw damaged();
-        if (to.size() == 2) journal.to_version = to[1];
-        for (;;) {
-            const std::vector<std::string> w = words(line());
-            if (w.size() == 1 && w[0] == "end") break;
-            Entry e;
-            if (w.size() == 4 && w[0] == "copy") {
-                e = Entry{Kind::Copy, w[1], w[2], w[3], {}};
-            } else if (w.size() == 2 && w[0] == "absent") {
-                e = Entry{Kind::Absent, w[1], {}, {}, {}};
-            } else if (w.size() == 3 && w[0] == "bytes") {
-                if (w[2].empty() || w[2].size() > 12 || w[2].find_first_not_of("0123456789") != std::string::npos)
-                    throw damaged();
-                const size_t length = std::stoull(w[2]);
-                if (length > bytes.size() - at || bytes.size() - at - length < 1 || bytes[at + length] != '\n')
-                    throw damaged();
-                e = Entry{Kind::Bytes, w[1], {}, {}, bytes.substr(at, length)};
-                at += length + 1;
-            } else {
-                throw damaged();
-            }
-            if (!rt::is_plain_data_name(e.name) || (e.kind == Kind::Copy && !rt::is_plain_data_name(e.copy_name)))
-                throw damaged();
-            journal.entries.push_back(std::move(e));
-        }
-        if (at != bytes.size()) throw damaged();
-        return journal;
-    }
-
-    // Puts every file back as it was before the step. Safe to repeat: a kill
-    // in the middle leaves the journal for the next time.
-    void restore(const std::string& folder) const {
-        // Every copy is read and checked before the first file is touched: a
-        // copy that no longer holds what it held then would put the wrong
-        // data back, so nothing is put back at all.
-        std::vector<std::string> old(entries.size());
-        for (size_t i = 0; i < entries.size(); ++i) {
-            const Entry& e = entries[i];
-            if (e.kind == Kind::Bytes) old[i] = e.bytes;
-            if (e.kind != Kind::Copy) continue;
-            const std::string copy = rt::resolve(folder, e.copy_name);
-            old[i] = on_file(e.copy_name, [&] { return rt::read_whole_file(copy); });
-            if (content_check(old[i]) != e.check)
-                throw UpgradeError(e.copy_name, rt::err::type_mismatch,
-                                   e.copy_name + ": no longer the copy " + step_journal_name + " names");
-        }
-        for (size_t i = 0; i < entries.size(); ++i) {
-            const Entry& e = entries[i];
-            const std::string path = rt::resolve(folder, e.name);
-            if (e.kind == Kind::Absent) {
-                if (rt::exists_file(path)) on_file(e.name, [&] { rt::remove_file(path); });
-            } else {
-                on_file(e.name, [&] { rt::write_whole_file(path, old[i]); });
-            }
-        }
-    }
-};
-
-// The version.dat of a genuine interruption is the step's old one or its new
-// one; a journal met beside any other is not this data's.
-void check_journal_belongs(const StepJournal& journal, const std::string& folder) {
-    const StepJournal::Entry* version = nullptr;
-    for (const StepJournal::Entry& e : journal.entries)
-        if (rt::same_name(e.name, "version.dat") && e.kind == StepJournal::Kind::Bytes) version = &e;
-    const std::string path = rt::resolve(folder, "version.dat");
-    const std::string present =
-        rt::exists_file(path) ? on_file("version.dat", [&] { return rt::read_whole_file(path); }) : std::string();
-    if (!version || journal.to_version.empty() ||
-        (present != version->bytes && present != journal.to_version + "\r\n"))
-        throw UpgradeError(step_journal_name, rt::err::type_mismatch,
-                           std::string(step_journal_name) + ": does not belong to the data version in version.dat");
-}
-
-void remove_journal(const std::string& folder) {
-    const std::string path = rt::resolve(folder, step_journal_name);
-    if (rt::exists_file(path)) on_file(step_journal_name, [&] { rt::remove_file(path); });
-}
-
 // ---- The files of one step ------------------------------------------------------
 
-// Everything a step reads comes from here and everything it writes goes here;
-// the scenario folder sees the writes only in commit(), all of them or none.
-class StepFiles {
+// The step's files in the current scenario's folder; the holdings files go
+// through the conversion installed under their name.
+class StepFiles : public common::StepFiles {
 public:
-    StepFiles() : folder_(current_scenario_folder()) {}
-
-    // The content of a file as this step sees it: what the step already built
-    // for it, else the file in the scenario folder.
-    std::string current(const std::string& name) const {
-        for (auto it = writes_.rbegin(); it != writes_.rend(); ++it) {
-            if (!it->is_copy && rt::same_name(it->name, name)) return it->bytes;
-        }
-        return on_file(name, [&] { return rt::read_whole_file(rt::resolve(folder_, name)); });
-    }
-
-    // Whether the file is there as this step sees it.
-    bool has(const std::string& name) const {
-        for (auto it = writes_.rbegin(); it != writes_.rend(); ++it) {
-            if (!it->is_copy && rt::same_name(it->name, name)) return true;
-        }
-        return rt::exists_file(rt::resolve(folder_, name));
-    }
-
-    // Runs `read` over the file's current content; a runtime failure names the file.
-    template <class F>
-    auto read(const std::string& name, F&& read_fn) const {
-        rt::TextReader in = rt::TextReader::from_bytes(current(name), name);
-        return on_file(name, [&] { return read_fn(in); });
-    }
-
-    // The common form of a step: the old content is kept in the .tmp copy, and
-    // the conversion turns it into the file's new content.
-    void convert(const std::string& name, Conversion conversion) {
-        const std::string old = current(name);
-        UpgradeWriter out;
-        rt::TextReader in = rt::TextReader::from_bytes(old, name);
-        on_file(name, [&] { conversion(in, out); });
-        keep_copy(name, old);
-        put(name, out.bytes());
-    }
+    StepFiles() : common::StepFiles(current_scenario_folder()) {}
 
     void convert_holdings(const std::string& name, const char* conversion_name) {
         const Conversion conversion = holdings_conversion(conversion_name);
@@ -251,147 +41,6 @@ public:
         }
         convert(name, conversion);
     }
-
-    // A file the step creates outright, whatever it held before.
-    void create(const std::string& name, void (*fill)(UpgradeWriter&)) {
-        UpgradeWriter out;
-        fill(out);
-        put(name, out.bytes());
-    }
-
-    void keep_copy(const std::string& name, std::string old) {
-        writes_.push_back(Write{tmp_name(name), std::move(old), true});
-    }
-
-    void put(const std::string& name, std::string bytes) {
-        writes_.push_back(Write{name, std::move(bytes), false});
-    }
-
-    // Runs one step's body on these files: what it built stays only when the
-    // whole body ran through.
-    void run_body(void (*body)(StepFiles&)) {
-        const size_t mark = writes_.size();
-        try {
-            body(*this);
-        } catch (...) {
-            writes_.resize(mark);
-            throw;
-        }
-    }
-
-    // The step as one unit: the .tmp copies first, then the journal that says
-    // how to put every file back, then the new files in the step's order and
-    // the version, then the journal goes. A write that fails puts the old
-    // files back from the journal; a kill anywhere leaves the journal, and the
-    // next opening does the same (recover_interrupted_step).
-    void commit(std::optional<Integer> version) {
-        // Several steps may have built the same file: only the last content
-        // of each goes to the disk.
-        std::vector<const Write*> copies, latest;
-        for (size_t i = 0; i < writes_.size(); ++i) {
-            const Write& w = writes_[i];
-            const bool later = std::any_of(writes_.begin() + static_cast<std::ptrdiff_t>(i) + 1, writes_.end(),
-                                           [&](const Write& o) { return o.is_copy == w.is_copy && rt::same_name(o.name, w.name); });
-            if (!later) (w.is_copy ? copies : latest).push_back(&w);
-        }
-        // A file that already holds its new bytes (a conversion that found
-        // nothing to change, a copy made by an earlier opening) is left alone.
-        // What a target holds now is read once: the journal keeps it too.
-        std::erase_if(copies, [&](const Write* w) { return on_disk(w->name) == w->bytes; });
-        std::vector<Replacement> targets;
-        for (const Write* w : latest) {
-            std::optional<std::string> present = on_disk(w->name);
-            if (present != w->bytes) targets.push_back(Replacement{w, std::move(present)});
-        }
-        if (!version && copies.empty() && targets.empty()) return;
-        Write version_write;
-        if (version) {
-            version_write = Write{"version.dat", std::to_string(*version) + "\r\n", false};
-            targets.push_back(Replacement{&version_write, on_disk(version_write.name)});
-        }
-        // One file alone is replaced whole by its writer: nothing to journal.
-        if (!version && copies.empty() && targets.size() == 1) {
-            write_file(*targets.front().write);
-            return;
-        }
-        const StepJournal journal = journal_for(targets, version);
-        // One unit, one sync phase: the .tmp copies, then the journal that
-        // says how to put every file back, then the new files and last the
-        // version are renamed into place only after all of them are safely
-        // on the disk. The copies are only the step's record of what it
-        // converted: the journal keeps the old bytes itself, so nothing
-        // rests on the copies and they are not synced.
-        rt::SaveUnit unit;
-        for (const Write* w : copies) add_to(unit, *w, rt::Durability::Staged);
-        add_to(unit, Write{step_journal_name, journal.to_bytes(), false});
-        for (const Replacement& t : targets) add_to(unit, *t.write);
-        try {
-            unit.commit();
-        } catch (const rt::RuntimeError& e) {
-            // Best effort: the failure being reported is the one that
-            // matters, and a journal that stays is honoured at the next
-            // opening. Nothing may have been renamed at all; putting the
-            // old bytes back then changes nothing.
-            try {
-                if (rt::exists_file(rt::resolve(folder_, step_journal_name))) journal.restore(folder_);
-                remove_journal(folder_);
-            } catch (const std::runtime_error&) {
-            }
-            throw file_error(bare_name(e.detail()), e);
-        }
-        remove_journal(folder_);
-    }
-
-private:
-    struct Write {
-        std::string name;
-        std::string bytes;
-        bool is_copy = false;
-    };
-    // A file the commit replaces and what it holds before (none: not there).
-    struct Replacement {
-        const Write* write;
-        std::optional<std::string> present;
-    };
-
-    void add_to(rt::SaveUnit& unit, const Write& w, rt::Durability durability = rt::Durability::Synced) const {
-        on_file(w.name, [&] { unit.add(rt::resolve(folder_, w.name), w.bytes, durability); });
-    }
-
-    void write_file(const Write& w) const {
-        on_file(w.name, [&] { rt::write_whole_file(rt::resolve(folder_, w.name), w.bytes); });
-    }
-
-    // What the file holds in the scenario folder now; none when it is not there.
-    std::optional<std::string> on_disk(const std::string& name) const {
-        const std::string path = rt::resolve(folder_, name);
-        if (!rt::exists_file(path)) return std::nullopt;
-        return on_file(name, [&] { return rt::read_whole_file(path); });
-    }
-
-    // How each file the step replaces gets its present content back: kept
-    // in the journal itself, or removed when it is not there yet. (A journal
-    // of an earlier build may name a .tmp copy instead; restore() still
-    // reads those.)
-    StepJournal journal_for(const std::vector<Replacement>& targets, std::optional<Integer> version) const {
-        StepJournal journal;
-        journal.to_version = version ? std::to_string(*version) : std::string();
-        for (const Replacement& t : targets) {
-            StepJournal::Entry entry;
-            entry.name = t.write->name;
-            if (!t.present) {
-                entry.kind = StepJournal::Kind::Absent;
-            } else {
-                entry.kind = StepJournal::Kind::Bytes;
-                entry.bytes = *t.present;
-            }
-            journal.entries.push_back(std::move(entry));
-        }
-        return journal;
-    }
-
-    std::string folder_;
-    std::vector<Write> writes_;
 };
 
 // The step running now, so that prepay_mode_average sees the prepay.dat the
@@ -430,7 +79,7 @@ private:
 
 void run_step(Integer to, void (*body)(StepFiles&)) {
     if (opening_steps) {
-        opening_steps->run_body(body);
+        opening_steps->run_body([&] { body(*opening_steps); });
         return;
     }
     StepFiles files;
@@ -674,11 +323,6 @@ const std::vector<std::string>& holdings_conversion_names() {
 
 // ---- Version, prepayment average, red-cell reset -------------------------------------
 
-Integer read_data_version(const std::string& folder) {
-    rt::TextReader in(rt::resolve(folder, "version.dat"));
-    return in.input_integer();
-}
-
 Integer read_data_version() { return read_data_version(common::scenario_path()); }
 
 bool upgrade_accepts(Integer version) {
@@ -836,21 +480,6 @@ void show_restored_reminder() {
 
 namespace {
 
-void recover_interrupted_step() {
-    const std::string folder = current_scenario_folder();
-    // A unit of this step that a kill stopped in its renames is settled
-    // first, all old or all new; only then does the step's own journal, when
-    // it is in place, put every file back as the step found it.
-    rt::recover_interrupted_units(folder);
-    const std::string path = rt::resolve(folder, step_journal_name);
-    if (!rt::exists_file(path)) return;
-    const StepJournal journal =
-        StepJournal::parse(on_file(step_journal_name, [&] { return rt::read_whole_file(path); }));
-    check_journal_belongs(journal, folder);
-    journal.restore(folder);
-    remove_journal(folder);
-}
-
 // The red-cell reset and every step the scenario is due, built on one set of
 // files and committed as one unit with the version the last step reached.
 // A step that cannot complete leaves the whole scenario as the opening found
@@ -909,7 +538,7 @@ UpgradeResult update_scenario_data() {
     try {
         append_run_log("Checkpoint U.0 => Start Update Data");
         try {
-            recover_interrupted_step();
+            common::recover_interrupted_step(current_scenario_folder());
         } catch (const UpgradeError& e) {
             return interrupted_step_failed(e);
         }

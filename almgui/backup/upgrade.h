@@ -3,6 +3,7 @@
 // (the number in the scenario's version.dat) to the current one, one step per
 // version, run each time a scenario is opened.
 //
+// The steps run on the shared step machinery (common/upgrade_step.h).
 // A step never leaves a scenario half converted: it reads every file it needs
 // and builds every new file in memory first; only when all of that succeeded
 // are the .tmp copies of the old files written, then the step's journal
@@ -34,14 +35,16 @@
 
 #include "almgui/backup/upgrade_conversions.h"
 #include "almgui/core/program_state.h"
+#include "common/upgrade_step.h"
 
 namespace tessaly::alm {
 
 inline constexpr Integer current_data_version = 1027;
 
-// In the scenario folder while a step replaces files, and from the step from
-// 920 until the resets it calls for are done.
-inline constexpr const char* step_journal_name = "upgrade.jnl";
+// In the scenario folder while a step replaces files (the step machinery of
+// common/upgrade_step.h), and from the step from 920 until the resets it
+// calls for are done.
+using common::step_journal_name;
 inline constexpr const char* resets_pending_name = "resets.pnd";
 
 // What became of an upgrade. On failure `file` is the bare name of the file
@@ -68,10 +71,11 @@ struct UpgradeResult {
 UpgradeResult update_scenario_data();
 
 // The first value of version.dat as a 16-bit integer, in the current
-// scenario's folder or in `folder` (a full path). Throws rt::RuntimeError
-// (53 when there is no version.dat, 62 when it is empty, 6 when too large).
+// scenario's folder or in `folder` (a full path, common/upgrade_step.h).
+// Throws rt::RuntimeError (53 when there is no version.dat, 62 when it is
+// empty, 6 when too large).
 Integer read_data_version();
-Integer read_data_version(const std::string& folder);
+using common::read_data_version;
 
 // True for the versions the upgrade takes to the current one: the current
 // version and every version a step starts from.
@@ -95,17 +99,7 @@ void reset_red_cell_file(const std::string& name, const std::string& part_label)
 void show_upgrade_warning(Integer count);
 
 // A step, or a file of it, that could not be completed.
-class UpgradeError : public std::runtime_error {
-public:
-    // `number` is the runtime's error number, 0 for a missing conversion.
-    UpgradeError(std::string file, int number, const std::string& what);
-    const std::string& file() const { return file_; }
-    int number() const { return number_; }
-
-private:
-    std::string file_;
-    int number_;
-};
+using common::UpgradeError;
 
 // ---- The steps ---------------------------------------------------------------
 // One row per data version a step starts from, in the order the driver runs

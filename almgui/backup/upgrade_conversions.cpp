@@ -4,19 +4,6 @@
 
 namespace tessaly::alm {
 
-UpgradeWriter& UpgradeWriter::print(std::string_view text) {
-    bytes_.append(text);
-    return *this;
-}
-
-UpgradeWriter& UpgradeWriter::print(rt::Integer value) { return print(rt::print_form(value)); }
-UpgradeWriter& UpgradeWriter::print(rt::Long value) { return print(rt::print_form(value)); }
-UpgradeWriter& UpgradeWriter::print(rt::Single value) { return print(rt::print_form(value)); }
-
-UpgradeWriter& UpgradeWriter::end_line() { return print("\r\n"); }
-
-UpgradeWriter& UpgradeWriter::write_line(std::string_view text) { return print(text).end_line(); }
-
 namespace {
 
 void copy_lines(rt::TextReader& in, UpgradeWriter& out, int count) {

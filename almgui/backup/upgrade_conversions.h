@@ -11,35 +11,16 @@
 #include <string>
 #include <string_view>
 
+#include "common/upgrade_step.h"
 #include "platform/runtime/numbers.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::alm {
 
-// The new content of one file, built in memory so that nothing reaches the
-// scenario folder before the whole step has succeeded. The calls mirror the
-// print list of rt::TextWriter: print() adds one item, end_line() ends the line.
-class UpgradeWriter {
-public:
-    UpgradeWriter& print(std::string_view text);
-    UpgradeWriter& print(const char* text) { return print(std::string_view(text)); }
-    UpgradeWriter& print(const std::string& text) { return print(std::string_view(text)); }
-    UpgradeWriter& print(rt::Integer value);
-    UpgradeWriter& print(rt::Long value);
-    UpgradeWriter& print(rt::Single value);
-    UpgradeWriter& print(bool) = delete;
-    UpgradeWriter& print(char) = delete;
-    UpgradeWriter& end_line();
-    // The text and a line end.
-    UpgradeWriter& write_line(std::string_view text = {});
-    const std::string& bytes() const { return bytes_; }
-
-private:
-    std::string bytes_;
-};
-
-// A conversion of one existing file: old content in, new content out.
-using Conversion = void (*)(rt::TextReader& in, UpgradeWriter& out);
+// The new content of one file and a conversion of one existing file, as the
+// shared step machinery takes them.
+using common::Conversion;
+using common::UpgradeWriter;
 
 // ---- prepay.dat: the preset prepayment modes -------------------------------
 // Lines 2-4, 8-10, 14-16 and 20-22 are replaced by the step's default speeds;

@@ -210,9 +210,6 @@ std::array<bool, 7> import_pending{};
 std::array<bool, 7> import_merged{};
 Integer import_format_code = 0;
 
-std::string toolbar_tip_text;
-Integer toolbar_tip_left = 0;
-Integer toolbar_tip_top = 0;
 bool part5b1_load_tmp = false;
 bool part5b2_load_tmp = false;
 

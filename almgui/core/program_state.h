@@ -16,6 +16,7 @@
 
 #include "common/chart_request.h"
 #include "common/data_files.h"
+#include "common/main_window.h"
 
 namespace tessaly::alm {
 
@@ -262,9 +263,9 @@ extern std::array<bool, 7> import_merged;
 extern Integer import_format_code;
 
 // ---- Main window toolbar and Part 5B layout switch ------------------------
-extern std::string toolbar_tip_text;
-extern Integer toolbar_tip_left;
-extern Integer toolbar_tip_top;
+using common::toolbar_tip_left;
+using common::toolbar_tip_text;
+using common::toolbar_tip_top;
 extern bool part5b1_load_tmp;
 extern bool part5b2_load_tmp;
 

@@ -1,5 +1,6 @@
 #include "almgui/shell/analysis_run.h"
 
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -9,12 +10,12 @@
 #include "almgui/statement/finance_statement.h"
 #include "common/work_lock.h"
 #include "common/data_files.h"
+#include "common/output_copy.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/application.h"
 #include "platform/library/library.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
-#include "platform/runtime/save_unit.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::alm {
@@ -168,45 +169,15 @@ void put_back(const std::vector<HeldFile>& held) {
 
 // Step 10 as one unit: the scenario ends with every new output or, when one
 // cannot be copied (a full disk), with the outputs it had before, and the
-// message says which. The outputs go to the disk together, with one sync
-// phase for all of them.
-void copy_outputs_as_one_unit(const std::string& scenario) {
-    struct Replaced {
-        std::string path;
-        std::optional<std::string> old;  // none: the file is new
-    };
-    std::vector<Replaced> replaced;
-    try {
-        rt::SaveUnit unit;
-        for (const char* ext : output_extensions) {
-            for (const std::string& name : rt::list(program_folder, std::string("*.") + ext, rt::EntryKind::Files)) {
-                const std::string target = rt::resolve(scenario, name);
-                std::optional<std::string> old;
-                if (rt::exists_file(target)) old = rt::read_whole_file(target);
-                unit.add(target, rt::read_whole_file(rt::join(program_folder, name)));
-                replaced.push_back({target, std::move(old)});
-            }
-        }
-        unit.commit();
-    } catch (const rt::RuntimeError& e) {
-        // Most failures come before the first rename and leave every output
-        // as it was; a rename that fails half-way is undone here.
-        std::string not_restored;
-        for (auto it = replaced.rbegin(); it != replaced.rend(); ++it) {
-            const rt::Result<void> back = rt::attempt([&] {
-                const bool present = rt::exists_file(it->path);
-                if (it->old) {
-                    if (!present || rt::read_whole_file(it->path) != *it->old) rt::write_whole_file(it->path, *it->old);
-                } else if (present) {
-                    rt::remove_file(it->path);
-                }
-            });
-            if (!back) not_restored += "\n" + back.error().message;
-        }
-        tell(std::string(outputs_not_copied_message) + "\n" + e.what() +
-             (not_restored.empty() ? std::string("\nThe scenario keeps the outputs of its previous run.")
-                                   : "\nThese outputs of the previous run could not be put back:" + not_restored));
-    }
+// message says which.
+void copy_outputs_into(const std::string& scenario) {
+    const std::optional<common::OutputCopyFailure> failed =
+        common::copy_outputs_as_one_unit(scenario, {std::begin(output_extensions), std::end(output_extensions)});
+    if (!failed) return;
+    tell(std::string(outputs_not_copied_message) + "\n" + failed->error +
+         (failed->not_restored.empty()
+              ? std::string("\nThe scenario keeps the outputs of its previous run.")
+              : "\nThese outputs of the previous run could not be put back:" + failed->not_restored));
 }
 
 void stage_scenario(const std::string& scenario) {
@@ -240,7 +211,7 @@ void call_engine_and_collect(const std::string& scenario) {
         tell(engine_no_reports_message);
         return;
     }
-    copy_outputs_as_one_unit(scenario);
+    copy_outputs_into(scenario);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "almgui/shell/main_window_commands.h"
 
-#include <cmath>
 #include <stdexcept>
 
 #include "almgui/core/window_registry.h"
@@ -10,9 +9,9 @@
 #include "almgui/shell/startup.h"
 #include "almgui/statement/screen_rules.h"
 #include "common/data_files.h"
+#include "common/main_window.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
-#include "platform/help/help.h"
 #include "platform/runtime/errors.h"
 
 namespace tessaly::alm {
@@ -192,21 +191,9 @@ int help_context_of(const std::string& topic) {
     return static_cast<int>(graph_help_context);
 }
 
-int active_help_context() {
-    std::string topic;
-    if (forms::Form* main = forms::app().main_form())
-        if (forms::Form* child = main->active_child()) topic = child->link_topic();
-    return help_context_of(topic);
-}
+int active_help_context() { return common::active_help_context(help_context_of); }
 
-void help_command() {
-    // The help window reports its own trouble; a failed call of the viewer
-    // ends the command without a word. A fault of ours goes on to the barrier.
-    try {
-        help::show_help(help_file_name, active_help_context());
-    } catch (const std::runtime_error&) {
-    }
-}
+void help_command() { common::help_command(help_file_name, help_context_of); }
 
 // ---- Toolbar -------------------------------------------------------------
 
@@ -222,61 +209,13 @@ const std::vector<ToolbarButton>& toolbar_buttons() {
 
 std::string program_icon(bool bank) { return std::string(kIconFolder) + (bank ? "palvera_bank.svg" : "palvera.svg"); }
 
-void show_help_balloon(forms::Form& main) {
-    auto& balloon = main.get<forms::PictureBox>("pctHelpBalloon");
-    balloon.set_width(balloon.text_width(toolbar_tip_text + " "));
-    balloon.set_height(balloon.text_height(toolbar_tip_text));
-    balloon.set_top(toolbar_tip_top);
-    balloon.set_left(toolbar_tip_left);
-    balloon.set_visible(true);
-    balloon.cls();
-    balloon.print(toolbar_tip_text);
-}
-
-void hide_help_balloon(forms::Form& main) {
-    if (auto* balloon = dynamic_cast<forms::PictureBox*>(main.find("pctHelpBalloon"))) balloon->set_visible(false);
-}
-
 void toolbar_mouse_move(forms::Form& main, const std::string& name, double x, double y) {
-    auto& button = main.get<forms::ThreeDButton>(name);
-    auto& timer = main.get<forms::Timer>("tmrHelp");
-    auto& balloon = main.get<forms::PictureBox>("pctHelpBalloon");
-    if (x >= 0 && x <= button.width() && y >= 0 && y <= button.height()) {
-        // Keep the moves coming once the pointer leaves, so the balloon can
-        // be taken down then.
-        forms::app().set_capture(&button);
-        if (balloon.visible()) return;
-        // The delay counts from the pointer's arrival, not from its last move.
-        if (!timer.enabled()) timer.set_enabled(true);
-        for (const auto& b : toolbar_buttons())
-            if (name == b.name) toolbar_tip_text = b.balloon;
-        toolbar_tip_left = static_cast<Integer>(std::lround(button.left()));
-        const auto& help = main.get<forms::ThreeDButton>("help_icon");
-        toolbar_tip_top = static_cast<Integer>(std::lround(help.top() + help.height() - 180));
-        return;
-    }
-    timer.set_enabled(false);
-    forms::app().release_capture();
-    balloon.set_visible(false);
+    common::toolbar_mouse_move(main, toolbar_buttons(), name, x, y);
 }
 
 void build_main_toolbar(forms::Form& main) {
-    auto* bar = dynamic_cast<forms::PictureBox*>(main.find("Picture1"));
-    if (!bar) {
-        bar = &main.add<forms::PictureBox>("Picture1");
-        bar->set_align(forms::Align::Top);
-        bar->set_height(630);
-    }
+    forms::PictureBox* bar = &common::build_toolbar(main, toolbar_buttons(), kIconFolder);
     forms::Form* m = &main;
-    for (const auto& b : toolbar_buttons()) {
-        auto* button = dynamic_cast<forms::ThreeDButton*>(main.find(b.name));
-        if (!button) button = &main.add<forms::ThreeDButton>(b.name);
-        button->set_container(bar);
-        button->move(b.left, 0, 600, 600);
-        button->set_picture(forms::Picture{std::string(kIconFolder) + b.icon, 600, 600});
-        const std::string name = b.name;
-        button->on_mouse_move = [m, name](int, int, double x, double y) { toolbar_mouse_move(*m, name, x, y); };
-    }
     main.get<forms::ThreeDButton>("analysis_icon").on_click = [m] {
         run_menu_command("analyze");
         hide_help_balloon(*m);
@@ -287,27 +226,6 @@ void build_main_toolbar(forms::Form& main) {
         help_command();
     };
     main.get<forms::ThreeDButton>("exit_icon").on_click = [] { run_menu_command("exit"); };
-
-    auto* balloon = dynamic_cast<forms::PictureBox*>(main.find("pctHelpBalloon"));
-    if (!balloon) balloon = &main.add<forms::PictureBox>("pctHelpBalloon");
-    balloon->set_container(bar);
-    balloon->set_back_color(help_balloon_back_color);
-    forms::Font font;
-    font.name = "MS Sans Serif";
-    font.size = 8.25;
-    font.bold = true;
-    balloon->set_font(font);
-    balloon->move(7800, 600, 135, 135);
-    balloon->set_visible(false);
-
-    auto* timer = dynamic_cast<forms::Timer*>(main.find("tmrHelp"));
-    if (!timer) timer = &main.add<forms::Timer>("tmrHelp");
-    timer->set_interval(help_balloon_delay_ms);
-    timer->set_enabled(false);
-    timer->on_timer = [m, timer] {
-        show_help_balloon(*m);
-        timer->set_enabled(false);
-    };
 
     // The identification labels sit right of the buttons, one under another.
     const char* labels[] = {"Label1", "Label2", "Label3"};

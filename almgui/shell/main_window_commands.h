@@ -14,6 +14,7 @@
 
 #include "almgui/core/command_hooks.h"
 #include "almgui/core/program_state.h"
+#include "common/main_window.h"
 
 namespace tessaly::forms {
 class Form;
@@ -98,20 +99,18 @@ void help_command();
 
 // ---- Toolbar -------------------------------------------------------------
 
-struct ToolbarButton {
-    const char* name;
-    int left;  // twips; all four share top 0 and 600 x 600
-    const char* balloon;
-    const char* icon;  // the button's picture
-};
+// The toolbar, balloon, help command and about box are built by the shared
+// main-window pieces (common/main_window.h) from Palvera's table, pictures,
+// help file and lookup.
+using common::ToolbarButton;
 const std::vector<ToolbarButton>& toolbar_buttons();
 // The program's pictures (almgui/icons) are compiled into the program; the
 // drawing layer reads them by these names.
 inline constexpr const char* kIconFolder = ":/icons/";
 // The main window's icon of each edition; its children and dialogs show it too.
 std::string program_icon(bool bank_edition);
-inline constexpr int help_balloon_delay_ms = 500;
-inline constexpr int help_balloon_back_color = 0x80FFFF;  // red 255, green 255, blue 128
+using common::help_balloon_back_color;
+using common::help_balloon_delay_ms;
 
 // Adds the four buttons, the balloon pctHelpBalloon and the timer tmrHelp to
 // the toolbar picture box Picture1 (made when missing), places the three
@@ -121,7 +120,7 @@ void build_main_toolbar(forms::Form& main);
 // The mouse-move rule of the four buttons (X and Y relative to the button).
 void toolbar_mouse_move(forms::Form& main, const std::string& button, double x, double y);
 // Sizes the balloon to toolbar_tip_text, places it and shows it.
-void show_help_balloon(forms::Form& main);
-void hide_help_balloon(forms::Form& main);
+using common::hide_help_balloon;
+using common::show_help_balloon;
 
 }  // namespace tessaly::alm

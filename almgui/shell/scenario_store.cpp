@@ -72,58 +72,6 @@ std::string folder_delete_refusal(int index) {
 
 RefusalFocus last_refusal_focus() { return refusal_focus; }
 
-namespace {
-
-// The lines of scenario.ctl. The program writes it with CR LF, so in a file
-// that has them a bare LF is part of its line (and the folder rule refuses a
-// folder line holding one) instead of quietly splitting an entry in two and
-// shifting every entry after it; a file without any reads as any text file.
-class ListLines {
-public:
-    explicit ListLines(const std::string& path)
-        : bytes_(rt::read_whole_file(path)), in_(rt::TextReader::from_bytes(bytes_, path)),
-          crlf_(bytes_.find("\r\n") != std::string::npos) {}
-    std::string next() {
-        if (!crlf_) return in_.line_input();
-        if (at_ >= bytes_.size()) throw rt::RuntimeError(rt::err::input_past_end, list_file());
-        size_t end = bytes_.find("\r\n", at_);
-        if (end == std::string::npos) end = bytes_.size();
-        std::string line = bytes_.substr(at_, end - at_);
-        at_ = std::min(bytes_.size(), end + 2);
-        return line;
-    }
-
-private:
-    std::string bytes_;
-    rt::TextReader in_;
-    bool crlf_;
-    size_t at_ = 0;
-};
-
-}  // namespace
-
-void read_scenario_list() {
-    ListLines in(list_file());
-    const double current = rt::val(in.next());
-    const double last = rt::val(in.next());
-    if (last < 0 || last > max_scenario_index || current < 0 || current > last)
-        throw rt::RuntimeError(rt::err::type_mismatch, list_file());
-    const int count = static_cast<int>(last) + 1;
-    std::vector<std::string> names(count), folders(count);
-    for (int i = 0; i < count; ++i) {
-        names[i] = in.next();
-        folders[i] = in.next();
-    }
-    scenario_names.fill(std::string());
-    scenario_folders.fill(std::string());
-    current_scenario = static_cast<Integer>(current);
-    last_scenario_index = static_cast<Integer>(last);
-    for (int i = 0; i < count; ++i) {
-        scenario_names[i] = std::move(names[i]);
-        scenario_folders[i] = std::move(folders[i]);
-    }
-}
-
 void write_scenario_list() {
     rt::TextWriter out(list_file());
     out.print(current_scenario).end_line();

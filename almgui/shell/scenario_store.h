@@ -6,16 +6,15 @@
 #include <string>
 
 #include "almgui/core/program_state.h"
+#include "common/scenario_list.h"
 #include "platform/runtime/errors.h"
 
 namespace tessaly::alm {
 
-// Reads scenario.ctl into current_scenario, last_scenario_index,
-// scenario_names and scenario_folders. The list variables change only when the
-// whole file was read: a missing file throws rt::RuntimeError 53, a short one
-// 62, and a file whose numbers make no list (highest index outside 0..999, the
-// current one outside the list) 13.
-void read_scenario_list();
+// The reader, shared with Ostrina (common/scenario_list.h): the list variables
+// change only when the whole file was read; a missing file throws
+// rt::RuntimeError 53, a short one 62, a file whose numbers make no list 13.
+using common::read_scenario_list;
 // The default scenario as the program ships it.
 inline constexpr const char* shipped_default_scenario_name = "Base Scenario";
 inline constexpr const char* shipped_default_scenario_folder = "ALM00";

@@ -15,6 +15,7 @@
 #include "almgui/shell/scenario_store.h"
 #include "almgui/statement/line_data.h"
 #include "common/work_lock.h"
+#include "common/main_window.h"
 #include "common/pdf_output.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
@@ -49,39 +50,9 @@ bool stop_startup(const std::string& text) {
 }
 
 void build_about_box() {
-    auto about = std::make_unique<forms::Form>("About", forms::FormKind::MdiChild);
-    forms::Form* f = about.get();
-    f->set_caption(about_design_caption);
-    f->set_link_topic("About");
-    f->set_max_button(false);
-    f->set_min_button(false);
-    auto& picture = f->add<forms::PictureBox>("Picture1");
-    picture.set_auto_size(true);
-    picture.set_border(false);
-    f->on_load = [f] {
-        f->set_caption(about_design_caption);
-        auto& pic = f->get<forms::PictureBox>("Picture1");
-        pic.move(-100, 0);
-        const std::string path = rt::resolve(program_folder, about_picture_name());
-        // The picture ships with the program; a folder without it gets it
-        // drawn again rather than an about box without one.
-        try {
-            if (!rt::exists_file(path))
-                rt::write_whole_file(path, about_picture_bmp(bank_edition), rt::Durability::Staged);
-            pic.set_picture(forms::load_picture(path));
-        } catch (const std::runtime_error&) {
-            pic.set_picture(forms::Picture{});
-            pic.set_width(6000);
-            pic.set_height(3900);
-        }
-        f->set_height(pic.height() + 360);
-        f->set_width(pic.width() + 25);
-        f->set_left((forms::screen().width() - f->width()) / 2);
-        f->set_top((forms::screen().height() - f->height() - 1300) / 2);
-        part_open[Screen::About] = true;
-    };
-    f->on_unload = [](bool&) { part_open[Screen::About] = false; };
-    about_holder() = std::move(about);
+    about_holder() = common::make_about_box(common::AboutBox{
+        "About", "About", about_design_caption, about_picture_name(), [] { return about_picture_bmp(bank_edition); },
+        [](bool open) { part_open[Screen::About] = open; }});
 }
 
 template <class T>
@@ -94,99 +65,6 @@ void wire(forms::MenuBar& bar, const char* name, std::function<void()> action) {
     if (forms::MenuItem* item = bar.find(name)) item->on_click = std::move(action);
 }
 
-// ---- The about picture ---------------------------------------------------
-// A 5 x 7 dot font for the few letters the pictures carry.
-const std::array<std::uint8_t, 7>* glyph(char c) {
-    struct G {
-        char c;
-        std::array<std::uint8_t, 7> rows;
-    };
-    static const G font[] = {
-        {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}}, {'B', {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E}},
-        {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}}, {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}},
-        {'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}}, {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}},
-        {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}}, {'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}},
-        {'N', {0x11, 0x19, 0x15, 0x13, 0x11, 0x11, 0x11}}, {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}},
-        {'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}}, {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
-        {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}}, {'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
-        {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'V', {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04}},
-        {'Y', {0x11, 0x11, 0x0A, 0x04, 0x04, 0x04, 0x04}}, {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}},
-        {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}}, {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}},
-        {'7', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}}, {'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C}},
-        {'/', {0x01, 0x01, 0x02, 0x04, 0x08, 0x10, 0x10}}, {'-', {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00}},
-    };
-    for (const auto& g : font)
-        if (g.c == c) return &g.rows;
-    return nullptr;
-}
-
-struct Canvas {
-    int w, h;
-    std::vector<std::uint8_t> rgb;  // top-down rows
-    Canvas(int width, int height) : w(width), h(height), rgb(static_cast<size_t>(width * height * 3)) {}
-    void set(int x, int y, int r, int g, int b) {
-        if (x < 0 || y < 0 || x >= w || y >= h) return;
-        auto* p = &rgb[static_cast<size_t>((y * w + x) * 3)];
-        p[0] = static_cast<std::uint8_t>(r);
-        p[1] = static_cast<std::uint8_t>(g);
-        p[2] = static_cast<std::uint8_t>(b);
-    }
-    void box(int x0, int y0, int x1, int y1, int r, int g, int b) {
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) set(x, y, r, g, b);
-    }
-    void text(int x, int y, const std::string& s, int scale, int r, int g, int b) {
-        for (char c : s) {
-            if (const auto* rows = glyph(c)) {
-                for (int row = 0; row < 7; ++row)
-                    for (int col = 0; col < 5; ++col)
-                        if ((*rows)[row] & (0x10 >> col))
-                            box(x + col * scale, y + row * scale, x + (col + 1) * scale, y + (row + 1) * scale, r, g,
-                                b);
-            }
-            x += 6 * scale;
-        }
-    }
-};
-
-void put16(std::string& s, int v) {
-    s += static_cast<char>(v & 0xFF);
-    s += static_cast<char>((v >> 8) & 0xFF);
-}
-void put32(std::string& s, std::int64_t v) {
-    for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-std::string to_bmp(const Canvas& c) {
-    const int row_bytes = (c.w * 3 + 3) / 4 * 4;
-    const int image = row_bytes * c.h;
-    std::string s = "BM";
-    put32(s, 54 + image);
-    put32(s, 0);
-    put32(s, 54);
-    put32(s, 40);
-    put32(s, c.w);
-    put32(s, c.h);
-    put16(s, 1);
-    put16(s, 24);
-    put32(s, 0);
-    put32(s, image);
-    put32(s, 3780);
-    put32(s, 3780);
-    put32(s, 0);
-    put32(s, 0);
-    for (int y = c.h - 1; y >= 0; --y) {  // bottom-up, BGR
-        for (int x = 0; x < c.w; ++x) {
-            const auto* p = &c.rgb[static_cast<size_t>((y * c.w + x) * 3)];
-            s += static_cast<char>(p[2]);
-            s += static_cast<char>(p[1]);
-            s += static_cast<char>(p[0]);
-        }
-        s.append(static_cast<size_t>(row_bytes - c.w * 3), '\0');
-    }
-    return s;
-}
-
 }  // namespace
 
 // ---- Pieces of start-up ----------------------------------------------------
@@ -194,34 +72,11 @@ std::string to_bmp(const Canvas& c) {
 std::string about_picture_name() { return bank_edition ? "pellor102.bmp" : "vorsk102.bmp"; }
 
 std::string about_picture_bmp(bool bank) {
-    Canvas c(420, 260);
     // Credit-union edition in deep blue and teal, bank edition in wine and gold.
-    const int top[3] = {bank ? 92 : 12, bank ? 16 : 40, bank ? 38 : 96};
-    const int bottom[3] = {bank ? 196 : 20, bank ? 142 : 150, bank ? 40 : 150};
-    for (int y = 0; y < c.h; ++y) {
-        const double t = static_cast<double>(y) / (c.h - 1);
-        const int r = static_cast<int>(top[0] + (bottom[0] - top[0]) * t);
-        const int g = static_cast<int>(top[1] + (bottom[1] - top[1]) * t);
-        const int b = static_cast<int>(top[2] + (bottom[2] - top[2]) * t);
-        c.box(0, y, c.w, y + 1, r, g, b);
-    }
-    // A small balance-sheet bar chart with a rate line across it.
-    const int bars[7] = {40, 62, 55, 78, 70, 92, 104};
-    for (int i = 0; i < 7; ++i) {
-        const int x = 250 + i * 22;
-        c.box(x, 210 - bars[i], x + 14, 210, 235, 240, 245);
-    }
-    for (int x = 246; x < 404; ++x) {
-        const int y = 150 - (x - 246) / 3 + ((x / 18) % 2 ? 4 : 0);
-        c.box(x, y, x + 2, y + 2, 255, 210, 60);
-    }
-    c.box(240, 210, 410, 212, 255, 255, 255);
-    c.text(20, 30, "TESSALY", 5, 255, 255, 255);
-    c.text(22, 86, "PALVERA", 3, 255, 230, 150);
-    c.text(22, 120, bank ? "10.2T17" : "10.2", 3, 255, 255, 255);
-    c.text(22, 200, bank ? "BANK" : "CU", 4, 255, 255, 255);
-    c.text(22, 236, "ALM", 2, 220, 230, 240);
-    return to_bmp(c);
+    return common::about_picture_bmp(common::AboutPicture{{bank ? 92 : 12, bank ? 16 : 40, bank ? 38 : 96},
+                                                          {bank ? 196 : 20, bank ? 142 : 150, bank ? 40 : 150},
+                                                          "TESSALY", "PALVERA", bank ? "10.2T17" : "10.2",
+                                                          bank ? "BANK" : "CU", "ALM"});
 }
 
 void initialise_pdf_driver() {
@@ -234,16 +89,11 @@ void initialise_pdf_driver() {
 void show_identification_labels(forms::Form& main) {
     std::array<std::string, 8> lines;
     try {
-        auto file = common::open_in_folder(".", "ident.dat", "r");
-        for (int i = 1; i <= 7 && !file.in->eof(); ++i) lines[i] = file.in->line_input();
+        lines = common::read_identification_lines();
     } catch (const rt::RuntimeError&) {
         // No identification yet: the toolbar stays blank until it is entered.
     }
-    std::string name;
-    common::double_ampersands(name, lines[1]);
-    main.get<forms::Label>("Label1").set_caption(rt::rtrim(name));
-    main.get<forms::Label>("Label2").set_caption(rt::rtrim(lines[5]));
-    main.get<forms::Label>("Label3").set_caption(lines[7]);
+    common::show_identification_labels(main, lines);
 }
 
 const std::vector<EditionMenuItem>& edition_menu_items() {
@@ -373,12 +223,7 @@ void prepare_main_window(forms::Form& main) {
     main.get<forms::Label>("Label1").move(6000, 60, 5500, 255);
     main.get<forms::Label>("Label2").move(6000, 330, 3000, 255);
     main.get<forms::Label>("Label3").move(9100, 330, 2400, 255);
-    auto& timer = find_or_add<forms::Timer>(main, "TmrSplash");
-    timer.set_interval(splash_interval_ms);
-    timer.on_timer = [&timer] {
-        if (forms::Form* about = about_box()) about->unload();
-        timer.set_enabled(false);
-    };
+    common::add_splash_timer(main, [] { return about_box(); });
     // A fresh about box for each main window (tests make several).
     if (about_holder() && about_holder()->loaded()) about_holder()->unload();
     build_about_box();

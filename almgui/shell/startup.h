@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "almgui/core/program_state.h"
+#include "common/main_window.h"
 
 namespace tessaly::forms {
 class Form;
@@ -37,7 +38,8 @@ forms::Form* about_box();
 void show_about_box();
 // The file of the edition's about picture, in the program folder.
 std::string about_picture_name();
-// The edition's about picture, drawn here: a Windows bitmap (24 bits).
+// The edition's about picture, drawn by common::about_picture_bmp: a Windows
+// bitmap (24 bits).
 std::string about_picture_bmp(bool bank);
 
 // Step 8: finds or installs the PDF printer and configures it.
@@ -61,6 +63,6 @@ struct EditionMenuItem {
 };
 const std::vector<EditionMenuItem>& edition_menu_items();
 
-inline constexpr int splash_interval_ms = 15000;
+using common::splash_interval_ms;
 
 }  // namespace tessaly::alm

@@ -17,10 +17,6 @@ const char* const statement_total_too_large_message =
 
 namespace {
 
-// A whole number of a data file; a field that is not a number is refused, not
-// read as 0, so a damaged file cannot silently zero a statement line.
-Long read_whole_number(rt::TextReader& in) { return rt::clng(in.input_number_strict()); }
-
 using Sums = std::array<std::int64_t, 120>;
 
 std::int64_t sum(const Sums& a, int first, int last) {
@@ -30,12 +26,6 @@ std::int64_t sum(const Sums& a, int first, int last) {
 }
 
 }  // namespace
-
-std::array<Long, 120> read_finance_amounts(rt::TextReader& in) {
-    std::array<Long, 120> amounts{};
-    for (int line = 1; line <= finance_line_count; ++line) amounts[line] = read_whole_number(in);
-    return amounts;
-}
 
 void read_finance_statement() {
     auto in = common::open_data_file_in("finance.dat");

@@ -15,6 +15,7 @@
 
 #include "almgui/core/part1_rebuild.h"
 #include "almgui/core/program_state.h"
+#include "common/finance_amounts.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::alm {
@@ -50,8 +51,9 @@ enum class LiabilitySubtotals { AsTheyStand, FromTheirLines };
 // bits; then `amounts` is left as it was.
 bool recompute_statement(std::array<Long, 120>& amounts, LiabilitySubtotals liability);
 
-// The 119 amounts of a finance.dat; errors as read_finance_statement.
-std::array<Long, 120> read_finance_amounts(rt::TextReader& in);
+// The 119 amounts of a finance.dat (common/finance_amounts.h); errors as
+// read_finance_statement.
+using common::read_finance_amounts;
 
 // The second number form of finance.dat, written by the Part 4 screen: one
 // value per line, "########0" (no blanks, "-" before a negative value), every

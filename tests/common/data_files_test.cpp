@@ -250,6 +250,32 @@ TEST(YearHelpers, ExpandAndShorten) {
     EXPECT_EQ(two_digit_year(2100), 100);
 }
 
+TEST(YearHelpers, KeyRatioWindowEnds) {
+    // Reading: the window's ends and the two years either side of its split.
+    struct Read {
+        Long two_digits, full;
+    };
+    for (const Read& c : {Read{0, 2000}, Read{5, 2005}, Read{49, 2049}, Read{50, 1950}, Read{69, 1969},
+                          Read{70, 1970}, Read{99, 1999}}) {
+        SCOPED_TRACE(c.two_digits);
+        EXPECT_EQ(expand_key_year(c.two_digits), c.full);
+    }
+    // Writing: 1950-2049 come back as written; the years outside fold into the
+    // window a century off, as the date files have always held them.
+    struct Write {
+        Long full, two_digits, read_back;
+    };
+    for (const Write& c : {Write{1950, 50, 1950}, Write{1999, 99, 1999}, Write{2000, 0, 2000},
+                           Write{2005, 5, 2005}, Write{2049, 49, 2049}, Write{2050, 50, 1950},
+                           Write{2099, 99, 1999}, Write{1900, 0, 2000}, Write{1949, 49, 2049}}) {
+        SCOPED_TRACE(c.full);
+        EXPECT_EQ(key_two_digit_year(c.full), c.two_digits);
+        EXPECT_EQ(expand_key_year(key_two_digit_year(c.full)), c.read_back);
+    }
+    // Palvera's window is another: 69 is 2069 there and 1969 here.
+    EXPECT_EQ(expand_year(69), 2069);
+}
+
 TEST(TextHelpers, FormatsOfTermAndPercentCells) {
     EXPECT_EQ(format_pair_00(5, 3), "05-03");
     EXPECT_EQ(format_pair_00(12, 0), "12-00");

@@ -756,14 +756,17 @@ TEST_F(MainWindowRig, ToolbarHoldsFourButtonsAndTheLabels) {
 }
 
 // The pictures are the program's own SVG files, compiled into it from
-// almgui/icons: each button shows one (no caption), and each edition's main
+// common/icons (the toolbar's, both programs') and almgui/icons (the
+// windows'): each button shows one (no caption), and each edition's main
 // window carries its own icon.
 TEST_F(MainWindowRig, ToolbarButtonsAndTheMainWindowShowTheProgramsOwnPictures) {
     // tests/fixtures/x -> the source tree
-    const auto icons = test::fixture("x").parent_path().parent_path().parent_path() / "almgui" / "icons";
+    const auto source = test::fixture("x").parent_path().parent_path().parent_path();
     auto file_of = [&](const std::string& path) {
         EXPECT_EQ(path.rfind(kIconFolder, 0), 0u) << path;
-        return icons / path.substr(std::string(kIconFolder).size());
+        const std::string name = path.substr(std::string(kIconFolder).size());
+        const auto toolbar = source / "common" / "icons" / name;
+        return std::filesystem::exists(toolbar) ? toolbar : source / "almgui" / "icons" / name;
     };
     std::set<std::string> pictures;
     for (bool bank : {false, true}) {

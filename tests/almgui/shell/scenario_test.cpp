@@ -141,30 +141,6 @@ TEST_F(ScenarioRig, ScenarioList_WritesSixLinesAndReadsThemBack) {
     EXPECT_EQ(scenario_folders[1], "ALM01");
 }
 
-TEST_F(ScenarioRig, ScenarioList_DamagedFileLeavesTheListAsItWas) {
-    const struct {
-        const char* name;
-        const char* bytes;
-        int error;
-    } cases[] = {
-        {"short", " 0 \r\n 2 \r\nBase\r\nALM00\r\n", 62},
-        {"current past the list", " 3 \r\n 1 \r\nBase\r\nALM00\r\nQ1\r\nALM01\r\n", 13},
-        {"too many entries", " 0 \r\n 1000 \r\n", 13},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        scenario_names[0] = "kept";
-        folder.write("scenario.ctl", c.bytes);
-        try {
-            read_scenario_list();
-            ADD_FAILURE() << "no error";
-        } catch (const rt::RuntimeError& e) {
-            EXPECT_EQ(e.number(), c.error);
-        }
-        EXPECT_EQ(scenario_names[0], "kept");
-    }
-}
-
 TEST_F(ScenarioRig, NextFolder_FillsGapsIgnoresCaseAndWidensAfter99) {
     fs::create_directory(folder / "ALM01");
     fs::create_directory(folder / "alm03");
