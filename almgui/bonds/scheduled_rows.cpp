@@ -7,7 +7,7 @@
 
 namespace tessaly::alm {
 
-ScheduledBondScreen::ScheduledBondScreen(GridScreenSpec spec, Integer& row_count, RowSchedules schedules)
+ScheduledBondScreen::ScheduledBondScreen(GridScreenSpec spec, Integer& row_count, ScheduleHooks schedules)
     : GridScreen(std::move(spec), row_count), schedules_(std::move(schedules)) {}
 
 void ScheduledBondScreen::take_read_schedule(int row, bool carries) {

@@ -13,7 +13,7 @@
 
 namespace tessaly::alm {
 
-struct RowSchedules {
+struct ScheduleHooks {
     StepSchedule& (*of_row)(int row) = nullptr;
     const char* entry = "step";  // names the entries in the error of a bad count
     std::string draft_file{};    // "stepup.ss2"
@@ -26,7 +26,7 @@ struct RowSchedules {
 
 class ScheduledBondScreen : public GridScreen {
 protected:
-    ScheduledBondScreen(GridScreenSpec spec, Integer& row_count, RowSchedules schedules);
+    ScheduledBondScreen(GridScreenSpec spec, Integer& row_count, ScheduleHooks schedules);
 
     // Row `row` takes the schedule its record carried, or none.
     void take_read_schedule(int row, bool carries);
@@ -42,7 +42,7 @@ protected:
     bool close_dependents() override;
 
 private:
-    RowSchedules schedules_;
+    ScheduleHooks schedules_;
     std::vector<StepSchedule> read_;  // the data file's, until the rows are filled
 };
 
