@@ -194,6 +194,12 @@ std::string picker_path(const std::string& typed) {
     return path;
 }
 
+int folder_entry_error(const std::string& path) {
+    if (path.empty() || !rt::exists_entry(path)) return rt::err::path_not_found;
+    if (!rt::exists_dir(path) || ::access(path.c_str(), X_OK) != 0) return rt::err::path_file_access;
+    return 0;
+}
+
 std::optional<BackupFolder> make_backup_folder(const std::string& typed, const BackupFolderTexts& texts,
                                                const std::string& message_title) {
     const std::string path = picker_path(typed);

@@ -95,6 +95,11 @@ private:
 // (backslashes taken as separators). One trailing separator is dropped.
 std::string picker_path(const std::string& typed);
 
+// What entering a restore screen's source folder gives: 0 when it can be
+// entered, path/file access (75) when it is there but cannot be entered (a
+// file, no search permission), path not found (76) when it is not there.
+int folder_entry_error(const std::string& path);
+
 // Creating the backup folder: each backup screen asks its own questions.
 struct BackupFolderTexts {
     std::string created;   // asked when the folder was made

@@ -1,7 +1,5 @@
 #include "common/graph_backup.h"
 
-#include <unistd.h>
-
 #include <cctype>
 #include <optional>
 #include <vector>
@@ -110,9 +108,7 @@ void restore_graphs(FolderPicker& screen, const std::string& graphs_folder) {
     const std::string path = picker_path(source);
     // Entering the folder tells a folder that cannot be used (75) from one
     // that is not there (76).
-    int entry_error = 0;
-    if (!rt::exists_entry(path)) entry_error = rt::err::path_not_found;
-    else if (!rt::exists_dir(path) || ::access(path.c_str(), X_OK) != 0) entry_error = rt::err::path_file_access;
+    const int entry_error = folder_entry_error(path);
     if (entry_error == rt::err::path_file_access) {
         screen.tell("No back up exists for Titles.");
         return;

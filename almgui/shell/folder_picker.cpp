@@ -6,8 +6,6 @@
 #include <map>
 #include <memory>
 
-#include <unistd.h>
-
 #include "almgui/shell/backup_screens.h"
 #include "almgui/core/program_state.h"
 #include "almgui/shell/scenario_store.h"
@@ -144,12 +142,6 @@ std::string backup_folder_refusal(const std::string& path) {
 }
 
 bool same_folder_on_disk(const std::string& a, const std::string& b) { return on_disk(a) == on_disk(b); }
-
-int folder_entry_error(const std::string& path) {
-    if (path.empty() || !rt::exists_entry(path)) return rt::err::path_not_found;
-    if (!rt::exists_dir(path) || ::access(path.c_str(), X_OK) != 0) return rt::err::path_file_access;
-    return 0;
-}
 
 std::optional<std::string> checked_scenario_folder(int index) {
     const std::string& name = scenario_folders[static_cast<size_t>(index)];

@@ -54,10 +54,7 @@ std::string backup_folder_refusal(const std::string& path);
 // links and ".." steps resolved).
 bool same_folder_on_disk(const std::string& a, const std::string& b);
 
-// What entering a restore screen's source folder gives: 0 when it can be
-// entered, path/file access (75) when it is there but cannot be entered (a
-// file, no search permission), path not found (76) when it is not there.
-int folder_entry_error(const std::string& path);
+using common::folder_entry_error;
 
 // The folder of a scenario as the backup and restore screens take it: its
 // name passes program_subfolder and the folder exists. Otherwise shows the
