@@ -67,8 +67,7 @@ void restore_ver_91t20(FolderPicker& screen) {
     }
     const std::optional<std::string> target = restore_target(index, *source);
     if (!target) return;
-    try {
-        HourglassPointer hourglass;
+    run_restore(screen, [&] {
         require_converted_files(*source, 910);
         RestoreUnit unit(*source, *target, name);
         if (!rt::exists_file(rt::resolve(*source, "finnotes.dat"))) unit.remove("finnotes.dat");
@@ -90,18 +89,7 @@ void restore_ver_91t20(FolderPicker& screen) {
             }
         }
         unit.commit();
-    } catch (const RestoreRefused& e) {
-        tell_restore(e.what());
-        return;
-    } catch (const RestoreConversionError& e) {
-        tell_restore(std::string(e.what()) + "\nNothing was restored.");
-        return;
-    }
-    {
-        HourglassPointer hourglass;
-        open_scenario_data();
-    }
-    screen.close();
+    });
 }
 
 ScreenModule restore_ver_91t20_module() { return picker_module("RestoreVER91T20", restore_ver_91t20); }
@@ -162,8 +150,7 @@ void restore_ver_8(FolderPicker& screen) {
     const std::optional<std::string> target = restore_target(index, *source);
     if (!target) return;
     const std::vector<std::string> names = older_restore_set(147);
-    try {
-        HourglassPointer hourglass;
+    run_restore(screen, [&] {
         // Every file the restore converts, and each of its list that the
         // upgrade from 910 converts next, must come from the backup.
         for (const Version8Conversion& c : version_8_conversions)
@@ -195,18 +182,7 @@ void restore_ver_8(FolderPicker& screen) {
         // The mark that the files are in the layouts of 910 goes with them.
         unit.put("version.dat", "910\r\n");
         unit.commit();
-    } catch (const RestoreRefused& e) {
-        tell_restore(e.what());
-        return;
-    } catch (const RestoreConversionError& e) {
-        tell_restore(std::string(e.what()) + "\nNothing was restored.");
-        return;
-    }
-    {
-        HourglassPointer hourglass;
-        open_scenario_data();
-    }
-    screen.close();
+    });
 }
 
 ScreenModule restore_ver_8_module() { return picker_module("RestoreVer8", restore_ver_8); }

@@ -18,6 +18,26 @@
 
 namespace tessaly::alm {
 
+void run_restore(FolderPicker& screen, const std::function<void()>& restore) {
+    try {
+        HourglassPointer hourglass;
+        restore();
+    } catch (const RestoreRefused& e) {
+        tell_restore(e.what());
+        return;
+    } catch (const RestoreConversionError& e) {
+        tell_restore(std::string(e.what()) + "\nNothing was restored.");
+        return;
+    }
+    // Whichever scenario was the target, the current one is opened again:
+    // restored into, its data are brought up to date and loaded now.
+    {
+        HourglassPointer hourglass;
+        open_scenario_data();
+    }
+    screen.close();
+}
+
 void tell_restore(const std::string& text) {
     dialogs::msgbox(text, dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
 }
@@ -285,25 +305,11 @@ void restore_scenario(FolderPicker& screen) {
     }
     const std::optional<std::string> target = restore_target(index, *source);
     if (!target) return;
-    try {
-        HourglassPointer hourglass;
+    run_restore(screen, [&] {
         RestoreUnit unit(*source, *target, name);
         stage_backup_set(unit, *source, *version);
         unit.commit();
-    } catch (const RestoreRefused& e) {
-        tell_restore(e.what());
-        return;
-    } catch (const RestoreConversionError& e) {
-        tell_restore(std::string(e.what()) + "\nNothing was restored.");
-        return;
-    }
-    // Whichever scenario was the target, the current one is opened again:
-    // restored into, its data are brought up to date and loaded now.
-    {
-        HourglassPointer hourglass;
-        open_scenario_data();
-    }
-    screen.close();
+    });
 }
 
 ScreenModule restore_module() { return picker_module("Re_store", restore_scenario); }

@@ -92,4 +92,11 @@ private:
 // Tells the user (exclamation icon, title app_title).
 void tell_restore(const std::string& text);
 
+// Runs a restore's staging and commit under the hourglass. A refusal, or a
+// file that cannot be converted, is told and leaves the screen open with
+// nothing restored. Once committed, the current scenario is opened again
+// (restored into, its data are brought up to date and loaded now) and the
+// screen closes.
+void run_restore(FolderPicker& screen, const std::function<void()>& restore);
+
 }  // namespace tessaly::alm
