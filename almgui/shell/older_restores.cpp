@@ -81,9 +81,9 @@ void restore_ver_91t20(FolderPicker& screen) {
                 if (const std::optional<std::string> bytes = unit.read(file))
                     unit.put(unit.found_name(file), restore_pt_1b(*bytes, date ? &*date : nullptr));
             } else if (rt::same_name(file, "prepay.dat")) {
-                convert(restore_pt_8);
+                convert(Restore_Pt_8);
             } else if (rt::same_name(file, "season.dat")) {
-                convert(restore_pt_9);
+                convert(Restore_Pt_9);
             } else {
                 unit.copy(file);
             }
@@ -113,7 +113,7 @@ std::string titles_of_version_8(std::string_view bytes) {
     if (lines < static_cast<size_t>(finance_line_count - 1))
         throw RestoreConversionError("financex.ttl", "The backup's chart of accounts financex.ttl holds " +
                                                          std::to_string(lines) + " lines; version 8 wrote 118.");
-    return restore_finance_titles(bytes);
+    return Restore_Finance_titles(bytes);
 }
 
 struct Version8Conversion {
@@ -126,7 +126,7 @@ constexpr Version8Conversion version_8_conversions[] = {
     {"frmbs.dat", nullptr},           {"vrbonds.dat", restore_pt_1c}, {"frmbls.dat", restore_pt_1e},
     {"vrmbls.dat", restore_pt_1f},    {"shock.dat", restore_pt_5a},   {"fmvinc.dat", restore_pt_5c},
     {"frate.dat", restore_pt_6},      {"vrate.dat", restore_pt_7},    {"mbllines.dat", restore_mbllines},
-    {"prepay.dat", restore_pt_8},     {"season.dat", restore_pt_9},   {"financex.ttl", titles_of_version_8},
+    {"prepay.dat", Restore_Pt_8},     {"season.dat", Restore_Pt_9},   {"financex.ttl", titles_of_version_8},
 };
 // clang-format on
 

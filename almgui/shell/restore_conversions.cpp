@@ -88,15 +88,15 @@ std::string with_standard_modes(std::string_view bytes, const char* file,
 
 size_t count_text_lines(std::string_view bytes) { return text_lines(bytes).size(); }
 
-std::string restore_pt_8(std::string_view prepay_dat) {
+std::string Restore_Pt_8(std::string_view prepay_dat) {
     return with_standard_modes(prepay_dat, "prepay.dat", standard_prepay);
 }
 
-std::string restore_pt_9(std::string_view season_dat) {
+std::string Restore_Pt_9(std::string_view season_dat) {
     return with_standard_modes(season_dat, "season.dat", standard_season);
 }
 
-std::string restore_finance_titles(std::string_view financex_ttl) {
+std::string Restore_Finance_titles(std::string_view financex_ttl) {
     std::vector<std::string> lines = text_lines(financex_ttl);
     if (lines.empty())
         throw RestoreConversionError("financex.ttl", "financex.ttl of the backup is empty: it holds no chart of accounts.");

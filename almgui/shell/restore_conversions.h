@@ -29,12 +29,12 @@ private:
 // The 24 modes of prepay.dat: P-2 to P-4, P-8 to P-10, P-14 to P-16 and P-20
 // to P-22 written as the standard modes, the twelve others as read. Lines
 // past the 24th are dropped.
-std::string restore_pt_8(std::string_view prepay_dat);
+std::string Restore_Pt_8(std::string_view prepay_dat);
 // The 24 modes of season.dat: S-1 to S-4 of each group of six written as the
 // standard modes, S-5 and S-6 of each as read.
-std::string restore_pt_9(std::string_view season_dat);
+std::string Restore_Pt_9(std::string_view season_dat);
 // financex.ttl with line 1 the fixed cash line and every later line as read.
-std::string restore_finance_titles(std::string_view financex_ttl);
+std::string Restore_Finance_titles(std::string_view financex_ttl);
 
 // ---- frmbs.dat of version 8 ---------------------------------------------------------
 

@@ -273,7 +273,7 @@ std::optional<std::string> restored_titles(const RestoreUnit& unit, Integer vers
         throw RestoreRefused("The backup's chart of accounts " + unit.found_name("financex.ttl") + " holds " +
                              std::to_string(lines) + " lines; data of version " + std::to_string(version) + " need " +
                              std::to_string(needed) + ".\nNothing was restored.");
-    return restore_finance_titles(*bytes);
+    return Restore_Finance_titles(*bytes);
 }
 
 void stage_backup_set(RestoreUnit& unit, const std::string& source, Integer version) {

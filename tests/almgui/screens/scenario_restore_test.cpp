@@ -431,19 +431,19 @@ TEST_F(ScenarioRestore, AnOpenDataEntryScreenOfTheTargetStopsTheRestoreUntilItIs
 
 TEST(RestoreConversions, TheModeFilesGetTheStandardModesAndKeepTheUsersLines) {
     const std::string user_modes = read_bytes(fixture("restore/modes_user.dat"));
-    EXPECT_BYTES_EQ(read_bytes(golden("restore/prepay_restored.dat")), restore_pt_8(user_modes));
-    EXPECT_BYTES_EQ(read_bytes(golden("restore/season_restored.dat")), restore_pt_9(user_modes));
+    EXPECT_BYTES_EQ(read_bytes(golden("restore/prepay_restored.dat")), Restore_Pt_8(user_modes));
+    EXPECT_BYTES_EQ(read_bytes(golden("restore/season_restored.dat")), Restore_Pt_9(user_modes));
     // Lines past the 24th go; a file ending in LF alone reads the same.
     std::string thirty = user_modes + lines(6, "extra");
-    EXPECT_BYTES_EQ(read_bytes(golden("restore/prepay_restored.dat")), restore_pt_8(thirty));
+    EXPECT_BYTES_EQ(read_bytes(golden("restore/prepay_restored.dat")), Restore_Pt_8(thirty));
     std::string lf = user_modes;
     for (size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.erase(at, 1);
-    EXPECT_BYTES_EQ(read_bytes(golden("restore/season_restored.dat")), restore_pt_9(lf));
+    EXPECT_BYTES_EQ(read_bytes(golden("restore/season_restored.dat")), Restore_Pt_9(lf));
 }
 
 TEST(RestoreConversions, AModeFileShortOfTwentyFourLinesIsRefused) {
     const std::string short_file = lines(23, "mode");
-    for (auto convert : {restore_pt_8, restore_pt_9}) {
+    for (auto convert : {Restore_Pt_8, Restore_Pt_9}) {
         try {
             convert(short_file);
             ADD_FAILURE() << "a 23-line file was converted";
@@ -451,16 +451,16 @@ TEST(RestoreConversions, AModeFileShortOfTwentyFourLinesIsRefused) {
             EXPECT_NE(std::string(e.what()).find("23 lines"), std::string::npos) << e.what();
         }
     }
-    EXPECT_THROW(restore_pt_8(""), RestoreConversionError);
+    EXPECT_THROW(Restore_Pt_8(""), RestoreConversionError);
 }
 
 TEST(RestoreConversions, TheChartOfAccountsGetsTheCashLineFirstAndKeepsTheRest) {
     EXPECT_EQ(restored_cash_title.size(), 46u);
     const std::string ttl = "  1,CASH AND DUE          ,CASH+DUE        ,\r\n" + lines(118, "  n,TITLE");
-    const std::string out = restore_finance_titles(ttl);
+    const std::string out = Restore_Finance_titles(ttl);
     EXPECT_BYTES_EQ(std::string(restored_cash_title) + "\r\n" + lines(118, "  n,TITLE"), out);
-    EXPECT_BYTES_EQ(std::string(restored_cash_title) + "\r\n", restore_finance_titles("anything\r\n"));
-    EXPECT_THROW(restore_finance_titles(""), RestoreConversionError);
+    EXPECT_BYTES_EQ(std::string(restored_cash_title) + "\r\n", Restore_Finance_titles("anything\r\n"));
+    EXPECT_THROW(Restore_Finance_titles(""), RestoreConversionError);
 }
 
 TEST(RestoreConversions, Part1bRecordsGainTheInterestOnlyDateAndTradeTermForOrigination) {
