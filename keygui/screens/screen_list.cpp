@@ -1,5 +1,6 @@
 #include "keygui/screens/screen_list.h"
 
+#include "keygui/shell/date_of_run.h"
 #include "keygui/shell/main_window.h"
 
 namespace tessaly::key {
@@ -9,6 +10,7 @@ namespace tessaly::key {
 // menu item is chosen.
 const std::vector<KeyScreenModule>& key_screen_modules() {
     static const std::vector<KeyScreenModule> modules{
+        key_dates_module(),
         key_about_module(),
     };
     return modules;
