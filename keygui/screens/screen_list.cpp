@@ -1,6 +1,7 @@
 #include "keygui/screens/screen_list.h"
 
 #include "keygui/shell/date_of_run.h"
+#include "keygui/shell/growth_goals.h"
 #include "keygui/shell/main_window.h"
 
 namespace tessaly::key {
@@ -10,6 +11,7 @@ namespace tessaly::key {
 // menu item is chosen.
 const std::vector<KeyScreenModule>& key_screen_modules() {
     static const std::vector<KeyScreenModule> modules{
+        key_growth_module(),
         key_dates_module(),
         key_about_module(),
     };

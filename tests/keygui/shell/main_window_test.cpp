@@ -14,6 +14,7 @@
 #include "keygui/core/close_forms.h"
 #include "keygui/core/key_commands.h"
 #include "keygui/core/program_state.h"
+#include "keygui/shell/growth_goals.h"
 #include "keygui/shell/main_menu.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
@@ -150,6 +151,24 @@ TEST_F(KeyMainWindow, CloseBoxWithAScreenKeptOpenKeepsTheWindow) {
     user.answer_when("Key Ratio Financial Data?", dialogs::Answer::Yes);
     EXPECT_TRUE(main->user_close());
     EXPECT_FALSE(pdf::driver_state().connected);
+}
+
+TEST_F(KeyMainWindow, ExitCancelledInPart6KeepsTheProgramTheDriverAndTheFocus) {
+    folder.write("keydata/keygrwth.dat", " 1 \r\n 2 \r\n");
+    install_key_screen_module(key_growth_module());
+    main->show();
+    ASSERT_TRUE(main->menu().user_choose({"Enter Data", "Part 6 Asset Growth Goal & Notes for Report"}));
+    forms::Form& part6 = key_growth_form();
+    ASSERT_TRUE(part6.get<forms::EditDouble>("G_rate", 1).user_enter("3"));
+    part6.get<forms::TextBox>("Text2").set_focus();
+    user.answer_when(key_growth_question, dialogs::Answer::Cancel);
+    ASSERT_TRUE(main->menu().user_choose({"File", "Exit"}));
+    EXPECT_FALSE(forms::app().ended());
+    EXPECT_TRUE(pdf::driver_state().connected);
+    EXPECT_TRUE(part6.loaded());
+    EXPECT_EQ(part6.active_control(), &part6.get<forms::EditDouble>("G_rate", 0));
+    EXPECT_EQ(folder.read("keydata/keygrwth.dat"), " 1 \r\n 2 \r\n");
+    destroy_key_growth();
 }
 
 // ---- Start-up --------------------------------------------------------------
