@@ -1,5 +1,6 @@
 #include "keygui/screens/screen_list.h"
 
+#include "keygui/shell/loan_sal.h"
 #include "keygui/shell/ytd_income.h"
 
 namespace tessaly::key {
@@ -10,6 +11,7 @@ namespace tessaly::key {
 const std::vector<KeyScreenModule>& key_screen_modules() {
     static const std::vector<KeyScreenModule> modules{
         ytd_income_module(),
+        loan_sal_module(),
     };
     return modules;
 }

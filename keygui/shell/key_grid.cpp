@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
 
 #include "common/closing_prompt.h"
 #include "common/data_files.h"
@@ -110,17 +111,18 @@ KeyGrid::KeyGrid(const KeyGridSpec& spec)
     f.set_link_topic(key_window_info(spec_.window).topic);
     grid_ = &f.add<grid::Sheet>("Grid1");
     grid_->set_tab_index(0);
-    grid_->on_change = [this](int c, int r) { on_change(c, r); };
+    grid_->on_change = [this](int c, int r) { cell_changed(c, r); };
     grid_->on_click = [this](int c, int r) { clicked(c, r); };
     grid_->on_leave_cell = [this](int, int, int new_col, int new_row, bool&) {
-        if (new_col < 0) return;
-        highlight_row(new_row, spec_.click_sweep_from);
+        if (new_col >= 0) left_cell(new_col, new_row);
     };
-    grid_->on_key_down = [this](int& key, int) { on_key_down(key); };
+    grid_->on_key_down = [this](int& key, int) { key_down(key); };
     grid_->on_key_press = [this](int& key) { key_press(key); };
 
-    move_ = &add_button(spec_.buttons.move, "&Move Data 1 Qtr to Right");
-    move_->on_click = [this] { move_click(); };
+    if (spec_.buttons.move) {
+        move_ = &add_button(spec_.buttons.move, "&Move Data 1 Qtr to Right");
+        move_->on_click = [this] { move_click(); };
+    }
     zero_out_ = &add_button(spec_.buttons.zero_out, "&Zero-Out Data Fields");
     zero_out_->on_click = [this] { zero_out_click(); };
     save_ = &add_button(spec_.buttons.save, "&Save");
@@ -141,6 +143,10 @@ KeyGrid::~KeyGrid() {
         grid_->on_leave_cell = nullptr;
         grid_->on_key_down = nullptr;
         grid_->on_key_press = nullptr;
+        for (const auto& c : form_->controls()) {
+            c->on_key_down = nullptr;
+            c->on_key_press = nullptr;
+        }
         common::unload_without_prompt(*form_);
         part_open[spec_.window] = false;
         part_changed[spec_.window] = false;
@@ -158,7 +164,9 @@ forms::CommandButton& KeyGrid::add_button(const std::string& name, const std::st
 
 forms::CommandButton& KeyGrid::button(KeyGridButton b) {
     switch (b) {
-        case KeyGridButton::Move: return *move_;
+        case KeyGridButton::Move:
+            if (!move_) throw std::logic_error(std::string(spec_.caption) + " has no Move button");
+            return *move_;
         case KeyGridButton::ZeroOut: return *zero_out_;
         case KeyGridButton::Save: return *save_;
         case KeyGridButton::Close: break;
@@ -287,17 +295,24 @@ void KeyGrid::load() {
     with_pointer(forms::MousePointer::Default);
 }
 
-void KeyGrid::place_controls() { size_grid_screen(*form_, *grid_, {move_, zero_out_, save_, close_}); }
+void KeyGrid::place_controls() {
+    std::vector<forms::CommandButton*> buttons;
+    for (forms::CommandButton* b : {move_, zero_out_, save_, close_})
+        if (b) buttons.push_back(b);
+    size_grid_screen(*form_, *grid_, buttons);
+}
 
 // ---- Events ----------------------------------------------------------------------------
 
-void KeyGrid::on_change(int, int) {
+void KeyGrid::cell_changed(int, int) {
     if (!part_open[spec_.window]) return;
     recompute();
     set_changed();
 }
 
 void KeyGrid::clicked(int, int row) { highlight_row(row, spec_.click_sweep_from); }
+
+void KeyGrid::left_cell(int, int new_row) { highlight_row(new_row, spec_.click_sweep_from); }
 
 bool KeyGrid::key_down_target(int key, int r, int c, int& to_row, int& to_col) {
     const int last = last_row();
@@ -335,7 +350,7 @@ bool KeyGrid::key_down_target(int key, int r, int c, int& to_row, int& to_col) {
     }
 }
 
-void KeyGrid::on_key_down(int& key) {
+void KeyGrid::key_down(int& key) {
     if (common::is_grid_plain_key(key)) return;
     grid::Sheet& g = *grid_;
     // An entry in progress ends as the user's own; one the cell refuses keeps

@@ -84,6 +84,7 @@ struct KeyRow {
 };
 
 // The button names of the four common buttons (each screen's own design).
+// A screen without Move (Part 4) names none.
 struct KeyGridButtonNames {
     const char* move = "Command1";
     const char* zero_out = "Command2";
@@ -130,6 +131,7 @@ public:
     forms::Form& form() { return *form_; }
     grid::Sheet& grid() { return *grid_; }
     const grid::Sheet& grid() const { return *grid_; }
+    // Throws std::logic_error for a button the screen does not have.
     forms::CommandButton& button(KeyGridButton b);
     int last_row() const { return static_cast<int>(spec_.rows.size()) - 1; }
 
@@ -141,9 +143,9 @@ public:
     // Any edit, Move, Zero-Out or transfer: changed, Save enabled.
     void set_changed();
 
-    // The buttons.
-    void move_click();
-    void zero_out_click();
+    // The buttons (Part 4 asks its own zero-out question).
+    virtual void move_click();
+    virtual void zero_out_click();
     void save_click();
 
     // The writer: the open screen's grid into `file_name` at the data
@@ -172,24 +174,32 @@ protected:
     // One amount row from the data file (16 values from the first quarter
     // column); Part 3's "N/A" rows read their own way.
     virtual void fill_row(int row, rt::TextReader& in);
-    // After the rows are filled, before the screen counts as open.
+    // After the rows are filled, before the screen counts as open (a
+    // derivation, a corner caption, the widths of a screen's own columns).
     virtual void loaded() {}
     // The computed rows, after an edit.
     virtual void recompute() {}
+    // The grid's events. By default: an edit (once open) recomputes, then
+    // marks the screen changed; a click and a move into a cell move the
+    // highlight; a navigation key walks by key_down_target.
+    virtual void cell_changed(int col, int row);
+    virtual void clicked(int col, int row);
+    virtual void left_cell(int new_col, int new_row);
+    virtual void key_down(int& key);
+    // A typed character before the grid takes it (0 refuses it); the cell
+    // may be turned first, so the character starts its entry.
+    virtual void key_press(int& /*key_ascii*/) {}
     // Where a navigation key (Enter, Down, Up, Home, End, Left, Right, line
     // feed) leads from row r, column c; false passes the key on to the grid
     // (the target is then the active cell). Part 1's walk by default.
     virtual bool key_down_target(int key, int r, int c, int& to_row, int& to_col);
-    // A typed character before the grid takes it; 0 refuses it.
-    virtual void key_press(int& /*key_ascii*/) {}
-    // A click on a cell: by default only the highlight moves there.
-    virtual void clicked(int col, int row);
     // Move and Zero-Out of one row whose `moves` is set.
     virtual void move_row(int row);
     virtual void zero_row(int row);
     // Writes the file; sets status -1 to refuse.
     virtual void write(const std::string& file_name, Integer& status) = 0;
-    // Yes at the closing prompt: true once the screen may close.
+    // Yes at the closing prompt: true once the screen may close (Part 1's
+    // refused save asks whether to close without saving).
     virtual bool write_for_closing();
     // Places the window, the grid and the buttons after the load.
     virtual void place_controls();
@@ -201,8 +211,6 @@ private:
     void load();
     void build_rows();
     void unload(bool& cancel);
-    void on_key_down(int& key);
-    void on_change(int col, int row);
     // Runs the writer for Save or Yes; false when it refused or failed.
     bool write_data_file();
 
