@@ -4,6 +4,7 @@
 
 #include "common/data_files.h"
 #include "common/window_registry.h"
+#include "keygui/shell/key_print_data.h"
 #include "platform/runtime/errors.h"
 
 namespace tessaly::key {
@@ -221,6 +222,17 @@ void LoanSalScreen::place_controls() {
                       &button(KeyGridButton::Save), &button(KeyGridButton::Close)});
 }
 
-KeyScreenModule loan_sal_module() { return LoanSalHolder::module(); }
+KeyScreenModule loan_sal_module() {
+    KeyScreenModule m = LoanSalHolder::module();
+    // The print copy has the data file's layout: the screen's own writer.
+    m.print_data = [] {
+        run_key_print_row(KeyPrintRow{"lnsldate.dat", "loansal.tmp",
+                                      [](const std::string& file_name) {
+                                          if (LoanSalScreen* s = LoanSalHolder::open_screen()) s->save_loansal(file_name);
+                                      },
+                                      "Jostab", "Jostab"});
+    };
+    return m;
+}
 
 }  // namespace tessaly::key

@@ -4,6 +4,7 @@
 
 #include "common/data_files.h"
 #include "common/window_registry.h"
+#include "keygui/shell/key_print_data.h"
 #include "platform/runtime/errors.h"
 
 namespace tessaly::key {
@@ -177,6 +178,17 @@ void YtdIncomeScreen::place_controls() {
                       &button(KeyGridButton::Save), &button(KeyGridButton::Close)});
 }
 
-KeyScreenModule ytd_income_module() { return YtdIncomeHolder::module(); }
+KeyScreenModule ytd_income_module() {
+    KeyScreenModule m = YtdIncomeHolder::module();
+    // The print copy has the data file's layout: the screen's own writer.
+    m.print_data = [] {
+        run_key_print_row(KeyPrintRow{"ytddate.dat", "ytdinc.tmp",
+                                      [](const std::string& file_name) {
+                                          if (YtdIncomeScreen* s = YtdIncomeHolder::open_screen()) s->save_ytdinc(file_name);
+                                      },
+                                      "Fennick", "Fennick"});
+    };
+    return m;
+}
 
 }  // namespace tessaly::key

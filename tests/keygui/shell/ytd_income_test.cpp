@@ -7,12 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/window_registry.h"
 #include "keygui/core/close_forms.h"
+#include "keygui/shell/loan_sal.h"
+#include "common/select_printer.h"
+#include "platform/library/library.h"
 #include "tests/keygui/shell/key_grid_rig.h"
 
 namespace tessaly::key {
@@ -353,6 +358,79 @@ TEST_F(YtdIncome, TheModuleOpensTheScreenAndTheCloseAllAsksIt) {
     EXPECT_TRUE(close_cancelled);
     EXPECT_TRUE(part_open[KeyWindow::YTDIncome]);
     YtdIncomeHolder::destroy();
+}
+
+}  // namespace
+}  // namespace tessaly::key
+
+namespace tessaly::key {
+namespace {
+
+// The report libraries as the row calls them: each call recorded, and a
+// temp.out written as the stand-in would.
+class RecordingLoader : public library::Loader {
+public:
+    std::vector<std::string> calls;
+    library::CallResult call(const std::string& lib, const std::string& entry) override {
+        calls.push_back(lib + "." + entry);
+        test::write_bytes(std::filesystem::path(common::program_folder) / "temp.out", "report\r\n");
+        return {true, {}};
+    }
+    library::CallResult call_with_text(const std::string& lib, const std::string& entry, std::string&) override {
+        return call(lib, entry);
+    }
+    library::CallResult probe(const std::string&, const std::string&) override { return {true, {}}; }
+};
+
+class PrintDataRows : public test_rig::KeyGridRig {
+protected:
+    void SetUp() override {
+        KeyGridRig::SetUp();
+        library::set_loader(&loader);
+    }
+    void TearDown() override {
+        library::set_loader(nullptr);
+        KeyGridRig::TearDown();
+    }
+    RecordingLoader loader;
+};
+
+TEST_F(PrintDataRows, EachScreenWritesItsPrintCopyAndCallsItsLibrary) {
+    struct Case {
+        KeyScreenModule module;
+        const char* window;
+        const char* date_file;
+        const char* print_copy;
+        const char* call;
+        std::function<void()> destroy;
+    };
+    const Case cases[] = {
+        {ytd_income_module(), "YTDIncome", "ytddate.dat", "ytdinc.tmp", "Fennick.Fennick", [] { YtdIncomeHolder::destroy(); }},
+        {loan_sal_module(), "LoanSal", "lnsldate.dat", "loansal.tmp", "Jostab.Jostab", [] { LoanSalHolder::destroy(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        install_key_screen_module(c.module);
+        ASSERT_TRUE(common::show_window(c.window));
+        // An edit not saved is in the print copy; the screen stays changed.
+        const KeyScreenModule* m = installed_key_module(*key_window_of(c.window));
+        ASSERT_NE(m, nullptr);
+        const std::string saved = key_file(std::string(c.window) == "YTDIncome" ? "ytdinc.dat" : "loansal.dat");
+        user.answer(Answer::OK);  // no printer to choose here
+        m->print_data();
+        EXPECT_EQ(loader.calls.back(), c.call);
+        // temp.out went on to the printing, which found no printer to offer.
+        ASSERT_FALSE(user.boxes().empty());
+        EXPECT_NE(user.boxes().back().box.text.find(common::no_printer_message), std::string::npos)
+            << user.boxes().back().box.text;
+        user.clear_log();
+        EXPECT_TRUE(std::filesystem::exists(dir / "keydata" / c.print_copy));
+        EXPECT_TRUE(std::filesystem::exists(dir / c.print_copy));
+        EXPECT_EQ(test::read_bytes(dir / c.date_file), key_file(c.date_file));
+        EXPECT_EQ(key_file(std::string(c.window) == "YTDIncome" ? "ytdinc.dat" : "loansal.dat"), saved);
+        c.destroy();
+    }
+    EXPECT_EQ(loader.calls.size(), 2u);
 }
 
 }  // namespace
