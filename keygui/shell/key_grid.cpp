@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <cmath>
 #include <stdexcept>
 
@@ -44,6 +45,11 @@ int row_color(const KeyRow& row) {
 }
 
 void with_pointer(forms::MousePointer p) { forms::screen().set_mouse_pointer(p); }
+
+std::map<KeyWindow, KeyGrid*>& live_key_grids() {
+    static std::map<KeyWindow, KeyGrid*> grids;
+    return grids;
+}
 
 }  // namespace key_grid_detail
 
@@ -134,9 +140,17 @@ KeyGrid::KeyGrid(const KeyGridSpec& spec)
 
     f.on_load = [this] { load(); };
     f.on_unload = [this](bool& cancel) { unload(cancel); };
+    live_key_grids()[spec_.window] = this;
+}
+
+KeyGrid* open_key_grid(KeyWindow w) {
+    const auto it = live_key_grids().find(w);
+    return it == live_key_grids().end() ? nullptr : it->second;
 }
 
 KeyGrid::~KeyGrid() {
+    const auto it = live_key_grids().find(spec_.window);
+    if (it != live_key_grids().end() && it->second == this) live_key_grids().erase(it);
     if (form_->loaded()) {
         grid_->on_change = nullptr;
         grid_->on_click = nullptr;

@@ -226,6 +226,10 @@ private:
     std::string reading_;
 };
 
+// The screen object of a window's key-ratio grid while one exists (nullptr
+// when none): what the date dialogs relabel.
+KeyGrid* open_key_grid(KeyWindow w);
+
 // The window of a key-ratio grid fitted to its rows and columns (twips):
 // the wanted width is the columns' widths x 122.1 + 600, the height the
 // rows' heights x 22.8 + 2300, each kept inside the screen; the grid and a
