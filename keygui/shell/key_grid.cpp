@@ -57,6 +57,21 @@ using namespace key_grid_detail;
 
 std::string key_value_text(double v) { return plain_number(v); }
 
+KeyRow key_title_row(const char* label, int color) {
+    return KeyRow{KeyRowKind::Title, label, color, 0, "0", "0", grid::HAlign::Center, 0, false};
+}
+KeyRow key_headers_row(int color) {
+    return KeyRow{KeyRowKind::Headers, " ", color, 0, "0", "0", grid::HAlign::Center, 0, false};
+}
+KeyRow key_amount_row(KeyRowKind kind, const char* label, const char* least, const char* greatest) {
+    return KeyRow{kind, label, grid::kWhite, 0, least, greatest};
+}
+
+int key_quarter_of_column(Integer month, int t) {
+    const int q = month / 4 + 1;
+    return ((((q - t) % 4) + 4) % 4) + 1;
+}
+
 // ---- Quarter headers -----------------------------------------------------------
 
 std::string key_quarter_header(int quarter_index, Long year) {
@@ -141,6 +156,7 @@ KeyGrid::KeyGrid(const KeyGridSpec& spec)
     f.on_load = [this] { load(); };
     f.on_unload = [this](bool& cancel) { unload(cancel); };
     live_key_grids()[spec_.window] = this;
+    building_ = false;
 }
 
 KeyGrid* open_key_grid(KeyWindow w) {
@@ -173,6 +189,7 @@ forms::CommandButton& KeyGrid::add_button(const std::string& name, const std::st
     b.set_tab_index(static_cast<int>(form_->controls().size()) - 1);
     // Wide enough for the caption, at least the width of Save and Close.
     b.move(0, 0, std::max(1200, static_cast<int>(caption.size()) * 100), 400);
+    if (!building_) own_buttons_.push_back(&b);
     return b;
 }
 
@@ -218,6 +235,36 @@ void KeyGrid::relabel_quarter_row(int row, int color) {
     if (!spec_.date_file) return;
     const KeyQuarterEnd d = read_key_quarter_end(spec_.date_file);
     write_quarter_row(*grid_, row, spec_.first_quarter_col, color, d.month, d.year);
+}
+
+Integer KeyGrid::date_file_month() {
+    if (!spec_.date_file) return month_;
+    try {
+        month_ = read_key_quarter_end(spec_.date_file).month;
+    } catch (const rt::RuntimeError&) {
+    }
+    return month_;
+}
+
+void KeyGrid::derive_twelve_months(int row, int source_row, Integer month, const std::function<bool(int col)>& holds,
+                                   bool floor_at_zero) {
+    const int first = spec_.first_quarter_col;
+    for (int t = first; t <= first + 11; ++t) {
+        bool data = true;
+        for (int w = t; w <= t + 4 && data; ++w) data = holds(w);
+        Single v = 0;
+        if (data) {
+            const int qt = key_quarter_of_column(month, t - first + 1);
+            if (qt == 4) {
+                v = amount(t, source_row);
+            } else {
+                const Single sum = amount(t, source_row) + amount(t + qt, source_row);
+                v = sum - amount(t + 4, source_row);
+            }
+        }
+        set_amount(t, row, floor_at_zero ? std::max<Single>(v, 0) : v);
+    }
+    for (int t = first + 12; t <= spec_.last_col; ++t) set_amount(t, row, 0);
 }
 
 // ---- Load ------------------------------------------------------------------------------
@@ -310,7 +357,7 @@ void KeyGrid::load() {
 }
 
 void KeyGrid::place_controls() {
-    std::vector<forms::CommandButton*> buttons;
+    std::vector<forms::CommandButton*> buttons = own_buttons_;
     for (forms::CommandButton* b : {move_, zero_out_, save_, close_})
         if (b) buttons.push_back(b);
     size_grid_screen(*form_, *grid_, buttons);

@@ -16,6 +16,7 @@
 // The highlight is a colour of the cells: only white cells turn yellow and
 // only yellow ones back to white, so light grey (computed), dark grey ("N/A")
 // and every title keep their look.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,17 @@ struct KeyRow {
     bool moves = true;
     bool is_amount() const { return kind == KeyRowKind::Input || kind == KeyRowKind::Locked; }
 };
+
+// Rows of the common kinds: a centred title (or blank) row, a centred row of
+// quarter headers, an amount row of whole numbers within its bounds.
+KeyRow key_title_row(const char* label, int color);
+KeyRow key_headers_row(int color);
+KeyRow key_amount_row(KeyRowKind kind, const char* label, const char* least, const char* greatest);
+
+// The calendar quarter (1 March ... 4 December) of quarter column t when
+// column 1 ends in `month`: column 1 has the integer part of month / 4 plus
+// 1, each next column the quarter before (quarter 1 follows quarter 4).
+int key_quarter_of_column(Integer month, int t);
 
 // The button names of the four common buttons (each screen's own design).
 // A screen without Move (Part 4) names none.
@@ -157,6 +169,17 @@ public:
     // The quarter headers of the date file as it is now, into `row`.
     void relabel_quarter_row(int row, int color);
 
+    // The month of the date file as it is now; a file gone since the last
+    // read gives the month read then, so an edit is never stopped by it.
+    Integer date_file_month();
+    // Columns 1-12 of the twelve-month `row` from the year-to-date
+    // `source_row`, in single precision: where every column of t..t+4
+    // `holds` data, YTD(t) for a December column and YTD(t) + YTD(t + Q(t))
+    // - YTD(t + 4) otherwise, else 0 (below 0 kept, or 0 with
+    // floor_at_zero); columns 13-16 at 0.
+    void derive_twelve_months(int row, int source_row, Integer month, const std::function<bool(int col)>& holds,
+                              bool floor_at_zero);
+
     // Single-precision amount of a cell (an empty cell is 0) and its setter.
     Single amount(int col, int row) const;
     void set_amount(int col, int row, Single v);
@@ -167,7 +190,8 @@ public:
     void highlight_row(int row, int from = 1);
 
 protected:
-    // Adds a button of the screen's own after the common ones.
+    // Adds a button of the screen's own; the default placing puts these
+    // first in the row of buttons, then Move, Zero-Out, Save and Close.
     forms::CommandButton& add_button(const std::string& name, const std::string& caption);
 
     // --- Hooks ---
@@ -224,6 +248,9 @@ private:
     bool load_failed_ = false;
     // The file the load is reading, for its message.
     std::string reading_;
+    std::vector<forms::CommandButton*> own_buttons_;
+    bool building_ = true;
+    Integer month_ = 12;
 };
 
 // The screen object of a window's key-ratio grid while one exists (nullptr

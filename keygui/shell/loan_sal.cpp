@@ -14,12 +14,11 @@ namespace loansal_ {
 using K = KeyRowKind;
 constexpr int white = grid::kWhite;
 constexpr int grey = grid::kLightGrey;
-constexpr grid::HAlign centred = grid::HAlign::Center;
 constexpr const char* greatest = "999999999";
 
-KeyRow title(const char* label, int color) { return KeyRow{K::Title, label, color, 0, "0", "0", centred, 0, false}; }
-KeyRow headers(int color) { return KeyRow{K::Headers, " ", color, 0, "0", "0", centred, 0, false}; }
-KeyRow amount(K kind, const char* label) { return KeyRow{kind, label, white, 0, "0", greatest}; }
+KeyRow title(const char* label, int color) { return key_title_row(label, color); }
+KeyRow headers(int color) { return key_headers_row(color); }
+KeyRow amount(K kind, const char* label) { return key_amount_row(kind, label, "0", greatest); }
 
 bool is_na_row(int row) { return row == 3 || row == 4; }
 
@@ -49,11 +48,8 @@ const KeyGridSpec& loan_sal_spec() {
             amount(K::Locked, "Loan Recoveries (000s)"),
             amount(K::Locked, "Salaries & Benefits (000s)"),
         };
-        s.label_width = 30;
-        s.quarter_width = 12;
-        s.row_height = 11;
         s.first_row = 3;
-        s.first_col = 1;
+        // Click and leave cell clear the highlight from the title row 0 on.
         s.click_sweep_from = 0;
         return s;
     }();
@@ -102,34 +98,12 @@ void LoanSalScreen::fill_row(int row, rt::TextReader& in) {
 }
 
 void LoanSalScreen::update_loansal() {
-    try {
-        month_ = read_key_quarter_end("lnsldate.dat").month;
-    } catch (const rt::RuntimeError&) {
-        // The date the screen last read: a date file gone since then must
-        // not stop the edit.
-    }
-    const int q = month_ / 4 + 1;
-    auto quarter_of = [q](int t) { return ((((q - t) % 4) + 4) % 4) + 1; };
-    for (int r = 10; r <= 12; ++r) {
-        const int s = r - 7;
-        for (int t = 1; t <= 12; ++t) {
-            bool data = true;
-            for (int w = t; w <= t + 4; ++w)
-                data = data && (s == 5 ? amount(w, s) != 0 : !is_na(w, s));
-            Single v = 0;
-            if (data) {
-                const int qt = quarter_of(t);
-                if (qt == 4) {
-                    v = amount(t, s);
-                } else {
-                    const Single sum = amount(t, s) + amount(t + qt, s);
-                    v = sum - amount(t + 4, s);
-                }
-            }
-            set_amount(t, r, std::max<Single>(v, 0));
-        }
-        for (int t = 13; t <= key_quarter_count; ++t) set_amount(t, r, 0);
-    }
+    const Integer month = date_file_month();
+    // A charge-off or recovery window holds data when no quarter in it is
+    // "N/A" (a 0 counts); a salary window when no quarter in it is 0.
+    for (int r : {10, 11})
+        derive_twelve_months(r, r - 7, month, [this, r](int t) { return !is_na(t, r - 7); }, true);
+    derive_twelve_months(12, 5, month, [this](int t) { return amount(t, 5) != 0; }, true);
 }
 
 void LoanSalScreen::save_loansal(const std::string& file_name) {
@@ -214,12 +188,6 @@ void LoanSalScreen::zero_row(int row) {
         return;
     }
     for (int t = 1; t <= key_quarter_count; ++t) make_na(t, row);
-}
-
-void LoanSalScreen::place_controls() {
-    size_grid_screen(form(), grid(),
-                     {set_date_, &button(KeyGridButton::Move), &button(KeyGridButton::ZeroOut),
-                      &button(KeyGridButton::Save), &button(KeyGridButton::Close)});
 }
 
 KeyScreenModule loan_sal_module() {

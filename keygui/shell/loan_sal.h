@@ -41,14 +41,12 @@ protected:
     void move_row(int row) override;
     void zero_row(int row) override;
     void write(const std::string& file_name, Integer& status) override;
-    void place_controls() override;
 
 private:
     void make_number(int col, int row, Single v, const char* greatest);
     void make_na(int col, int row);
 
     forms::CommandButton* set_date_ = nullptr;
-    Integer month_ = 12;
 };
 
 using LoanSalHolder = KeyHeldScreen<LoanSalScreen, KeyWindow::LoanSal>;

@@ -11,15 +11,13 @@ namespace tessaly::key {
 
 namespace ytd_ {
 
-namespace keys = forms::keys;
 using K = KeyRowKind;
 constexpr int white = grid::kWhite;
 constexpr int grey = grid::kLightGrey;
-constexpr grid::HAlign centred = grid::HAlign::Center;
 
-KeyRow title(const char* label, int color) { return KeyRow{K::Title, label, color, 0, "0", "0", centred, 0, false}; }
-KeyRow headers(int color) { return KeyRow{K::Headers, " ", color, 0, "0", "0", centred, 0, false}; }
-KeyRow amount(K kind, const char* label) { return KeyRow{kind, label, white, 0, "-99999999", "999999999"}; }
+KeyRow title(const char* label, int color) { return key_title_row(label, color); }
+KeyRow headers(int color) { return key_headers_row(color); }
+KeyRow amount(K kind, const char* label) { return key_amount_row(kind, label, "-99999999", "999999999"); }
 
 }  // namespace ytd_
 
@@ -61,11 +59,8 @@ const KeyGridSpec& ytd_income_spec() {
             title(" ", grey),
             amount(K::Locked, "   Net Income"),
         };
-        s.label_width = 30;
-        s.quarter_width = 12;
-        s.row_height = 11;
         s.first_row = 3;
-        s.first_col = 1;
+        // Click and leave cell clear the highlight from the title row 0 on.
         s.click_sweep_from = 0;
         return s;
     }();
@@ -78,17 +73,7 @@ YtdIncomeScreen::YtdIncomeScreen() : KeyGrid(ytd_income_spec()) {
 }
 
 void YtdIncomeScreen::update_ytd_income() {
-    try {
-        month_ = read_key_quarter_end("ytddate.dat").month;
-    } catch (const rt::RuntimeError&) {
-        // The date the screen was loaded with: a date file gone since then
-        // must not stop the edit.
-    }
-    const int q = month_ / 4 + 1;
-    // The calendar quarter of column t: column 1 has q, each next one the
-    // quarter before (a mathematical modulo: quarter 1 follows quarter 4).
-    auto quarter_of = [q](int t) { return ((((q - t) % 4) + 4) % 4) + 1; };
-
+    const Integer month = date_file_month();
     for (int t = 1; t <= key_quarter_count; ++t) {
         const Single gross = amount(t, 3) + amount(t, 4) + amount(t, 5);
         set_amount(t, 7, gross);
@@ -98,30 +83,13 @@ void YtdIncomeScreen::update_ytd_income() {
         net -= amount(t, 10);
         set_amount(t, 12, net);
     }
+    // A quarter holds data when one of its entered figures is not 0.
     auto quarter_has_data = [this](int t) {
         return std::any_of(std::begin(ytd_entered_rows), std::end(ytd_entered_rows),
                            [&](int r) { return amount(t, r) != 0; });
     };
-    for (int i = 8; i < 16; ++i) {
-        const int r = ytd_file_rows[i];
-        const int s = r - 14;
-        for (int t = 1; t <= 12; ++t) {
-            bool data = true;
-            for (int w = t; w <= t + 4; ++w) data = data && quarter_has_data(w);
-            Single v = 0;
-            if (data) {
-                const int qt = quarter_of(t);
-                if (qt == 4) {
-                    v = amount(t, s);
-                } else {
-                    const Single sum = amount(t, s) + amount(t + qt, s);
-                    v = sum - amount(t + 4, s);
-                }
-            }
-            set_amount(t, r, v);
-        }
-        for (int t = 13; t <= key_quarter_count; ++t) set_amount(t, r, 0);
-    }
+    for (int i = 8; i < 16; ++i)
+        derive_twelve_months(ytd_file_rows[i], ytd_file_rows[i] - 14, month, quarter_has_data, false);
 }
 
 void YtdIncomeScreen::save_ytdinc(const std::string& file_name) {
@@ -170,12 +138,6 @@ bool YtdIncomeScreen::key_down_target(int key, int r, int c, int& to_row, int& t
             to_row = r;
             return false;
     }
-}
-
-void YtdIncomeScreen::place_controls() {
-    size_grid_screen(form(), grid(),
-                     {set_date_, &button(KeyGridButton::Move), &button(KeyGridButton::ZeroOut),
-                      &button(KeyGridButton::Save), &button(KeyGridButton::Close)});
 }
 
 KeyScreenModule ytd_income_module() {

@@ -38,13 +38,9 @@ protected:
     void recompute() override { update_ytd_income(); }
     bool key_down_target(int key, int r, int c, int& to_row, int& to_col) override;
     void write(const std::string& file_name, Integer& status) override;
-    void place_controls() override;
 
 private:
     forms::CommandButton* set_date_ = nullptr;
-    // The month of the last date read, for a derivation that finds the date
-    // file gone.
-    Integer month_ = 12;
 };
 
 using YtdIncomeHolder = KeyHeldScreen<YtdIncomeScreen, KeyWindow::YTDIncome>;
