@@ -149,6 +149,17 @@ TEST_F(YtdIncome, AFigureTypedIsComputedThenSavedIntoTheFile) {
     EXPECT_EQ(v[3 * 16 + 1], s.amount(2, 7));    // gross income
 }
 
+TEST_F(YtdIncome, AnEmptiedCellCountsAndIsWrittenAsZero) {
+    YtdIncomeScreen& s = open();
+    const Single fee = s.amount(1, 4), other = s.amount(1, 5);
+    g().user_enter(1, 3, "");
+    EXPECT_TRUE(g().cell(1, 3).is_empty());
+    EXPECT_EQ(s.amount(1, 7), fee + other);
+    s.button(KeyGridButton::Save).user_click();
+    const std::string saved = key_file("ytdinc.dat");
+    EXPECT_EQ(saved.substr(0, 15), "0              ");
+}
+
 TEST_F(YtdIncome, TwelveMonthRuleOfAMarchQuarterEnd) {
     put_key_file("ytddate.dat", date_line(3, 31, 5));
     // Entered rows of line l, column t: 1000 l + t, so every quarter holds data.
