@@ -6,12 +6,17 @@
 // closing prompt. A screen gives its KeyGridSpec (rows, files, buttons) and
 // overrides only the hooks where it departs:
 //   - recompute():       its computed rows, after every edit;
-//   - key_down_target(): where a navigation key leads;
+//   - key_down_target(): where a navigation key leads (or key_down() for a
+//                        screen with no walk of its own);
 //   - key_press():       a typed character before the grid takes it (the
 //                        "N/A" cell that becomes a number cell);
-//   - clicked():         a click that lands elsewhere than the clicked cell;
-//   - fill_row(), move_row(), zero_row(): a row the plain rules do not fit;
-//   - write(), write_for_closing(): its writer and a writer that refuses.
+//   - clicked(), left_cell(), cell_changed(): a click that lands elsewhere,
+//                        a highlight of some columns only, an edit rule;
+//   - fill_row(), loaded(), move_row(), zero_row(): a row the plain rules
+//                        do not fit (read, shifted or zeroed its own way);
+//   - write(), write_for_closing(): its writer and a writer that refuses;
+//   - place_controls(), move_click(), zero_out_click(): its own layout and
+//                        questions.
 //
 // The highlight is a colour of the cells: only white cells turn yellow and
 // only yellow ones back to white, so light grey (computed), dark grey ("N/A")
