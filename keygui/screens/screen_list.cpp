@@ -4,6 +4,7 @@
 #include "keygui/shell/growth_goals.h"
 #include "keygui/shell/loan_sal.h"
 #include "keygui/shell/main_window.h"
+#include "keygui/shell/quarter_date_dialogs.h"
 #include "keygui/shell/ytd_income.h"
 
 namespace tessaly::key {
@@ -15,8 +16,11 @@ const std::vector<KeyScreenModule>& key_screen_modules() {
     static const std::vector<KeyScreenModule> modules{
         key_growth_module(),
         key_dates_module(),
+        ytd_date_module(),
+        loan_sal_date_module(),
         ytd_income_module(),
         loan_sal_module(),
+        hist_alm_date_module(),
         key_about_module(),
     };
     return modules;
