@@ -8,6 +8,7 @@
 #include "common/report_viewer.h"
 #include "common/select_printer.h"
 #include "keygui/core/program_state.h"
+#include "keygui/output/key_output_variants.h"
 #include "keygui/output/key_report_rtf.h"
 #include "platform/runtime/state_reset.h"
 
@@ -28,10 +29,11 @@ common::ReportViewerContext key_viewer_context() {
         return report_font_name;
     };
     context.select_printer = []() -> std::optional<std::string> {
-        common::show_select_printer(selected_printer_name, printer_select_cancelled, common::print_to_pdf_way_out);
+        show_key_select_printer(common::print_to_pdf_way_out);
         if (printer_select_cancelled) return std::nullopt;
         return selected_printer_name;
     };
+    context.show_view_to_pdf = show_key_view_to_pdf;
     context.make_converter = [](richtext::TextControl& page) -> std::unique_ptr<common::ReportRtfConverter> {
         return std::make_unique<KeyReportRtfConverter>(page);
     };
@@ -41,7 +43,11 @@ common::ReportViewerContext key_viewer_context() {
 
 void show_key_viewer() {
     auto& window = key_viewer_slot();
-    if (!window) window = std::make_unique<common::TextControl>(key_viewer_context());
+    if (!window) {
+        window = std::make_unique<common::TextControl>(key_viewer_context());
+        // The PDF dialog writes the document on show: it goes with it.
+        window->on_unload = [](bool&) { close_key_view_to_pdf(); };
+    }
     window->show();
 }
 
