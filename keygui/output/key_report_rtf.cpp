@@ -83,7 +83,9 @@ void KeyReportRtfConverter::rtf_apply_code_kr(std::string_view code, std::string
         case 'R': right_kr(rest); return;
         case 'd': dash_kr(); return;
         case 'F':
-            write_record("\\page ");
+            // The report's closing break would only open an empty page: the
+            // engine ends every report with one.
+            if (!last_line_) write_record("\\page ");
             run_open = false;
             return;
         // Shaded blocks are shown as plain lines.

@@ -147,7 +147,8 @@ TEST(KeyReportRtf, Codes_ConvertAsTheKeyRatioViewerReadsThem) {
         {"BoldLockedWithCourierNew", "\\WA\\bB", "", page + run + "AB\r\n\\par \r\n"},
         {"BoldOffWithSansMono", "\\WA\\bB", "SansMono", page + "\\plain\\f1\\fs19 A\\plain\\f1\\fs19 B\r\n\\par \r\n"},
         // The break is written at once, ahead of the line's text.
-        {"BreakAheadOfPendingText", "\\Wbefore\\Fafter", "", page + "\\page \r\n" + run + "before" + run + "after\r\n\\par \r\n"},
+        {"BreakAheadOfPendingText", "\\Wbefore\\Fafter\r\nnext", "",
+         page + "\\page \r\n" + run + "before" + run + "after\r\n\\par \r\nnext\r\n\\par \r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,6 +156,18 @@ TEST(KeyReportRtf, Codes_ConvertAsTheKeyRatioViewerReadsThem) {
         t.font_name = c.font;
         EXPECT_EQ(t.body(std::string(c.markup) + "\r\n"), c.body);
     }
+}
+
+// The engine ends each report with a page break: it opens no empty page at
+// the end, and the line before it is shown.
+TEST(KeyReportRtf, ClosingPageBreak_OpensNoEmptyPage) {
+    KeyConversion t;
+    const std::string rtf = t.convert("\\WNet income 320\r\n\\F\r\nPage two\r\n\\F\r\n");
+    EXPECT_EQ(t.body("\\WNet income 320\r\n\\F\r\nPage two\r\n\\F\r\n"),
+              std::string(kPortrait1440) + "\r\n\\plain\\b\\f1\\fs19 Net income 320\r\n\\par \r\n\\page \r\n\\par \r\n" +
+                  "\\plain\\b\\f1\\fs19 Page two\r\n\\par \r\n\\par \r\n");
+    t.page.set_document(richtext::parse_rtf(rtf));
+    EXPECT_EQ(t.page.page_count(), 2);
 }
 
 // A layout in mid-line: its page text goes before the text of that line.
