@@ -1,5 +1,6 @@
 #include "keygui/screens/screen_list.h"
 
+#include "keygui/output/key_report_viewer.h"
 #include "keygui/shell/date_of_run.h"
 #include "keygui/shell/growth_goals.h"
 #include "keygui/shell/loan_sal.h"
@@ -21,6 +22,7 @@ const std::vector<KeyScreenModule>& key_screen_modules() {
         ytd_income_module(),
         loan_sal_module(),
         hist_alm_date_module(),
+        key_report_viewer_module(),
         key_about_module(),
     };
     return modules;
