@@ -1,12 +1,19 @@
 #include "keygui/screens/screen_list.h"
 
+#include "keygui/output/key_chart_selections.h"
+#include "keygui/output/key_chart_window.h"
+#include "keygui/output/key_graph_dates.h"
+
 namespace tessaly::key {
 
 // One row per window that is built, in the order of the window table. A
 // window without a row says "This screen is not available yet." when its
 // menu item is chosen.
 const std::vector<KeyScreenModule>& key_screen_modules() {
-    static const std::vector<KeyScreenModule> modules{};
+    static const std::vector<KeyScreenModule> modules{
+        kr_input_plots_module(),    kr_ratio_plots_module(),    kr_get_pie_index_module(),
+        kr_get_line_index_module(), key_chart_window_module(),  key_chart_workbooks_module(),
+    };
     return modules;
 }
 
