@@ -111,7 +111,8 @@ void KeyGraphDateDialog::fill_list(forms::ListBox& list, forms::TextBox& box, co
         box.set_text("");
         return;
     }
-    list.set_list_index(kept >= 0 && kept < list.list_count() ? kept : 0);
+    // A quarter past the end of a shorter list becomes its newest.
+    list.set_list_index(kept < 0 ? 0 : std::min(kept, list.list_count() - 1));
     // The box shows the choice even when the index did not move.
     box.set_text(list.text());
 }
@@ -205,14 +206,14 @@ void send_key_graph_request(const KeyGraphRequest& request) {
                                      ? static_cast<KeyGraphDateDialog&>(kr_get_pie_index())
                                      : static_cast<KeyGraphDateDialog&>(kr_get_line_index());
     dialog.take(request);
-    dialog.load();
+    dialog.show();
     if (key_chart_window_loaded()) {
         // The chart on show is of the request before: it never stays up
-        // beside a selection that asks for other lines.
+        // beside a selection that asks for other lines. Drawn again, it
+        // comes up in front of the dialog.
         close_key_chart_window();
         dialog.show_chart();
     }
-    dialog.show();
 }
 
 void close_key_graph_dialogs_of(KeyWindow from) {

@@ -46,7 +46,8 @@ public:
 
     const KeyGraphRequest& request() const { return request_; }
     // Takes a new request: a dialog that is open has its lists filled again
-    // (a quarter chosen keeps its place while the new list has it).
+    // (a quarter chosen keeps its place; past the end of a shorter list it
+    // becomes the newest).
     void take(const KeyGraphRequest& request);
     // The quarters chosen allow a chart.
     virtual bool choice_ready() const = 0;

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTest>
@@ -170,6 +172,23 @@ TEST_F(KeyChartsQt, PlotInputThreeTicksLineGraphShowGraphDrawsTheLineChart) {
         const chart::Rgb rgb = chart::palette(chart::series_colour(k));
         EXPECT_GT(count_near(shot, QColor(rgb.red, rgb.green, rgb.blue)), 50) << "no line of series " << k;
     }
+
+    // Plot Data of the ratios with the chart up: the chart is drawn again on
+    // the ratios (the dialog's quarters, the end brought within the ten),
+    // in front of the dialog, on the screen as in the program's model.
+    ASSERT_TRUE(main->menu().item("DisplayKeyRatios").user_click());
+    settle();
+    KRRatioPlots& ratios = kr_ratio_plots();
+    ratios.vaSpread1().user_click(1, 10);
+    click(ratios.Command2());
+    ASSERT_TRUE(window.visible());
+    ASSERT_EQ(window.chart().series().size(), 1u);
+    EXPECT_EQ(window.chart().series()[0].points.size(), 10u);
+    EXPECT_EQ(dates.List2.list_count(), 10);
+    EXPECT_EQ(main->active_child(), &window);
+    auto* sub = qobject_cast<QMdiSubWindow*>(qtui::window_of(window));
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->mdiArea()->activeSubWindow(), sub);
 }
 
 }  // namespace
