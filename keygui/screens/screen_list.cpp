@@ -11,8 +11,12 @@ namespace tessaly::key {
 // menu item is chosen.
 const std::vector<KeyScreenModule>& key_screen_modules() {
     static const std::vector<KeyScreenModule> modules{
-        kr_input_plots_module(),    kr_ratio_plots_module(),    kr_get_pie_index_module(),
-        kr_get_line_index_module(), key_chart_window_module(),  key_chart_workbooks_module(),
+        kr_input_plots_module(),
+        kr_ratio_plots_module(),
+        kr_get_pie_index_module(),
+        kr_get_line_index_module(),
+        key_chart_window_module(),
+        key_chart_workbooks_module(),
     };
     return modules;
 }
