@@ -6,6 +6,7 @@
 
 #include "common/chart_window.h"
 #include "common/select_printer.h"
+#include "common/window_registry.h"
 #include "keygui/core/program_state.h"
 
 namespace tessaly::key {
@@ -21,6 +22,11 @@ common::ChartWindowContext context() {
         return selected_printer_name;
     };
     c.set_open = [](bool open) { part_open[KeyWindow::AlmGraph] = open; };
+    // Ostrina's GraphToPDF is not built yet: its button says so, as every
+    // window without a row does, rather than doing nothing.
+    c.show_graph_to_pdf = [](const chart::Chart&) {
+        common::show_window(key_window_info(KeyWindow::GraphToPDF).name, app_title);
+    };
     return c;
 }
 

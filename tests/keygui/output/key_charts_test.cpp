@@ -372,6 +372,11 @@ TEST_F(KeyCharts, LineDialogChartsTheChosenQuartersOfTheChosenRecords) {
 
     ASSERT_TRUE(d.Command1.user_click());
     EXPECT_FALSE(part_open[KeyWindow::KRGetLineIndex]);
+
+    // Ostrina's PDF dialog of the chart is not built: its button says so.
+    user.answer_when(common::screen_not_available_message, dialogs::Answer::OK);
+    ASSERT_TRUE(chart().Command5.user_click());
+    EXPECT_EQ(user.boxes().back().box.text, common::screen_not_available_message);
 }
 
 TEST_F(KeyCharts, PieDialogTakesOneQuarterAsWholeNumbers) {
