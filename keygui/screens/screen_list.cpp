@@ -3,6 +3,11 @@
 #include "keygui/output/key_chart_selections.h"
 #include "keygui/output/key_chart_window.h"
 #include "keygui/output/key_graph_dates.h"
+#include "keygui/shell/date_of_run.h"
+#include "keygui/shell/growth_goals.h"
+#include "keygui/shell/loan_sal.h"
+#include "keygui/shell/main_window.h"
+#include "keygui/shell/ytd_income.h"
 
 namespace tessaly::key {
 
@@ -11,12 +16,17 @@ namespace tessaly::key {
 // menu item is chosen.
 const std::vector<KeyScreenModule>& key_screen_modules() {
     static const std::vector<KeyScreenModule> modules{
+        key_growth_module(),
+        key_dates_module(),
+        ytd_income_module(),
+        loan_sal_module(),
         kr_input_plots_module(),
         kr_ratio_plots_module(),
         kr_get_pie_index_module(),
         kr_get_line_index_module(),
         key_chart_window_module(),
         key_chart_workbooks_module(),
+        key_about_module(),
     };
     return modules;
 }
