@@ -146,14 +146,13 @@ using RatioHeld = KeyHeldScreen<KRRatioPlots, KeyWindow::KRRatioPlots>;
 
 // ---- Files and labels -------------------------------------------------------------
 
-std::vector<std::string> key_quarter_labels(Integer month, Integer two_digit_year, int count) {
+std::vector<std::string> key_quarter_labels(Integer month, Long year, int count) {
     static const char* const names[] = {" Mar-", " Jun-", " Sep-", " Dec-"};
     int quarter = std::clamp(month / 4, 0, 3);
-    int year = common::expand_key_year(two_digit_year);
     std::vector<std::string> labels(static_cast<size_t>(std::max(count, 0)));
     for (int j = count; j >= 1; --j) {
         char yy[8];
-        std::snprintf(yy, sizeof yy, "%02d", ((year % 100) + 100) % 100);
+        std::snprintf(yy, sizeof yy, "%02d", static_cast<int>(((year % 100) + 100) % 100));
         labels[static_cast<size_t>(j - 1)] = std::string(names[quarter]) + yy;
         if (--quarter < 0) {
             quarter = 3;
@@ -163,14 +162,11 @@ std::vector<std::string> key_quarter_labels(Integer month, Integer two_digit_yea
     return labels;
 }
 
-std::optional<std::pair<Integer, Integer>> read_statement_month_year(std::string& error) {
+std::optional<KeyDate> read_statement_date(std::string& error) {
     try {
-        rt::TextReader in = common::open_data_file_in(kr_dates_file);
-        const Integer month = in.input_integer();
-        in.input_integer();  // the day names no quarter
-        const Integer year = in.input_integer();
-        if (month >= 1 && month <= 12 && year >= 0 && year <= 99) return std::make_pair(month, year);
-        error = "it holds no month and two-digit year.";
+        const KeyDate date = read_key_date_file(kr_dates_file, 1).front();
+        if (date.month >= 1 && date.month <= 12) return date;
+        error = "its month is " + std::to_string(date.month) + ".";
     } catch (const rt::RuntimeError& e) {
         error = e.what();
     }
@@ -206,7 +202,7 @@ KeyChartSelection::KeyChartSelection(const common::ChartSelectionKind& kind, con
 void KeyChartSelection::open() {
     if (!form().loaded()) {
         std::string error;
-        if (!read_statement_month_year(error)) {
+        if (!read_statement_date(error)) {
             common::tell("The financial statement date cannot be read from " + std::string(kr_dates_file) + ": " +
                              error + "\nEnter it with Date of Run first.",
                          app_title);
@@ -259,8 +255,8 @@ void KeyChartSelection::fill_titles() {
 
 void KeyChartSelection::build_quarter_labels() {
     std::string error;
-    const auto date = read_statement_month_year(error);
-    labels_ = date ? key_quarter_labels(date->first, date->second, spec_.periods)
+    const auto date = read_statement_date(error);
+    labels_ = date ? key_quarter_labels(date->month, date->year, spec_.periods)
                    : std::vector<std::string>(static_cast<size_t>(spec_.periods));
     for (size_t j = 1; j <= labels_.size(); ++j) common::graph_x_labels[j] = labels_[j - 1];
 }

@@ -12,10 +12,10 @@
 // pressed, at the press, so two open windows never mix their lines.
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "common/chart_selections.h"
+#include "keygui/core/key_dates.h"
 #include "keygui/core/program_state.h"
 #include "keygui/core/screen_module.h"
 
@@ -31,14 +31,13 @@ inline constexpr const char* kr_ratio_titles_file = "keyratio.ttl";
 inline constexpr const char* kr_dates_file = "krdates.dat";
 
 // The quarter labels " Mar-24" of the last `count` quarters up to the one of
-// the statement month (the quarter is month / 4, rounded down), oldest first.
-// The two-digit year is read by the key-ratio window (0-49 = 2000-2049).
-std::vector<std::string> key_quarter_labels(Integer month, Integer two_digit_year, int count);
+// the statement month (the quarter is month / 4, rounded down) in the
+// four-digit year, oldest first.
+std::vector<std::string> key_quarter_labels(Integer month, Long year, int count);
 
-// The statement date's month and two-digit year, the first and third numbers
-// of krdates.dat in keydata; nullopt (with why in `error`) when it cannot be
-// read or holds no month 1-12 and year 0-99.
-std::optional<std::pair<Integer, Integer>> read_statement_month_year(std::string& error);
+// The statement date, the first date of krdates.dat in keydata; nullopt
+// (with why in `error`) when it cannot be read or holds no month 1-12.
+std::optional<KeyDate> read_statement_date(std::string& error);
 
 // The 59 ratio titles of keyratio.ttl in keydata: characters 4 to 33 of lines
 // 1 to 59, blanks around them removed; a file of fewer lines leaves the rest

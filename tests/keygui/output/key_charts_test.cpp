@@ -217,14 +217,15 @@ TEST_F(KeyCharts, WindowsLayTheirGridsOutAsTheirTablesSay) {
 
 TEST_F(KeyCharts, QuarterLabelsEndAtTheStatementQuarter) {
     struct Case {
-        Integer month, year;
+        Integer month;
+        Long year;
         int count;
         const char* first;
         const char* last;
     };
     const Case cases[] = {
-        {3, 24, 16, " Jun-20", " Mar-24"}, {3, 24, 10, " Dec-21", " Mar-24"}, {3, 0, 2, " Dec-99", " Mar-00"},
-        {12, 99, 1, " Dec-99", " Dec-99"}, {11, 49, 4, " Dec-48", " Sep-49"}, {1, 50, 2, " Dec-49", " Mar-50"},
+        {3, 2024, 16, " Jun-20", " Mar-24"}, {3, 2024, 10, " Dec-21", " Mar-24"}, {3, 2000, 2, " Dec-99", " Mar-00"},
+        {12, 1999, 1, " Dec-99", " Dec-99"}, {11, 2049, 4, " Dec-48", " Sep-49"}, {1, 1950, 2, " Dec-49", " Mar-50"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.month) + "/" + std::to_string(c.year) + " x" + std::to_string(c.count));
