@@ -21,9 +21,11 @@
 #include "keygui/output/key_graph_dates.h"
 #include "keygui/screens/screen_list.h"
 #include "keygui/shell/main_menu.h"
+#include "keygui/shell/main_window.h"
 #include "platform/chart/chart.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
+#include "platform/help/help.h"
 #include "tests/support/test_support.h"
 
 namespace tessaly::key {
@@ -480,11 +482,15 @@ TEST_F(KeyCharts, WindowsCarryTheHelpOfTheirTopics) {
         {&in.form(), 2240},          {&r.form(), 2240}, {&kr_get_line_index(), 2240}, {&kr_get_pie_index(), 2240},
         {&key_chart_workbooks().form(), 1703},
     };
+    help::stand_in().clear();
     for (const auto& [form, context] : windows) {
         SCOPED_TRACE(form->name());
         EXPECT_TRUE(form->loaded());
         EXPECT_EQ(form->link_topic(), form->name());
-        EXPECT_EQ(help_context_of_topic(form->link_topic()), context);
+        form->show();  // in front: Help goes by its topic
+        key_help_contents();
+        ASSERT_FALSE(help::stand_in().calls().empty());
+        EXPECT_EQ(help::stand_in().calls().back().context, context);
     }
 }
 
