@@ -1,5 +1,8 @@
 #include "keygui/screens/screen_list.h"
 
+#include "keygui/output/key_chart_selections.h"
+#include "keygui/output/key_chart_window.h"
+#include "keygui/output/key_graph_dates.h"
 #include "keygui/output/key_report_viewer.h"
 #include "keygui/shell/date_of_run.h"
 #include "keygui/shell/growth_goals.h"
@@ -23,6 +26,12 @@ const std::vector<KeyScreenModule>& key_screen_modules() {
         loan_sal_module(),
         hist_alm_date_module(),
         key_report_viewer_module(),
+        kr_input_plots_module(),
+        kr_ratio_plots_module(),
+        kr_get_pie_index_module(),
+        kr_get_line_index_module(),
+        key_chart_window_module(),
+        key_chart_workbooks_module(),
         key_about_module(),
     };
     return modules;
