@@ -1,6 +1,7 @@
 #include "keygui/screens/screen_list.h"
 
 #include "keygui/output/key_backup.h"
+#include "keygui/output/key_restore.h"
 
 namespace tessaly::key {
 
@@ -10,6 +11,8 @@ namespace tessaly::key {
 const std::vector<KeyScreenModule>& key_screen_modules() {
     static const std::vector<KeyScreenModule> modules{
         backup_key_module(),
+        restore_key_module(),
+        restore_key_v6x_module(),
         key_backup_graphs_module(),
         key_restore_graphs_module(),
     };

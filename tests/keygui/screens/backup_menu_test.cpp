@@ -1,5 +1,6 @@
 // The File items of Ostrina's built menu bar that reach the backup and
-// restore screens.
+// restore screens, and the hidden item of the older-version restore, which
+// no visible menu shows.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -51,6 +52,7 @@ TEST_F(KeyBackupMenu, EachFileItemShowsItsScreen) {
         const char* caption;
     };
     for (const Case c : {Case{"back_up", KeyWindow::Backup_key, "Backup Key Ratios"},
+                         Case{"Restore", KeyWindow::Re_store_key, "Restore Key Ratios Data"},
                          Case{"backup_graphs", KeyWindow::BackupGraphs, "Backup Graphs"},
                          Case{"Restore_Graphs", KeyWindow::RestoreGraphs, "Restore Graphs"}}) {
         SCOPED_TRACE(c.item);
@@ -63,6 +65,18 @@ TEST_F(KeyBackupMenu, EachFileItemShowsItsScreen) {
         EXPECT_EQ(screen->form().link_topic(), key_window_info(c.window).topic);
     }
     EXPECT_TRUE(user.boxes().empty());
+}
+
+TEST_F(KeyBackupMenu, TheOlderVersionRestoreIsReachedOnlyThroughItsHiddenItem) {
+    forms::MenuItem& hidden = item("restore_ver_7x");
+    EXPECT_FALSE(hidden.visible());
+    EXPECT_FALSE(hidden.really_visible());
+    EXPECT_EQ(hidden.parent(), &item("filemenu"));
+    hidden.on_click();  // hidden: no visible menu shows it
+    FolderPicker* screen = key_picker_screen(KeyWindow::Re_store_key_v6x);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->form().caption(), "Restore Key Ratios Data From Ver 7.x");
+    EXPECT_EQ(screen->form().link_topic(), "RestoreV6x");
 }
 
 }  // namespace
