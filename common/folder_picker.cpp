@@ -199,7 +199,7 @@ namespace {
 
 // The path as the file layer would reach it: each step looked up without
 // regard to case, then links and ".." resolved.
-std::filesystem::path on_disk(const std::string& path) {
+std::filesystem::path picker_on_disk(const std::string& path) {
     namespace fs = std::filesystem;
     std::string located = "/";
     for (const auto& step : fs::path(path).lexically_normal()) {
@@ -214,11 +214,13 @@ std::filesystem::path on_disk(const std::string& path) {
 
 }  // namespace
 
-bool same_folder_on_disk(const std::string& a, const std::string& b) { return on_disk(a) == on_disk(b); }
+bool same_folder_on_disk(const std::string& a, const std::string& b) {
+    return picker_on_disk(a) == picker_on_disk(b);
+}
 
 bool in_folder_on_disk(const std::string& path, const std::string& folder) {
-    const std::filesystem::path p_full = on_disk(path);
-    const std::filesystem::path f_full = on_disk(folder);
+    const std::filesystem::path p_full = picker_on_disk(path);
+    const std::filesystem::path f_full = picker_on_disk(folder);
     auto p = p_full.begin();
     for (auto f = f_full.begin(); f != f_full.end(); ++f, ++p) {
         if (f->empty()) continue;  // a trailing separator
