@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "common/data_files.h"
 #include "platform/dialogs/dialogs.h"
@@ -194,10 +195,58 @@ std::string picker_path(const std::string& typed) {
     return path;
 }
 
+namespace {
+
+// The path as the file layer would reach it: each step looked up without
+// regard to case, then links and ".." resolved.
+std::filesystem::path picker_on_disk(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::string located = "/";
+    for (const auto& step : fs::path(path).lexically_normal()) {
+        const std::string s = step.string();
+        if (s.empty() || s == "/" || s == ".") continue;
+        located = s == ".." ? fs::path(located).parent_path().string() : rt::resolve(located, s);
+    }
+    std::error_code ec;
+    fs::path p = fs::weakly_canonical(fs::path(located), ec);
+    return ec ? fs::path(located).lexically_normal() : p;
+}
+
+}  // namespace
+
+bool same_folder_on_disk(const std::string& a, const std::string& b) {
+    return picker_on_disk(a) == picker_on_disk(b);
+}
+
+bool in_folder_on_disk(const std::string& path, const std::string& folder) {
+    const std::filesystem::path p_full = picker_on_disk(path);
+    const std::filesystem::path f_full = picker_on_disk(folder);
+    auto p = p_full.begin();
+    for (auto f = f_full.begin(); f != f_full.end(); ++f, ++p) {
+        if (f->empty()) continue;  // a trailing separator
+        if (p == p_full.end() || *p != *f) return false;
+    }
+    return true;
+}
+
 int folder_entry_error(const std::string& path) {
     if (path.empty() || !rt::exists_entry(path)) return rt::err::path_not_found;
     if (!rt::exists_dir(path) || ::access(path.c_str(), X_OK) != 0) return rt::err::path_file_access;
     return 0;
+}
+
+std::string backup_folder_refusal(const std::string& path) {
+    if (path.empty()) return "The backup directory names no folder of this computer.";
+    if (same_folder_on_disk(path, program_folder))
+        return "The backup directory " + path + " is the program's own directory. Choose another directory.";
+    for (int i = 0; i <= last_scenario_index; ++i) {
+        const std::string& name = scenario_folders[static_cast<size_t>(i)];
+        if (name.empty() || !subfolder_refusal(name).empty()) continue;
+        if (in_folder_on_disk(path, program_subfolder(name)))
+            return "The backup directory " + path + " lies in the folder of scenario '" +
+                   scenario_names[static_cast<size_t>(i)] + "'. Choose another directory.";
+    }
+    return {};
 }
 
 std::optional<BackupFolder> make_backup_folder(const std::string& typed, const BackupFolderTexts& texts,

@@ -1,9 +1,11 @@
 #include "keygui/screens/screen_list.h"
 
+#include "keygui/output/key_backup.h"
 #include "keygui/output/key_chart_selections.h"
 #include "keygui/output/key_chart_window.h"
 #include "keygui/output/key_graph_dates.h"
 #include "keygui/output/key_report_viewer.h"
+#include "keygui/output/key_restore.h"
 #include "keygui/shell/date_of_run.h"
 #include "keygui/shell/growth_goals.h"
 #include "keygui/shell/loan_sal.h"
@@ -32,6 +34,11 @@ const std::vector<KeyScreenModule>& key_screen_modules() {
         kr_get_line_index_module(),
         key_chart_window_module(),
         key_chart_workbooks_module(),
+        backup_key_module(),
+        restore_key_module(),
+        restore_key_v6x_module(),
+        key_backup_graphs_module(),
+        key_restore_graphs_module(),
         key_about_module(),
     };
     return modules;
