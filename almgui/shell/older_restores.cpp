@@ -179,7 +179,9 @@ void restore_ver_8(FolderPicker& screen) {
             unit.put(unit.found_name(file),
                      c->convert ? c->convert(*bytes) : restore_pt_1b(*bytes, date ? &*date : nullptr));
         }
-        // The mark that the files are in the layouts of 910 goes with them.
+        // The target's own files that version 8 did not have stay as they
+        // are; the mark that the others are in the layouts of 910 goes last.
+        unit.keep_current_layouts(910);
         unit.put("version.dat", "910\r\n");
         unit.commit();
     });

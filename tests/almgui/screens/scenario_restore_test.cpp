@@ -109,6 +109,7 @@ protected:
     }
     void TearDown() override {
         destroy_picker_screens();
+        set_caption_windows(nullptr, nullptr);
         set_scenario_upgrade({});
         rt::fail_nth_write_for_tests(0);
         clear_screen_modules();
@@ -840,6 +841,109 @@ TEST_F(RestoreVer8, IntoTheCurrentScenarioThe910DataAreUpgradedTo1027InTheSameAc
     EXPECT_EQ(shown().size(), 1u);  // the upgrade's reminder, once
     EXPECT_EQ(read_data_version(full("ALM01")), current_data_version);
     EXPECT_EQ(current_scenario, 1);
+}
+
+
+// The type 3 rule dates from the backup's almdates.dat also when the target
+// is the current scenario, whose own date is the one loaded.
+TEST_F(RestoreVer8, IntoTheCurrentScenarioTheDusRuleTakesTheBackupsDateNotTheLoadedOne) {
+    scenario_file("almdates.dat", "12\r\n31\r\n4\r\n", 1);
+    open_scenario_data();  // 12-31-04 loaded
+    ASSERT_EQ(statement_month, 12);
+    backup_v8();  // dated 6-30-05
+    user.answer_when("Data has been restored from Ver 9.2", dialogs::Answer::OK);
+    restore_v8(1);
+    ASSERT_EQ(read_data_version(full("ALM01")), current_data_version);
+    const std::string restored_current = scenario_bytes("frmbs.dat", 1);
+
+    // The same backup restored into another scenario, dated as given, and
+    // that scenario opened.
+    const auto upgraded = [&](const char* almdates, const char* golden_910) {
+        test::write_bytes(folder / "backups" / "v8" / "almdates.dat", almdates);
+        restore_v8(2);
+        EXPECT_BYTES_EQ(read_bytes(golden(golden_910)), scenario_bytes("frmbs.dat", 2));
+        current_scenario = 2;
+        user.answer_when("Data has been restored from Ver 9.2", dialogs::Answer::OK);
+        open_scenario_data();
+        current_scenario = 1;
+        return scenario_bytes("frmbs.dat", 2);
+    };
+    EXPECT_BYTES_EQ(upgraded("6\r\n30\r\n5\r\n", "restore/frmbs_910_jun05.dat"), restored_current);
+    EXPECT_NE(upgraded("12\r\n31\r\n4\r\n", "restore/frmbs_910_dec04.dat"), restored_current);
+}
+
+// A journal that an interrupted upgrade step of the target's old data left
+// must not put those old files back over the restored ones.
+TEST_F(RestoreVer8, AJournalLeftInTheTargetDoesNotUndoTheRestore) {
+    const std::string journal =
+        "TESSALY UPGRADE JOURNAL 1\nto 920\nbytes frmbs.dat 7\nstale\r\n\nbytes version.dat 5\n910\r\n\nend\n";
+    backup_v8();
+    struct Case {
+        const char* what;
+        const char* target_version;  // 910: the journal is of the target's data; 1027: it is not
+    };
+    for (const Case c : {Case{"its own step", "910"}, Case{"a stray journal", "1027"}}) {
+        SCOPED_TRACE(c.what);
+        lay_target(folder / "ALM02");
+        scenario_file("version.dat", std::string(c.target_version) + "\r\n", 2);
+        scenario_file(step_journal_name, journal, 2);
+        restore_v8(2);
+        EXPECT_TRUE(shown().empty());
+        EXPECT_FALSE(fs::exists(folder / "ALM02" / step_journal_name));
+        EXPECT_BYTES_EQ(read_bytes(golden("restore/frmbs_910_jun05.dat")), scenario_bytes("frmbs.dat", 2));
+        EXPECT_BYTES_EQ("910\r\n", scenario_bytes("version.dat", 2));
+    }
+    // Into the current scenario, whose reopen would have honoured it.
+    scenario_file("version.dat", "910\r\n", 1);
+    scenario_file(step_journal_name, journal, 1);
+    user.answer_when("Data has been restored from Ver 9.2", dialogs::Answer::OK);
+    restore_v8(1);
+    EXPECT_EQ(read_data_version(full("ALM01")), current_data_version);
+    EXPECT_NE(scenario_bytes("frmbs.dat", 1).find("FNMA-DUS-001"), std::string::npos) << scenario_bytes("frmbs.dat", 1);
+    EXPECT_FALSE(fs::exists(folder / "ALM01" / step_journal_name));
+}
+
+// Version 8 had no stress test: the target's stress.dat stays as it is, and
+// the upgrade from 910 that follows does not convert it again when it is in
+// the current layout already.
+TEST_F(RestoreVer8, TheTargetsStressTestIsNotConvertedAgain) {
+    std::string stress = read_bytes(folder / "ALM01" / "stress.dat");
+    ASSERT_NE(stress.find("Other Sources II"), std::string::npos);
+    const size_t at = stress.find("Other Sources II");
+    stress.replace(at, 16, "Grant funding II");  // the user's own row
+    scenario_file("stress.dat", stress, 1);
+    scenario_file("stress.dat", stress, 2);
+    backup_v8();
+    user.answer_when("Data has been restored from Ver 9.2", dialogs::Answer::OK);
+    restore_v8(1);
+    ASSERT_EQ(read_data_version(full("ALM01")), current_data_version);
+    EXPECT_BYTES_EQ(stress, scenario_bytes("stress.dat", 1));
+    EXPECT_FALSE(fs::exists(folder / "ALM01" / kept_current_name));
+
+    // Into another scenario the list waits for its opening.
+    restore_v8(2);
+    EXPECT_BYTES_EQ("stress.dat\r\n", scenario_bytes(kept_current_name, 2));
+    current_scenario = 2;
+    user.answer_when("Data has been restored from Ver 9.2", dialogs::Answer::OK);
+    open_scenario_data();
+    EXPECT_EQ(read_data_version(full("ALM02")), current_data_version);
+    EXPECT_BYTES_EQ(stress, scenario_bytes("stress.dat", 2));
+    EXPECT_FALSE(fs::exists(folder / "ALM02" / kept_current_name));
+    current_scenario = 1;
+
+    // A target not yet brought up to date holds the old layout: converted.
+    lay_target(folder / "ALM02");
+    std::string old_stress;
+    for (int i = 1; i <= 33; ++i) old_stress += (i == 12 ? "Other Sources" : "0") + std::string("\r\n");
+    scenario_file("stress.dat", old_stress, 2);
+    scenario_file("version.dat", "1020\r\n", 2);
+    restore_v8(2);
+    EXPECT_FALSE(fs::exists(folder / "ALM02" / kept_current_name));
+    current_scenario = 2;
+    user.answer_when("Data has been restored from Ver 9.2", dialogs::Answer::OK);
+    open_scenario_data();
+    current_scenario = 1;
+    EXPECT_EQ(lines_out(scenario_bytes("stress.dat", 2)).size(), 55u);
 }
 
 }  // namespace
