@@ -371,10 +371,22 @@ namespace {
 constexpr std::pair<const char*, const char*> version_6_holdings[] = {
     {"frbonds.dat", "Part 1A"}, {"frmbs.dat", "Part 1B"}, {"vrbonds.dat", "Part 1C"}, {"vrmbs.dat", "Part 1D"}};
 
+// A holdings file whose first value is 1 was saved with red cells: `valid`
+// goes false and the user is asked whether to look at the next; No sets
+// `stop`. Throws rt::RuntimeError when the file holds no first value.
+void check_file_for_completeness(rt::TextReader& file, const char* part, bool& valid, bool& stop) {
+    if (file.input_integer() != 1) return;
+    valid = false;
+    const dialogs::Answer more = dialogs::msgbox(ver62::red_cells_question(part), dialogs::Buttons::YesNo,
+                                                 dialogs::Icon::Exclamation, app_title);
+    if (more == dialogs::Answer::No) stop = true;
+}
+
 // True when none of the four was saved with red cells. A file that is not
 // there or cannot be read is told, naming it: the backup cannot be checked.
 bool check_for_valid_data(const std::string& source) {
     bool valid = true;
+    bool stop = false;
     for (const auto& [file, part] : version_6_holdings) {
         const std::string path = rt::resolve(source, file);
         if (!rt::exists_file(path)) {
@@ -382,20 +394,15 @@ bool check_for_valid_data(const std::string& source) {
                          ", so its data cannot be checked.\nNothing was restored.");
             return false;
         }
-        Integer validity = 0;
         try {
             rt::TextReader in(path);
-            validity = in.input_integer();
+            check_file_for_completeness(in, part, valid, stop);
         } catch (const rt::RuntimeError& e) {
             tell_restore("The backup's file " + std::string(file) + " cannot be read: " + e.description() +
                          ".\nNothing was restored.");
             return false;
         }
-        if (validity != 1) continue;
-        valid = false;
-        const dialogs::Answer more = dialogs::msgbox(ver62::red_cells_question(part), dialogs::Buttons::YesNo,
-                                                     dialogs::Icon::Exclamation, app_title);
-        if (more == dialogs::Answer::No) break;
+        if (stop) break;
     }
     return valid;
 }

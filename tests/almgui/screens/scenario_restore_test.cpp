@@ -1197,5 +1197,51 @@ TEST_F(OlderRestore, AVersion6BackupNotOfItsLayoutsIsRefusedNamingTheFile) {
     }
 }
 
+
+// As for Restore Scenario: the current scenario's own folder is no backup,
+// and a data-entry screen of it left open stops a restore into it.
+TEST_F(OlderRestore, TheTargetsOwnFolderAndAnOpenDataEntryScreenRefuseBoth) {
+    struct Screen {
+        const char* item;
+        const char* window;
+        const char* backup;
+        bool version_6;
+    };
+    for (const Screen sc : {Screen{"restore_ver_7x", "RestoreVer7x", "v7", false},
+                            Screen{"restore_ver_62", "RestoreVer62", "v6", true}}) {
+        SCOPED_TRACE(sc.window);
+        // The scenario's own folder, holding what each screen's test takes.
+        lay_target(folder / "ALM01");
+        const fs::path b = sc.version_6 ? backup_v6() : backup_v7();
+        for (const auto& e : fs::directory_iterator(b))
+            if (!fs::exists(folder / "ALM01" / e.path().filename()))
+                fs::copy_file(e.path(), folder / "ALM01" / e.path().filename());
+        test::write_bytes(folder / "ALM01" / "finance.dat", lines(119, " 0 "));
+        test::write_bytes(folder / "ALM01" / "frbonds.dat", "0\r\n0\r\n");
+        const auto before = contents(folder / "ALM01");
+        main->menu().item(sc.item).on_click();
+        FolderPicker* s = picker_screen(sc.window);
+        ASSERT_NE(s, nullptr);
+        s->folder_list().user_open("ALM01");
+        s->form().get<forms::ListBox>("List1").user_select(1);
+        user.answer_when("is the folder of scenario", dialogs::Answer::OK);
+        s->form().get<forms::CommandButton>("Command1").user_click();
+        EXPECT_EQ(shown().size(), 1u);
+        EXPECT_EQ(contents(folder / "ALM01"), before);
+        EXPECT_TRUE(s->form().loaded());
+        s->close();
+
+        // A backup into the current scenario while its Part 1A screen is open.
+        ASSERT_TRUE(main->menu().item("enter_part1a").user_click());
+        user.answer_when("Close the data-entry screens", dialogs::Answer::OK);
+        FolderPicker& again = open_older(sc.item, sc.window, s->form().caption().c_str(), sc.backup, 1);
+        again.form().get<forms::CommandButton>("Command1").user_click();
+        EXPECT_EQ(shown().size(), 1u);
+        EXPECT_EQ(contents(folder / "ALM01"), before);
+        again.close();
+        part1a_screen()->close();
+    }
+}
+
 }  // namespace
 }  // namespace tessaly::alm
