@@ -23,6 +23,15 @@ forms::Font picker_heading_font() {
     return f;
 }
 
+// The frame's columns and buttons take this much room: a member whose own
+// width is less is shown wide enough for them, not with its buttons over
+// the folder list.
+constexpr int picker_columns_width = 5200 + 4400 + 300 + 1700;
+
+int picker_width(const PickerMember& member) {
+    return member.scenarios ? std::max(member.width, picker_columns_width) : member.width;
+}
+
 bool equal_names(const std::string& a, const std::string& b, bool blind_to_case) {
     return blind_to_case ? rt::same_name(a, b) : a == b;
 }
@@ -41,7 +50,7 @@ FolderPicker::FolderPicker(const PickerMember& member, PickerAction action, Pick
     // buttons at the right edge.
     const int folder_left = member.scenarios ? 5200 : 240;
     const int folder_width = 4400;
-    const int buttons_left = member.width - 1700;
+    const int buttons_left = picker_width(member) - 1700;
     if (member.scenarios) {
         auto& heading = f.add<forms::Label>("Label2");
         heading.set_caption(member.scenario_heading);
@@ -125,7 +134,8 @@ forms::DirListBox& FolderPicker::folder_list() { return form_->get<forms::DirLis
 
 void FolderPicker::load() {
     forms::Form& f = *form_;
-    f.move((forms::screen().width() - member_.width) / 2, member_.top, member_.width, member_.height);
+    const int width = picker_width(member_);
+    f.move((forms::screen().width() - width) / 2, member_.top, width, member_.height);
     refresh_removable_drive();
     try {
         forms::open_folder_lists(folder_list(), drive_list(), program_folder);
