@@ -1,0 +1,9 @@
+#include "keygui/shell/key_financial.h"
+
+namespace tessaly::key {
+
+// The screen itself comes with the key-ratio grid base; until then it is
+// never open.
+std::optional<KeyFinancialData> key_financial_with_totals() { return std::nullopt; }
+
+}  // namespace tessaly::key
