@@ -55,6 +55,21 @@ const std::array<KeyFinancialRow, key_financial_rows> kf_rows{{
     {36, 30, " Salaries & Bens Last 12 Mo ($000s)", K::Input, 0},
 }};
 
+// One number of a file that must hold numbers only.
+Single kf_read_number(rt::TextReader& in) {
+    const double v = in.input_number_strict();
+    if (!std::isfinite(v) || std::fabs(v) > 3.4028234663852886e38) throw rt::RuntimeError(rt::err::overflow, in.name());
+    return static_cast<Single>(v);
+}
+
+void kf_take_rows(KeyFinancialData& data, rt::TextReader& in, int passed_rows, int first_row, int last_row) {
+    for (int i = 0; i < passed_rows * key_financial_columns; ++i) kf_read_number(in);
+    KeyFinancialData read = data;
+    for (int r = first_row; r <= last_row; ++r)
+        for (int c = 1; c <= key_financial_columns; ++c) read.value(r, c) = kf_read_number(in);
+    data = read;
+}
+
 void kf_require_cell(int grid_row, int column) {
     if (grid_row < 1 || grid_row > key_financial_rows || column < 1 || column > key_financial_columns)
         throw std::out_of_range("no Part 1 cell at row " + std::to_string(grid_row) + ", column " +
@@ -106,12 +121,7 @@ const std::vector<int>& keyfinc_rows() {
 KeyFinancialData read_keyfinc(rt::TextReader& in) {
     KeyFinancialData data;
     for (int row : keyfinc_rows()) {
-        for (int c = 1; c <= key_financial_columns; ++c) {
-            const double v = in.input_number_strict();
-            if (!std::isfinite(v) || std::fabs(v) > 3.4028234663852886e38)
-                throw rt::RuntimeError(rt::err::overflow, in.name());
-            data.value(row, c) = static_cast<Single>(v);
-        }
+        for (int c = 1; c <= key_financial_columns; ++c) data.value(row, c) = kf_read_number(in);
     }
     return data;
 }
@@ -206,6 +216,21 @@ void write_key_financial_print_file(const KeyFinancialData& data, const std::str
     rt::TextWriter out = common::open_data_file_out(file_name);
     write_keyfinc_print(out, data);
     out.close();
+}
+
+bool rows_hold_data(const KeyFinancialData& data, int first_row, int last_row) {
+    for (int r = first_row; r <= last_row; ++r)
+        for (int c = 1; c <= key_financial_columns; ++c)
+            if (data.value(r, c) != 0) return true;
+    return false;
+}
+
+void take_ytd_income(KeyFinancialData& data, rt::TextReader& ytdinc) {
+    kf_take_rows(data, ytdinc, income_last_row - income_first_row + 1, income_first_row, income_last_row);
+}
+
+void take_loansal(KeyFinancialData& data, rt::TextReader& loansal) {
+    kf_take_rows(data, loansal, loansal_last_row - loansal_first_row + 1, loansal_first_row, loansal_last_row);
 }
 
 bool report_key_financial_imbalances(const KeyFinancialData& data) {

@@ -136,6 +136,38 @@ void save_key_financial_data(KeyFinancialData& data, const std::function<std::st
 // write_keyfinc_print_file over the data: no recompute, no check.
 void write_key_financial_print_file(const KeyFinancialData& data, const std::string& file_name);
 
+// ---- Transfer Income and Transfer Loan/Sal -----------------------------------
+inline constexpr const char* income_dates_message =
+    "The YTD Income date must match the quarter-end date of the Key Ratios Financial Data\n"
+    "before the YTD Income Data can be transferred to the Key Ratios Financial Data Screen.";
+inline constexpr const char* income_overwrite_question =
+    "Data already exists in the Income Data Section.\n"
+    "To continue transferring Income Data from the YTD Income Data screen select YES.\n\n"
+    "To cancel the transfer, select NO.";
+inline constexpr const char* loansal_dates_message =
+    "The YTD Loan Chargeoffs, Recoveries, Salaries & Benefits date in the 1st column "
+    "must match the quarter-end date of the Key Ratios Financial Data "
+    "screen before the Loan Chargeoffs, Recoveries, Salaries & Benefits "
+    "data can be transferred to the Key Ratios Financial Data screen.";
+inline constexpr const char* loansal_overwrite_question =
+    "Loan Charges/Recoveries & Sal/Ben data already exist on Lines 28, 29, 30. \n"
+    "To continue the transfer of data from YTD Loan Chargeoffs/Recoveries & Salaries/Bens screen select YES. \n\n"
+    "To cancel the transfer, select NO.";
+
+// The rows each transfer writes: the income lines 15-22 (totals included)
+// and the lines 28-30.
+inline constexpr int income_first_row = 20, income_last_row = 27;
+inline constexpr int loansal_first_row = 34, loansal_last_row = 36;
+// Whether any of the rows the transfer writes holds a figure other than 0,
+// in any of the sixteen columns it writes.
+bool rows_hold_data(const KeyFinancialData& data, int first_row, int last_row);
+// Part 2's ytdinc.dat: its first 128 numbers (the year-to-date rows) passed
+// over, the next 128 into rows 20-27. Part 3's loansal.dat: 48 passed over,
+// the next 48 into rows 34-36. The totals are not recomputed. Throws as
+// read_keyfinc does; `data` is changed only when the whole file was read.
+void take_ytd_income(KeyFinancialData& data, rt::TextReader& ytdinc);
+void take_loansal(KeyFinancialData& data, rt::TextReader& loansal);
+
 // Whether the staged or saved data balance: one message (with a beep) per
 // unbalanced column, in column order; false when any was shown.
 bool report_key_financial_imbalances(const KeyFinancialData& data);

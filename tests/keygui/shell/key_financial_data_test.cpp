@@ -277,6 +277,53 @@ TEST_F(KeyFinancialBalance, StatusAlreadySetStaysSetAfterABalancedSave) {
     EXPECT_EQ(lines_of(dir.read("keydata/keyfinc.dat")).size(), 32u);
 }
 
+// A file of `lines` lines of sixteen values, line L column C holding L * 100 + C.
+std::string numbered_lines(int lines) {
+    std::string out;
+    for (int l = 1; l <= lines; ++l) {
+        for (int c = 1; c <= key_financial_columns; ++c) out += std::to_string(l * 100 + c) + "            ";
+        out += "\r\n";
+    }
+    return out;
+}
+
+TEST(KeyFinancialTransfers, IncomeAndLoanFiguresComeFromTheTwelveMonthRowsOfTheirFiles) {
+    struct Case {
+        const char* name;
+        int lines;
+        void (*take)(KeyFinancialData&, rt::TextReader&);
+        int first_row, last_row, first_line;
+    };
+    for (const Case& c : {Case{"ytdinc.dat", 16, take_ytd_income, 20, 27, 9}, Case{"loansal.dat", 6, take_loansal, 34, 36, 4}}) {
+        SCOPED_TRACE(c.name);
+        KeyFinancialData d;
+        d.value(c.first_row - 1, 1) = 5;
+        d.value(c.last_row, 16) = 5;
+        rt::TextReader in = rt::TextReader::from_bytes(numbered_lines(c.lines));
+        c.take(d, in);
+        for (int r = c.first_row; r <= c.last_row; ++r)
+            for (int col = 1; col <= key_financial_columns; ++col)
+                ASSERT_EQ(d.value(r, col), static_cast<Single>((c.first_line + r - c.first_row) * 100 + col)) << r << "/" << col;
+        EXPECT_EQ(d.value(c.first_row - 1, 1), 5) << "the row before is left alone";
+
+        // A short file changes nothing.
+        KeyFinancialData untouched;
+        rt::TextReader short_file = rt::TextReader::from_bytes(numbered_lines(c.lines - 1));
+        EXPECT_THROW(c.take(untouched, short_file), rt::RuntimeError);
+        EXPECT_FALSE(rows_hold_data(untouched, 1, key_financial_rows));
+    }
+}
+
+TEST(KeyFinancialTransfers, DataInAnyOfTheSixteenColumnsCountsBeforeOverwriting) {
+    for (int column : {1, 10, 11, 16}) {
+        SCOPED_TRACE(column);
+        KeyFinancialData d;
+        d.value(income_last_row, column) = -1;
+        EXPECT_TRUE(rows_hold_data(d, income_first_row, income_last_row));
+        EXPECT_FALSE(rows_hold_data(d, loansal_first_row, loansal_last_row));
+    }
+}
+
 TEST(KeyFinancialRows, LabelsLimitsAndTheFileRowsFollowTheScreen) {
     EXPECT_EQ(key_financial_label(key_financial_row(2)), "1  Cash");
     EXPECT_EQ(key_financial_label(key_financial_row(3)), "2a Loans");
