@@ -80,19 +80,26 @@ TransferToKeyScreen::TransferToKeyScreen()
     f.set_link_topic(key_window_info(KeyWindow::TransferToKey).topic);
     forms::Font underlined;
     underlined.underline = true;
+    // The list on the left, the chosen name and the buttons on the right.
     auto& stored = f.add<forms::Label>("Label2");
     stored.set_caption("Stored Scenarios");
     stored.set_font(underlined);
+    stored.move(240, 120, 3300, 255);
     list1_ = &f.add<forms::ListBox>("List1");
+    list1_->move(240, 420, 3300, 2900);
     auto& select = f.add<forms::Label>("Label3");
     select.set_caption("Select Scenario to be Transferred From");
     select.set_font(underlined);
+    select.move(3720, 120, 3450, 255);
     label1_ = &f.add<forms::Label>("Label1");
     label1_->set_caption("Label1");
+    label1_->move(3720, 720, 3450, 300);
     command1_ = &f.add<forms::CommandButton>("Command1");
     command1_->set_caption("&Transfer");
+    command1_->move(3960, 2920, 1300, 400);
     command2_ = &f.add<forms::CommandButton>("Command2");
     command2_->set_caption("&Close");
+    command2_->move(5640, 2920, 1300, 400);
 
     f.on_load = [this] { load(); };
     list1_->on_click = [this] { list_click(); };
