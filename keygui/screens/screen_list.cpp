@@ -11,6 +11,7 @@
 #include "keygui/shell/loan_sal.h"
 #include "keygui/shell/main_window.h"
 #include "keygui/shell/quarter_date_dialogs.h"
+#include "keygui/shell/transfer_to_key.h"
 #include "keygui/shell/ytd_income.h"
 
 namespace tessaly::key {
@@ -39,6 +40,7 @@ const std::vector<KeyScreenModule>& key_screen_modules() {
         restore_key_v6x_module(),
         key_backup_graphs_module(),
         key_restore_graphs_module(),
+        transfer_to_key_module(),
         key_about_module(),
     };
     return modules;

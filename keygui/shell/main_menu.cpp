@@ -6,6 +6,7 @@
 #include "common/window_registry.h"
 #include "keygui/core/key_commands.h"
 #include "keygui/output/view_reports.h"
+#include "keygui/shell/key_analysis.h"
 
 namespace tessaly::key {
 
@@ -69,6 +70,7 @@ void build_key_main_menu(forms::MenuBar& bar) {
             item.on_click = [c = std::string(e.command)] { run_key_command(c); };
         }
     }
+    register_key_command(analysis_command, [] { analysis_click(); });
 }
 
 }  // namespace tessaly::key
