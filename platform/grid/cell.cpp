@@ -232,24 +232,22 @@ void Cell::make_edit(int max_length) {
 }
 
 void Cell::make_float(int decimals, const std::string& min, const std::string& max) {
+    make_number(decimals, min, max, false);
+}
+
+void Cell::make_percent(int decimals, const std::string& min, const std::string& max) {
+    make_number(decimals, min, max, true);
+}
+
+void Cell::make_number(int decimals, const std::string& min, const std::string& max, bool percent) {
     change_format([&](CellFormat& f) {
         f.decimals_ = decimals < 0 ? 0 : (decimals > 15 ? 15 : decimals);
         f.min_ = min;
         f.max_ = max;
-        f.percent_ = false;
+        f.percent_ = percent;
     });
     set_type(CellType::Float);
     if (has_number_) store_number(number_);
-}
-
-void Cell::make_percent(int decimals, const std::string& min, const std::string& max) {
-    change_format([&](CellFormat& f) {
-        f.decimals_ = decimals < 0 ? 0 : (decimals > 13 ? 13 : decimals);
-        f.min_ = min;
-        f.max_ = max;
-        f.percent_ = true;
-    });
-    set_type(CellType::Float);
 }
 
 void Cell::make_integer(long min, long max) {

@@ -244,6 +244,7 @@ public:
 private:
     friend struct SheetFile;
     void store_number(double v);
+    void make_number(int decimals, const std::string& min, const std::string& max, bool percent);
     std::string shown_date() const;
     // Changes the settings through `fn` on a copy, then shares the result.
     template <class Fn>
