@@ -1,71 +1,12 @@
-# Sourced by the tests that drive the running program: a fresh copy of the
-# shipped program folder in $prog, a virtual display of its own, Palvera
-# started on it, and helpers to wait, fail with a screenshot, and press keys
-# in the main window.
+# Palvera on the shared rig (tests/support/program_rig.sh).
 #
 # start_program <palvera> <shipped program folder> <name for the failure shot>
-work="$(mktemp -d)"
-prog="$work/prog"
-xvfb_pid=""
-app_pid=""
-shot_name="program"
-cleanup() {
-  if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid"; fi
-  if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then kill "$xvfb_pid"; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAILED: $*" >&2
-  if command -v import >/dev/null 2>&1; then
-    import -window root "${TMPDIR:-/tmp}/${shot_name}_failure.png" 2>/dev/null &&
-      echo "screen: ${TMPDIR:-/tmp}/${shot_name}_failure.png" >&2
-  fi
-  echo "--- program output:" >&2
-  cat "$work/out.log" >&2 || true
-  exit 1
-}
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-  local until=$((SECONDS + $1))
-  shift
-  while ((SECONDS < until)); do
-    if "$@" >/dev/null 2>&1; then return 0; fi
-    sleep 0.2
-  done
-  return 1
-}
-
-window=""
-find_main() { window="$(xdotool search --name 'CU/Tessaly Ver 10\.2\[Base Scenario\]' | head -n 1)"; [ -n "$window" ]; }
+. "$(dirname "${BASH_SOURCE[0]}")/../../support/program_rig.sh"
+main_title='CU/Tessaly Ver 10\.2\[Base Scenario\]'
+main_missing="the main window did not come up on the base scenario"
+settle=3
 
 start_program() {
-  local exe shipped
-  exe="$(realpath "$1")"
-  shipped="$(realpath "$2")"
-  shot_name="$3"
-  mkdir -p "$prog"
-  cp -r "$shipped/." "$prog/"
-  # A display number nobody uses, chosen by the server itself.
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  wait_for 20 test -s "$work/display" || fail "the virtual display did not start"
-  export DISPLAY=":$(head -n 1 "$work/display")"
-  (cd "$prog" && exec env QT_QPA_PLATFORM=xcb "$exe" >"$work/out.log" 2>&1) &
-  app_pid=$!
-  wait_for 60 find_main || fail "the main window did not come up on the base scenario"
-  # Let start-up finish drawing before the first key.
-  sleep 3
+  start_program_window "$@"
   xdotool mousemove --window "$window" 800 600
-}
-
-# Without a window manager nobody hands the keyboard to the main window: each
-# group of keys starts by giving it the focus when it does not hold it.
-keys() {
-  if [ "$(xdotool getwindowfocus 2>/dev/null)" != "$window" ]; then
-    xdotool windowfocus --sync "$window" || true
-    sleep 0.5
-  fi
-  xdotool key --delay 200 "$@"
-  sleep 0.7
 }

@@ -1,58 +1,9 @@
-# Sourced by the tests that drive the running Ostrina: a fresh copy of the
-# shipped program folder in $prog, a virtual display of its own, Ostrina
-# started on it, and helpers to wait and to fail with a screenshot.
+# Ostrina on the shared rig (tests/support/program_rig.sh).
 #
 # start_ostrina <ostrina> <shipped program folder> <name for the failure shot>
-work="$(mktemp -d)"
-prog="$work/prog"
-xvfb_pid=""
-app_pid=""
-shot_name="ostrina"
-cleanup() {
-  if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid"; fi
-  if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then kill "$xvfb_pid"; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAILED: $*" >&2
-  if command -v import >/dev/null 2>&1; then
-    import -window root "${TMPDIR:-/tmp}/${shot_name}_failure.png" 2>/dev/null &&
-      echo "screen: ${TMPDIR:-/tmp}/${shot_name}_failure.png" >&2
-  fi
-  echo "--- program output:" >&2
-  cat "$work/out.log" >&2 || true
-  exit 1
-}
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-  local until=$((SECONDS + $1))
-  shift
-  while ((SECONDS < until)); do
-    if "$@" >/dev/null 2>&1; then return 0; fi
-    sleep 0.2
-  done
-  return 1
-}
+. "$(dirname "${BASH_SOURCE[0]}")/../../support/program_rig.sh"
+main_title='^CU/Tessaly Ver 10\.2 -- Key Ratios$'
+main_missing="Ostrina's main window did not come up"
+settle=2
 
-window=""
-find_main() { window="$(xdotool search --onlyvisible --name '^CU/Tessaly Ver 10\.2 -- Key Ratios$' | head -n 1)"; [ -n "$window" ]; }
-
-start_ostrina() {
-  local exe shipped
-  exe="$(realpath "$1")"
-  shipped="$(realpath "$2")"
-  shot_name="$3"
-  mkdir -p "$prog"
-  cp -r "$shipped/." "$prog/"
-  # A display number nobody uses, chosen by the server itself.
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  wait_for 20 test -s "$work/display" || fail "the virtual display did not start"
-  export DISPLAY=":$(head -n 1 "$work/display")"
-  (cd "$prog" && exec env QT_QPA_PLATFORM=xcb "$exe" >"$work/out.log" 2>&1) &
-  app_pid=$!
-  wait_for 60 find_main || fail "Ostrina's main window did not come up"
-  # Let start-up finish drawing.
-  sleep 2
-}
+start_ostrina() { start_program_window "$@"; }
