@@ -2,8 +2,11 @@
 
 #include "keygui/shell/date_of_run.h"
 #include "keygui/shell/growth_goals.h"
+#include "keygui/shell/hist_transfer.h"
+#include "keygui/shell/historical_alm.h"
 #include "keygui/shell/loan_sal.h"
 #include "keygui/shell/main_window.h"
+#include "keygui/shell/peer_group.h"
 #include "keygui/shell/ytd_income.h"
 
 namespace tessaly::key {
@@ -14,9 +17,12 @@ namespace tessaly::key {
 const std::vector<KeyScreenModule>& key_screen_modules() {
     static const std::vector<KeyScreenModule> modules{
         key_growth_module(),
+        peer_group_module(),
         key_dates_module(),
         ytd_income_module(),
         loan_sal_module(),
+        historical_alm_module(),
+        hist_transfer_module(),
         key_about_module(),
     };
     return modules;
