@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -438,6 +439,23 @@ TEST_F(HistoricalAlm, TheRunWritersOfPart4AndPart5WriteIntoTheWorkingFolderOnly)
     EXPECT_TRUE(part_changed[KeyWindow::Key_ratios]);
     EXPECT_TRUE(part_changed[KeyWindow::HistoricalALM]);
     PeerGroupHolder::destroy();
+}
+
+}  // namespace
+}  // namespace tessaly::key
+
+namespace tessaly::key {
+namespace {
+
+// The program ends with the screen still held: the held screen goes after
+// the frame's own registry of live grids, which must still be there.
+TEST_F(HistoricalAlm, AScreenStillHeldAtProgramEndGoesWithoutAFault) {
+    EXPECT_EXIT(
+        {
+            open();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
