@@ -8,8 +8,11 @@
 #include "keygui/output/key_restore.h"
 #include "keygui/shell/date_of_run.h"
 #include "keygui/shell/growth_goals.h"
+#include "keygui/shell/hist_transfer.h"
+#include "keygui/shell/historical_alm.h"
 #include "keygui/shell/loan_sal.h"
 #include "keygui/shell/main_window.h"
+#include "keygui/shell/peer_group.h"
 #include "keygui/shell/quarter_date_dialogs.h"
 #include "keygui/shell/transfer_to_key.h"
 #include "keygui/shell/ytd_income.h"
@@ -22,6 +25,7 @@ namespace tessaly::key {
 const std::vector<KeyScreenModule>& key_screen_modules() {
     static const std::vector<KeyScreenModule> modules{
         key_growth_module(),
+        peer_group_module(),
         key_dates_module(),
         ytd_date_module(),
         loan_sal_date_module(),
@@ -41,6 +45,8 @@ const std::vector<KeyScreenModule>& key_screen_modules() {
         key_backup_graphs_module(),
         key_restore_graphs_module(),
         transfer_to_key_module(),
+        historical_alm_module(),
+        hist_transfer_module(),
         key_about_module(),
     };
     return modules;

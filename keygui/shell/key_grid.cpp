@@ -42,9 +42,11 @@ int row_color(const KeyRow& row) {
 
 void with_pointer(forms::MousePointer p) { forms::screen().set_mouse_pointer(p); }
 
+// Never destroyed: a screen held until the program ends is destroyed after
+// every static made later than its holder, this one included.
 std::map<KeyWindow, KeyGrid*>& live_key_grids() {
-    static std::map<KeyWindow, KeyGrid*> grids;
-    return grids;
+    static auto* grids = new std::map<KeyWindow, KeyGrid*>;
+    return *grids;
 }
 
 }  // namespace key_grid_detail
