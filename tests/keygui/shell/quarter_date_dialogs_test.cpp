@@ -163,6 +163,20 @@ TEST_F(QuarterDates, TheClosingPromptWritesAndRelabelsOnlyOnYes) {
     }
 }
 
+TEST_F(QuarterDates, Part2SetQtrEndDateShowsItsDialog) {
+    install_all();
+    ASSERT_TRUE(common::show_window("YTDIncome"));
+    YtdIncomeScreen* s = YtdIncomeHolder::open_screen();
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(s->set_date_button().user_click());
+    QuarterDateDialog* d = YtdDateHolder::open_screen();
+    ASSERT_NE(d, nullptr);
+    // The date cannot be typed: the focus is on Close, and goes back there.
+    EXPECT_EQ(d->form().active_control(), &d->close_button());
+    d->date_field().set_focus();
+    EXPECT_EQ(d->form().active_control(), &d->close_button());
+}
+
 TEST_F(QuarterDates, SavingWithTheScreenClosedOnlyWritesTheFile) {
     install_all();
     ASSERT_TRUE(common::show_window("YTDDate"));
