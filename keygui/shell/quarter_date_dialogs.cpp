@@ -124,6 +124,8 @@ void QuarterDateDialog::load() {
     part_open[spec_.window] = true;
     part_changed[spec_.window] = false;
     save_->set_enabled(false);
+    // The date is never typed: the window comes up with the focus on Close.
+    close_->set_focus();
 }
 
 void QuarterDateDialog::date_changed() {

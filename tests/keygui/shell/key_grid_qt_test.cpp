@@ -12,7 +12,9 @@
 
 #include <memory>
 
+#include "common/window_registry.h"
 #include "keygui/shell/loan_sal.h"
+#include "keygui/shell/quarter_date_dialogs.h"
 #include "keygui/shell/ytd_income.h"
 #include "platform/qt/app_qt.h"
 #include "platform/qt/forms_qt.h"
@@ -119,6 +121,30 @@ TEST_F(KeyGridQt, AFigureTypedIntoPart2AndSavePressedReachesTheFile) {
     rt::TextReader in = common::open_data_file_in("ytdinc.dat");
     for (int i = 0; i < 4 * 16; ++i) in.input_double();
     EXPECT_EQ(in.input_double(), 4321);  // line 5, column 1
+}
+
+}  // namespace
+}  // namespace tessaly::key
+
+namespace tessaly::key {
+namespace {
+
+TEST_F(KeyGridQt, AltQOnPart2ShowsItsDateDialog) {
+    for (const KeyScreenModule& m : {ytd_income_module(), ytd_date_module()}) install_key_screen_module(m);
+    ASSERT_TRUE(common::show_window("YTDIncome"));
+    YtdIncomeScreen* s = YtdIncomeHolder::open_screen();
+    ASSERT_NE(s, nullptr);
+    qtui::window_of(s->form())->show();
+    settle();
+    QWidget* t = table(s->grid());
+    t->setFocus();
+    settle();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::AltModifier, "q");
+    QApplication::sendEvent(QApplication::focusWidget(), &press);
+    settle();
+    EXPECT_NE(YtdDateHolder::open_screen(), nullptr);
+    YtdDateHolder::destroy();
+    YtdIncomeHolder::destroy();
 }
 
 }  // namespace

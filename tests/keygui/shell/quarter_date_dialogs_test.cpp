@@ -163,6 +163,39 @@ TEST_F(QuarterDates, TheClosingPromptWritesAndRelabelsOnlyOnYes) {
     }
 }
 
+TEST_F(QuarterDates, Part2SetQtrEndDateShowsItsDialog) {
+    install_all();
+    ASSERT_TRUE(common::show_window("YTDIncome"));
+    YtdIncomeScreen* s = YtdIncomeHolder::open_screen();
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(s->set_date_button().user_click());
+    QuarterDateDialog* d = YtdDateHolder::open_screen();
+    ASSERT_NE(d, nullptr);
+    // The date cannot be typed: the focus is on Close, and goes back there.
+    EXPECT_EQ(d->form().active_control(), &d->close_button());
+    d->date_field().set_focus();
+    EXPECT_EQ(d->form().active_control(), &d->close_button());
+}
+
+TEST_F(QuarterDates, TheCloseAllAsksBothModelessDialogsInTheirPlaces) {
+    install_all();
+    ASSERT_TRUE(common::show_window("YTDDate"));
+    ASSERT_TRUE(common::show_window("LoanSalDate"));
+    YtdDateHolder::open_screen()->spin().user_spin_up();
+    LoanSalDateHolder::open_screen()->spin().user_spin_up();
+    const std::string ytd_before = key_file("ytddate.dat");
+    user.answer(Answer::Cancel).answer(Answer::Yes);
+    close_key_forms();
+    ASSERT_EQ(user.boxes().size(), 2u);
+    // YTDDate (place 5) stays open with its change; LoanSalDate (place 6)
+    // is still asked, saves and closes.
+    EXPECT_NE(YtdDateHolder::open_screen(), nullptr);
+    EXPECT_EQ(key_file("ytddate.dat"), ytd_before);
+    EXPECT_EQ(LoanSalDateHolder::open_screen(), nullptr);
+    EXPECT_EQ(key_file("lnsldate.dat"), date_line(3, 31, 25));
+    EXPECT_TRUE(close_cancelled);
+}
+
 TEST_F(QuarterDates, SavingWithTheScreenClosedOnlyWritesTheFile) {
     install_all();
     ASSERT_TRUE(common::show_window("YTDDate"));
