@@ -2,6 +2,11 @@
 
 #include "keygui/output/key_backup.h"
 #include "keygui/output/key_restore.h"
+#include "keygui/shell/date_of_run.h"
+#include "keygui/shell/growth_goals.h"
+#include "keygui/shell/loan_sal.h"
+#include "keygui/shell/main_window.h"
+#include "keygui/shell/ytd_income.h"
 
 namespace tessaly::key {
 
@@ -10,11 +15,16 @@ namespace tessaly::key {
 // menu item is chosen.
 const std::vector<KeyScreenModule>& key_screen_modules() {
     static const std::vector<KeyScreenModule> modules{
+        key_growth_module(),
+        key_dates_module(),
+        ytd_income_module(),
+        loan_sal_module(),
         backup_key_module(),
         restore_key_module(),
         restore_key_v6x_module(),
         key_backup_graphs_module(),
         key_restore_graphs_module(),
+        key_about_module(),
     };
     return modules;
 }
