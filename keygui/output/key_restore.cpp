@@ -8,6 +8,7 @@
 
 #include "common/data_files.h"
 #include "common/work_lock.h"
+#include "keygui/core/key_data_upgrade.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
@@ -105,12 +106,10 @@ private:
     rt::SaveUnit unit_;
 };
 
-// The restored key data brought up to the current version, as at start-up.
-void bring_restored_key_data_up_to_date() {}
-
 // Stages and commits under the hourglass. A failure is told and leaves the
 // screen open with nothing restored; once in place, the key data are
-// brought up to date and the screen closes.
+// brought up to the current version as at start-up (restored files of an
+// older version converted, a warning when that fails) and the screen closes.
 void run_key_restore(FolderPicker& screen, const std::string& source,
                      const std::function<void(KeyRestoreStage&)>& stage_files) {
     try {
@@ -122,7 +121,7 @@ void run_key_restore(FolderPicker& screen, const std::string& source,
         screen.tell(e.what());
         return;
     }
-    bring_restored_key_data_up_to_date();
+    check_key_data_version();
     screen.close();
 }
 

@@ -26,6 +26,24 @@ std::string numbered_lines(int count, const std::string& prefix = "") {
     return bytes;
 }
 
+std::string lines_from(int first, int last, const std::string& prefix) {
+    std::string bytes;
+    for (int i = first; i <= last; ++i) bytes += prefix + std::to_string(i) + "\r\n";
+    return bytes;
+}
+
+// Lines first..last (1-based) of a CR LF text, each with its line end.
+std::string line_range(const std::string& bytes, size_t first, size_t last) {
+    std::string out;
+    size_t at = 0;
+    for (size_t n = 1; n <= last && at < bytes.size(); ++n) {
+        const size_t end = bytes.find("\r\n", at) + 2;
+        if (n >= first) out += bytes.substr(at, end - at);
+        at = end;
+    }
+    return out;
+}
+
 size_t line_count(const std::string& bytes) {
     size_t n = 0;
     for (size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) ++n;
@@ -107,6 +125,21 @@ TEST_F(KeyRestore, ABackupIsCopiedInUnderTheNamesFoundAndItsLackOfNotesLeavesNon
     EXPECT_FALSE(s.form().loaded());
     EXPECT_EQ(fs::current_path(), before);
     EXPECT_EQ(forms::screen().mouse_pointer(), forms::MousePointer::Default);
+}
+
+TEST_F(KeyRestore, AnOlderBackupIsBroughtUpToTheCurrentVersionOnceInPlace) {
+    backup_file("histalm.dat", numbered_lines(6, "saved hist "));
+    backup_file("keypeer.dat", numbered_lines(57, "saved peer "));
+    backup_file("version.dat", "1000\r\n");
+    FolderPicker& s = press_in(restore_key_module(), "saved");
+    EXPECT_TRUE(shown().empty()) << "no warning: the key data are at 1027";
+    EXPECT_FALSE(fs::exists(folder / "keydata" / "notes.dat"));
+    EXPECT_BYTES_EQ(numbered_lines(47, "saved peer ") + "N/A\r\nN/A\r\n" + lines_from(48, 57, "saved peer "),
+                    key_bytes("keypeer.dat"));
+    EXPECT_BYTES_EQ(numbered_lines(6, "saved hist ") + "0 0 0 0  0 0 0 0  0 0 0 0  0 0 0 0\r\n", key_bytes("histalm.dat"));
+    EXPECT_BYTES_EQ("1027\r\n", key_bytes("version.dat"));
+    EXPECT_BYTES_EQ("titles\r\n", key_bytes("keyratio.ttl"));
+    EXPECT_FALSE(s.form().loaded());
 }
 
 TEST_F(KeyRestore, TheBackupsNotesReplaceTheCurrentOnes) {
@@ -261,17 +294,22 @@ TEST_F(KeyRestoreV6x, TheScreenIsItsRowOfTheFrameWithItsTopic) {
     EXPECT_EQ(s.form().get<forms::CommandButton>("Command1").caption(), "&Restore");
 }
 
-TEST_F(KeyRestoreV6x, CopiesTheTwelveConvertsThePeerFileAndZeroesParts5And3) {
+TEST_F(KeyRestoreV6x, CopiesTheTwelveConvertsThePeerFileZeroesParts5And3AndUpgrades) {
+    key_file("version.dat", "700\r\n");
     FolderPicker& s = restore();
     EXPECT_EQ(shown().size(), 1u) << "one question, then nothing more";
     EXPECT_BYTES_EQ("old part 1\r\n", key_bytes("keyfinc.dat"));
     EXPECT_BYTES_EQ("old dates\r\n", key_bytes("krdates.dat"));
     EXPECT_BYTES_EQ("old chart data\r\n", folder.read("keydata/KRRATIO.GRF"));
-    EXPECT_EQ(line_count(key_bytes("keypeer.dat")), 57u);
-    EXPECT_BYTES_EQ(test::read_bytes(test::golden("keygui/v6x/keypeer.dat")), key_bytes("keypeer.dat"));
+    // The converted 57 lines, then the upgrade's two N/A lines after line 47.
+    const std::string converted = test::read_bytes(test::golden("keygui/v6x/keypeer.dat"));
+    EXPECT_EQ(line_count(key_bytes("keypeer.dat")), 59u);
+    EXPECT_BYTES_EQ(line_range(converted, 1, 47) + "N/A\r\nN/A\r\n" + line_range(converted, 48, 57),
+                    key_bytes("keypeer.dat"));
     EXPECT_FALSE(fs::exists(folder / "keydata" / "KEYPEER.DAT"));
-    EXPECT_BYTES_EQ(zero_lines, key_bytes("histalm.dat"));
+    EXPECT_BYTES_EQ(zero_lines + "0 0 0 0  0 0 0 0  0 0 0 0  0 0 0 0\r\n", key_bytes("histalm.dat"));
     EXPECT_BYTES_EQ(zero_lines, key_bytes("loansal.dat"));
+    EXPECT_BYTES_EQ("1027\r\n", key_bytes("version.dat"));
     EXPECT_BYTES_EQ("1\r\n", folder.read("keyback.ctl"));
     // What the source lacks, or the list leaves out, stays.
     EXPECT_BYTES_EQ("current part 6\r\n", key_bytes("keygrwth.dat"));
