@@ -1,6 +1,8 @@
 #include "keygui/screens/screen_list.h"
 
 #include "keygui/output/key_report_viewer.h"
+#include "keygui/output/kr_reports.h"
+#include "keygui/output/pdf_file_key.h"
 
 namespace tessaly::key {
 
@@ -9,6 +11,8 @@ namespace tessaly::key {
 // menu item is chosen.
 const std::vector<KeyScreenModule>& key_screen_modules() {
     static const std::vector<KeyScreenModule> modules{
+        key_report_sets_module(),
+        pdf_file_key_module(),
         key_report_viewer_module(),
     };
     return modules;
