@@ -3,6 +3,11 @@
 #include "keygui/output/key_report_viewer.h"
 #include "keygui/output/kr_reports.h"
 #include "keygui/output/pdf_file_key.h"
+#include "keygui/shell/date_of_run.h"
+#include "keygui/shell/growth_goals.h"
+#include "keygui/shell/loan_sal.h"
+#include "keygui/shell/main_window.h"
+#include "keygui/shell/ytd_income.h"
 
 namespace tessaly::key {
 
@@ -11,9 +16,14 @@ namespace tessaly::key {
 // menu item is chosen.
 const std::vector<KeyScreenModule>& key_screen_modules() {
     static const std::vector<KeyScreenModule> modules{
+        key_growth_module(),
+        key_dates_module(),
+        ytd_income_module(),
+        loan_sal_module(),
         key_report_sets_module(),
         pdf_file_key_module(),
         key_report_viewer_module(),
+        key_about_module(),
     };
     return modules;
 }
