@@ -66,6 +66,11 @@ int report_print_route() {
     }
 }
 
+void append_report_file(rt::TextWriter& packet, const std::string& report_file_name) {
+    rt::TextReader in = open_data_file_in(report_file_name);
+    while (!in.eof()) packet.write_line(in.line_input());
+}
+
 void log_pdf_checkpoint(const std::string& text) {
     rt::write_whole_file(printing_file_path("pdffile.log"), text + "\r\n");
 }

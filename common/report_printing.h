@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/typesetter.h"
+#include "platform/runtime/textfile.h"
 
 namespace tessaly::common {
 
@@ -75,6 +76,11 @@ void print_report_file(const std::string& file_name, const ReportPrinting& progr
 // shown.
 void print_with_typesetter(const std::string& file_name, Typesetter& typesetter, bool printing_to_pdf,
                            std::string& report_font_name);
+
+// Copies every line of a report, read by the data location, into an open
+// packet, each line ended with a line break (rt::RuntimeError 53 when the
+// report is missing).
+void append_report_file(rt::TextWriter& packet, const std::string& report_file_name);
 
 // Replaces pdffile.log in the program folder with the text as its only line.
 void log_pdf_checkpoint(const std::string& text);

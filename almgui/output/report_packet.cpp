@@ -3,6 +3,7 @@
 #include "almgui/core/program_state.h"
 #include "common/data_files.h"
 #include "common/print_settings.h"
+#include "common/report_printing.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/numbers.h"
@@ -84,8 +85,7 @@ void append_report_to_packet(rt::TextWriter& packet, const std::string& report_f
         write_missing_report_page(packet, report_file_name);
         return;
     }
-    rt::TextReader in = common::open_data_file_in(report_file_name);
-    while (!in.eof()) packet.write_line(in.line_input());
+    common::append_report_file(packet, report_file_name);
 }
 
 int count_report_pages(const std::string& report_file_name) {

@@ -6,6 +6,8 @@
 #include "keygui/output/key_graph_dates.h"
 #include "keygui/output/key_report_viewer.h"
 #include "keygui/output/key_restore.h"
+#include "keygui/output/kr_reports.h"
+#include "keygui/output/pdf_file_key.h"
 #include "keygui/shell/date_of_run.h"
 #include "keygui/shell/growth_goals.h"
 #include "keygui/shell/hist_transfer.h"
@@ -47,6 +49,8 @@ const std::vector<KeyScreenModule>& key_screen_modules() {
         transfer_to_key_module(),
         historical_alm_module(),
         hist_transfer_module(),
+        key_report_sets_module(),
+        pdf_file_key_module(),
         key_about_module(),
     };
     return modules;
