@@ -23,6 +23,9 @@ using Single = float;
 
 // Ostrina has no edition: every message box carries this title.
 inline constexpr const char* app_title = "CU/Tessaly";
+// The program's own name: the title of the boxes that name no title of
+// their own (the date checks of Date of Run).
+inline constexpr const char* program_name = "Ostrina";
 inline constexpr const char* main_window_caption = "CU/Tessaly Ver 10.2 -- Key Ratios";
 // The key data live in this folder of the program folder (data location "key").
 inline constexpr const char* key_data_location = "key";

@@ -1,6 +1,11 @@
 #include "keygui/screens/screen_list.h"
 
+#include "keygui/shell/date_of_run.h"
+#include "keygui/shell/growth_goals.h"
+#include "keygui/shell/loan_sal.h"
+#include "keygui/shell/main_window.h"
 #include "keygui/shell/transfer_to_key.h"
+#include "keygui/shell/ytd_income.h"
 
 namespace tessaly::key {
 
@@ -9,7 +14,12 @@ namespace tessaly::key {
 // menu item is chosen.
 const std::vector<KeyScreenModule>& key_screen_modules() {
     static const std::vector<KeyScreenModule> modules{
+        key_growth_module(),
+        key_dates_module(),
+        ytd_income_module(),
+        loan_sal_module(),
         transfer_to_key_module(),
+        key_about_module(),
     };
     return modules;
 }

@@ -12,11 +12,17 @@
 #include "common/data_files.h"
 #include "common/window_registry.h"
 #include "keygui/core/close_forms.h"
+#include "keygui/core/key_commands.h"
 #include "keygui/core/program_state.h"
+#include "keygui/shell/growth_goals.h"
 #include "keygui/shell/main_menu.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
+#include "platform/help/help.h"
 #include "platform/pdf/pdf_driver.h"
+#include "platform/process/process.h"
+#include "platform/settings/settings.h"
+#include "tests/support/test_support.h"
 
 namespace tessaly::key {
 namespace {
@@ -26,7 +32,16 @@ protected:
     void SetUp() override {
         forms::app().reset();
         pdf::reset_driver();
+        help::stand_in().clear();
         user.install();
+        user.on_unexpected([](const std::string& what) { ADD_FAILURE() << what; });
+        // A program folder with current key data and an identification.
+        std::filesystem::create_directory(folder.path() / "keydata");
+        folder.write("keydata/version.dat", "1027\r\n");
+        folder.write("ident.dat", "Lakeside CU\r\n2\r\n3\r\n4\r\nPat Doe\r\n6\r\n555-0100\r\n");
+        common::program_folder = folder.path().string();
+        settings::set_store(&store);
+        process::set_launcher(&launcher);
         main = std::make_unique<forms::Form>("mainkr", forms::FormKind::MdiMain);
         prepare_key_main_window(*main);
     }
@@ -36,6 +51,8 @@ protected:
         main.reset();
         forms::app().reset();
         pdf::reset_driver();
+        settings::set_store(nullptr);
+        process::set_launcher(nullptr);
     }
     forms::MenuItem& item(const std::string& name) { return main->menu().item(name); }
     // A changed Part 1 screen whose closing question the user answers.
@@ -52,6 +69,10 @@ protected:
         part_changed[KeyWindow::Key_financial] = true;
     }
 
+    test::TempDir folder;
+    test::TempDir settings_folder;
+    settings::IniStore store{settings_folder.path()};
+    process::RecordingLauncher launcher;
     dialogs::ScriptedUser user;
     std::unique_ptr<forms::Form> main;
     std::unique_ptr<forms::Form> screen;
@@ -130,6 +151,188 @@ TEST_F(KeyMainWindow, CloseBoxWithAScreenKeptOpenKeepsTheWindow) {
     user.answer_when("Key Ratio Financial Data?", dialogs::Answer::Yes);
     EXPECT_TRUE(main->user_close());
     EXPECT_FALSE(pdf::driver_state().connected);
+}
+
+TEST_F(KeyMainWindow, ExitCancelledInPart6KeepsTheProgramTheDriverAndTheFocus) {
+    folder.write("keydata/keygrwth.dat", " 1 \r\n 2 \r\n");
+    install_key_screen_module(key_growth_module());
+    main->show();
+    ASSERT_TRUE(main->menu().user_choose({"Enter Data", "Part 6 Asset Growth Goal & Notes for Report"}));
+    forms::Form& part6 = key_growth_form();
+    ASSERT_TRUE(part6.get<forms::EditDouble>("G_rate", 1).user_enter("3"));
+    part6.get<forms::TextBox>("Text2").set_focus();
+    user.answer_when(key_growth_question, dialogs::Answer::Cancel);
+    ASSERT_TRUE(main->menu().user_choose({"File", "Exit"}));
+    EXPECT_FALSE(forms::app().ended());
+    EXPECT_TRUE(pdf::driver_state().connected);
+    EXPECT_TRUE(part6.loaded());
+    EXPECT_EQ(part6.active_control(), &part6.get<forms::EditDouble>("G_rate", 0));
+    EXPECT_EQ(folder.read("keydata/keygrwth.dat"), " 1 \r\n 2 \r\n");
+    destroy_key_growth();
+}
+
+// ---- Start-up --------------------------------------------------------------
+
+TEST_F(KeyMainWindow, IdentificationLinesFollowTheAmpersandRules) {
+    folder.write("ident.dat", "Smith & Jones CU   \r\n2\r\n3\r\n4\r\nPat &Doe  \r\n6\r\n 555-0100 \r\n");
+    main->show();
+    const auto& name = main->get<forms::Label>("Label1");
+    EXPECT_EQ(name.caption(), "Smith && Jones CU");
+    EXPECT_EQ(name.display_text(), "Smith & Jones CU");
+    const auto& contact = main->get<forms::Label>("Label2");
+    EXPECT_EQ(contact.caption(), "Pat &Doe");
+    EXPECT_EQ(contact.display_text(), "Pat Doe");
+    EXPECT_EQ(forms::access_key_of(contact.caption()), 'D');
+    EXPECT_EQ(main->get<forms::Label>("Label3").caption(), " 555-0100 ");
+    for (const char* label : {"Label1", "Label2", "Label3"}) {
+        EXPECT_EQ(main->get<forms::Label>(label).container(), &main->get<forms::PictureBox>("Picture1")) << label;
+        EXPECT_TRUE(main->get<forms::Label>(label).font().bold) << label;
+    }
+}
+
+TEST_F(KeyMainWindow, MissingIdentificationIsNamedAndTheStartGoesOn) {
+    std::filesystem::remove(folder.path() / "ident.dat");
+    user.answer_when("ident.dat", dialogs::Answer::OK);
+    main->show();
+    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_EQ(main->get<forms::Label>("Label1").caption(), "");
+    EXPECT_EQ(main->caption(), "CU/Tessaly Ver 10.2 -- Key Ratios");
+    ASSERT_NE(key_about_box(), nullptr);
+    EXPECT_TRUE(key_about_box()->visible());
+}
+
+TEST_F(KeyMainWindow, StartUpUpgradesTheKeyDataBeforeTheDriverAndTheSplash) {
+    folder.write("keydata/version.dat", "800\r\n");
+    folder.write("keydata/histalm.dat", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n");
+    main->show();
+    EXPECT_EQ(folder.read("keydata/version.dat"), "1027\r\n");
+    EXPECT_EQ(folder.read("keydata/histalm.dat"), "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n0 0 0 0  0 0 0 0  0 0 0 0  0 0 0 0\r\n");
+    EXPECT_TRUE(user.boxes().empty());
+    // Newer key data: the warning, and the program still starts.
+    main.reset();
+    forms::app().reset();
+    clear_key_commands();
+    folder.write("keydata/version.dat", "2000\r\n");
+    user.answer_when("The Key Ratios is not from a compatible version.", dialogs::Answer::OK);
+    main = std::make_unique<forms::Form>("mainkr", forms::FormKind::MdiMain);
+    prepare_key_main_window(*main);
+    main->show();
+    EXPECT_EQ(folder.read("keydata/version.dat"), "2000\r\n");
+    EXPECT_TRUE(pdf::driver_state().connected);
+    EXPECT_EQ(main->caption(), "CU/Tessaly Ver 10.2 -- Key Ratios");
+}
+
+TEST_F(KeyMainWindow, SplashClosesAfterFifteenSecondsButAboutStaysUntilClosed) {
+    main->show();
+    forms::Form* about = key_about_box();
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->visible());
+    EXPECT_EQ(about->caption(), "CU/Tessaly Ver 10.2 -- Key Ratios");
+    forms::app().advance(common::splash_interval_ms - 1);
+    EXPECT_TRUE(about->loaded());
+    forms::app().advance(1);
+    EXPECT_FALSE(about->loaded());
+
+    install_key_screen_module(key_about_module());
+    ASSERT_TRUE(item("HelpAbout").user_click());
+    EXPECT_TRUE(about->visible());
+    forms::app().advance(2 * common::splash_interval_ms);
+    EXPECT_TRUE(about->loaded());
+}
+
+// ---- Toolbar and Help ----------------------------------------------------------
+
+TEST_F(KeyMainWindow, HelpWithNoScreenOpenGivesTheGeneralContextOfKeyhelp) {
+    main->show();
+    ASSERT_TRUE(main->menu().user_choose({"Help", "Contents"}));
+    EXPECT_TRUE(main->get<forms::ThreeDButton>("help_icon").user_click());
+    ASSERT_EQ(help::stand_in().calls().size(), 2u);
+    for (const auto& call : help::stand_in().calls()) {
+        EXPECT_EQ(call.help_file, "keyhelp.chm");
+        EXPECT_EQ(call.context, 1);
+    }
+}
+
+TEST_F(KeyMainWindow, BalloonOfTheHoveredButtonAndEveryClickHidesIt) {
+    main->show();
+    auto& print = main->get<forms::ThreeDButton>("print_icon");
+    auto& balloon = main->get<forms::PictureBox>("pctHelpBalloon");
+    print.user_mouse_move(100, 100);
+    forms::app().advance(common::help_balloon_delay_ms);
+    EXPECT_TRUE(balloon.visible());
+    EXPECT_EQ(common::toolbar_tip_text, "Print Data");
+    // Print Data is not built yet: it says so, and the balloon has gone.
+    user.answer_when("This screen is not available yet.", dialogs::Answer::OK);
+    EXPECT_TRUE(print.user_click());
+    EXPECT_FALSE(balloon.visible());
+    ASSERT_EQ(user.boxes().size(), 1u);
+
+    auto& exit = main->get<forms::ThreeDButton>("exit_icon");
+    // Leaving the print button (it holds the mouse), then into Exit.
+    print.user_mouse_move(-10, -10);
+    exit.user_mouse_move(10, 10);
+    forms::app().advance(common::help_balloon_delay_ms);
+    EXPECT_EQ(common::toolbar_tip_text, "Exit Program");
+    EXPECT_TRUE(exit.user_click());
+    EXPECT_FALSE(balloon.visible());
+    EXPECT_TRUE(forms::app().ended());
+}
+
+// ---- Pre-defined Key Ratios Graphs -----------------------------------------------
+
+class KeyRatioWorkbook : public KeyMainWindow {
+protected:
+    void SetUp() override {
+        KeyMainWindow::SetUp();
+        main->show();
+    }
+    std::string setting() const {
+        return store.find("ZometApps", "OSTRINA10", "KeyRatioRpt").value_or("<none>");
+    }
+    std::string report_path() const { return (folder.path() / "keydata" / "keyratio.xrpt").string(); }
+};
+
+TEST_F(KeyRatioWorkbook, BeforeAnyRunSaysSoAndStillWritesTheSetting) {
+    user.answer_when("An analysis must be run before this function can be used.", dialogs::Answer::OK);
+    ASSERT_TRUE(item("DisplayKeyRatioReport").user_click());
+    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_EQ(user.boxes()[0].shown_title, "CU/Tessaly");
+    EXPECT_EQ(setting(), report_path());
+    EXPECT_TRUE(launcher.calls().empty());
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "keyratiorptt.xls"));
+}
+
+TEST_F(KeyRatioWorkbook, MissingWorkbookIsNamedAndNothingOpens) {
+    folder.write("keydata/keyratio.xrpt", "report\r\n");
+    user.answer_when("keyratiorpt.xls", dialogs::Answer::OK);
+    ASSERT_TRUE(item("DisplayKeyRatioReport").user_click());
+    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_EQ(setting(), report_path());
+    EXPECT_TRUE(launcher.calls().empty());
+}
+
+TEST_F(KeyRatioWorkbook, CopyIsReplacedAndOpenedByItsAbsolutePathWithoutAShell) {
+    folder.write("keydata/keyratio.xrpt", "report\r\n");
+    folder.write("keyratiorpt.xls", "new workbook");
+    folder.write("keyratiorptt.xls", "old copy");
+    ASSERT_TRUE(item("DisplayKeyRatioReport").user_click());
+    EXPECT_TRUE(user.boxes().empty());
+    EXPECT_EQ(folder.read("keyratiorptt.xls"), "new workbook");
+    EXPECT_EQ(folder.read("keyratiorpt.xls"), "new workbook");
+    ASSERT_EQ(launcher.calls().size(), 1u);
+    EXPECT_TRUE(launcher.calls()[0].document);
+    EXPECT_EQ(launcher.calls()[0].request.arguments,
+              std::vector<std::string>{(folder.path() / "keyratiorptt.xls").string()});
+}
+
+TEST_F(KeyRatioWorkbook, CopyThatCannotBeReplacedIsNamedAndNothingOpens) {
+    folder.write("keydata/keyratio.xrpt", "report\r\n");
+    folder.write("keyratiorpt.xls", "new workbook");
+    std::filesystem::create_directory(folder.path() / "keyratiorptt.xls");
+    user.answer_when("keyratiorptt.xls cannot be replaced", dialogs::Answer::OK);
+    ASSERT_TRUE(item("DisplayKeyRatioReport").user_click());
+    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_TRUE(launcher.calls().empty());
 }
 
 }  // namespace

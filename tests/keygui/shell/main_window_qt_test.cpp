@@ -1,0 +1,118 @@
+// Ostrina's main window drawn by Qt: the identification labels show an
+// institution's ampersand once and take the contact's as an access key, the
+// caption, and Help at the context of the screen the user brought to the
+// front (none, Date of Run, Part 6), through the real windows.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+#include <filesystem>
+#include <memory>
+
+#include "common/data_files.h"
+#include "keygui/core/program_state.h"
+#include "keygui/shell/date_of_run.h"
+#include "keygui/shell/growth_goals.h"
+#include "keygui/shell/main_window.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/forms/forms.h"
+#include "platform/help/help.h"
+#include "platform/pdf/pdf_driver.h"
+#include "platform/qt/app_qt.h"
+#include "platform/qt/forms_qt.h"
+#include "tests/support/qt_app.h"
+#include "tests/support/test_support.h"
+
+namespace tessaly::key {
+namespace {
+
+struct KeyMainWindowQt : ::testing::Test {
+    void SetUp() override {
+        test::ensure_qt_app();
+        qtui::install();
+        forms::screen().set_size(1280 * 15, 1024 * 15);
+        pdf::reset_driver();
+        help::stand_in().clear();
+        user.install();
+        user.on_unexpected([](const std::string& what) { ADD_FAILURE() << what; });
+        std::filesystem::create_directory(folder.path() / "keydata");
+        folder.write("keydata/version.dat", "1027\r\n");
+        folder.write("keydata/krdates.dat", " 9  30  5 \r\n 11  15  5 \r\n");
+        folder.write("keydata/keygrwth.dat", " 1 \r\n 2 \r\n");
+        folder.write("ident.dat", "Smith & Jones CU   \r\n2\r\n3\r\n4\r\nPat &Doe  \r\n6\r\n555-0100\r\n");
+        common::program_folder = folder.path().string();
+        install_key_screen_modules({key_growth_module(), key_dates_module(), key_about_module()});
+        main = std::make_unique<forms::Form>("mainkr", forms::FormKind::MdiMain);
+        prepare_key_main_window(*main);
+        main->show();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override {
+        destroy_key_dates();
+        destroy_key_growth();
+        main.reset();
+        forms::app().reset();
+        pdf::reset_driver();
+        QCoreApplication::processEvents();
+    }
+    QLabel* label(const char* name) { return qobject_cast<QLabel*>(qtui::widget_of(main->get<forms::Label>(name))); }
+    int help_now() {
+        help::stand_in().clear();
+        EXPECT_TRUE(main->menu().user_choose({"Help", "Contents"}));
+        EXPECT_EQ(help::stand_in().calls().size(), 1u);
+        if (help::stand_in().calls().empty()) return -1;
+        EXPECT_EQ(help::stand_in().calls()[0].help_file, "keyhelp.chm");
+        return help::stand_in().calls()[0].context;
+    }
+    // The screen's window as Qt has it in front.
+    bool in_front(forms::Form& form) {
+        QWidget* w = qtui::window_of(form);
+        QWidget* top = qtui::window_of(*main);
+        auto* area = top ? top->findChild<QMdiArea*>() : nullptr;
+        return w && area && area->activeSubWindow() && area->activeSubWindow()->isAncestorOf(w);
+    }
+
+    test::TempDir folder;
+    dialogs::ScriptedUser user;
+    std::unique_ptr<forms::Form> main;
+};
+
+TEST_F(KeyMainWindowQt, IdentificationLabelsAndCaption) {
+    QLabel* name = label("Label1");
+    QLabel* contact = label("Label2");
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(contact, nullptr);
+    EXPECT_EQ(name->text().toStdString(), "Smith & Jones CU");
+    EXPECT_EQ(contact->text().toStdString(), "Pat Doe");
+    EXPECT_EQ(label("Label3")->text().toStdString(), "555-0100");
+    EXPECT_EQ(qtui::window_of(*main)->windowTitle().toStdString(), "CU/Tessaly Ver 10.2 -- Key Ratios");
+}
+
+TEST_F(KeyMainWindowQt, HelpGoesByTheScreenInFront) {
+    // The splash is a child but its topic has no context of its own.
+    EXPECT_EQ(help_now(), 1);
+    ASSERT_TRUE(main->menu().user_choose({"File", "Date of Run"}));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(in_front(key_dates_form()));
+    EXPECT_EQ(help_now(), 11);
+    ASSERT_TRUE(main->menu().user_choose({"Enter Data", "Part 6 Asset Growth Goal & Notes for Report"}));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(in_front(key_growth_form()));
+    EXPECT_EQ(help_now(), 201);
+    // Back to Date of Run by its menu item: it comes to the front.
+    ASSERT_TRUE(main->menu().user_choose({"File", "Date of Run"}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(help_now(), 11);
+    key_dates_form().unload();
+    key_growth_form().unload();
+    if (forms::Form* about = key_about_box()) about->unload();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(help_now(), 1);
+}
+
+}  // namespace
+}  // namespace tessaly::key
