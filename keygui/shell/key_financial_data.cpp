@@ -1,10 +1,10 @@
 #include "keygui/shell/key_financial_data.h"
 
 #include <cmath>
-#include <cstdio>
 #include <stdexcept>
 
 #include "common/data_files.h"
+#include "keygui/shell/key_grid.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
 #include "platform/runtime/errors.h"
@@ -13,46 +13,46 @@
 namespace tessaly::key {
 
 namespace {
-using K = KeyFinancialRowKind;
+using KfKind = KeyFinancialRowKind;
 constexpr Single kf_open_least = -9999999.0F;
 
 const std::array<KeyFinancialRow, key_financial_rows> kf_rows{{
-    {1, 0, "\n            <<ASSETS>>", K::Title, 0},
-    {2, 1, "  Cash", K::Input, kf_open_least},
-    {3, 2, "a Loans", K::Input, 0},
-    {4, 2, "b   Less Allowance for Loan Loss", K::Input, 0},
-    {5, 2, "c   Net Loans", K::Computed, 0},
-    {6, 3, "  Investments", K::Input, 0},
-    {7, 4, "  Prop & Equip (Net)", K::Input, 0},
-    {8, 5, "  Other Assets", K::Input, kf_open_least},
-    {9, 6, "     TOTAL ASSETS", K::Total, 0},
-    {10, 0, "\n           <<LIABILITIES & NET WORTH>>", K::Title, 0},
-    {11, 7, "  Share Drafts", K::Input, 0},
-    {12, 8, "  Share Accounts", K::Input, 0},
-    {13, 9, "  Money Market Accounts", K::Input, 0},
-    {14, 10, " Certificates", K::Input, 0},
-    {15, 11, " Borrowed Funds", K::Input, 0},
-    {16, 12, " Other Liabilities", K::Input, kf_open_least},
-    {17, 13, " Net Worth", K::Input, kf_open_least},
-    {18, 14, "    TOTAL LIAB & NET WORTH", K::Total, 0},
-    {19, 0, "\nB.   INCOME DATA $000s         \n      (Last 12 Months)", K::Title, 0},
-    {20, 15, " Interest Income", K::Input, 0},
-    {21, 16, " Fee Income", K::Input, 0},
-    {22, 17, " Other Income", K::Input, kf_open_least},
-    {23, 18, "    Gross Income", K::Total, 0},
-    {24, 19, " Div & Interest Expense", K::Input, 0},
-    {25, 20, " Operating Expense", K::Input, 0},
-    {26, 21, " Loan Loss Provision", K::Input, kf_open_least},
-    {27, 22, "    Net Income", K::Total, 0},
-    {28, 0, "\nC.   OTHER HISTORICAL DATA", K::Title, 0},
-    {29, 23, " Delinquent Loans (> 2 mo)  ($000s)", K::Input, 0},
-    {30, 24, " HELOC Loans ($000s)", K::Input, 0},
-    {31, 25, " HELOC Commitments  ($000s)", K::Input, 0},
-    {32, 26, " Full-Time Equiv Emp(FTEs)", K::Input, 0},
-    {33, 27, " Members (Not Rounded)", K::Input, 0},
-    {34, 28, " Loan Chargeoffs Last 12 Mo ($000s)", K::Input, 0},
-    {35, 29, " Loan Recoveries Last 12 Mo ($000s)", K::Input, 0},
-    {36, 30, " Salaries & Bens Last 12 Mo ($000s)", K::Input, 0},
+    {1, 0, "\n            <<ASSETS>>", KfKind::Title, 0},
+    {2, 1, "  Cash", KfKind::Input, kf_open_least},
+    {3, 2, "a Loans", KfKind::Input, 0},
+    {4, 2, "b   Less Allowance for Loan Loss", KfKind::Input, 0},
+    {5, 2, "c   Net Loans", KfKind::Computed, 0},
+    {6, 3, "  Investments", KfKind::Input, 0},
+    {7, 4, "  Prop & Equip (Net)", KfKind::Input, 0},
+    {8, 5, "  Other Assets", KfKind::Input, kf_open_least},
+    {9, 6, "     TOTAL ASSETS", KfKind::Total, 0},
+    {10, 0, "\n           <<LIABILITIES & NET WORTH>>", KfKind::Title, 0},
+    {11, 7, "  Share Drafts", KfKind::Input, 0},
+    {12, 8, "  Share Accounts", KfKind::Input, 0},
+    {13, 9, "  Money Market Accounts", KfKind::Input, 0},
+    {14, 10, " Certificates", KfKind::Input, 0},
+    {15, 11, " Borrowed Funds", KfKind::Input, 0},
+    {16, 12, " Other Liabilities", KfKind::Input, kf_open_least},
+    {17, 13, " Net Worth", KfKind::Input, kf_open_least},
+    {18, 14, "    TOTAL LIAB & NET WORTH", KfKind::Total, 0},
+    {19, 0, "\nB.   INCOME DATA $000s         \n      (Last 12 Months)", KfKind::Title, 0},
+    {20, 15, " Interest Income", KfKind::Input, 0},
+    {21, 16, " Fee Income", KfKind::Input, 0},
+    {22, 17, " Other Income", KfKind::Input, kf_open_least},
+    {23, 18, "    Gross Income", KfKind::Total, 0},
+    {24, 19, " Div & Interest Expense", KfKind::Input, 0},
+    {25, 20, " Operating Expense", KfKind::Input, 0},
+    {26, 21, " Loan Loss Provision", KfKind::Input, kf_open_least},
+    {27, 22, "    Net Income", KfKind::Total, 0},
+    {28, 0, "\nC.   OTHER HISTORICAL DATA", KfKind::Title, 0},
+    {29, 23, " Delinquent Loans (> 2 mo)  ($000s)", KfKind::Input, 0},
+    {30, 24, " HELOC Loans ($000s)", KfKind::Input, 0},
+    {31, 25, " HELOC Commitments  ($000s)", KfKind::Input, 0},
+    {32, 26, " Full-Time Equiv Emp(FTEs)", KfKind::Input, 0},
+    {33, 27, " Members (Not Rounded)", KfKind::Input, 0},
+    {34, 28, " Loan Chargeoffs Last 12 Mo ($000s)", KfKind::Input, 0},
+    {35, 29, " Loan Recoveries Last 12 Mo ($000s)", KfKind::Input, 0},
+    {36, 30, " Salaries & Bens Last 12 Mo ($000s)", KfKind::Input, 0},
 }};
 
 // One number of a file that must hold numbers only.
@@ -99,7 +99,7 @@ const KeyFinancialRow& key_financial_row(int grid_row) {
 }
 
 std::string key_financial_label(const KeyFinancialRow& row) {
-    if (row.kind == K::Title) return row.label;
+    if (row.kind == KfKind::Title) return row.label;
     return std::to_string(row.line) + row.label;
 }
 
@@ -112,7 +112,7 @@ const std::vector<int>& keyfinc_rows() {
     static const std::vector<int> rows = [] {
         std::vector<int> out;
         for (const auto& r : kf_rows)
-            if (r.kind != K::Title) out.push_back(r.grid_row);
+            if (r.kind != KfKind::Title) out.push_back(r.grid_row);
         return out;
     }();
     return rows;
@@ -132,13 +132,8 @@ KeyFinancialData read_keyfinc_file(const std::string& file_name) {
 }
 
 std::string key_whole_text(double value) {
-    // "%.0f" rounds half to even and never switches to an exponent; a
-    // negative zero would print as "-0".
-    if (value == 0 || !std::isfinite(value)) return "0";
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.0f", value);
-    const std::string text(buffer);
-    return text == "-0" ? "0" : text;
+    // Rounded half to even first: a cell of this screen shows no decimals.
+    return key_value_text(std::isfinite(value) ? std::nearbyint(value) : 0);
 }
 
 std::int64_t key_whole(Single value) {

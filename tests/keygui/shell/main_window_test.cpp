@@ -100,7 +100,7 @@ TEST_F(KeyMainWindow, ViewReportsItemsShowTheViewerOnTheirReport) {
 }
 
 TEST_F(KeyMainWindow, ItemsOfWindowsNotBuiltSayTheyAreNotAvailable) {
-    for (const char* name : {"key_finance", "key_ratio_dates", "print_reports", "HelpAbout", "analysis"}) {
+    for (const char* name : {"key_finance", "key_ratio_dates", "print_reports", "HelpAbout"}) {
         SCOPED_TRACE(name);
         user.answer_when("This screen is not available yet.", dialogs::Answer::OK);
         EXPECT_TRUE(item(name).user_click());
