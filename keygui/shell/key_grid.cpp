@@ -46,9 +46,11 @@ int row_color(const KeyRow& row) {
 
 void with_pointer(forms::MousePointer p) { forms::screen().set_mouse_pointer(p); }
 
+// Never destroyed: the screens are held in statics of their own that may go
+// after this one at the program's end, and each one's destructor looks here.
 std::map<KeyWindow, KeyGrid*>& live_key_grids() {
-    static std::map<KeyWindow, KeyGrid*> grids;
-    return grids;
+    static auto* grids = new std::map<KeyWindow, KeyGrid*>;
+    return *grids;
 }
 
 }  // namespace key_grid_detail
