@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "common/data_files.h"
 #include "platform/dialogs/dialogs.h"
@@ -20,6 +21,15 @@ forms::Font picker_heading_font() {
     f.bold = true;
     f.underline = true;
     return f;
+}
+
+// The frame's columns and buttons take this much room: a member whose own
+// width is less is shown wide enough for them, not with its buttons over
+// the folder list.
+constexpr int picker_columns_width = 5200 + 4400 + 300 + 1700;
+
+int picker_width(const PickerMember& member) {
+    return member.scenarios ? std::max(member.width, picker_columns_width) : member.width;
 }
 
 bool equal_names(const std::string& a, const std::string& b, bool blind_to_case) {
@@ -40,7 +50,7 @@ FolderPicker::FolderPicker(const PickerMember& member, PickerAction action, Pick
     // buttons at the right edge.
     const int folder_left = member.scenarios ? 5200 : 240;
     const int folder_width = 4400;
-    const int buttons_left = member.width - 1700;
+    const int buttons_left = picker_width(member) - 1700;
     if (member.scenarios) {
         auto& heading = f.add<forms::Label>("Label2");
         heading.set_caption(member.scenario_heading);
@@ -124,7 +134,8 @@ forms::DirListBox& FolderPicker::folder_list() { return form_->get<forms::DirLis
 
 void FolderPicker::load() {
     forms::Form& f = *form_;
-    f.move((forms::screen().width() - member_.width) / 2, member_.top, member_.width, member_.height);
+    const int width = picker_width(member_);
+    f.move((forms::screen().width() - width) / 2, member_.top, width, member_.height);
     refresh_removable_drive();
     try {
         forms::open_folder_lists(folder_list(), drive_list(), program_folder);
@@ -194,10 +205,58 @@ std::string picker_path(const std::string& typed) {
     return path;
 }
 
+namespace {
+
+// The path as the file layer would reach it: each step looked up without
+// regard to case, then links and ".." resolved.
+std::filesystem::path picker_on_disk(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::string located = "/";
+    for (const auto& step : fs::path(path).lexically_normal()) {
+        const std::string s = step.string();
+        if (s.empty() || s == "/" || s == ".") continue;
+        located = s == ".." ? fs::path(located).parent_path().string() : rt::resolve(located, s);
+    }
+    std::error_code ec;
+    fs::path p = fs::weakly_canonical(fs::path(located), ec);
+    return ec ? fs::path(located).lexically_normal() : p;
+}
+
+}  // namespace
+
+bool same_folder_on_disk(const std::string& a, const std::string& b) {
+    return picker_on_disk(a) == picker_on_disk(b);
+}
+
+bool in_folder_on_disk(const std::string& path, const std::string& folder) {
+    const std::filesystem::path p_full = picker_on_disk(path);
+    const std::filesystem::path f_full = picker_on_disk(folder);
+    auto p = p_full.begin();
+    for (auto f = f_full.begin(); f != f_full.end(); ++f, ++p) {
+        if (f->empty()) continue;  // a trailing separator
+        if (p == p_full.end() || *p != *f) return false;
+    }
+    return true;
+}
+
 int folder_entry_error(const std::string& path) {
     if (path.empty() || !rt::exists_entry(path)) return rt::err::path_not_found;
     if (!rt::exists_dir(path) || ::access(path.c_str(), X_OK) != 0) return rt::err::path_file_access;
     return 0;
+}
+
+std::string backup_folder_refusal(const std::string& path) {
+    if (path.empty()) return "The backup directory names no folder of this computer.";
+    if (same_folder_on_disk(path, program_folder))
+        return "The backup directory " + path + " is the program's own directory. Choose another directory.";
+    for (int i = 0; i <= last_scenario_index; ++i) {
+        const std::string& name = scenario_folders[static_cast<size_t>(i)];
+        if (name.empty() || !subfolder_refusal(name).empty()) continue;
+        if (in_folder_on_disk(path, program_subfolder(name)))
+            return "The backup directory " + path + " lies in the folder of scenario '" +
+                   scenario_names[static_cast<size_t>(i)] + "'. Choose another directory.";
+    }
+    return {};
 }
 
 std::optional<BackupFolder> make_backup_folder(const std::string& typed, const BackupFolderTexts& texts,

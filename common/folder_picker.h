@@ -100,6 +100,19 @@ std::string picker_path(const std::string& typed);
 // file, no search permission), path not found (76) when it is not there.
 int folder_entry_error(const std::string& path);
 
+// True when the two paths name one folder as they resolve on disk (each step
+// looked up without regard to case, then links and ".." steps resolved), so
+// a relative name, ".." or a link cannot slip past a refusal.
+bool same_folder_on_disk(const std::string& a, const std::string& b);
+// True when `path` is `folder` or lies in it, as they resolve on disk.
+bool in_folder_on_disk(const std::string& path, const std::string& folder);
+
+// "" when `path` (a full path) may take a backup; otherwise why not. A
+// backup may not go into the program folder, nor into any scenario's folder
+// (of the scenario list in data_files.h) or below it: it would overwrite that
+// scenario's files. Paths are compared as they resolve on disk.
+std::string backup_folder_refusal(const std::string& path);
+
 // Creating the backup folder: each backup screen asks its own questions.
 struct BackupFolderTexts {
     std::string created;   // asked when the folder was made

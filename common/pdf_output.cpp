@@ -49,14 +49,14 @@ std::string no_pdf_printer_message() {
 PdfPrintOutcome print_to_pdf_printer(pdf::Handle handle, const std::string& path,
                                      const std::function<void(print::Orientation previous)>& print,
                                      print::PrinterChoice& previous,
-                                     const std::function<void()>& before_enable) {
+                                     const std::function<void()>& before_enable, bool enable_printer) {
     pdf::SetDefaultFileName(handle, path);
     pdf::SetFileNameOptions(handle, 3);
     print::Printers& system = print::printers();
     previous = system.remember();
     system.set_current(pdf::kPrinterName, print::Match::IgnoreCase);
     if (before_enable) before_enable();
-    pdf::EnablePrinter(handle);
+    if (enable_printer) pdf::EnablePrinter(handle);
     PdfPrintOutcome outcome;
     try {
         print(previous.orientation);
@@ -84,12 +84,12 @@ void apply_pdf_start_settings(pdf::Handle handle) {
     pdf::SetDefaultConfig(handle);
 }
 
-void restart_pdf_driver(pdf::Handle& handle) {
+void restart_pdf_driver(pdf::Handle& handle, void (*start_settings)(pdf::Handle)) {
     pdf::DriverEnd(handle);
     // A connection without the start-up settings would write the next PDF
     // at another resolution and without its fonts.
     handle = pdf::DriverInit(pdf::kPrinterName);
-    apply_pdf_start_settings(handle);
+    start_settings(handle);
     forms::screen().set_mouse_pointer(forms::MousePointer::Default);
 }
 

@@ -49,11 +49,12 @@ struct PdfPrintOutcome {
 // current printer. A RuntimeError from
 // `print` is caught and given back; a job left open by it is discarded. The
 // previous printer is NOT made current here: the callers do it after their
-// own steps (restore_printer).
+// own steps (restore_printer). Without `enable_printer` no EnablePrinter is
+// called (the key-ratio program's road).
 PdfPrintOutcome print_to_pdf_printer(pdf::Handle handle, const std::string& path,
                                      const std::function<void(print::Orientation previous)>& print,
                                      print::PrinterChoice& previous,
-                                     const std::function<void()>& before_enable = {});
+                                     const std::function<void()>& before_enable = {}, bool enable_printer = true);
 // Makes the remembered printer current again; with its orientation when
 // `with_orientation`.
 void restore_printer(const print::PrinterChoice& previous, bool with_orientation);
@@ -61,8 +62,9 @@ void restore_printer(const print::PrinterChoice& previous, bool with_orientation
 // configuration, fonts embedded.
 void apply_pdf_start_settings(pdf::Handle handle);
 // After a failed print: DriverEnd, a new connection with DriverInit into
-// `handle` with the start-up settings, and the default mouse pointer.
-void restart_pdf_driver(pdf::Handle& handle);
+// `handle` with the program's start-up settings, and the default mouse
+// pointer.
+void restart_pdf_driver(pdf::Handle& handle, void (*start_settings)(pdf::Handle) = apply_pdf_start_settings);
 
 // The file-name dialog ("Select PDF File Name" and its kin). Its OK handler
 // belongs to the owner; `chosen_target` carries out the name check, the path

@@ -16,17 +16,7 @@ namespace {
 // Round half to even, as the runtime rounds a number it stores in a whole variable.
 long round_even(double value) { return static_cast<long>(std::nearbyint(value)); }
 
-struct PageLayout {
-    const char* letters;
-    print::Orientation orientation;
-    int paper_width;
-    int paper_height;
-    int top_bottom_margin;
-    double centring_width;
-    const char* record;
-};
-
-constexpr std::array<PageLayout, 4> kPageLayouts{{
+constexpr std::array<RtfPageLayout, 4> kPageLayouts{{
     {"AaOPXYyw", print::Orientation::Portrait, 12240, 15840, 500, 8.5,
      "\\deftab1134\\paperw12240\\paperh15840\\margl200\\margt500\\margr200\\margb500\\pard\\plain\\f1\\fs20 "},
     {"Gg", print::Orientation::Portrait, 12240, 15840, 200, 8.5,
@@ -37,18 +27,7 @@ constexpr std::array<PageLayout, 4> kPageLayouts{{
      "\\deftab1134\\paperw15840\\paperh12240\\margl630\\margt360\\margr630\\margb360\\pard\\plain\\f1\\fs20 "},
 }};
 
-const PageLayout* page_layout_of(char letter) {
-    for (const PageLayout& l : kPageLayouts)
-        if (std::string_view(l.letters).find(letter) != std::string_view::npos) return &l;
-    return nullptr;
-}
-
-struct PitchRow {
-    const char* letters;
-    std::array<int, 3> cpi;
-};
-
-constexpr std::array<PitchRow, 16> kPitches{{
+constexpr std::array<RtfPitchRow, 16> kPitches{{
     {"A", {18, 15, 12}}, {"a", {22, 20, 18}}, {"E", {22, 18, 15}}, {"K", {20, 17, 15}},
     {"G", {17, 15, 12}}, {"g", {15, 12, 9}},  {"J", {17, 14, 12}}, {"j", {18, 14, 12}},
     {"O", {17, 15, 12}}, {"P", {17, 15, 12}}, {"Q", {16, 14, 12}}, {"V", {22, 17, 15}},
@@ -80,6 +59,17 @@ void append_escaped(std::string& out, char ch) {
 }
 
 }  // namespace
+
+const RtfTables& workbench_rtf_tables() {
+    static const RtfTables tables{kPageLayouts, kPitches, "AaGgJKQVWwXYyZ", -1};
+    return tables;
+}
+
+const RtfPageLayout* ReportRtfConverter::page_layout_of(char letter) const {
+    for (const RtfPageLayout& l : tables_.layouts)
+        if (std::string_view(l.letters).find(letter) != std::string_view::npos) return &l;
+    return nullptr;
+}
 
 std::string_view ReportLines::read_line() {
     if (file_->eof()) return {};
@@ -224,7 +214,7 @@ ReportRtfConverter::SplitView ReportRtfConverter::split_view(std::string_view li
     if (at + 1 >= line.size()) return s;  // a backslash at the end: empty code
     s.code = line.substr(at + 1, 1);
     std::size_t rest = at + 2;
-    if (IsReportType(s.code)) {
+    if (std::string_view(tables_.counted_letters).find(s.code[0]) != std::string_view::npos) {
         const std::string_view digits = line.substr(rest, 3);
         if (std::optional<int> n = read_layout_count(digits)) count = static_cast<float>(*n);
         rest += digits.size();
@@ -281,10 +271,10 @@ void ReportRtfConverter::rtf_apply_code(std::string_view code, std::string_view 
 }
 
 void ReportRtfConverter::apply_layout(char letter) {
-    const PageLayout& l = *page_layout_of(letter);
+    const RtfPageLayout& l = *page_layout_of(letter);
     layout_letter = std::string(1, letter);
     rtf_choose_pitch(1);
-    line_inches = column_count / chars_per_inch;
+    line_inches = l.fixed_line_inches > 0 ? l.fixed_line_inches : column_count / chars_per_inch;
 
     page_.set_page_height(l.paper_height);
     page_.set_page_width(l.paper_width);
@@ -377,7 +367,7 @@ void ReportRtfConverter::dash_line() {
 
 void ReportRtfConverter::rtf_choose_pitch(int step) {
     if (layout_letter.size() != 1 || step < 1 || step > 3) return;
-    for (const PitchRow& row : kPitches) {
+    for (const RtfPitchRow& row : tables_.pitches) {
         if (std::string_view(row.letters).find(layout_letter[0]) == std::string_view::npos) continue;
         switch (row.cpi[static_cast<std::size_t>(step - 1)]) {
             case 6: set_font_6cpi(); break;
@@ -400,7 +390,7 @@ void ReportRtfConverter::rtf_choose_pitch(int step) {
 void ReportRtfConverter::rtf_set_pitch(float cpi, const std::string& size_text) {
     chars_per_inch = cpi;
     chars_per_line = static_cast<int>(round_even(static_cast<float>(line_inches * cpi)));
-    font_size_text = std::to_string(static_cast<long>(rt::val(size_text)) - 1);
+    font_size_text = std::to_string(static_cast<long>(rt::val(size_text)) + tables_.size_change);
 }
 
 void ReportRtfConverter::set_font_6cpi() { rtf_set_pitch(6, "38"); }

@@ -14,9 +14,11 @@
 // column count beyond 999 is refused (report_markup.h), so no code can make a
 // fill or a dash line unbounded. Each line is converted in one pass, however
 // many codes it holds.
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -53,11 +55,48 @@ struct SplitLine {
     std::string rest;  // after the code (and after a layout letter's count)
 };
 
+// The tables a program's viewer reads its layout and pitch codes by. The
+// workbench's and the key-ratio program's differ on purpose (a letter's page,
+// its pitches, whether a count follows it, the RTF size of a pitch).
+struct RtfPageLayout {
+    const char* letters;  // the layout letters that set this page
+    print::Orientation orientation;
+    int paper_width;
+    int paper_height;
+    int top_bottom_margin;
+    // The width the line is centred on, in inches.
+    double centring_width;
+    // The page text written into temp.rtf.
+    const char* record;
+    // The line's width in inches when the layout fixes it; 0: the column
+    // count at pitch 1.
+    float fixed_line_inches = 0;
+};
+
+struct RtfPitchRow {
+    const char* letters;
+    std::array<int, 3> cpi;  // characters per inch of pitches 1, 2 and 3
+};
+
+struct RtfTables {
+    std::span<const RtfPageLayout> layouts;
+    std::span<const RtfPitchRow> pitches;
+    // The layout letters followed by a three-character column count.
+    const char* counted_letters;
+    // Added to the size text of a pitch to give the RTF font size.
+    int size_change;
+};
+
+// The workbench's tables: a count after fourteen letters, sizes one below
+// the size texts.
+const RtfTables& workbench_rtf_tables();
+
 class ReportRtfConverter {
 public:
     // The page settings of `page` (the viewer's text control) follow the
-    // report's layout codes.
-    explicit ReportRtfConverter(richtext::TextControl& page) : page_(page) {}
+    // report's layout codes, read by `tables`.
+    explicit ReportRtfConverter(richtext::TextControl& page, const RtfTables& tables = workbench_rtf_tables())
+        : page_(page), tables_(tables) {}
     virtual ~ReportRtfConverter() = default;
 
     // ---- Fed by the viewer ------------------------------------------------
@@ -97,8 +136,9 @@ public:
     virtual void rtf_convert_lines(ReportLines& report);
     void rtf_end(ReportLines& report);
 
-    // Splits at the first backslash; a layout letter's count is read into
-    // column_count (which keeps its value when the count is absent).
+    // Splits at the first backslash; a layout letter's count (of the letters
+    // the tables give one) is read into column_count, which keeps its value
+    // when the count is absent.
     SplitLine rtf_split_line(std::string_view line, float& column_count) const;
     // The fourteen layout letters that carry a column count.
     static bool IsReportType(std::string_view code);
@@ -131,6 +171,7 @@ protected:
         std::string_view text, code, rest;
     };
     SplitView split_view(std::string_view line, float& column_count) const;
+    const RtfPageLayout* page_layout_of(char letter) const;
     void apply_layout(char letter);
     void centre_fill(std::string_view rest);
     void right_fill(std::string_view rest);
@@ -138,6 +179,7 @@ protected:
     void reset_state();
 
     richtext::TextControl& page_;
+    const RtfTables& tables_;
     std::optional<rt::TextWriter> out_;
     // The line being converted is the report's last.
     bool last_line_ = false;

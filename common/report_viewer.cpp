@@ -57,7 +57,8 @@ TextControl::TextControl(ReportViewerContext context)
       TXTextControl1(add<richtext::TextControlBox>("TXTextControl1")),
       TXStatusBar1(add<forms::PictureBox>("TXStatusBar1")),
       context_(std::move(context)),
-      converter_(TXTextControl1.control()) {
+      converter_(context_.make_converter ? context_.make_converter(TXTextControl1.control())
+                                         : std::make_unique<ReportRtfConverter>(TXTextControl1.control())) {
     set_caption("Report Editor");
     set_link_topic("TextControl");
     TXButtonBar1.set_height(kButtonBarHeight);
@@ -132,19 +133,19 @@ void TextControl::form_load() {
     tc.set_document(richtext::Document{});
     zoom_to(100);
 
-    converter_.rtf_file_name = "temp.rtf";
-    converter_.report_file_name = context_.report_file_name ? context_.report_file_name() : std::string();
-    converter_.read_printer_font = context_.read_printer_font;
-    const std::string& name = converter_.report_file_name;
+    converter_->rtf_file_name = "temp.rtf";
+    converter_->report_file_name = context_.report_file_name ? context_.report_file_name() : std::string();
+    converter_->read_printer_font = context_.read_printer_font;
+    const std::string& name = converter_->report_file_name;
     {
         Hourglass hourglass;
         try {
-            converter_.rtf_convert_report();
+            converter_->rtf_convert_report();
             // The file brings its own page record; the page the report's
             // layout codes set is the one that counts.
             const richtext::PageGeometry page = tc.page();
-            richtext::Document doc = richtext::parse_rtf_file(rt::join(program_folder, converter_.rtf_file_name));
-            if (converter_.page_set()) {
+            richtext::Document doc = richtext::parse_rtf_file(rt::join(program_folder, converter_->rtf_file_name));
+            if (converter_->page_set()) {
                 // The file's landscape flag stays.
                 doc.page.paper_width = page.paper_width;
                 doc.page.paper_height = page.paper_height;
@@ -156,7 +157,7 @@ void TextControl::form_load() {
             // The zoom first, then the document with its page in one change:
             // each change of a shown control rebuilds the whole view, so a
             // long report is built into it once rather than three times.
-            zoom_to(opens_at_150_percent(name) ? 150 : 125);
+            zoom_to(context_.opening_zoom ? context_.opening_zoom(name) : opens_at_150_percent(name) ? 150 : 125);
             tc.set_document(std::move(doc));
         } catch (const rt::RuntimeError& e) {
             if (e.number() == 53)

@@ -10,6 +10,7 @@
 // through a ReportViewerContext.
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,12 @@ struct ReportViewerContext {
     std::function<std::optional<std::string>()> select_printer;
     // Shows view_to_PDF (not modal).
     std::function<void()> show_view_to_pdf;
+    // The program's converter over the viewer's text control. Unset, the
+    // workbench's (ReportRtfConverter with its tables).
+    std::function<std::unique_ptr<ReportRtfConverter>(richtext::TextControl& page)> make_converter;
+    // The zoom a loaded report opens at. Unset, the workbench's rule
+    // (opens_at_150_percent, else 125).
+    std::function<int(const std::string& report_file_name)> opening_zoom;
 };
 
 // The viewer's page loop, shared by its Print, the PDF dialog and the main
@@ -53,12 +60,12 @@ public:
     forms::PictureBox& TXStatusBar1;
 
     // The conversion state of the report being shown.
-    ReportRtfConverter& converter() { return converter_; }
-    std::string& rtf_file_name() { return converter_.rtf_file_name; }
+    ReportRtfConverter& converter() { return *converter_; }
+    std::string& rtf_file_name() { return converter_->rtf_file_name; }
 
     // Public members the other windows call.
     static bool IsReportType(std::string_view code) { return ReportRtfConverter::IsReportType(code); }
-    void set_font_18cpi() { converter_.set_font_18cpi(); }
+    void set_font_18cpi() { converter_->set_font_18cpi(); }
 
     // Menu actions (the menu items call these).
     void zoom_to(int percent);
@@ -74,7 +81,7 @@ private:
     void build_menus();
 
     ReportViewerContext context_;
-    ReportRtfConverter converter_;
+    std::unique_ptr<ReportRtfConverter> converter_;
     std::string fallback_printer_name_;
     bool fallback_cancelled_ = true;
 };

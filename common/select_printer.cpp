@@ -110,6 +110,10 @@ bool printer_to_choose() {
 
 void show_select_printer(std::string& selected_printer_name, bool& printer_select_cancelled, const char* way_out) {
     SelectPrinter dialog(selected_printer_name, printer_select_cancelled);
+    show_select_printer(dialog, printer_select_cancelled, way_out);
+}
+
+void show_select_printer(SelectPrinter& dialog, bool& printer_select_cancelled, const char* way_out) {
     dialog.load();
     // An empty list leaves only Cancel: say why and cancel the print at once.
     if (dialog.List1.list_count() == 0) {

@@ -49,6 +49,9 @@ extern const char* const no_printer_message;
 extern const char* const print_to_pdf_way_out;
 void show_select_printer(std::string& selected_printer_name, bool& printer_select_cancelled,
                          const char* way_out = nullptr);
+// The same for a program's own dialog (its own printer list); its answer in
+// the variables the dialog was made with.
+void show_select_printer(SelectPrinter& dialog, bool& printer_select_cancelled, const char* way_out = nullptr);
 // The system has a printer the dialog would list.
 bool printer_to_choose();
 

@@ -115,9 +115,7 @@ void Typesetter::init_velbris(print::Printer& printer) {
     printer.set_font_name(typeset_font_name);
     if (typeset_font_name == "Courier New") printer.set_font_bold(true);
 
-    printer.set_print_quality(-4);
-    printer.set_print_quality(-1);
-    printer.set_print_quality(-2);
+    for (int quality : print_qualities()) printer.set_print_quality(quality);
 
     typeset_line_inches = 8;
     typeset_layout.clear();
@@ -128,7 +126,7 @@ void Typesetter::init_velbris(print::Printer& printer) {
     default_layout_set_ = false;
     line_scan_ = nullptr;
 
-    typeset_page_numbering = page_numbering_setting(program_folder);
+    typeset_page_numbering = numbers_pages() && page_numbering_setting(program_folder);
     typeset_shading = print_shading_setting(program_folder);
 
     if (typeset_file_name.empty()) throw rt::RuntimeError(rt::err::bad_file_name, "no report file named");
@@ -151,7 +149,7 @@ void Typesetter::perf_velbris() {
             LineScanScope scope(line_scan_, scan);
             std::string_view rest = line;
             while (!rest.empty()) {
-                LayoutToken t = split_layout_token(rest);
+                LayoutToken t = split_token(rest);
                 if (!t.text.empty()) {
                     ensure_layout();
                     print_text_at_cursor(t.text);
@@ -162,16 +160,29 @@ void Typesetter::perf_velbris() {
                 rest = t.rest;
             }
         }
-        // An empty line advances (or not) the way the line before it did, so
-        // the blank lines that reserve a shaded block stay over it.
-        if (typeset_new_page) {
-            typeset_new_page = false;
-            typeset_y = static_cast<float>(typeset_top_margin);
-        } else if (!ended_with_block_end) {
-            typeset_y += typeset_line_height;
-        }
-        typeset_x = static_cast<float>(typeset_left_margin);
+        end_line(ended_with_block_end);
     }
+}
+
+void Typesetter::end_line(bool ended_with_block_end) {
+    // An empty line advances (or not) the way the line before it did, so
+    // the blank lines that reserve a shaded block stay over it.
+    if (typeset_new_page) {
+        typeset_new_page = false;
+        typeset_y = static_cast<float>(typeset_top_margin);
+    } else if (!ended_with_block_end) {
+        typeset_y += typeset_line_height;
+    }
+    typeset_x = static_cast<float>(typeset_left_margin);
+}
+
+std::span<const int> Typesetter::print_qualities() const {
+    static constexpr int qualities[] = {-4, -1, -2};
+    return qualities;
+}
+
+std::optional<float> Typesetter::pitch_cpi(int pitch) const {
+    return chars_per_inch(typeset_layout, pitch, report_font_name, printing_to_pdf);
 }
 
 void Typesetter::typeset_end() {
@@ -321,7 +332,7 @@ void Typesetter::set_pitch(int pitch) {
         typeset_first_pitch = false;
     }
     typeset_pitch = pitch;
-    std::optional<float> cpi = chars_per_inch(typeset_layout, pitch, report_font_name, printing_to_pdf);
+    std::optional<float> cpi = pitch_cpi(pitch);
     if (!cpi) return;
     fit_font_to_pitch(*cpi);
 }
@@ -358,7 +369,7 @@ void Typesetter::set_page(bool portrait) {
     out().set_orientation(portrait ? print::Orientation::Portrait : print::Orientation::Landscape);
     set_pitch(1);
     typeset_line_inches = static_cast<float>(typeset_columns) * typeset_char_width / 1440.0f;
-    const float page_inches = portrait ? 8.0f : 10.8f;
+    const float page_inches = centring_inches(portrait);
     typeset_left_margin = round_whole((page_inches - typeset_line_inches) * 1440.0f / 2.0f);
     typeset_top_margin = portrait ? 500 : 360;
     typeset_y = static_cast<float>(typeset_top_margin);
@@ -374,7 +385,7 @@ void Typesetter::ensure_layout() {
     fit_font_to_pitch(kDefaultLayoutCpi);
     typeset_columns = kDefaultLayoutColumns;
     typeset_line_inches = static_cast<float>(typeset_columns) * typeset_char_width / 1440.0f;
-    typeset_left_margin = round_whole((8.0f - typeset_line_inches) * 1440.0f / 2.0f);
+    typeset_left_margin = round_whole((centring_inches(true) - typeset_line_inches) * 1440.0f / 2.0f);
     typeset_top_margin = 500;
     typeset_x = static_cast<float>(typeset_left_margin);
     typeset_y = static_cast<float>(typeset_top_margin);
@@ -402,7 +413,8 @@ void Typesetter::draw_shaded_block() {
     p.set_draw_width(2);
     p.set_draw_mode(print::draw_mode::mask_pen);
     p.set_draw_style(0);
-    p.line(typeset_box.left - 2 * m, typeset_box.top - 2, typeset_box.right + 2 * m, typeset_box.bottom + 1,
+    p.line(typeset_box.left - 2 * m, typeset_box.top - shade_top_offset(), typeset_box.right + 2 * m,
+           typeset_box.bottom + 1,
            print::kBlack, print::LineKind::Box);
     set_pitch(typeset_pitch);
 }

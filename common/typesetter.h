@@ -11,8 +11,12 @@
 //
 // Both programs carry this module. The program feeds it what its own state
 // holds (the report font read from fontname.ctl, whether a packet goes to the
-// PDF printer, where the control files live) before each job.
+// PDF printer, where the control files live) before each job. The key-ratio
+// program's typesetter is a variant of this one: it overrides the hooks
+// below (its split, pitch table, codes, page centring, numbering and line
+// advance) and keeps the rest.
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -56,6 +60,8 @@ inline constexpr print::Color kShadeColor = 14737632;  // red, green and blue 22
 
 class Typesetter {
 public:
+    virtual ~Typesetter() = default;
+
     // ---- Fed by the program before each job --------------------------------
     // Folder of pageno.ctl and shading.ctl, and of a relative report file name.
     std::string program_folder;
@@ -109,7 +115,7 @@ public:
 
     // ---- Single steps, callable on their own ----------------------------
     // A layout letter without a count (refused) keeps typeset_columns.
-    void do_layout_code(std::string_view code, std::string_view rest, std::optional<int> columns);
+    virtual void do_layout_code(std::string_view code, std::string_view rest, std::optional<int> columns);
     void print_text_at_cursor(std::string_view text);
     void set_pitch(int pitch);
     void fit_font_to_pitch(float cpi);
@@ -123,12 +129,33 @@ public:
     // Binds a printer without starting a job (tests of single codes).
     void attach(print::Printer& printer) { printer_ = &printer; }
 
-private:
+protected:
+    // ---- The program's variant ------------------------------------------
+    // How a line splits at its first code.
+    virtual LayoutToken split_token(std::string_view line) const { return split_layout_token(line); }
+    // Characters per inch of typeset_layout at the pitch; none: the font
+    // stays as it is.
+    virtual std::optional<float> pitch_cpi(int pitch) const;
+    // The width in inches a portrait or landscape line is centred on.
+    virtual float centring_inches(bool portrait) const { return portrait ? 8.0f : 10.8f; }
+    // pageno.ctl may turn page numbers on.
+    virtual bool numbers_pages() const { return true; }
+    // The print qualities set in turn at the start of a job; the last one
+    // stays in force.
+    virtual std::span<const int> print_qualities() const;
+    // How far above the recorded top a shaded box starts, in twips.
+    virtual float shade_top_offset() const { return 2; }
+    // Moves to the next line once a line is printed; `ended_with_block_end`:
+    // the line ended with the end of a shaded block.
+    virtual void end_line(bool ended_with_block_end);
+
     void set_page(bool portrait);
+    print::Printer& out();
+
+private:
     // Sets up the default layout's page when text or a code that places
     // something comes before the job's first layout code.
     void ensure_layout();
-    print::Printer& out();
 
     print::Printer* printer_ = nullptr;
     // Read a line at a time: a report of thousands of pages is never held whole.

@@ -41,6 +41,22 @@ public:
         }
         convert(name, conversion);
     }
+
+    // A file a restore kept in the current layout is already what the steps
+    // would make of it.
+    void convert(const std::string& name, Conversion conversion) {
+        if (kept_current(name)) return;
+        common::StepFiles::convert(name, conversion);
+    }
+
+private:
+    bool kept_current(const std::string& name) const {
+        if (!has(kept_current_name)) return false;
+        rt::TextReader in = rt::TextReader::from_bytes(current(kept_current_name), kept_current_name);
+        while (!in.eof())
+            if (rt::same_name(in.line_input(), name)) return true;
+        return false;
+    }
 };
 
 // The step running now, so that prepay_mode_average sees the prepay.dat the
@@ -550,6 +566,10 @@ UpgradeResult update_scenario_data() {
         Integer version = scenario_version();
         const bool reset_due = version < first_version_of_current_holdings && upgrade_accepts(version);
         run_steps_as_one_unit(running, version, whole, reset_due);
+        if (version == current_data_version) {
+            const std::string kept = rt::resolve(current_scenario_folder(), kept_current_name);
+            if (rt::exists_file(kept)) on_file(kept_current_name, [&] { rt::remove_file(kept); });
+        }
 
         append_run_log("Checkpoint U.5 => 1026 to 1027");
         if (resets_pending()) {

@@ -46,6 +46,10 @@ inline constexpr Integer current_data_version = 1027;
 // calls for are done.
 using common::step_journal_name;
 inline constexpr const char* resets_pending_name = "resets.pnd";
+// Left by a restore of older data: the names of the files it kept as the
+// target had them, in the current layout (one a line), which the steps must
+// not convert again. The upgrade that reaches the current version removes it.
+inline constexpr const char* kept_current_name = "keptcur.lst";
 
 // What became of an upgrade. On failure `file` is the bare name of the file
 // that stopped it and `message` the text to show the user (several lines,

@@ -100,6 +100,8 @@ const std::vector<WindowInfo>& flagless_windows() {
         {"RestoreVer8",     "RestoreVer8",    10},
         {"RestoreGraphs",   "RestoreGraphs",  71},
         {"RestoreVer7x",    "RestoreVer7x",   75},
+        // The help file has no topic of its own for it: the general one.
+        {"RestoreVer62",    "RestoreVer62",   10},
         {"Download",        "Download",       80},
         {"DownloadWeb",     "DownloadWeb",    10},
         {"Stepup",          "Stepup",         computed},

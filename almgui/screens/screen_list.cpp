@@ -139,6 +139,8 @@ std::vector<ScreenModule> screen_modules() {
         restore_module(),
         restore_ver_91t20_module(),
         restore_ver_8_module(),
+        restore_ver_7x_module(),
+        restore_ver_62_module(),
     };
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -14,8 +13,6 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
-
-namespace fs = std::filesystem;
 
 namespace tessaly::alm {
 
@@ -98,50 +95,6 @@ ScreenModule picker_module(std::string_view window, PickerAction action) {
 }
 
 // ---- Folder names ------------------------------------------------------------
-
-namespace {
-
-// The path as the file layer would reach it: each step looked up without
-// regard to case, then links and ".." resolved.
-fs::path on_disk(const std::string& path) {
-    std::string located = "/";
-    for (const auto& step : fs::path(path).lexically_normal()) {
-        const std::string s = step.string();
-        if (s.empty() || s == "/" || s == ".") continue;
-        located = s == ".." ? fs::path(located).parent_path().string() : rt::resolve(located, s);
-    }
-    std::error_code ec;
-    fs::path p = fs::weakly_canonical(fs::path(located), ec);
-    return ec ? fs::path(located).lexically_normal() : p;
-}
-
-bool inside_or_same(const fs::path& path, const fs::path& folder) {
-    auto p = path.begin();
-    for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
-        if (f->empty()) continue;  // a trailing separator
-        if (p == path.end() || *p != *f) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
-std::string backup_folder_refusal(const std::string& path) {
-    if (path.empty()) return "The backup directory names no folder of this computer.";
-    const fs::path target = on_disk(path);
-    if (target == on_disk(common::program_folder))
-        return "The backup directory " + path + " is the program's own directory. Choose another directory.";
-    for (int i = 0; i <= last_scenario_index; ++i) {
-        const std::string& name = scenario_folders[static_cast<size_t>(i)];
-        if (name.empty() || !common::subfolder_refusal(name).empty()) continue;
-        if (inside_or_same(target, on_disk(common::program_subfolder(name))))
-            return "The backup directory " + path + " lies in the folder of scenario '" +
-                   scenario_names[static_cast<size_t>(i)] + "'. Choose another directory.";
-    }
-    return {};
-}
-
-bool same_folder_on_disk(const std::string& a, const std::string& b) { return on_disk(a) == on_disk(b); }
 
 std::optional<std::string> checked_scenario_folder(int index) {
     const std::string& name = scenario_folders[static_cast<size_t>(index)];

@@ -44,15 +44,12 @@ void destroy_picker_screens();
 ScreenModule picker_module(std::string_view window, PickerAction action);
 
 // ---- Folder names ------------------------------------------------------------
-// "" when `path` may take a backup; otherwise why not. A backup may not go
-// into the program folder, nor into any scenario's folder or below it: it
-// would overwrite that scenario's files. Paths are compared as they resolve
-// on disk, so a relative name, ".." or a link cannot slip past.
-std::string backup_folder_refusal(const std::string& path);
+// "" when `path` may take a backup; otherwise why not (common/folder_picker.h).
+using common::backup_folder_refusal;
 
 // True when the two paths name one folder as they resolve on disk (case,
 // links and ".." steps resolved).
-bool same_folder_on_disk(const std::string& a, const std::string& b);
+using common::same_folder_on_disk;
 
 using common::folder_entry_error;
 

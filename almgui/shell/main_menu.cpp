@@ -33,6 +33,8 @@ const std::vector<MainMenuEntry>& main_menu_table() {
         {1, "Restore_Graphs", "Restore Graphs", B, W, "RestoreGraphs"},
         {1, "restore_ver_91t20", "Restore Ver 9.1T20", NO, W, "RestoreVER91T20"},
         {1, "restore_ver_8x", "Restore Ver 8x", NO, W, "RestoreVer8"},
+        {1, "restore_ver_7x", "Restore Ver 7x", NO, W, "RestoreVer7x"},
+        {1, "restore_ver_62", "Restore Ver 6.x", NO, W, "RestoreVer62"},
         {1, "", "-", B},
         {1, "down_load", "Download", B, C, "download"},
         {1, "", "-", B},

@@ -18,6 +18,20 @@ ScreenModule restore_ver_91t20_module();
 void restore_ver_8(FolderPicker& screen);
 ScreenModule restore_ver_8_module();
 
+// "&Restore" of Restore Ver 7x Scenario: a backup of version 7 (its
+// finance.dat of more than 118 lines) converted to the layouts of version 8
+// and then, as a version 8 backup is, to those of data version 910.
+void restore_ver_7x(FolderPicker& screen);
+ScreenModule restore_ver_7x_module();
+
+// "&Restore" of Restore Scenario from Ver 6.x: a backup of version 6 whose
+// holdings hold no red cells, converted to the layouts of version 7 and then,
+// as a version 7 backup is, on to those of data version 910.
+void restore_ver_62(FolderPicker& screen);
+ScreenModule restore_ver_62_module();
+
+inline constexpr const char* version_7_message =
+    "The data in this directory is not a valid backup or \nis from an old version.";
 inline constexpr const char* version_8_message = "The data in the source directory is not from Version 8 ";
 
 }  // namespace tessaly::alm

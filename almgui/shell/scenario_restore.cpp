@@ -173,6 +173,7 @@ struct RestoreUnit::State {
     rt::SaveUnit unit;
     // Target paths by the bare name written, so a file is staged once.
     std::map<std::string, std::string> staged;
+    bool kept_listed = false;
 };
 
 RestoreUnit::RestoreUnit(std::string source, std::string target, std::string scenario_name)
@@ -235,7 +236,36 @@ void RestoreUnit::put(const std::string& name, std::string bytes) {
 
 void RestoreUnit::remove(const std::string& name) { state_->unit.remove(rt::resolve(state_->target, name)); }
 
+void RestoreUnit::keep_current_layouts(Integer version) {
+    Integer target_version = 0;
+    try {
+        target_version = read_data_version(state_->target);
+    } catch (const rt::RuntimeError&) {
+        return;  // the target's files are of no known layout: none is kept as current
+    }
+    std::string list;
+    for (const Converted& c : converted_files) {
+        if (version < c.from || version >= c.until || target_version < c.until) continue;
+        const std::string path = rt::resolve(state_->target, c.name);
+        if (state_->staged.count(bare_name(path)) || !rt::exists_file(path)) continue;
+        list += bare_name(path) + "\r\n";
+    }
+    if (list.empty()) return;
+    put(kept_current_name, list);
+    state_->kept_listed = true;
+}
+
 void RestoreUnit::commit() {
+    // A step of the target's old data that a kill interrupted is settled
+    // first, so its journal cannot put the old files back over the restored
+    // ones at the next opening; one that is not of this data goes with the
+    // unit, as does a list of kept files an earlier restore left.
+    try {
+        common::recover_interrupted_step(state_->target);
+    } catch (const common::UpgradeError&) {
+    }
+    state_->unit.remove(rt::resolve(state_->target, step_journal_name));
+    if (!state_->kept_listed) state_->unit.remove(rt::resolve(state_->target, kept_current_name));
     try {
         state_->unit.commit();
     } catch (const rt::RuntimeError& e) {

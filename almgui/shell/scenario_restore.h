@@ -80,7 +80,14 @@ public:
     void put(const std::string& name, std::string bytes);
     // Removes the target's file of that name with the unit.
     void remove(const std::string& name);
-    // Puts everything in place; throws RestoreRefused naming the file when
+    // For data staged at `version`: lists, for the upgrade, each file it
+    // would convert that the unit leaves as the target has it and that the
+    // target already holds in the current layout, so it is not converted
+    // again. Call once everything is staged.
+    void keep_current_layouts(Integer version);
+    // Puts everything in place, superseding what an upgrade of the target's
+    // old data left behind (an interrupted step's journal, a list of kept
+    // files); throws RestoreRefused naming the file when
     // it cannot, leaving the target as it was.
     void commit();
 

@@ -159,7 +159,7 @@ void set_edition_menus(forms::MenuBar& bar) {
         const auto show = bank_edition ? e.bank : e.credit_union;
         if (show != EditionMenuItem::Keep) item->set_visible(show == EditionMenuItem::Shown);
     }
-    for (const char* hidden : {"WebDownload", "restore_ver_91t20", "restore_ver_8x"})
+    for (const char* hidden : {"WebDownload", "restore_ver_91t20", "restore_ver_8x", "restore_ver_7x", "restore_ver_62"})
         if (forms::MenuItem* item = bar.find(hidden)) item->set_visible(false);
 }
 

@@ -1,7 +1,8 @@
 // Stand-in for the outside ALM engine Quenlor. Its one entry, vorsk, takes no
 // arguments, like the real engine: it reads what the analysis run staged in
 // the program folder and leaves there every report the menus and the report
-// sets name and the chart data files the chart window reads.
+// sets name, the chart data files the chart window reads and the shock
+// results (histkey.rpt) the key-ratio program takes over.
 //
 // There is no ALM model here. Each report shows the analyst's own inputs back
 // (the institution, the statement date, the statement lines with their
@@ -656,6 +657,29 @@ std::string income_file(const Inputs& in) {
     return out;
 }
 
+// The +300 shock results the key-ratio program takes over into its
+// historical ALM screen: the shock in basis points; the change in net
+// interest income in years 1 to 3 (%); the current and the shocked NEV ratio
+// and the change from the current NEV amount (%); the change from the current
+// NEV in basis points. Taken from the +300 row of the shock table, so they
+// move with the statement as the reports do.
+std::string histkey_file(const Inputs& in) {
+    constexpr int shock = 300;
+    const double nii = pct_change(in, shock, false);
+    const double ni = pct_change(in, shock, true);
+    const double round2 = 100.0;
+    const double current = in.assets() > 0 ? std::round(in.net_worth() / in.assets() * 100 * round2) / round2 : 0;
+    const double shocked = std::round(current * (1 + ni / 100) * round2) / round2;
+    const double change = current != 0 ? std::round((shocked - current) / current * 100 * round2) / round2 : 0;
+    const long long bp = std::llround((shocked - current) * 100);
+    const std::string figures[] = {std::to_string(shock),      fmt("%.1f", nii),    fmt("%.1f", nii * 1.1),
+                                   fmt("%.1f", nii * 1.2),     fmt("%.2f", current), fmt("%.2f", shocked),
+                                   fmt("%.2f", change),        std::to_string(bp)};
+    std::string out;
+    for (const std::string& f : figures) out += (out.empty() ? "" : ",") + f;
+    return out + kCrLf;
+}
+
 void append_log(const fs::path& file, const std::string& line) {
     std::ofstream out(file, std::ios::binary | std::ios::app);
     out << line << kCrLf;
@@ -683,10 +707,11 @@ TESSALY_ENGINE_ENTRY int vorsk() {
     ok = write_whole(folder / "niichg.grf", change_file(in, false)) && ok;
     ok = write_whole(folder / "nichg.grf", change_file(in, true)) && ok;
     ok = write_whole(folder / "income.grf", income_file(in)) && ok;
+    ok = write_whole(folder / "histkey.rpt", histkey_file(in)) && ok;
 
     std::string missing;
     for (const std::string& m : in.missing) missing += (missing.empty() ? "" : ", ") + m;
-    append_log(folder / "quenlor.log", "Stand-in Quenlor: " + std::to_string(written) + " reports and 3 chart files" +
+    append_log(folder / "quenlor.log", "Stand-in Quenlor: " + std::to_string(written) + " reports, 3 chart files and the shock results" +
                                            (ok ? "" : " (some could not be written)") +
                                            (missing.empty() ? "" : "; not supplied: " + missing));
     return ok ? 0 : 1;

@@ -14,6 +14,38 @@ namespace {
 
 using KeyDataLines = std::vector<std::string>;
 
+// One piece of a rewritten file: the old lines first..last (1-based), or,
+// with `inserted`, that one new line.
+struct KeyDataPiece {
+    size_t first = 0, last = 0;
+    const char* inserted = nullptr;
+};
+
+// A file of `lines` lines is rewritten as its pieces, in order.
+struct KeyDataRewrite {
+    const char* name;
+    size_t lines;
+    std::vector<KeyDataPiece> pieces;
+};
+
+const char* const kdu_title_44a = "44aNet Rev Growth-Oper Exp Growth,            ,";
+const char* const kdu_title_44b = "44bPre-Provision Income ($000s)  ,            ,";
+const char* const kdu_title_44c = "44cPre-Provision ROA             ,            ,";
+
+KeyDataPiece kdu_line(const char* text) { return {0, 0, text}; }
+
+const std::vector<KeyDataRewrite>& key_data_rewrites() {
+    static const std::vector<KeyDataRewrite> rewrites{
+        {"keypeer.dat", 57, {{1, 47}, kdu_line("N/A"), kdu_line("N/A"), {48, 57}}},
+        {"keypeer.dat", 58, {{1, 48}, kdu_line("N/A"), {49, 58}}},
+        // Line 46 gives way to the three 44 titles.
+        {"keyratio.ttl", 57, {{1, 45}, kdu_line(kdu_title_44a), kdu_line(kdu_title_44b), kdu_line(kdu_title_44c), {47, 57}}},
+        {"keyratio.ttl", 58, {{1, 47}, kdu_line(kdu_title_44c), {48, 58}}},
+        {"histalm.dat", 6, {{1, 6}, kdu_line("0 0 0 0  0 0 0 0  0 0 0 0  0 0 0 0")}},
+    };
+    return rewrites;
+}
+
 KeyDataLines key_data_lines(const common::StepFiles& files, const std::string& name) {
     return files.read(name, [](rt::TextReader& in) {
         KeyDataLines lines;
@@ -22,72 +54,25 @@ KeyDataLines key_data_lines(const common::StepFiles& files, const std::string& n
     });
 }
 
-// Lines first..last (1-based) of `lines`, then `inserted`, as the rewrite
-// puts them together.
-void key_data_copy(std::string& out, const KeyDataLines& lines, size_t first, size_t last) {
-    for (size_t i = first; i <= last; ++i) out += lines[i - 1] + "\r\n";
-}
-
-void key_data_insert(std::string& out, const char* line) { out += std::string(line) + "\r\n"; }
-
-// The three rewrites, each a line count and where its new lines go.
-bool rewrite_keypeer(common::StepFiles& files) {
-    const char* name = "keypeer.dat";
+// Rewrites the file when a row of the table takes its line count; every
+// kept line as read, every line ended by CR LF.
+bool rewrite_key_data_file(common::StepFiles& files, const std::string& name) {
     if (!files.has(name)) return false;
     const KeyDataLines lines = key_data_lines(files, name);
-    std::string out;
-    if (lines.size() == 57) {
-        key_data_copy(out, lines, 1, 47);
-        key_data_insert(out, "N/A");
-        key_data_insert(out, "N/A");
-        key_data_copy(out, lines, 48, 57);
-    } else if (lines.size() == 58) {
-        key_data_copy(out, lines, 1, 48);
-        key_data_insert(out, "N/A");
-        key_data_copy(out, lines, 49, 58);
-    } else {
-        return false;
+    for (const KeyDataRewrite& r : key_data_rewrites()) {
+        if (name != r.name || lines.size() != r.lines) continue;
+        std::string out;
+        for (const KeyDataPiece& p : r.pieces) {
+            if (p.inserted) {
+                out += std::string(p.inserted) + "\r\n";
+                continue;
+            }
+            for (size_t i = p.first; i <= p.last; ++i) out += lines[i - 1] + "\r\n";
+        }
+        files.put(name, std::move(out));
+        return true;
     }
-    files.put(name, std::move(out));
-    return true;
-}
-
-bool rewrite_keyratio_titles(common::StepFiles& files) {
-    const char* name = "keyratio.ttl";
-    if (!files.has(name)) return false;
-    const KeyDataLines lines = key_data_lines(files, name);
-    const char* title_44a = "44aNet Rev Growth-Oper Exp Growth,            ,";
-    const char* title_44b = "44bPre-Provision Income ($000s)  ,            ,";
-    const char* title_44c = "44cPre-Provision ROA             ,            ,";
-    std::string out;
-    if (lines.size() == 57) {
-        // Line 46 gives way to the three 44 titles.
-        key_data_copy(out, lines, 1, 45);
-        key_data_insert(out, title_44a);
-        key_data_insert(out, title_44b);
-        key_data_insert(out, title_44c);
-        key_data_copy(out, lines, 47, 57);
-    } else if (lines.size() == 58) {
-        key_data_copy(out, lines, 1, 47);
-        key_data_insert(out, title_44c);
-        key_data_copy(out, lines, 48, 58);
-    } else {
-        return false;
-    }
-    files.put(name, std::move(out));
-    return true;
-}
-
-bool rewrite_histalm(common::StepFiles& files) {
-    const char* name = "histalm.dat";
-    if (!files.has(name)) return false;
-    const KeyDataLines lines = key_data_lines(files, name);
-    if (lines.size() != 6) return false;
-    std::string out;
-    key_data_copy(out, lines, 1, 6);
-    key_data_insert(out, "0 0 0 0  0 0 0 0  0 0 0 0  0 0 0 0");
-    files.put(name, std::move(out));
-    return true;
+    return false;
 }
 
 // The version as the upgrade judges it: a missing or empty version.dat is
@@ -114,9 +99,8 @@ bool key_version_file_current(const std::string& folder) {
 int upgrade_key_data_910(common::StepFiles& files) {
     int rewritten = 0;
     files.run_body([&] {
-        rewritten += rewrite_keypeer(files) ? 1 : 0;
-        rewritten += rewrite_keyratio_titles(files) ? 1 : 0;
-        rewritten += rewrite_histalm(files) ? 1 : 0;
+        for (const char* name : {"keypeer.dat", "keyratio.ttl", "histalm.dat"})
+            rewritten += rewrite_key_data_file(files, name) ? 1 : 0;
     });
     return rewritten;
 }

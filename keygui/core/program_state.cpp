@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/chart_request.h"
 #include "platform/runtime/state_reset.h"
 
 namespace tessaly::key {
@@ -85,6 +86,7 @@ void reset_program_state() {
     toolbar_tip_text.clear();
     toolbar_tip_left = 0;
     toolbar_tip_top = 0;
+    common::reset_chart_request();
 }
 
 }  // namespace tessaly::key

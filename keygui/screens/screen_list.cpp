@@ -1,10 +1,20 @@
 #include "keygui/screens/screen_list.h"
 
+#include "keygui/output/key_backup.h"
+#include "keygui/output/key_chart_selections.h"
+#include "keygui/output/key_chart_window.h"
+#include "keygui/output/key_graph_dates.h"
+#include "keygui/output/key_report_viewer.h"
+#include "keygui/output/key_restore.h"
 #include "keygui/shell/date_of_run.h"
 #include "keygui/shell/growth_goals.h"
+#include "keygui/shell/hist_transfer.h"
 #include "keygui/shell/key_financial.h"
+#include "keygui/shell/historical_alm.h"
 #include "keygui/shell/loan_sal.h"
 #include "keygui/shell/main_window.h"
+#include "keygui/shell/peer_group.h"
+#include "keygui/shell/quarter_date_dialogs.h"
 #include "keygui/shell/transfer_to_key.h"
 #include "keygui/shell/ytd_income.h"
 
@@ -17,10 +27,28 @@ const std::vector<KeyScreenModule>& key_screen_modules() {
     static const std::vector<KeyScreenModule> modules{
         key_financial_module(),
         key_growth_module(),
+        peer_group_module(),
         key_dates_module(),
+        ytd_date_module(),
+        loan_sal_date_module(),
         ytd_income_module(),
         loan_sal_module(),
+        hist_alm_date_module(),
+        key_report_viewer_module(),
+        kr_input_plots_module(),
+        kr_ratio_plots_module(),
+        kr_get_pie_index_module(),
+        kr_get_line_index_module(),
+        key_chart_window_module(),
+        key_chart_workbooks_module(),
+        backup_key_module(),
+        restore_key_module(),
+        restore_key_v6x_module(),
+        key_backup_graphs_module(),
+        key_restore_graphs_module(),
         transfer_to_key_module(),
+        historical_alm_module(),
+        hist_transfer_module(),
         key_about_module(),
     };
     return modules;

@@ -64,15 +64,15 @@ void KeyDatesDialog::build() {
     auto label = [&f](const char* name, const char* caption, int left, int top, int width) -> forms::Label& {
         auto& l = f.add<forms::Label>(name);
         l.set_caption(caption);
-        l.move(left, top, width, 300);
+        l.move(left, top, width, 240);
         return l;
     };
     label("Label2", "Key Ratios Dates", 2400, 120, 2600).set_alignment(forms::Alignment::Center);
     label("Label1", "Change as appropriate", 2400, 480, 2600).set_alignment(forms::Alignment::Center);
     // The run date's row above the statement date's.
     label("Label5", "Run Date", 480, 1140, 2400);
-    label("Label6", "Month", 5220, 840, 700);
-    label("Label7", "Day", 6180, 840, 500);
+    label("Label6", "Month", 5220, 760, 700);
+    label("Label7", "Day", 6180, 760, 500);
     label("Label4", "Financial Statement Date", 480, 1980, 2400);
     label("Label3", "Quarter", 5040, 2460, 900);
 

@@ -74,9 +74,9 @@ void KeyGrowthScreen::build() {
         return &l;
     };
     label("Label1", "   TARGET ASSET GROWTH RATES", 120, 480, 5775, 255);
-    label("Label2", "56a  Target Growth Rate:     G =", 720, 1080, 2775, 255);
+    label("Label2", "56a  Target Growth Rate:     G =", 720, 1080, 3600, 255);
     label("Label6", "%", 5220, 1120, 255, 255);
-    label("Label3", "56b  Target Growth Rate:     G =", 720, 1440, 2775, 255);
+    label("Label3", "56b  Target Growth Rate:     G =", 720, 1440, 3600, 255);
     label("Label7", "%", 5220, 1480, 255, 255);
     label("Label4", "Text Box for phrase at the bottom of Key Ratios Report:", 720, 2040, 5415, 285);
 

@@ -11,6 +11,7 @@
 #include "common/held_screen.h"
 #include "common/messages.h"
 #include "keygui/core/close_forms.h"
+#include "keygui/core/key_dates.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/numbers.h"
@@ -18,11 +19,6 @@
 namespace tessaly::key {
 
 namespace key_grid_detail {
-
-namespace keys = forms::keys;
-using grid::Cell;
-using grid::CellType;
-using grid::HAlign;
 
 const char* const quarter_month_texts[4] = {" Mar-", " Jun-", " Sep-", " Dec-"};
 
@@ -46,8 +42,8 @@ int row_color(const KeyRow& row) {
 
 void with_pointer(forms::MousePointer p) { forms::screen().set_mouse_pointer(p); }
 
-// Never destroyed: the screens are held in statics of their own that may go
-// after this one at the program's end, and each one's destructor looks here.
+// Never destroyed: a screen held until the program ends is destroyed after
+// every static made later than its holder, this one included.
 std::map<KeyWindow, KeyGrid*>& live_key_grids() {
     static auto* grids = new std::map<KeyWindow, KeyGrid*>;
     return *grids;
@@ -55,9 +51,8 @@ std::map<KeyWindow, KeyGrid*>& live_key_grids() {
 
 }  // namespace key_grid_detail
 
-using namespace key_grid_detail;
 
-std::string key_value_text(double v) { return plain_number(v); }
+std::string key_value_text(double v) { return key_grid_detail::plain_number(v); }
 
 KeyRow key_title_row(const char* label, int color) {
     return KeyRow{KeyRowKind::Title, label, color, 0, "0", "0", grid::HAlign::Center, 0, false};
@@ -78,7 +73,7 @@ int key_quarter_of_column(Integer month, int t) {
 
 std::string key_quarter_header(int quarter_index, Long year) {
     const Long yy = ((year % 100) + 100) % 100;
-    std::string text = quarter_month_texts[std::clamp(quarter_index, 0, 3)];
+    std::string text = key_grid_detail::quarter_month_texts[std::clamp(quarter_index, 0, 3)];
     text += static_cast<char>('0' + yy / 10);
     text += static_cast<char>('0' + yy % 10);
     return text;
@@ -102,24 +97,20 @@ std::vector<std::string> key_quarter_headers(Integer month, Integer two_digit_ye
 }
 
 KeyQuarterEnd read_key_quarter_end(const std::string& date_file) {
-    rt::TextReader in = common::open_data_file_in(date_file);
-    KeyQuarterEnd d;
-    d.month = rt::cint(in.input_number_strict());
-    d.day = rt::cint(in.input_number_strict());
-    d.year = rt::cint(in.input_number_strict());
-    return d;
+    const KeyDate d = read_key_date_file(date_file, 1).front();
+    return KeyQuarterEnd{d.month, d.day, static_cast<Integer>(common::key_two_digit_year(d.year))};
 }
 
 void write_quarter_row(grid::Sheet& g, int row, int first_col, int color, Integer month, Integer two_digit_year) {
     const int count = std::max(g.max_cols() - first_col + 1, 0);
     const std::vector<std::string> headers = key_quarter_headers(month, two_digit_year, count);
     if (first_col >= 1)
-        g.update(first_col - 1, row, [&](Cell& c) {
+        g.update(first_col - 1, row, [&](grid::Cell& c) {
             c.back_color = color;
             if (first_col == 1) c.set_text(" ");
         });
     for (int i = 0; i < count; ++i)
-        g.update(first_col + i, row, [&](Cell& c) {
+        g.update(first_col + i, row, [&](grid::Cell& c) {
             c.set_text(headers[static_cast<size_t>(i)]);
             c.back_color = color;
         });
@@ -157,18 +148,18 @@ KeyGrid::KeyGrid(const KeyGridSpec& spec)
 
     f.on_load = [this] { load(); };
     f.on_unload = [this](bool& cancel) { unload(cancel); };
-    live_key_grids()[spec_.window] = this;
+    key_grid_detail::live_key_grids()[spec_.window] = this;
     building_ = false;
 }
 
 KeyGrid* open_key_grid(KeyWindow w) {
-    const auto it = live_key_grids().find(w);
-    return it == live_key_grids().end() ? nullptr : it->second;
+    const auto it = key_grid_detail::live_key_grids().find(w);
+    return it == key_grid_detail::live_key_grids().end() ? nullptr : it->second;
 }
 
 KeyGrid::~KeyGrid() {
-    const auto it = live_key_grids().find(spec_.window);
-    if (it != live_key_grids().end() && it->second == this) live_key_grids().erase(it);
+    const auto it = key_grid_detail::live_key_grids().find(spec_.window);
+    if (it != key_grid_detail::live_key_grids().end() && it->second == this) key_grid_detail::live_key_grids().erase(it);
     if (form_->loaded()) {
         grid_->on_change = nullptr;
         grid_->on_click = nullptr;
@@ -216,11 +207,11 @@ void KeyGrid::set_changed() {
 
 Single KeyGrid::amount(int col, int row) const { return static_cast<Single>(grid_->number(col, row)); }
 
-void KeyGrid::set_amount(int col, int row, Single v) { grid_->set_value(col, row, plain_number(v)); }
+void KeyGrid::set_amount(int col, int row, Single v) { grid_->set_value(col, row, key_grid_detail::plain_number(v)); }
 
 void KeyGrid::clear_highlight(int from) {
     if (last_row() < from) return;
-    grid_->update(grid::Block{0, std::max(from, 0), grid_->max_cols(), last_row()}, [](Cell& c) {
+    grid_->update(grid::Block{0, std::max(from, 0), grid_->max_cols(), last_row()}, [](grid::Cell& c) {
         if (c.back_color == grid::kYellow) c.back_color = grid::kWhite;
     });
 }
@@ -228,7 +219,7 @@ void KeyGrid::clear_highlight(int from) {
 void KeyGrid::highlight_row(int row, int from) {
     clear_highlight(from);
     if (row < 0 || row > last_row()) return;
-    grid_->update(grid::Block{0, row, grid_->max_cols(), row}, [](Cell& c) {
+    grid_->update(grid::Block{0, row, grid_->max_cols(), row}, [](grid::Cell& c) {
         if (c.back_color == grid::kWhite) c.back_color = grid::kYellow;
     });
 }
@@ -276,10 +267,10 @@ void KeyGrid::build_rows() {
     const int rows = last_row();
     g.set_max_cols(spec_.last_col);
     g.set_max_rows(rows);
-    g.update(grid::Block{0, 0, spec_.last_col, rows}, [](Cell& c) {
-        c = Cell();
+    g.update(grid::Block{0, 0, spec_.last_col, rows}, [](grid::Cell& c) {
+        c = grid::Cell();
         c.make_static();
-        c.h_align = HAlign::Center;
+        c.h_align = grid::HAlign::Center;
     });
     g.set_col_width(-1, spec_.quarter_width);
     g.set_col_width(0, spec_.label_width);
@@ -287,12 +278,12 @@ void KeyGrid::build_rows() {
     for (int r = 0; r <= rows; ++r) {
         const KeyRow& row = spec_.rows[static_cast<size_t>(r)];
         if (row.height > 0) g.set_row_height(r, row.height);
-        const int color = row_color(row);
-        g.update(grid::Block{0, r, spec_.last_col, r}, [&](Cell& c) {
+        const int color = key_grid_detail::row_color(row);
+        g.update(grid::Block{0, r, spec_.last_col, r}, [&](grid::Cell& c) {
             c.set_text(" ");
             c.back_color = color;
         });
-        g.update(0, r, [&](Cell& c) {
+        g.update(0, r, [&](grid::Cell& c) {
             c.set_text(row.label);
             c.h_align = row.label_align;
         });
@@ -303,23 +294,23 @@ void KeyGrid::fill_row(int row, rt::TextReader& in) {
     const KeyRow& spec = spec_.rows[static_cast<size_t>(row)];
     for (int col = spec_.first_quarter_col; col <= spec_.last_col; ++col) {
         const Single v = static_cast<Single>(in.input_number_strict());
-        grid_->update(col, row, [&](Cell& c) {
+        grid_->update(col, row, [&](grid::Cell& c) {
             if (spec.kind == KeyRowKind::Computed) {
-                c.set_text(plain_number(v));
-                c.h_align = HAlign::Right;
+                c.set_text(key_grid_detail::plain_number(v));
+                c.h_align = grid::HAlign::Right;
                 return;
             }
             c.make_float(spec.decimals, spec.least, spec.greatest);
-            c.h_align = HAlign::Right;
+            c.h_align = grid::HAlign::Right;
             c.lock = spec.kind == KeyRowKind::Locked;
-            c.set_value(plain_number(v));
+            c.set_value(key_grid_detail::plain_number(v));
         });
     }
 }
 
 void KeyGrid::load() {
     load_failed_ = false;
-    with_pointer(forms::MousePointer::Hourglass);
+    key_grid_detail::with_pointer(forms::MousePointer::Hourglass);
     try {
         build_rows();
         reading_ = spec_.data_file;
@@ -340,7 +331,7 @@ void KeyGrid::load() {
         }
         loaded();
     } catch (const rt::RuntimeError& e) {
-        with_pointer(forms::MousePointer::Default);
+        key_grid_detail::with_pointer(forms::MousePointer::Default);
         load_failed_ = true;
         std::string screen = spec_.caption;
         while (!screen.empty() && screen.back() == ' ') screen.pop_back();
@@ -355,7 +346,7 @@ void KeyGrid::load() {
     save_->set_enabled(false);
     part_open[spec_.window] = true;
     part_changed[spec_.window] = false;
-    with_pointer(forms::MousePointer::Default);
+    key_grid_detail::with_pointer(forms::MousePointer::Default);
 }
 
 void KeyGrid::place_controls() {
@@ -382,8 +373,8 @@ bool KeyGrid::key_down_target(int key, int r, int c, int& to_row, int& to_col) {
     const int first = spec_.first_row;
     to_col = c;
     switch (key) {
-        case keys::Down:
-        case keys::Return:
+        case forms::keys::Down:
+        case forms::keys::Return:
             if (r > last - 6) {
                 to_row = r + 1;
             } else {
@@ -391,7 +382,7 @@ bool KeyGrid::key_down_target(int key, int r, int c, int& to_row, int& to_col) {
                 while (to_row < last && is_static(c, to_row)) ++to_row;
             }
             return true;
-        case keys::Up:
+        case forms::keys::Up:
             if (r <= first) {
                 to_row = first;
             } else {
@@ -399,11 +390,11 @@ bool KeyGrid::key_down_target(int key, int r, int c, int& to_row, int& to_col) {
                 while (to_row > first && is_static(c, to_row)) --to_row;
             }
             return true;
-        case keys::Home:
+        case forms::keys::Home:
             to_row = first;
             to_col = spec_.first_col;
             return true;
-        case keys::End:
+        case forms::keys::End:
             to_row = last;
             to_col = spec_.last_col;
             return true;
@@ -460,13 +451,13 @@ void KeyGrid::move_click() {
     if (dialogs::msgbox("Are you sure you want to move the data one quarter to the right?", dialogs::Buttons::OKCancel,
                         dialogs::Icon::None, app_title) != dialogs::Answer::OK)
         return;
-    with_pointer(forms::MousePointer::Hourglass);
+    key_grid_detail::with_pointer(forms::MousePointer::Hourglass);
     set_changed();
     for (int r = 1; r <= last_row(); ++r)
         if (spec_.rows[static_cast<size_t>(r)].moves && spec_.rows[static_cast<size_t>(r)].kind != KeyRowKind::Title &&
             spec_.rows[static_cast<size_t>(r)].kind != KeyRowKind::Headers)
             move_row(r);
-    with_pointer(forms::MousePointer::Default);
+    key_grid_detail::with_pointer(forms::MousePointer::Default);
 }
 
 void KeyGrid::zero_out_click() {
@@ -495,10 +486,10 @@ bool KeyGrid::write_data_file() {
 bool KeyGrid::write_for_closing() { return write_data_file(); }
 
 void KeyGrid::save_click() {
-    with_pointer(forms::MousePointer::Hourglass);
+    key_grid_detail::with_pointer(forms::MousePointer::Hourglass);
     common::save_changed_screen(part_changed[spec_.window], *save_, [this] { return write_data_file(); });
     grid_->set_focus();
-    with_pointer(forms::MousePointer::Default);
+    key_grid_detail::with_pointer(forms::MousePointer::Default);
 }
 
 void KeyGrid::unload(bool& cancel) {
@@ -507,9 +498,9 @@ void KeyGrid::unload(bool& cancel) {
     key_closing_prompt(
         spec_.window, question,
         [this] {
-            with_pointer(forms::MousePointer::Hourglass);
+            key_grid_detail::with_pointer(forms::MousePointer::Hourglass);
             const bool ok = write_for_closing();
-            with_pointer(forms::MousePointer::Default);
+            key_grid_detail::with_pointer(forms::MousePointer::Default);
             return ok;
         },
         cancel, [this] { grid_->set_focus(); });

@@ -44,9 +44,9 @@ std::string key_quarter_header(int quarter_index, Long year);
 // two-digit year is read by the key-ratio window (49 is 2049, 50 is 1950).
 std::vector<std::string> key_quarter_headers(Integer month, Integer two_digit_year, int count = key_quarter_count);
 
-// The first three numbers of a quarter-end date file at the data location:
-// month, day and the two-digit year as written. Throws rt::RuntimeError
-// (53 missing, 62 short, 13 not a number).
+// The first date of a quarter-end date file at the data location: month,
+// day and the two-digit year as written. Throws rt::RuntimeError (53
+// missing, 62 short).
 struct KeyQuarterEnd {
     Integer month = 0, day = 0, year = 0;
 };

@@ -19,6 +19,7 @@ const std::vector<KeyMenuEntry>& key_menu_table() {
         {1, "backup_graphs", "Backup Graphs", "BackupGraphs", "", ""},
         {1, "Restore", "Restore", "Re_store_key", "", ""},
         {1, "Restore_Graphs", "Restore Graphs", "RestoreGraphs", "", ""},
+        {1, "restore_ver_7x", "Restore Ver 7.x", "Re_store_key_v6x", "", "", true},
         {1, "fileseperator", "-", "", "", ""},
         {1, "exit", "Exit", "", "", "exit"},
         {0, "enter_data_menu", "&Enter Data", "", "", ""},
@@ -60,6 +61,7 @@ void build_key_main_menu(forms::MenuBar& bar) {
         forms::MenuItem& item = depth == 0 ? bar.add(std::string(e.name), std::string(e.caption))
                                            : path.back()->add(std::string(e.name), std::string(e.caption));
         path.push_back(&item);
+        if (e.hidden) item.set_visible(false);
         if (!e.window.empty()) {
             item.on_click = [w = std::string(e.window)] { common::show_window(w); };
         } else if (!e.report.empty()) {

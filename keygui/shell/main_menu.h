@@ -18,6 +18,8 @@ struct KeyMenuEntry {
     std::string_view window;   // the window it shows; empty for none
     std::string_view report;   // View Reports: the report_file_name it sets
     std::string_view command;  // the command it runs; empty for none
+    // Hidden: no menu shows the item (a window no menu reaches otherwise).
+    bool hidden = false;
 };
 
 const std::vector<KeyMenuEntry>& key_menu_table();

@@ -232,10 +232,19 @@ void Cell::make_edit(int max_length) {
 }
 
 void Cell::make_float(int decimals, const std::string& min, const std::string& max) {
+    make_number(decimals, min, max, false);
+}
+
+void Cell::make_percent(int decimals, const std::string& min, const std::string& max) {
+    make_number(decimals, min, max, true);
+}
+
+void Cell::make_number(int decimals, const std::string& min, const std::string& max, bool percent) {
     change_format([&](CellFormat& f) {
         f.decimals_ = decimals < 0 ? 0 : (decimals > 15 ? 15 : decimals);
         f.min_ = min;
         f.max_ = max;
+        f.percent_ = percent;
     });
     set_type(CellType::Float);
     if (has_number_) store_number(number_);
@@ -336,7 +345,9 @@ void Cell::set_items(const std::string& joined) {
 void Cell::set_combo_index(int i) { combo_index_ = (i >= 0 && i < static_cast<int>(items().size())) ? i : -1; }
 
 void Cell::store_number(double v) {
-    if (type_ == CellType::Float) {
+    if (type_ == CellType::Float && format_->percent_) {
+        // A fraction is held as given (see make_percent).
+    } else if (type_ == CellType::Float) {
         // What is held is what is shown: the number rounded to the decimals.
         parse_number(fixed(v, format_->decimals_), v);
     } else if (type_ == CellType::Integer) {
@@ -362,13 +373,22 @@ std::string Cell::shown_date() const {
 
 std::string Cell::text() const {
     switch (type_) {
-        case CellType::Float: return has_number_ ? fixed(number_, format_->decimals_) : std::string();
+        case CellType::Float:
+            if (!has_number_) return {};
+            if (format_->percent_) return fixed(number_ * 100, format_->decimals_) + "%";
+            return fixed(number_, format_->decimals_);
         case CellType::Integer: return has_number_ ? shortest(number_) : std::string();
         case CellType::Date: return shown_date();
         case CellType::Combo: return combo_index_ >= 0 ? format_->items_[combo_index_] : std::string();
         case CellType::Button: return format_->button_text_;
         default: return text_.str();
     }
+}
+
+std::string Cell::entry_text() const {
+    std::string t = text();
+    if (type_ == CellType::Float && format_->percent_ && !t.empty() && t.back() == '%') t.pop_back();
+    return t;
 }
 
 void Cell::set_text(const std::string& t) {
@@ -378,6 +398,14 @@ void Cell::set_text(const std::string& t) {
             double v;
             has_number_ = false;
             number_ = 0;
+            if (type_ == CellType::Float && format_->percent_) {
+                // What is shown: the percentage, its "%" sign optional.
+                std::string shown = t;
+                while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+                if (!shown.empty() && shown.back() == '%') shown.pop_back();
+                if (parse_number(shown, v)) store_number(v / 100);
+                break;
+            }
             if (parse_number(t, v)) store_number(v);
             break;
         }
@@ -427,6 +455,17 @@ void Cell::set_value(const std::string& v) {
             checked_ = parse_number(v, n) && n != 0;
             break;
         }
+        case CellType::Float:
+            if (format_->percent_) {
+                // The value is the fraction itself.
+                double n;
+                has_number_ = false;
+                number_ = 0;
+                if (parse_number(v, n)) store_number(n);
+                break;
+            }
+            set_text(v);
+            break;
         default: set_text(v); break;
     }
 }
@@ -544,11 +583,17 @@ bool Cell::accepts_entry(const std::string& entry, std::string& out) const {
                 return true;
             }
             double v, lo, hi;
-            if (!parse_number(entry, v)) return false;
+            std::string number = entry;
+            if (type_ == CellType::Float && format_->percent_) {
+                while (!number.empty() && number.back() == ' ') number.pop_back();
+                if (!number.empty() && number.back() == '%') number.pop_back();
+            }
+            if (!parse_number(number, v)) return false;
             if (type_ == CellType::Float) {
                 if (parse_number(format_->min_, lo) && v < lo) return false;
                 if (parse_number(format_->max_, hi) && v > hi) return false;
                 out = fixed(v, format_->decimals_);
+                if (format_->percent_) out += "%";
             } else {
                 if (v < format_->int_min_ || v > format_->int_max_) return false;
                 out = shortest(std::nearbyint(v));

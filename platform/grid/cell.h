@@ -71,6 +71,8 @@ struct CellFormat {
     std::string button_text_;
     int button_color_ = kLightGrey;
     std::string mask_;
+    // A float that holds a fraction and shows it as a percentage.
+    bool percent_ = false;
 
     // Items joined by tab characters.
     void set_items(const std::string& tab_joined_items);
@@ -157,6 +159,13 @@ public:
     // can hold it (a static "N/A" made a float cell becomes empty).
     void make_edit(int max_length = 60);
     void make_float(int decimals, const std::string& min, const std::string& max);
+    // A float that holds a fraction (0.052) and shows it as a percentage
+    // with its decimals ("5.2%"). The fraction is held as given, never
+    // rounded to what is shown, so a figure read from a file is written back
+    // as it was. The user types the percentage ("5.2"); the bounds are those
+    // of the percentage.
+    void make_percent(int decimals, const std::string& min, const std::string& max);
+    bool percent() const { return format_->percent_; }
     void make_integer(long min, long max);
     // Bounds as "mmddyyyy" texts; an empty bound means none.
     void make_date(const std::string& min = {}, const std::string& max = {});
@@ -179,6 +188,9 @@ public:
     // date reads mm-dd-yy, mm-dd-yyyy or mmddyyyy, a combo selects the item
     // of that text (none when absent), a check box takes it as its caption.
     void set_text(const std::string& t);
+    // The text an editor opens on: what the cell shows, but a percentage
+    // without its "%" sign.
+    std::string entry_text() const;
     // The value: a float's number in its shortest form, a date's "mmddyyyy",
     // a check box's "0" or "1"; for the other types the text.
     std::string value() const;
@@ -232,6 +244,7 @@ public:
 private:
     friend struct SheetFile;
     void store_number(double v);
+    void make_number(int decimals, const std::string& min, const std::string& max, bool percent);
     std::string shown_date() const;
     // Changes the settings through `fn` on a copy, then shares the result.
     template <class Fn>

@@ -434,7 +434,7 @@ void Sheet::set_edit_mode(bool on) {
     if (on == edit_mode_) return;
     if (on) {
         if (valid(active_col_, active_row_) && held(active_col_, active_row_).editable())
-            begin_edit(held(active_col_, active_row_).text(), opens_selected(held(active_col_, active_row_)));
+            begin_edit(held(active_col_, active_row_).entry_text(), opens_selected(held(active_col_, active_row_)));
     } else {
         commit_edit(edit_text_);
     }
@@ -530,7 +530,7 @@ void Sheet::user_double_click(int col, int row) {
     if (on_dbl_click) on_dbl_click(col, row);
     if (!header && !edit_mode_ && valid(active_col_, active_row_) && held(active_col_, active_row_).editable()) {
         const Cell& c = held(active_col_, active_row_);
-        begin_edit(c.text(), opens_selected(c));
+        begin_edit(c.entry_text(), opens_selected(c));
     }
 }
 

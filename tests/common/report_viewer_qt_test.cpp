@@ -40,7 +40,7 @@ TEST(ReportViewerQt, ShowsTheReportWithBoldCentredLinesAndItsZoom) {
     forms::Form main("main", forms::FormKind::MdiMain);
     main.move(0, 0, 1024 * 15, 768 * 15);
     common::TextControl viewer(common::ReportViewerContext{
-        [] { return std::string("almexec.rpt"); }, [] { return std::string("SansMono"); }, {}, {}});
+        [] { return std::string("almexec.rpt"); }, [] { return std::string("SansMono"); }, {}, {}, {}, {}});
     main.show();
     viewer.show();
     QCoreApplication::processEvents();

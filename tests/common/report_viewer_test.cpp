@@ -26,6 +26,8 @@ struct ViewerTest : ViewerRig {
             return printer_answer;
         },
         [this] { ++pdf_dialogs; },
+        {},
+        {},
     }};
 
     ViewerTest() {
@@ -64,6 +66,41 @@ TEST(ReportViewer, Load_ShowsTheConvertedReportAtTheZoomOfItsName) {
 
 // A shown control rebuilds its whole view at each change: the load hands it
 // the report once, with its page and zoom already set.
+// A program brings its own converter and zoom rule: the window converts
+// with it and opens at the zoom it names, whatever the report's name.
+TEST(ReportViewer, Context_GivesTheConverterAndTheOpeningZoom) {
+    static constexpr std::array<common::RtfPageLayout, 1> layouts{{
+        {"A", print::Orientation::Portrait, 12240, 15840, 500, 8.5,
+         "\\deftab1134\\paperw12240\\paperh15840\\margl1440\\margt500\\margr1440\\margb500\\pard\\plain\\f1\\fs20 ",
+         6.5f},
+    }};
+    static constexpr std::array<common::RtfPitchRow, 1> pitches{{{"A", {12, 9, 6}}}};
+    static const common::RtfTables tables{layouts, pitches, "", 0};
+    ViewerRig rig;
+    rig.report("almmulti.rpt", "\\A080 Text\r\n");
+    common::ReportViewerContext context;
+    context.report_file_name = [] { return std::string("almmulti.rpt"); };
+    std::vector<std::string> zoom_asked;
+    context.opening_zoom = [&](const std::string& name) {
+        zoom_asked.push_back(name);
+        return 200;
+    };
+    context.make_converter = [](richtext::TextControl& page) {
+        return std::make_unique<common::ReportRtfConverter>(page, tables);
+    };
+    TextControl viewer(context);
+    viewer.show();
+    ASSERT_TRUE(viewer.loaded());
+    EXPECT_EQ(viewer.TXTextControl1.control().zoom(), 200);
+    EXPECT_EQ(zoom_asked, std::vector<std::string>{"almmulti.rpt"});
+    // No count after A: the digits are text; the line is the fixed 6.5
+    // inches at 12 cpi, and the size text is kept as it is.
+    EXPECT_EQ(viewer.converter().chars_per_line, 78);
+    EXPECT_NE(rig.temp_rtf().find("\\plain\\b\\f1\\fs19 080 Text"), std::string::npos) << rig.temp_rtf();
+    EXPECT_EQ(viewer.TXTextControl1.control().page().margin_left, 1440);
+    viewer.unload();
+}
+
 TEST(ReportViewer, Load_ChangesTheShownDocumentOnce) {
     ViewerTest t;
     int changes_with_text = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -195,6 +196,40 @@ TEST_F(StandInEngine, ChartFilesHoldWhatEachChartReads) {
     EXPECT_EQ(records[2 * 6], records[0] + records[6]);  // total = loan + investment income
 }
 
+// The key-ratio program's transfer reads eight figures, the shock of 300
+// first; they are the +300 row of the engine's own shock table and the net
+// worth ratio of its summary, so they agree with the reports of the run.
+TEST_F(StandInEngine, ShockResultsHoldTheEightFiguresOfThePlus300Shock) {
+    stage(false, statement(kSmallCu));
+    run_engine();
+    const std::string text = folder.read("histkey.rpt");
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    const std::vector<double> v = values_of(text);
+    ASSERT_EQ(v.size(), 8u) << text;
+    EXPECT_EQ(v[0], 300);
+    // The +300 row of the shock table: "         300   <NII change>   <NI change>".
+    const std::string shock_report = folder.read("almshock.rpt");
+    const size_t row = shock_report.find("\r\n         300 ");
+    ASSERT_NE(row, std::string::npos) << shock_report;
+    const std::vector<double> table_row = values_of(shock_report.substr(row + 2, 57));
+    ASSERT_EQ(table_row.size(), 3u);
+    EXPECT_DOUBLE_EQ(v[1], table_row[1]);
+    EXPECT_NE(v[1], 0);
+    EXPECT_NEAR(v[4], 12.22, 1e-9);  // net worth 1100 of 9000 assets
+    EXPECT_NEAR(v[7], std::round((v[5] - v[4]) * 100), 1e-9);
+    EXPECT_NEAR(v[6], std::round((v[5] - v[4]) / v[4] * 10000) / 100, 1e-9);
+
+    // Another statement, other results; no statement, zeros but still eight.
+    std::vector<std::pair<int, long>> larger = kSmallCu;
+    larger.push_back({111, 4000});
+    stage(false, statement(larger));
+    run_engine();
+    EXPECT_NE(folder.read("histkey.rpt"), text);
+    stage(false, "");
+    run_engine();
+    EXPECT_EQ(folder.read("histkey.rpt"), "300,0.0,0.0,0.0,0.00,0.00,0.00,0\r\n");
+}
+
 TEST_F(StandInEngine, MissingStatementIsNamedInTheReportsAndTheRunStillEnds) {
     stage(false, "");
     fs::remove(folder / "frbonds.dat");
@@ -231,7 +266,9 @@ TEST_F(StandInEngine, EveryReportEndsItsLastPageAndTheContentsHeadingIsPlainLine
     size_t reports = 0;
     for (const auto& entry : fs::directory_iterator(folder.path())) {
         const std::string name = entry.path().filename().string();
-        if (name == "contents.rpt" || (entry.path().extension() != ".rpt" && entry.path().extension() != ".RPT"))
+        // histkey.rpt is the shock results as data, not a report.
+        if (name == "contents.rpt" || name == "histkey.rpt" ||
+            (entry.path().extension() != ".rpt" && entry.path().extension() != ".RPT"))
             continue;
         SCOPED_TRACE(name);
         ++reports;

@@ -40,6 +40,8 @@ const Visibility kVisibility[] = {
     {"WebDownload", false, false},
     {"restore_ver_91t20", false, false},
     {"restore_ver_8x", false, false},
+    {"restore_ver_7x", false, false},
+    {"restore_ver_62", false, false},
     {"exit", true, true},
     {"analysis", true, true},
 };

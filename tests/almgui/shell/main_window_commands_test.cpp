@@ -57,6 +57,8 @@ const Row kMenu[] = {
     {1, "Restore_Graphs", "Restore Graphs", true, true, "W:RestoreGraphs"},
     {1, "restore_ver_91t20", "Restore Ver 9.1T20", false, false, "W:RestoreVER91T20"},
     {1, "restore_ver_8x", "Restore Ver 8x", false, false, "W:RestoreVer8"},
+    {1, "restore_ver_7x", "Restore Ver 7x", false, false, "W:RestoreVer7x"},
+    {1, "restore_ver_62", "Restore Ver 6.x", false, false, "W:RestoreVer62"},
     {1, "", "-", true, true, ""},
     {1, "down_load", "Download", true, true, "C:download"},
     {1, "", "-", true, true, ""},

@@ -221,7 +221,7 @@ TEST_F(ShellRig, EditionMenus_AgreeWithTheMainMenuInBothEditions) {
             const auto show = bank ? e.bank : e.credit_union;
             if (show != EditionMenuItem::Keep) { EXPECT_EQ(item->visible(), show == EditionMenuItem::Shown) << e.name; }
         }
-        for (const char* hidden : {"WebDownload", "restore_ver_91t20", "restore_ver_8x"})
+        for (const char* hidden : {"WebDownload", "restore_ver_91t20", "restore_ver_8x", "restore_ver_7x", "restore_ver_62"})
             if (auto* item = bar.find(hidden)) { EXPECT_FALSE(item->visible()) << hidden; }
     }
 }

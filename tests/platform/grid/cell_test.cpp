@@ -33,6 +33,32 @@ TEST(FloatCell, TextIsRoundedToDecimalsAndValueIsTheHeldNumber) {
     }
 }
 
+// A percent cell holds the fraction exactly as given and shows the
+// percentage rounded to its decimals; what code sets as text and what the
+// user types is the percentage.
+TEST(PercentCell, HoldsTheFractionShowsThePercentageAndTakesTypedPercentages) {
+    Cell cell;
+    cell.make_percent(1, "-1000000", "1000000");
+    cell.set_value("0.05234");
+    EXPECT_EQ(cell.text(), "5.2%");
+    EXPECT_EQ(cell.entry_text(), "5.2");
+    EXPECT_EQ(cell.value(), "0.05234");  // not rounded to what is shown
+    EXPECT_DOUBLE_EQ(cell.number(), 0.05234);
+    cell.set_text("-0.8%");
+    EXPECT_DOUBLE_EQ(cell.number(), -0.008);
+    cell.set_text("12.5");
+    EXPECT_DOUBLE_EQ(cell.number(), 0.125);
+    std::string shown;
+    ASSERT_TRUE(cell.accepts_entry("7.3", shown));
+    EXPECT_EQ(shown, "7.3%");
+    EXPECT_FALSE(cell.accepts_entry("1000001", shown));  // the bounds are of the percentage
+    EXPECT_TRUE(cell.accepts_entry("999999", shown));
+    // A plain float again rounds what it holds.
+    cell.make_float(2, "-100", "100");
+    cell.set_value("0.05234");
+    EXPECT_EQ(cell.value(), "0.05");
+}
+
 TEST(DateCell, ValueIsMmddyyyyAndTextIsMonthDayTwoDigitYear) {
     Cell cell;
     cell.make_date("12311959", "01012070");

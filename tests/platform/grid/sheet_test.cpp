@@ -41,6 +41,20 @@ protected:
 
 using Log = std::vector<std::string>;
 
+// The user types a percentage into a percent cell and the cell holds its
+// fraction; an editor opened on the cell shows the number without "%".
+TEST_F(SheetTest, APercentCellTakesTheTypedPercentageAsItsFraction) {
+    sheet.update(2, 2, [](Cell& c) { c.make_percent(2, "-1000000", "1000000"); });
+    sheet.user_enter(2, 2, "12.34");
+    EXPECT_DOUBLE_EQ(sheet.number(2, 2), 0.1234);
+    EXPECT_EQ(sheet.text(2, 2), "12.34%");
+    EXPECT_EQ(log.back(), "Change 2,2");
+    sheet.user_double_click(2, 2);
+    EXPECT_EQ(sheet.edit_text(), "12.34");
+    sheet.user_end_edit("12.34");
+    EXPECT_DOUBLE_EQ(sheet.number(2, 2), 0.1234);
+}
+
 TEST_F(SheetTest, HeaderRowAndColumnAreAddressableCells) {
     sheet.set_text(2, 0, "Par\nValue\n($000s)");
     sheet.set_text(0, 3, "Row three");

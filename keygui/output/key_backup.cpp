@@ -1,0 +1,151 @@
+#include "keygui/output/key_backup.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "common/data_files.h"
+#include "common/graph_backup.h"
+#include "common/held_screen.h"
+#include "common/scenario_list.h"
+#include "common/work_lock.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/state_reset.h"
+
+namespace tessaly::key {
+
+// clang-format off
+const std::vector<PickerMember>& key_picker_members() {
+    static const char* const restore_folder = "Select Directory to Restore from";
+    static const char* const restore_drive = "Select Drive to Restore from";
+    static const std::vector<PickerMember> rows = {
+        {"Backup_key", "Backup Key Ratios", "&Backup", "&Close", true, false, 830, 8500, 5800,
+         "", "Enter Name of Backup Directory", "Select Backup Drive"},
+        {"Re_store_key", "Restore Key Ratios Data", "&Restore", "&Cancel", false, false, 830, 9000, 6000,
+         "", restore_folder, restore_drive},
+        {"Re_store_key_v6x", "Restore Key Ratios Data From Ver 7.x", "&Restore", "&Cancel", false, false, 830, 9000,
+         6000, "", restore_folder, restore_drive},
+        common::backup_graphs_member(),
+        common::restore_graphs_member(),
+    };
+    return rows;
+}
+// clang-format on
+
+const PickerMember* key_picker_member(KeyWindow w) {
+    const std::string_view name = key_window_info(w).name;
+    for (const PickerMember& m : key_picker_members())
+        if (name == m.window) return &m;
+    return nullptr;
+}
+
+namespace {
+
+std::map<KeyWindow, std::unique_ptr<FolderPicker>>& key_pickers() {
+    static std::map<KeyWindow, std::unique_ptr<FolderPicker>> held;
+    return held;
+}
+
+const bool key_pickers_reset_registered =
+    rt::register_state_reset("key-ratio folder-picker screens", [] { destroy_key_picker_screens(); });
+
+}  // namespace
+
+FolderPicker* key_picker_screen(KeyWindow w) {
+    auto it = key_pickers().find(w);
+    return it == key_pickers().end() ? nullptr : it->second.get();
+}
+
+void destroy_key_picker_screens() {
+    for (auto& [w, screen] : key_pickers()) common::unload_without_prompt(screen->form());
+    key_pickers().clear();
+}
+
+KeyScreenModule key_picker_module(KeyWindow w, PickerAction action) {
+    const PickerMember* member = key_picker_member(w);
+    if (!member) throw std::logic_error(std::string("no folder-picker screen ") + key_window_info(w).name);
+    KeyScreenModule m;
+    m.window = w;
+    m.open = [w, member, action = std::move(action)] {
+        auto& held = key_pickers()[w];
+        if (!held)
+            held = std::make_unique<FolderPicker>(
+                *member, action, common::PickerContext{[] { return std::string(app_title); }, key_window_info(w).topic, {}});
+        held->show();
+    };
+    return m;
+}
+
+// ---- The backup -------------------------------------------------------------
+
+namespace {
+
+// clang-format off
+constexpr std::array<const char*, 28> key_backup_names = {
+    "DONEKEY.RPT", "HISTALM.RPT", "KEYPEER.RPT", "KRPAGE1.RPT", "KRPAGE2.RPT", "KRSUMRY.RPT", "LOANSAL.RPT",
+    "YTDINC.RPT", "HISTALM.DAT", "KEYFINC.DAT", "KEYGRWTH.DAT", "KEYPEER.DAT", "KRDATES.DAT", "LOANSAL.DAT",
+    "YTDDATE.DAT", "YTDINC.DAT", "HISTDATE.DAT", "KRINPUT.GRF", "KRRATIO.GRF", "KRINPUT.XGRF", "KRPEER.XGRF",
+    "KRRATIO.XGRF", "KRYTDINPUT.XGRF", "VERSION.DAT", "HISTPRT.DAT", "LNSLDATE.DAT", "NOTES.DAT", "KEYRATIO.XRPT",
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const char* const> key_backup_files() { return key_backup_names; }
+
+std::string key_backup_folder_refusal(const std::string& path) {
+    if (!path.empty() && common::in_folder_on_disk(path, common::key_data_path()))
+        return "The backup directory " + path + " is the key-data directory or lies in it. Choose another directory.";
+    // The scenarios' folders as the list names them now; without a list
+    // there are none to keep apart.
+    try {
+        common::read_scenario_list();
+    } catch (const rt::RuntimeError&) {
+    }
+    return common::backup_folder_refusal(path);
+}
+
+void backup_key(FolderPicker& screen) {
+    const std::string typed = screen.folder_text();
+    if (const std::string refusal = key_backup_folder_refusal(common::picker_path(typed)); !refusal.empty()) {
+        screen.tell(refusal);
+        return;
+    }
+    const auto work = common::take_work_lock(app_title);
+    if (!work) return;
+    const std::optional<common::BackupFolder> folder =
+        common::make_backup_folder(typed,
+                                   {"Create new directory  " + typed + " to backup Key Ratio data",
+                                    "Using existing directory " + typed + " to backup Key-Ratio data", false},
+                                   app_title);
+    if (!folder) return;
+    std::vector<std::string> missed;
+    {
+        common::HourglassPointer hourglass;
+        const std::string source = common::key_data_path();
+        std::vector<std::string> files;
+        for (const char* wanted : key_backup_files()) {
+            const std::string found = rt::resolve(source, wanted);
+            if (rt::exists_file(found)) files.push_back(found);
+        }
+        missed = common::copy_files_into(folder->path, files);
+    }
+    common::finish_copy(screen, missed);
+}
+
+KeyScreenModule backup_key_module() { return key_picker_module(KeyWindow::Backup_key, backup_key); }
+
+KeyScreenModule key_backup_graphs_module() {
+    return key_picker_module(KeyWindow::BackupGraphs,
+                             [](FolderPicker& screen) { common::backup_graphs(screen, key_graphs_folder); });
+}
+
+KeyScreenModule key_restore_graphs_module() {
+    return key_picker_module(KeyWindow::RestoreGraphs,
+                             [](FolderPicker& screen) { common::restore_graphs(screen, key_graphs_folder); });
+}
+
+}  // namespace tessaly::key

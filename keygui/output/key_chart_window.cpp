@@ -1,0 +1,96 @@
+#include "keygui/output/key_chart_window.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "common/chart_window.h"
+#include "common/select_printer.h"
+#include "common/window_registry.h"
+#include "keygui/core/program_state.h"
+
+namespace tessaly::key {
+
+namespace key_chart_window_detail {
+
+common::ChartWindowContext context() {
+    common::ChartWindowContext c;
+    c.app_title = [] { return std::string(app_title); };
+    c.select_printer = []() -> std::optional<std::string> {
+        common::show_select_printer(selected_printer_name, printer_select_cancelled, common::print_to_pdf_way_out);
+        if (printer_select_cancelled) return std::nullopt;
+        return selected_printer_name;
+    };
+    c.set_open = [](bool open) { part_open[KeyWindow::AlmGraph] = open; };
+    // Ostrina's GraphToPDF is not built yet: its button says so, as every
+    // window without a row does, rather than doing nothing.
+    c.show_graph_to_pdf = [](const chart::Chart&) {
+        common::show_window(key_window_info(KeyWindow::GraphToPDF).name, app_title);
+    };
+    return c;
+}
+
+std::unique_ptr<common::AlmGraph>& window() {
+    static std::unique_ptr<common::AlmGraph> w;
+    return w;
+}
+
+std::unique_ptr<common::GetExcelGraphs>& workbooks() {
+    static std::unique_ptr<common::GetExcelGraphs> w;
+    return w;
+}
+
+}  // namespace key_chart_window_detail
+
+common::AlmGraph& key_chart_window() {
+    auto& w = key_chart_window_detail::window();
+    if (!w) w = std::make_unique<common::AlmGraph>(key_chart_window_detail::context());
+    return *w;
+}
+
+bool key_chart_window_loaded() {
+    const auto& w = key_chart_window_detail::window();
+    return w && w->loaded();
+}
+
+bool show_key_chart_window() { return key_chart_window().open(); }
+
+void close_key_chart_window() {
+    if (key_chart_window_loaded()) key_chart_window_detail::window()->unload();
+}
+
+void destroy_key_chart_window() {
+    auto& w = key_chart_window_detail::window();
+    if (!w) return;
+    w->on_unload = nullptr;
+    part_open[KeyWindow::AlmGraph] = false;
+    w.reset();
+}
+
+common::GetExcelGraphs& key_chart_workbooks() {
+    auto& w = key_chart_window_detail::workbooks();
+    if (!w)
+        w = std::make_unique<common::GetExcelGraphs>(common::ChartWorkbookContext{
+            key_chart_workbook_folder, key_window_info(KeyWindow::GetExcelGraphs).topic,
+            [] { return std::string(app_title); }});
+    return *w;
+}
+
+void destroy_key_chart_workbooks() { key_chart_window_detail::workbooks().reset(); }
+
+KeyScreenModule key_chart_window_module() {
+    KeyScreenModule m;
+    m.window = KeyWindow::AlmGraph;
+    m.open = [] { show_key_chart_window(); };
+    m.reached_from = "Show Graph of KRGetLineIndex and KRGetPieIndex";
+    return m;
+}
+
+KeyScreenModule key_chart_workbooks_module() {
+    KeyScreenModule m;
+    m.window = KeyWindow::GetExcelGraphs;
+    m.open = [] { key_chart_workbooks().form().show(); };
+    return m;
+}
+
+}  // namespace tessaly::key

@@ -1,0 +1,195 @@
+// The walk of a new user through Ostrina's charts, drawn by Qt (offscreen):
+// the shipped key data run through the stand-in key-ratio engine, then
+// Present Results > Display Graphs > Plot Input ($), three ticks clicked in
+// the grid, Line Graph, two quarters clicked in the lists and Show Graph. The
+// screenshot of the line chart is kept beside the test run for a person to
+// look at, and must show the chart's lines.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "common/chart_window.h"
+#include "common/data_files.h"
+#include "keygui/core/program_state.h"
+#include "keygui/output/key_chart_selections.h"
+#include "keygui/output/key_chart_window.h"
+#include "keygui/output/key_graph_dates.h"
+#include "keygui/screens/screen_list.h"
+#include "keygui/shell/main_window.h"
+#include "platform/chart/chart.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/forms/forms.h"
+#include "platform/pdf/pdf_driver.h"
+#include "platform/qt/app_qt.h"
+#include "platform/qt/chart_qt.h"
+#include "platform/qt/forms_qt.h"
+#include "platform/qt/sheet_view.h"
+#include "tests/engines/key_ratio_rig.h"
+#include "tests/support/qt_app.h"
+#include "tests/support/test_support.h"
+
+namespace tessaly::key {
+namespace {
+
+namespace fs = std::filesystem;
+
+void settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+int count_near(const QImage& img, QColor colour) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor p = img.pixelColor(x, y);
+            if (std::abs(p.red() - colour.red()) < 40 && std::abs(p.green() - colour.green()) < 40 &&
+                std::abs(p.blue() - colour.blue()) < 40)
+                ++n;
+        }
+    return n;
+}
+
+class KeyChartsQt : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::ensure_qt_app();
+        forms::app().reset();
+        common::reset_data_context();
+        reset_program_state();
+        clear_key_screen_modules();
+        pdf::reset_driver();
+        common::program_folder = folder.path().string();
+        fs::copy(fs::path(SHIPPED_DEFAULTS) / "keydata", folder / "keydata", fs::copy_options::recursive);
+        fs::copy_file(fs::path(SHIPPED_DEFAULTS) / "ident.dat", folder / "ident.dat");
+        // Analyze as the run does it, over the stand-in engine.
+        test::keyratio::KeyRatioRun(folder.path()).analyze();
+        ASSERT_TRUE(fs::exists(folder / "keydata" / "krinput.grf"));
+
+        user.install();
+        user.on_unexpected([](const std::string& what) { ADD_FAILURE() << what; });
+        qtui::install();
+        qtui::install_sheet_view();
+        qtui::install_chart_renderer();
+        install_key_screens();
+        main = std::make_unique<forms::Form>("mainkr", forms::FormKind::MdiMain);
+        prepare_key_main_window(*main);
+        main->show();
+        settle();
+    }
+    void TearDown() override {
+        destroy_kr_graph_dialogs();
+        destroy_kr_plots();
+        destroy_key_chart_window();
+        main.reset();
+        settle();
+        chart::set_renderer(nullptr);
+        qtui::uninstall();
+        pdf::reset_driver();
+        clear_key_screen_modules();
+        reset_program_state();
+        common::reset_data_context();
+        forms::app().reset();
+    }
+
+    static void click(forms::CommandButton& b) {
+        auto* button = qobject_cast<QPushButton*>(qtui::widget_of(b));
+        ASSERT_NE(button, nullptr) << b.name();
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+    }
+    static void pick(forms::ListBox& list, int item) {
+        auto* shown = qobject_cast<QListWidget*>(qtui::widget_of(list));
+        ASSERT_NE(shown, nullptr) << list.name();
+        ASSERT_LT(item, shown->count());
+        shown->scrollToItem(shown->item(item));
+        QTest::mouseClick(shown->viewport(), Qt::LeftButton, {}, shown->visualItemRect(shown->item(item)).center());
+        settle();
+    }
+
+    test::TempDir folder;
+    dialogs::ScriptedUser user;
+    std::unique_ptr<forms::Form> main;
+};
+
+TEST_F(KeyChartsQt, PlotInputThreeTicksLineGraphShowGraphDrawsTheLineChart) {
+    ASSERT_TRUE(main->menu().item("DisplayInput").user_click());
+    settle();
+    KRInputPlots& plots = kr_input_plots();
+    ASSERT_TRUE(plots.form().visible());
+    auto* table = qobject_cast<qtui::SheetTable*>(qtui::widget_of(plots.vaSpread1()));
+    ASSERT_NE(table, nullptr);
+    // Loans, Investments and TOTAL ASSETS: grid rows 3, 6 and 9.
+    for (int row : {3, 6, 9}) {
+        table->scrollTo(table->model()->index(row - 1, 0));
+        settle();
+        const QRect cell = table->cell_rect(1, row);
+        ASSERT_FALSE(cell.isEmpty()) << row;
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->viewport()->mapFrom(table, cell.center()));
+        settle();
+        EXPECT_TRUE(plots.ticked(row)) << row;
+    }
+
+    click(plots.Command2());  // Line Graph
+    KRGetLineIndex& dates = kr_get_line_index();
+    ASSERT_TRUE(dates.visible());
+    pick(dates.List1, 0);
+    pick(dates.List2, 15);
+    EXPECT_EQ(dates.Text2.text(), dates.List2.list(15));
+    click(dates.Command2);  // Show Graph
+
+    common::AlmGraph& window = key_chart_window();
+    ASSERT_TRUE(window.visible());
+    EXPECT_EQ(window.caption(), "Key Ratios Graphs");
+    ASSERT_EQ(window.chart().series().size(), 3u);
+    EXPECT_EQ(window.chart().series()[0].legend, "Loans");
+    EXPECT_EQ(window.chart().series()[2].legend, "TOTAL ASSETS");
+    EXPECT_EQ(window.chart().series()[0].points.size(), 16u);
+
+    QWidget* shown = qtui::window_of(window);
+    ASSERT_NE(shown, nullptr);
+    QWidget* graph = qtui::widget_of(window.Graph1);
+    ASSERT_NE(graph, nullptr);
+    EXPECT_GT(graph->width(), 300);
+    settle();
+    const QImage shot = shown->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    // Kept beside the test run (the build folder) for a person to look at.
+    EXPECT_TRUE(shot.save("key_ratio_input_line_chart.png"));
+    for (int k = 1; k <= 3; ++k) {
+        const chart::Rgb rgb = chart::palette(chart::series_colour(k));
+        EXPECT_GT(count_near(shot, QColor(rgb.red, rgb.green, rgb.blue)), 50) << "no line of series " << k;
+    }
+
+    // Plot Data of the ratios with the chart up: the chart is drawn again on
+    // the ratios (the dialog's quarters, the end brought within the ten),
+    // in front of the dialog, on the screen as in the program's model.
+    ASSERT_TRUE(main->menu().item("DisplayKeyRatios").user_click());
+    settle();
+    KRRatioPlots& ratios = kr_ratio_plots();
+    ratios.vaSpread1().user_click(1, 10);
+    click(ratios.Command2());
+    ASSERT_TRUE(window.visible());
+    ASSERT_EQ(window.chart().series().size(), 1u);
+    EXPECT_EQ(window.chart().series()[0].points.size(), 10u);
+    EXPECT_EQ(dates.List2.list_count(), 10);
+    EXPECT_EQ(main->active_child(), &window);
+    auto* sub = qobject_cast<QMdiSubWindow*>(qtui::window_of(window));
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->mdiArea()->activeSubWindow(), sub);
+}
+
+}  // namespace
+}  // namespace tessaly::key

@@ -1,0 +1,322 @@
+// The restores of the key-data folder, driven through their folder-picker
+// screens: which folders are taken, what lands in keydata, and that a
+// refused or failed restore leaves keydata byte for byte as it was.
+#include "keygui/output/key_restore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/work_lock.h"
+#include "tests/keygui/output/key_backup_rig.h"
+#include "tests/support/other_process_lock.h"
+
+namespace tessaly::key {
+namespace {
+
+namespace fs = std::filesystem;
+using test::contents;
+using test::listing;
+
+std::string numbered_lines(int count, const std::string& prefix = "") {
+    std::string bytes;
+    for (int i = 1; i <= count; ++i) bytes += prefix + std::to_string(i) + "\r\n";
+    return bytes;
+}
+
+size_t line_count(const std::string& bytes) {
+    size_t n = 0;
+    for (size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) ++n;
+    return n;
+}
+
+const std::string zero_lines = [] {
+    std::string six;
+    for (int i = 0; i < 6; ++i) six += "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n";
+    return six;
+}();
+
+class KeyRestoreRig : public test::KeyBackupRig {
+protected:
+    void SetUp() override {
+        KeyBackupRig::SetUp();
+        key_file("keyfinc.dat", "current part 1\r\n");
+        key_file("keypeer.dat", numbered_lines(59, "peer "));
+        key_file("histalm.dat", numbered_lines(7, "hist "));
+        key_file("loansal.dat", "current part 3\r\n");
+        key_file("keygrwth.dat", "current part 6\r\n");
+        key_file("notes.dat", "current notes\r\n");
+        key_file("version.dat", "1027\r\n");
+        key_file("keyratio.ttl", "titles\r\n");
+    }
+    void backup_file(const std::string& name, const std::string& bytes) const { folder.write("saved/" + name, bytes); }
+};
+
+// ---- Restore ---------------------------------------------------------------------
+
+class KeyRestore : public KeyRestoreRig {};
+
+TEST_F(KeyRestore, TheScreenIsItsRowOfTheFrameWithItsTopic) {
+    FolderPicker& s = open(restore_key_module());
+    forms::Form& f = s.form();
+    EXPECT_EQ(f.caption(), "Restore Key Ratios Data");
+    EXPECT_EQ(f.link_topic(), "Re_store");
+    EXPECT_EQ(f.get<forms::CommandButton>("Command1").caption(), "&Restore");
+    EXPECT_EQ(f.get<forms::CommandButton>("Command2").caption(), "&Cancel");
+    EXPECT_EQ(f.width(), 9000);
+    EXPECT_EQ(f.height(), 6000);
+    EXPECT_EQ(f.get<forms::Label>("Label6").caption(), folder.path().string());
+}
+
+TEST_F(KeyRestore, AFolderWithoutHistalmIsNoBackupAndNothingChanges) {
+    backup_file("keyfinc.dat", "backed-up part 1\r\n");
+    const auto before = contents(folder / "keydata");
+    user.answer_when("The data in this directory is not a valid backup or \nis from an old version.",
+                     dialogs::Answer::OK);
+    FolderPicker& s = press_in(restore_key_module(), "saved");
+    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_EQ(user.boxes()[0].box.text, not_a_key_backup_message);
+    EXPECT_EQ(user.boxes()[0].box.icon, dialogs::Icon::None);
+    EXPECT_EQ(user.boxes()[0].shown_title, "CU/Tessaly");
+    EXPECT_EQ(contents(folder / "keydata"), before);
+    EXPECT_TRUE(s.form().loaded());
+}
+
+TEST_F(KeyRestore, ABackupIsCopiedInUnderTheNamesFoundAndItsLackOfNotesLeavesNone) {
+    backup_file("HISTALM.DAT", numbered_lines(7, "saved hist "));
+    backup_file("KEYPEER.DAT", numbered_lines(59, "saved peer "));
+    backup_file("KeyFinc.Dat", "backed-up part 1\r\n");
+    backup_file("krpage1.rpt", "saved report\r\n");
+    backup_file("keyratio.ttl", "saved titles\r\n");  // not in the list
+    const fs::path before = fs::current_path();
+    FolderPicker& s = press_in(restore_key_module(), "saved");
+    EXPECT_TRUE(shown().empty());
+    // A file keydata holds in another case is replaced, not doubled.
+    EXPECT_EQ(listing(folder / "keydata"),
+              (std::vector<std::string>{"histalm.dat", "keyfinc.dat", "keygrwth.dat", "keypeer.dat", "keyratio.ttl",
+                                        "krpage1.rpt", "loansal.dat", "version.dat"}));
+    EXPECT_BYTES_EQ(numbered_lines(7, "saved hist "), key_bytes("histalm.dat"));
+    EXPECT_BYTES_EQ(numbered_lines(59, "saved peer "), key_bytes("keypeer.dat"));
+    EXPECT_BYTES_EQ("backed-up part 1\r\n", key_bytes("keyfinc.dat"));
+    EXPECT_BYTES_EQ("saved report\r\n", key_bytes("krpage1.rpt"));
+    // What the backup lacks stays; the title file is never touched.
+    EXPECT_BYTES_EQ("current part 6\r\n", key_bytes("keygrwth.dat"));
+    EXPECT_BYTES_EQ("titles\r\n", key_bytes("keyratio.ttl"));
+    EXPECT_FALSE(s.form().loaded());
+    EXPECT_EQ(fs::current_path(), before);
+    EXPECT_EQ(forms::screen().mouse_pointer(), forms::MousePointer::Default);
+}
+
+TEST_F(KeyRestore, TheBackupsNotesReplaceTheCurrentOnes) {
+    backup_file("histalm.dat", numbered_lines(7));
+    backup_file("NOTES.DAT", "saved notes\r\n");
+    press_in(restore_key_module(), "saved");
+    EXPECT_BYTES_EQ("saved notes\r\n", key_bytes("notes.dat"));
+    EXPECT_FALSE(fs::exists(folder / "keydata" / "NOTES.DAT"));
+}
+
+TEST_F(KeyRestore, AFailedFifthCopyLeavesKeydataAsItWasAndNamesTheFile) {
+    // In list order: HISTALM.RPT, KRPAGE1.RPT, KRSUMRY.RPT, YTDINC.RPT,
+    // HISTALM.DAT, KEYFINC.DAT.
+    for (const char* name : {"histalm.rpt", "krpage1.rpt", "krsumry.rpt", "ytdinc.rpt"}) backup_file(name, "saved\r\n");
+    backup_file("histalm.dat", numbered_lines(7, "saved hist "));
+    backup_file("keyfinc.dat", "backed-up part 1\r\n");
+    const auto before = contents(folder / "keydata");
+    user.answer_when("The restore stopped at histalm.dat", dialogs::Answer::OK);
+    rt::fail_nth_write_for_tests(5);
+    FolderPicker& s = press_in(restore_key_module(), "saved");
+    rt::fail_nth_write_for_tests(0);
+    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_NE(user.boxes()[0].box.text.find("Nothing was restored"), std::string::npos) << user.boxes()[0].box.text;
+    EXPECT_EQ(contents(folder / "keydata"), before);
+    EXPECT_TRUE(s.form().loaded());
+}
+
+TEST_F(KeyRestore, AFolderThatCannotBeEnteredHasNoBackUp) {
+    fs::create_directory(folder / "saved");
+    FolderPicker& s = open(restore_key_module());
+    s.folder_list().user_open("saved");
+    // The folder is a file by the time Restore is pressed.
+    fs::remove(folder / "saved");
+    folder.write("saved", "a file");
+    const auto before = contents(folder / "keydata");
+    user.answer_when(no_key_backup_message, dialogs::Answer::OK);
+    s.form().get<forms::CommandButton>("Command1").user_click();
+    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_EQ(user.boxes()[0].box.icon, dialogs::Icon::Exclamation);
+    EXPECT_EQ(contents(folder / "keydata"), before);
+    EXPECT_TRUE(s.form().loaded());
+}
+
+TEST_F(KeyRestore, WhileTheOtherProgramWorksInTheProgramFolder_NothingIsRestored) {
+    backup_file("histalm.dat", numbered_lines(7, "saved hist "));
+    const auto before = contents(folder / "keydata");
+    test::OtherProcessHoldsLock other((folder / common::work_lock_file_name).string());
+    user.answer_when(common::work_lock_busy_message, dialogs::Answer::OK);
+    FolderPicker& s = press_in(restore_key_module(), "saved");
+    EXPECT_EQ(contents(folder / "keydata"), before);
+    EXPECT_TRUE(s.form().loaded());
+}
+
+// ---- Both restores, while a screen that writes keydata is open --------------------
+
+struct OpenWindowCase {
+    const char* screen;  // restore_key or restore_key_v6x
+    KeyWindow open;
+};
+
+class RestoreWhileOpen : public KeyRestoreRig, public ::testing::WithParamInterface<OpenWindowCase> {};
+
+TEST_P(RestoreWhileOpen, IsRefusedAndKeydataKeepsItsBytes) {
+    backup_file("histalm.dat", numbered_lines(7, "saved hist "));
+    backup_file("keypeer.dat", numbered_lines(53));
+    backup_file("keyfinc.dat", "backed-up part 1\r\n");
+    const auto before = contents(folder / "keydata");
+    part_open[GetParam().open] = true;
+    user.answer_when(close_input_screens_message, dialogs::Answer::OK);
+    const bool v6x = std::string(GetParam().screen) == "restore_key_v6x";
+    FolderPicker& s = press_in(v6x ? restore_key_v6x_module() : restore_key_module(), "saved");
+    EXPECT_EQ(shown().size(), 1u);
+    EXPECT_EQ(contents(folder / "keydata"), before);
+    EXPECT_FALSE(fs::exists(folder / "keyback.ctl"));
+    EXPECT_TRUE(s.form().loaded());
+
+    // Closed again, the same press restores.
+    part_open[GetParam().open] = false;
+    if (v6x) user.answer_when("Ver 7.x", dialogs::Answer::OK);
+    s.form().get<forms::CommandButton>("Command1").user_click();
+    EXPECT_BYTES_EQ("backed-up part 1\r\n", key_bytes("keyfinc.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeyRestores, RestoreWhileOpen,
+    ::testing::Values(OpenWindowCase{"restore_key", KeyWindow::Key_financial},
+                      OpenWindowCase{"restore_key", KeyWindow::Key_growth},
+                      OpenWindowCase{"restore_key", KeyWindow::Key_dates},
+                      OpenWindowCase{"restore_key", KeyWindow::HISTALMDate},
+                      OpenWindowCase{"restore_key_v6x", KeyWindow::Key_financial},
+                      OpenWindowCase{"restore_key_v6x", KeyWindow::YTDDate}),
+    [](const ::testing::TestParamInfo<OpenWindowCase>& info) {
+        return std::string(info.param.screen) + "_" + key_window_info(info.param.open).name;
+    });
+
+TEST_F(KeyRestore, AScreenThatWritesNoKeyDataDoesNotStopIt) {
+    backup_file("histalm.dat", numbered_lines(7, "saved hist "));
+    part_open[KeyWindow::KR_Reports] = true;
+    part_open[KeyWindow::AlmGraph] = true;
+    press_in(restore_key_module(), "saved");
+    EXPECT_TRUE(shown().empty());
+    EXPECT_BYTES_EQ(numbered_lines(7, "saved hist "), key_bytes("histalm.dat"));
+}
+
+// ---- The older version's backup ----------------------------------------------------
+
+TEST(V6xConversion, ThePeerFileTakesTheLayoutTheUpgradeStartsFrom) {
+    const std::string source = test::read_bytes(test::fixture("keygui/v6x/keypeer.dat"));
+    test::TempDir dir;
+    rt::TextReader in = rt::TextReader::from_bytes(source);
+    rt::TextWriter out((dir / "keypeer.dat").string());
+    Restore_Peer_Data(in, out);
+    out.close();
+    const std::string written = dir.read("keypeer.dat");
+    EXPECT_EQ(line_count(written), 57u);
+    test::expect_golden("keygui/v6x/keypeer.dat", written);
+}
+
+TEST(V6xConversion, ThePart5AndPart3DataAreSixLinesOfSixteenZeros) {
+    for (auto* zero : {&Zero_HISTALM_Data, &Zero_LOANSAL_Data}) {
+        test::TempDir dir;
+        rt::TextWriter out((dir / "zeros.dat").string());
+        zero(out);
+        out.close();
+        EXPECT_BYTES_EQ(zero_lines, dir.read("zeros.dat"));
+    }
+}
+
+class KeyRestoreV6x : public KeyRestoreRig {
+protected:
+    void SetUp() override {
+        KeyRestoreRig::SetUp();
+        backup_file("KEYPEER.DAT", test::read_bytes(test::fixture("keygui/v6x/keypeer.dat")));
+        backup_file("keyfinc.dat", "old part 1\r\n");
+        backup_file("krdates.dat", "old dates\r\n");
+        backup_file("KRRATIO.GRF", "old chart data\r\n");
+        backup_file("histalm.dat", "old part 5\r\n");
+        backup_file("loansal.dat", "old part 3\r\n");
+        backup_file("histprt.dat", "not copied\r\n");
+    }
+    FolderPicker& restore() {
+        user.answer_when("will be replaced by the Ver 7.x backup in " + full("saved"), dialogs::Answer::OK);
+        return press_in(restore_key_v6x_module(), "saved");
+    }
+};
+
+TEST_F(KeyRestoreV6x, TheScreenIsItsRowOfTheFrameWithItsTopic) {
+    FolderPicker& s = open(restore_key_v6x_module());
+    EXPECT_EQ(s.form().caption(), "Restore Key Ratios Data From Ver 7.x");
+    EXPECT_EQ(s.form().link_topic(), "RestoreV6x");
+    EXPECT_EQ(help_context_of_topic(s.form().link_topic()), 80);
+    EXPECT_EQ(s.form().get<forms::CommandButton>("Command1").caption(), "&Restore");
+}
+
+TEST_F(KeyRestoreV6x, CopiesTheTwelveConvertsThePeerFileAndZeroesParts5And3) {
+    FolderPicker& s = restore();
+    EXPECT_EQ(shown().size(), 1u) << "one question, then nothing more";
+    EXPECT_BYTES_EQ("old part 1\r\n", key_bytes("keyfinc.dat"));
+    EXPECT_BYTES_EQ("old dates\r\n", key_bytes("krdates.dat"));
+    EXPECT_BYTES_EQ("old chart data\r\n", folder.read("keydata/KRRATIO.GRF"));
+    EXPECT_EQ(line_count(key_bytes("keypeer.dat")), 57u);
+    EXPECT_BYTES_EQ(test::read_bytes(test::golden("keygui/v6x/keypeer.dat")), key_bytes("keypeer.dat"));
+    EXPECT_FALSE(fs::exists(folder / "keydata" / "KEYPEER.DAT"));
+    EXPECT_BYTES_EQ(zero_lines, key_bytes("histalm.dat"));
+    EXPECT_BYTES_EQ(zero_lines, key_bytes("loansal.dat"));
+    EXPECT_BYTES_EQ("1\r\n", folder.read("keyback.ctl"));
+    // What the source lacks, or the list leaves out, stays.
+    EXPECT_BYTES_EQ("current part 6\r\n", key_bytes("keygrwth.dat"));
+    EXPECT_BYTES_EQ("current notes\r\n", key_bytes("notes.dat"));
+    EXPECT_FALSE(fs::exists(folder / "keydata" / "histprt.dat"));
+    EXPECT_FALSE(s.form().loaded());
+}
+
+TEST_F(KeyRestoreV6x, AFolderWithoutAFiftyThreeLinePeerFileIsRefusedUnasked) {
+    const auto before = contents(folder / "keydata");
+    for (const int lines : {0, 52, 54, 57}) {
+        SCOPED_TRACE(lines);
+        fs::remove(folder / "saved" / "KEYPEER.DAT");
+        if (lines > 0) backup_file("KEYPEER.DAT", numbered_lines(lines));
+        user.answer_when(not_a_key_backup_message, dialogs::Answer::OK);
+        FolderPicker& s = press_in(restore_key_v6x_module(), "saved");
+        EXPECT_EQ(shown(), std::vector<std::string>{not_a_key_backup_message});
+        EXPECT_EQ(contents(folder / "keydata"), before);
+        EXPECT_FALSE(fs::exists(folder / "keyback.ctl"));
+        EXPECT_TRUE(s.form().loaded());
+        s.close();
+    }
+}
+
+TEST_F(KeyRestoreV6x, CancelAtTheQuestionChangesNothing) {
+    const auto before = contents(folder / "keydata");
+    user.answer_when("Ver 7.x", dialogs::Answer::Cancel);
+    FolderPicker& s = press_in(restore_key_v6x_module(), "saved");
+    EXPECT_EQ(contents(folder / "keydata"), before);
+    EXPECT_FALSE(fs::exists(folder / "keyback.ctl"));
+    EXPECT_TRUE(s.form().loaded());
+}
+
+TEST_F(KeyRestoreV6x, AFailedWriteLeavesKeydataAndTheProgramFolderAsTheyWere) {
+    const auto before = contents(folder / "keydata");
+    // keyfinc, krdates, KRRATIO.GRF, then the converted peer file's lines.
+    user.answer_when("Ver 7.x", dialogs::Answer::OK);
+    user.answer_when("The restore stopped at keypeer.dat", dialogs::Answer::OK);
+    rt::fail_nth_write_for_tests(4);
+    FolderPicker& s = press_in(restore_key_v6x_module(), "saved");
+    rt::fail_nth_write_for_tests(0);
+    EXPECT_EQ(contents(folder / "keydata"), before);
+    EXPECT_FALSE(fs::exists(folder / "keyback.ctl"));
+    EXPECT_TRUE(s.form().loaded());
+}
+
+}  // namespace
+}  // namespace tessaly::key
