@@ -11,6 +11,7 @@
 #include "keygui/shell/date_of_run.h"
 #include "keygui/shell/growth_goals.h"
 #include "keygui/shell/hist_transfer.h"
+#include "keygui/shell/key_financial.h"
 #include "keygui/shell/historical_alm.h"
 #include "keygui/shell/loan_sal.h"
 #include "keygui/shell/main_window.h"
@@ -26,6 +27,7 @@ namespace tessaly::key {
 // menu item is chosen.
 const std::vector<KeyScreenModule>& key_screen_modules() {
     static const std::vector<KeyScreenModule> modules{
+        key_financial_module(),
         key_growth_module(),
         peer_group_module(),
         key_dates_module(),

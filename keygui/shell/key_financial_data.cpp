@@ -1,10 +1,10 @@
 #include "keygui/shell/key_financial_data.h"
 
 #include <cmath>
-#include <cstdio>
 #include <stdexcept>
 
 #include "common/data_files.h"
+#include "keygui/shell/key_grid.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
 #include "platform/runtime/errors.h"
@@ -13,46 +13,46 @@
 namespace tessaly::key {
 
 namespace {
-using FinRow = KeyFinancialRowKind;
+using KfKind = KeyFinancialRowKind;
 constexpr Single kf_open_least = -9999999.0F;
 
 const std::array<KeyFinancialRow, key_financial_rows> kf_rows{{
-    {1, 0, "\n            <<ASSETS>>", FinRow::Title, 0},
-    {2, 1, "  Cash", FinRow::Input, kf_open_least},
-    {3, 2, "a Loans", FinRow::Input, 0},
-    {4, 2, "b   Less Allowance for Loan Loss", FinRow::Input, 0},
-    {5, 2, "c   Net Loans", FinRow::Computed, 0},
-    {6, 3, "  Investments", FinRow::Input, 0},
-    {7, 4, "  Prop & Equip (Net)", FinRow::Input, 0},
-    {8, 5, "  Other Assets", FinRow::Input, kf_open_least},
-    {9, 6, "     TOTAL ASSETS", FinRow::Total, 0},
-    {10, 0, "\n           <<LIABILITIES & NET WORTH>>", FinRow::Title, 0},
-    {11, 7, "  Share Drafts", FinRow::Input, 0},
-    {12, 8, "  Share Accounts", FinRow::Input, 0},
-    {13, 9, "  Money Market Accounts", FinRow::Input, 0},
-    {14, 10, " Certificates", FinRow::Input, 0},
-    {15, 11, " Borrowed Funds", FinRow::Input, 0},
-    {16, 12, " Other Liabilities", FinRow::Input, kf_open_least},
-    {17, 13, " Net Worth", FinRow::Input, kf_open_least},
-    {18, 14, "    TOTAL LIAB & NET WORTH", FinRow::Total, 0},
-    {19, 0, "\nB.   INCOME DATA $000s         \n      (Last 12 Months)", FinRow::Title, 0},
-    {20, 15, " Interest Income", FinRow::Input, 0},
-    {21, 16, " Fee Income", FinRow::Input, 0},
-    {22, 17, " Other Income", FinRow::Input, kf_open_least},
-    {23, 18, "    Gross Income", FinRow::Total, 0},
-    {24, 19, " Div & Interest Expense", FinRow::Input, 0},
-    {25, 20, " Operating Expense", FinRow::Input, 0},
-    {26, 21, " Loan Loss Provision", FinRow::Input, kf_open_least},
-    {27, 22, "    Net Income", FinRow::Total, 0},
-    {28, 0, "\nC.   OTHER HISTORICAL DATA", FinRow::Title, 0},
-    {29, 23, " Delinquent Loans (> 2 mo)  ($000s)", FinRow::Input, 0},
-    {30, 24, " HELOC Loans ($000s)", FinRow::Input, 0},
-    {31, 25, " HELOC Commitments  ($000s)", FinRow::Input, 0},
-    {32, 26, " Full-Time Equiv Emp(FTEs)", FinRow::Input, 0},
-    {33, 27, " Members (Not Rounded)", FinRow::Input, 0},
-    {34, 28, " Loan Chargeoffs Last 12 Mo ($000s)", FinRow::Input, 0},
-    {35, 29, " Loan Recoveries Last 12 Mo ($000s)", FinRow::Input, 0},
-    {36, 30, " Salaries & Bens Last 12 Mo ($000s)", FinRow::Input, 0},
+    {1, 0, "\n            <<ASSETS>>", KfKind::Title, 0},
+    {2, 1, "  Cash", KfKind::Input, kf_open_least},
+    {3, 2, "a Loans", KfKind::Input, 0},
+    {4, 2, "b   Less Allowance for Loan Loss", KfKind::Input, 0},
+    {5, 2, "c   Net Loans", KfKind::Computed, 0},
+    {6, 3, "  Investments", KfKind::Input, 0},
+    {7, 4, "  Prop & Equip (Net)", KfKind::Input, 0},
+    {8, 5, "  Other Assets", KfKind::Input, kf_open_least},
+    {9, 6, "     TOTAL ASSETS", KfKind::Total, 0},
+    {10, 0, "\n           <<LIABILITIES & NET WORTH>>", KfKind::Title, 0},
+    {11, 7, "  Share Drafts", KfKind::Input, 0},
+    {12, 8, "  Share Accounts", KfKind::Input, 0},
+    {13, 9, "  Money Market Accounts", KfKind::Input, 0},
+    {14, 10, " Certificates", KfKind::Input, 0},
+    {15, 11, " Borrowed Funds", KfKind::Input, 0},
+    {16, 12, " Other Liabilities", KfKind::Input, kf_open_least},
+    {17, 13, " Net Worth", KfKind::Input, kf_open_least},
+    {18, 14, "    TOTAL LIAB & NET WORTH", KfKind::Total, 0},
+    {19, 0, "\nB.   INCOME DATA $000s         \n      (Last 12 Months)", KfKind::Title, 0},
+    {20, 15, " Interest Income", KfKind::Input, 0},
+    {21, 16, " Fee Income", KfKind::Input, 0},
+    {22, 17, " Other Income", KfKind::Input, kf_open_least},
+    {23, 18, "    Gross Income", KfKind::Total, 0},
+    {24, 19, " Div & Interest Expense", KfKind::Input, 0},
+    {25, 20, " Operating Expense", KfKind::Input, 0},
+    {26, 21, " Loan Loss Provision", KfKind::Input, kf_open_least},
+    {27, 22, "    Net Income", KfKind::Total, 0},
+    {28, 0, "\nC.   OTHER HISTORICAL DATA", KfKind::Title, 0},
+    {29, 23, " Delinquent Loans (> 2 mo)  ($000s)", KfKind::Input, 0},
+    {30, 24, " HELOC Loans ($000s)", KfKind::Input, 0},
+    {31, 25, " HELOC Commitments  ($000s)", KfKind::Input, 0},
+    {32, 26, " Full-Time Equiv Emp(FTEs)", KfKind::Input, 0},
+    {33, 27, " Members (Not Rounded)", KfKind::Input, 0},
+    {34, 28, " Loan Chargeoffs Last 12 Mo ($000s)", KfKind::Input, 0},
+    {35, 29, " Loan Recoveries Last 12 Mo ($000s)", KfKind::Input, 0},
+    {36, 30, " Salaries & Bens Last 12 Mo ($000s)", KfKind::Input, 0},
 }};
 
 // One number of a file that must hold numbers only.
@@ -99,7 +99,7 @@ const KeyFinancialRow& key_financial_row(int grid_row) {
 }
 
 std::string key_financial_label(const KeyFinancialRow& row) {
-    if (row.kind == FinRow::Title) return row.label;
+    if (row.kind == KfKind::Title) return row.label;
     return std::to_string(row.line) + row.label;
 }
 
@@ -112,7 +112,7 @@ const std::vector<int>& keyfinc_rows() {
     static const std::vector<int> rows = [] {
         std::vector<int> out;
         for (const auto& r : kf_rows)
-            if (r.kind != FinRow::Title) out.push_back(r.grid_row);
+            if (r.kind != KfKind::Title) out.push_back(r.grid_row);
         return out;
     }();
     return rows;
@@ -132,13 +132,8 @@ KeyFinancialData read_keyfinc_file(const std::string& file_name) {
 }
 
 std::string key_whole_text(double value) {
-    // "%.0f" rounds half to even and never switches to an exponent; a
-    // negative zero would print as "-0".
-    if (value == 0 || !std::isfinite(value)) return "0";
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.0f", value);
-    const std::string text(buffer);
-    return text == "-0" ? "0" : text;
+    // Rounded half to even first: a cell of this screen shows no decimals.
+    return key_value_text(std::isfinite(value) ? std::nearbyint(value) : 0);
 }
 
 std::int64_t key_whole(Single value) {

@@ -4,6 +4,7 @@
 #include "common/finance_amounts.h"
 #include "common/messages.h"
 #include "common/scenario_list.h"
+#include "keygui/core/key_dates.h"
 #include "keygui/shell/key_financial.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/runtime/errors.h"
@@ -17,18 +18,6 @@ namespace {
 constexpr int xfer_width = 7410;
 constexpr int xfer_height = 4120;
 
-// The first three numbers of a date file: month, day, two-digit year. A
-// file without them is refused (never read as a date of zeros).
-Long xfer_read_date(rt::TextReader& in) {
-    Long parts[3];
-    for (Long& p : parts) {
-        const double v = in.input_number_strict();
-        if (v < -2147483648.0 || v > 2147483647.0) throw rt::RuntimeError(rt::err::overflow, in.name());
-        p = rt::clng(v);
-    }
-    return key_date_number(parts[0], parts[1], parts[2]);
-}
-
 void xfer_tell(const std::string& text) { common::tell(text, app_title); }
 
 }  // namespace
@@ -37,10 +26,6 @@ std::string centred_scenario_label(const std::string& name) {
     if (name.size() >= 25) return name;
     const double blanks = 16.0 - (static_cast<double>(name.size()) / 3.0) * 2.0;
     return std::string(static_cast<size_t>(rt::cint(blanks)), ' ') + name;
-}
-
-Long key_date_number(Long month, Long day, Long two_digit_year) {
-    return common::expand_key_year(two_digit_year) * 10000 + month * 100 + day;
 }
 
 const std::array<int, 13>& balance_sheet_rows() {
@@ -134,10 +119,10 @@ void TransferToKeyScreen::load() {
 void TransferToKeyScreen::list_click() { label1_->set_caption(centred_scenario_label(list1_->text())); }
 
 bool TransferToKeyScreen::check_dates(const std::string& scenario_folder) {
+    // Both dates by the key-ratio year window, the day included.
     rt::TextReader alm(rt::resolve(scenario_folder, "almdates.dat"));
-    const Long scenario_date = xfer_read_date(alm);
     rt::TextReader key = common::open_data_file_in("krdates.dat");
-    if (scenario_date == xfer_read_date(key)) return true;
+    if (read_key_date(alm) == read_key_date(key)) return true;
     dialogs::msgbox(transfer_dates_message, dialogs::Buttons::OK, dialogs::Icon::Exclamation, transfer_reminder_title);
     return false;
 }

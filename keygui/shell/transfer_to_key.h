@@ -26,10 +26,6 @@ inline constexpr const char* transfer_overwrite_question =
 // 16 - (length / 3) x 2 leading blanks, rounded (15 for one character).
 std::string centred_scenario_label(const std::string& name);
 
-// A date as month, day and two-digit year, compared as yyyymmdd with the
-// key-ratio years (0-49: 2000-2049, 50-99: 1950-1999).
-Long key_date_number(Long month, Long day, Long two_digit_year);
-
 // The figures of column 1 a transfer writes: rows 2-4, 6-8 and 11-17.
 const std::array<int, 13>& balance_sheet_rows();
 // Whether column 1 holds a balance-sheet figure the transfer would

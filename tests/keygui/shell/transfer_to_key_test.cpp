@@ -29,13 +29,6 @@ TEST(TransferToKeyLabel, NamesAreCentredByLeadingBlanks) {
     }
 }
 
-TEST(TransferToKeyDates, TwoDigitYearsFollowTheKeyRatioWindow) {
-    EXPECT_EQ(key_date_number(3, 31, 5), 20050331);
-    EXPECT_EQ(key_date_number(12, 31, 49), 20491231);
-    EXPECT_EQ(key_date_number(12, 31, 50), 19501231);
-    EXPECT_NE(key_date_number(3, 30, 5), key_date_number(3, 31, 5)) << "the day counts";
-}
-
 TEST(TransferToKeyFigures, AnyFigureOtherThanZeroCountsAsExistingData) {
     struct Case {
         const char* name;
