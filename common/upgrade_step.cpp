@@ -219,17 +219,39 @@ StepJournal journal_for(const std::vector<Replacement>& targets, std::optional<r
     return journal;
 }
 
-// What the file holds in the folder now; none when it is not there.
-std::optional<std::string> on_disk(const std::string& folder, const std::string& name) {
-    const std::string path = rt::resolve(folder, name);
-    if (!rt::exists_file(path)) return std::nullopt;
-    return on_file(name, [&] { return rt::read_whole_file(path); });
-}
+// The folder's names as one listing, taken when a step commits: most of
+// the names a step writes are not there yet (its .tmp copies, the journal),
+// and each look-up of an absent name would pass over the whole folder again.
+// The folder is one program's own (a scenario, the key data), and that
+// program does nothing else while a step commits.
+class FolderNames {
+public:
+    explicit FolderNames(const std::string& folder) : folder_(folder), names_(rt::list(folder)) {}
 
-void add_to(rt::SaveUnit& unit, const std::string& folder, const std::string& name, const std::string& bytes,
-            rt::Durability durability = rt::Durability::Synced) {
-    on_file(name, [&] { unit.add(rt::resolve(folder, name), bytes, durability); });
-}
+    // The file's path in its on-disk spelling; none when it is not there.
+    std::optional<std::string> find(const std::string& name) const {
+        const std::string* spelled = rt::spelling_in(names_, name);
+        if (!spelled) return std::nullopt;
+        return rt::join(folder_, *spelled);
+    }
+    std::string path_of(const std::string& name) const { return find(name).value_or(rt::join(folder_, name)); }
+
+    // What the file holds now; none when it is not there.
+    std::optional<std::string> on_disk(const std::string& name) const {
+        const std::optional<std::string> path = find(name);
+        if (!path) return std::nullopt;
+        return on_file(name, [&] { return rt::read_whole_file(*path); });
+    }
+
+    void add_to(rt::SaveUnit& unit, const std::string& name, const std::string& bytes,
+                rt::Durability durability = rt::Durability::Synced) const {
+        on_file(name, [&] { unit.add(path_of(name), bytes, durability); });
+    }
+
+private:
+    std::string folder_;
+    std::vector<std::string> names_;
+};
 
 }  // namespace
 
@@ -285,17 +307,18 @@ void StepFiles::commit(std::optional<rt::Integer> version) {
     // A file that already holds its new bytes (a conversion that found
     // nothing to change, a copy made by an earlier opening) is left alone.
     // What a target holds now is read once: the journal keeps it too.
-    std::erase_if(copies, [&](const Write* w) { return on_disk(folder_, w->name) == w->bytes; });
+    const FolderNames names(folder_);
+    std::erase_if(copies, [&](const Write* w) { return names.on_disk(w->name) == w->bytes; });
     std::vector<Replacement> targets;
     for (const Write* w : latest) {
-        std::optional<std::string> present = on_disk(folder_, w->name);
+        std::optional<std::string> present = names.on_disk(w->name);
         if (present != w->bytes) targets.push_back(Replacement{w->name, &w->bytes, std::move(present)});
     }
     if (!version && copies.empty() && targets.empty()) return;
     std::string version_bytes;
     if (version) {
         version_bytes = std::to_string(*version) + "\r\n";
-        targets.push_back(Replacement{"version.dat", &version_bytes, on_disk(folder_, "version.dat")});
+        targets.push_back(Replacement{"version.dat", &version_bytes, names.on_disk("version.dat")});
     }
     // One file alone is replaced whole by its writer: nothing to journal.
     if (!version && copies.empty() && targets.size() == 1) {
@@ -311,9 +334,9 @@ void StepFiles::commit(std::optional<rt::Integer> version) {
     // converted: the journal keeps the old bytes itself, so nothing
     // rests on the copies and they are not synced.
     rt::SaveUnit unit;
-    for (const Write* w : copies) add_to(unit, folder_, w->name, w->bytes, rt::Durability::Staged);
-    add_to(unit, folder_, step_journal_name, journal.to_bytes());
-    for (const Replacement& t : targets) add_to(unit, folder_, t.name, *t.bytes);
+    for (const Write* w : copies) names.add_to(unit, w->name, w->bytes, rt::Durability::Staged);
+    names.add_to(unit, step_journal_name, journal.to_bytes());
+    for (const Replacement& t : targets) names.add_to(unit, t.name, *t.bytes);
     try {
         unit.commit();
     } catch (const rt::RuntimeError& e) {

@@ -2,7 +2,9 @@
 
 #include "keygui/shell/date_of_run.h"
 #include "keygui/shell/growth_goals.h"
+#include "keygui/shell/loan_sal.h"
 #include "keygui/shell/main_window.h"
+#include "keygui/shell/ytd_income.h"
 
 namespace tessaly::key {
 
@@ -13,6 +15,8 @@ const std::vector<KeyScreenModule>& key_screen_modules() {
     static const std::vector<KeyScreenModule> modules{
         key_growth_module(),
         key_dates_module(),
+        ytd_income_module(),
+        loan_sal_module(),
         key_about_module(),
     };
     return modules;

@@ -443,6 +443,13 @@ std::string resolve(const std::string& folder, std::string_view name) {
     return found.empty() ? exact : join(folder, found);
 }
 
+const std::string* spelling_in(const std::vector<std::string>& listing, std::string_view name) {
+    const std::string* found = nullptr;
+    for (const std::string& n : listing)
+        if (same_name(n, name) && (!found || n < *found)) found = &n;
+    return found;
+}
+
 std::string resolve_path(const std::string& base, std::string_view relative) {
     if (!relative.empty() && (relative[0] == '/' || relative[0] == '\\'))
         throw RuntimeError(err::path_file_access, std::string(relative));

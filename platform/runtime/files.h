@@ -35,6 +35,10 @@ bool same_name(std::string_view a, std::string_view b);
 // folder/name as given. An exact match wins over other case variants. `name` is
 // one name, without separators.
 std::string resolve(const std::string& folder, std::string_view name);
+// The spelling resolve() would choose for `name` among the names of one
+// listing of its folder (list()); nullptr when none matches. For a caller
+// that looks up many names, most of them absent, in one folder.
+const std::string* spelling_in(const std::vector<std::string>& listing, std::string_view name);
 
 // A relative path of the old code ("reports\rports01.ctl", "keydata/ytdinc.dat")
 // under `base`: "\" and "/" both separate, each step is resolved as resolve()

@@ -189,6 +189,14 @@ TEST_F(DataFiles, CopyFilesByExtension_CopiesOnlyThatExtension) {
     EXPECT_FALSE(fs::exists(dir / "income.rpt"));
 }
 
+TEST_F(DataFiles, CopyFilesByExtension_ReplacesATargetSpeltInCapitals) {
+    dir.write("ALM01/finance.dat", "new\r\n");
+    dir.write("FINANCE.DAT", "old\r\n");
+    copy_files_by_extension("ALM01", ".", "dat");
+    EXPECT_EQ(dir.read("FINANCE.DAT"), "new\r\n");
+    EXPECT_FALSE(fs::exists(dir / "finance.dat"));
+}
+
 TEST_F(DataFiles, FileExists_MatchesFilesNotFolders) {
     dir.write("TEMP3.tmp", "");
     fs::create_directory(dir / "old.tmp.d");

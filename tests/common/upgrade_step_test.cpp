@@ -84,6 +84,25 @@ TEST_F(UpgradeStep, CommitWritesTheNewFilesTheCopiesAndTheVersion_AndLeavesNoJou
     EXPECT_EQ(read_data_version(dir.path().string()), 1027);
 }
 
+// A folder copied from an older system may spell its names in capitals:
+// every file is replaced under its own spelling, never written a second time
+// beside it in lower case.
+TEST_F(UpgradeStep, NamesSpeltInCapitals_AreReplacedInTheirOwnSpelling) {
+    fs::rename(dir / "peer.dat", dir / "PEER.DAT");
+    fs::rename(dir / "version.dat", dir / "Version.Dat");
+    dir.write("HIST.TMP", "stale\r\n");
+    run_step();
+    Files expected = upgraded;
+    expected.erase("peer.dat");
+    expected.erase("version.dat");
+    expected["PEER.DAT"] = "a\r\nb\r\nN/A\r\n";
+    expected["Version.Dat"] = "1027\r\n";
+    expected["HIST.TMP"] = "1 2\r\n";  // the record copy, in its spelling
+    EXPECT_EQ(data_files_of(dir.path()), expected);
+    EXPECT_FALSE(fs::exists(dir / "hist.tmp"));
+    EXPECT_EQ(read_data_version(dir.path().string()), 1027);
+}
+
 TEST_F(UpgradeStep, ABodyThatStops_BuildsNothingAndTheFolderKeepsEveryByte) {
     fs::remove(dir / "hist.dat");
     const Files before = files_of(dir.path());
