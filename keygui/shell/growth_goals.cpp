@@ -5,6 +5,7 @@
 #include "common/data_files.h"
 #include "keygui/core/close_forms.h"
 #include "keygui/core/key_held_screen.h"
+#include "keygui/shell/key_print_data.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/numbers.h"
@@ -207,18 +208,6 @@ void KeyGrowthScreen::unload(bool& cancel) {
                        [this] { rate(0).set_focus(); });
 }
 
-// Print Data with Part 6 active: the print copies in keydata, then in the
-// program folder, where the report library reads them.
-void key_growth_print_copies() {
-    KeyGrowthScreen* screen = KeyGrowthHeld::built();
-    if (!screen || !part_open[kg_id]) return;
-    common::LocationScope key(key_data_location);
-    screen->write_rates_file("keygrwth.tmp");
-    screen->write_notes_file("notes.tmp");
-    common::fetch_data_file("keygrwth.tmp");
-    common::fetch_data_file("notes.tmp");
-}
-
 }  // namespace
 
 void save_keygrwth(const std::string& file_name) {
@@ -236,7 +225,17 @@ void destroy_key_growth() { KeyGrowthHeld::destroy(); }
 KeyScreenModule key_growth_module() {
     KeyScreenModule m = KeyGrowthHeld::module();
     m.run_writer = [](const std::string& file_name, Integer&) { save_keygrwth(file_name); };
-    m.print_data = key_growth_print_copies;
+    // Print Data: both print copies in keydata and in the program folder,
+    // where Havrin's kr2rpt reads them, then temp.out printed.
+    m.print_data = [] {
+        run_key_print_row(KeyPrintRow{nullptr, "keygrwth.tmp",
+                                      [](const std::string& file_name) {
+                                          save_keygrwth(file_name);
+                                          save_key_notes("notes.tmp");
+                                          common::fetch_data_file("notes.tmp");
+                                      },
+                                      "Havrin", "kr2rpt"});
+    };
     return m;
 }
 

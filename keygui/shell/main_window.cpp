@@ -44,11 +44,11 @@ void show_key_about_box() {
     key_about_holder()->show();
 }
 
-void key_warn(const std::string& text) {
+void mainkr_warn(const std::string& text) {
     dialogs::msgbox(text, dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
 }
 
-void connect_pdf_driver() {
+void mainkr_connect_pdf_driver() {
     const bool installed = print::printers().contains(pdf::kPrinterName, print::Match::Exact);
     pdf_driver_handle = installed ? pdf::DriverInit(pdf::kPrinterName) : pdf::PDFDriverInit(pdf::kPrinterName);
     pdf::SetFontEmbedding(pdf_driver_handle, -1);
@@ -61,7 +61,7 @@ void show_key_identification(forms::Form& main) {
         lines = common::read_identification_lines();
     } catch (const rt::RuntimeError& e) {
         // The lines stay blank; the program goes on without them.
-        key_warn(std::string("The identification file ident.dat cannot be read:\n") + e.what());
+        mainkr_warn(std::string("The identification file ident.dat cannot be read:\n") + e.what());
     }
     common::show_identification_labels(main, lines);
 }
@@ -140,7 +140,7 @@ void show_key_ratio_workbook() {
     }
     const std::string workbook = rt::join(common::program_folder, key_ratio_workbook);
     if (!rt::exists_file(workbook)) {
-        key_warn(std::string("The workbook ") + key_ratio_workbook + " is not in the program folder " +
+        mainkr_warn(std::string("The workbook ") + key_ratio_workbook + " is not in the program folder " +
                  common::program_folder + ", so the Key Ratios Graphs cannot be shown.");
         return;
     }
@@ -148,19 +148,19 @@ void show_key_ratio_workbook() {
     try {
         rt::copy_file(workbook, copy, rt::Durability::Staged);
     } catch (const rt::RuntimeError& e) {
-        key_warn(std::string("The workbook ") + key_ratio_workbook_copy +
+        mainkr_warn(std::string("The workbook ") + key_ratio_workbook_copy +
                  " cannot be replaced; close it in the spreadsheet program and try again.\n" + e.what());
         return;
     }
     const process::Started started = process::launcher().open_document(copy);
-    if (!started) key_warn(std::string("The workbook ") + key_ratio_workbook_copy + " cannot be opened:\n" + started.message);
+    if (!started) mainkr_warn(std::string("The workbook ") + key_ratio_workbook_copy + " cannot be opened:\n" + started.message);
 }
 
 void run_key_startup(forms::Form& main) {
     main.move(0, 0, forms::screen().width(), forms::screen().height());
     data_location = key_data_location;
     check_key_data_version();
-    connect_pdf_driver();
+    mainkr_connect_pdf_driver();
     show_key_identification(main);
     main.set_caption(main_window_caption);
     if (!key_about_holder()) build_key_about_box();

@@ -16,6 +16,7 @@
 #include "keygui/shell/main_menu.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
+#include "platform/library/library.h"
 #include "platform/runtime/textfile.h"
 #include "tests/support/test_support.h"
 
@@ -23,6 +24,21 @@ namespace tessaly::key {
 namespace {
 
 constexpr int yellow = forms::rgb(255, 255, 0);
+
+// The report library as Print Data calls it: recorded, temp.out written.
+class GrowthLibraryRecorder : public library::Loader {
+public:
+    std::vector<std::string> calls;
+    library::CallResult call(const std::string& lib, const std::string& entry) override {
+        calls.push_back(lib + "." + entry);
+        test::write_bytes(std::filesystem::path(common::program_folder) / "temp.out", "report\r\n");
+        return {true, {}};
+    }
+    library::CallResult call_with_text(const std::string& lib, const std::string& entry, std::string&) override {
+        return call(lib, entry);
+    }
+    library::CallResult probe(const std::string&, const std::string&) override { return {true, {}}; }
+};
 
 class KeyGrowthTest : public ::testing::Test {
 protected:
@@ -186,13 +202,20 @@ TEST_F(KeyGrowthTest, RunAndPrintDataTakeCopiesAndLeaveTheScreenChanged) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "notes.dat"));
 
     ASSERT_TRUE(module->print_data);
+    GrowthLibraryRecorder loader;
+    library::set_loader(&loader);
+    user.answer(dialogs::Answer::OK);  // no printer to choose here
     module->print_data();
+    library::set_loader(nullptr);
+    EXPECT_EQ(loader.calls, std::vector<std::string>{"Havrin.kr2rpt"});
+    ASSERT_EQ(user.boxes().size(), 1u);
     for (const char* copy : {"keygrwth.tmp", "notes.tmp"}) {
         SCOPED_TRACE(copy);
         EXPECT_TRUE(has_key(copy));
         EXPECT_TRUE(std::filesystem::exists(dir.path() / copy));
     }
     EXPECT_EQ(key("keygrwth.tmp"), " .5 \r\n-1.25 \r\n");
+    EXPECT_EQ(dir.read("notes.tmp"), std::string(default_report_note) + "\r\n\r\n");
     EXPECT_EQ(key("keygrwth.dat"), " 2.3 \r\n-1.25 \r\n");
     EXPECT_FALSE(has_key("notes.dat"));
     EXPECT_TRUE(part_changed[KeyWindow::Key_growth]);
