@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/data_files.h"
 #include "common/select_printer.h"
 #include "common/window_registry.h"
 #include "keygui/core/close_forms.h"
@@ -232,6 +233,22 @@ TEST_F(KeyFinancialTransferBalances, ANegativeFigureCountsAsDataAndNoKeepsIt) {
     EXPECT_TRUE(t.is_open());
     EXPECT_EQ(g().number(1, kf_row::other_assets), -5);
     EXPECT_EQ(g().number(1, kf_row::cash), 0);
+}
+
+TEST_F(KeyFinancialTransferBalances, AScenarioKeptOutsideTheProgramFolderIsRefusedAndPartOneKeepsItsFigures) {
+    TransferToKeyScreen& t = open_transfer();
+    const KeyFinancialData before = KeyFinancialHolder::screen().values();
+    for (int i = 0; i < t.list().list_count(); ++i)
+        if (t.list().list(i) == "Elsewhere") t.list().user_select(i);
+    ASSERT_EQ(t.list().text(), "Elsewhere");
+    user.answer(Answer::OK);
+    t.transfer_button().user_click();
+    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_NE(user.boxes()[0].box.text.find(common::subfolder_refusal("..")), std::string::npos) << user.texts()[0];
+    EXPECT_TRUE(t.is_open());
+    const KeyFinancialData after = KeyFinancialHolder::screen().values();
+    for (int row : keyfinc_rows())
+        for (int col = 1; col <= 16; ++col) EXPECT_EQ(after.value(row, col), before.value(row, col)) << row << "/" << col;
 }
 
 TEST_F(KeyFinancialTransferBalances, TheTransferScreenClosesWithPartOne) {
