@@ -133,12 +133,6 @@ const common::ChartSelectionKind& ratio_kind() {
     return kind;
 }
 
-std::string trimmed(const std::string& s) {
-    const size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 using InputHeld = KeyHeldScreen<KRInputPlots, KeyWindow::KRInputPlots>;
 using RatioHeld = KeyHeldScreen<KRRatioPlots, KeyWindow::KRRatioPlots>;
 
@@ -175,12 +169,9 @@ std::optional<KeyDate> read_statement_date(std::string& error) {
 
 std::vector<std::string> read_kr_ratio_titles() {
     common::FolderFile file = common::open_in_folder(common::key_data_folder_name, kr_ratio_titles_file, "r");
-    std::vector<std::string> titles(kr_ratio_series_count);
-    for (auto& title : titles) {
-        if (file.in->eof()) break;
-        const std::string line = file.in->line_input();
-        title = line.size() > 3 ? key_chart_selections_detail::trimmed(line.substr(3, 30)) : std::string();
-    }
+    std::vector<std::string> titles =
+        read_key_ratio_title_lines(*file.in, kr_ratio_series_count, KeyRatioTitlesShort::LeaveEmpty);
+    for (std::string& title : titles) title = key_ratio_title_of(title);
     return titles;
 }
 
