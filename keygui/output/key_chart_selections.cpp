@@ -1,7 +1,6 @@
 #include "keygui/output/key_chart_selections.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "common/chart_request.h"
 #include "common/chart_window.h"
@@ -141,18 +140,8 @@ using RatioHeld = KeyHeldScreen<KRRatioPlots, KeyWindow::KRRatioPlots>;
 // ---- Files and labels -------------------------------------------------------------
 
 std::vector<std::string> key_quarter_labels(Integer month, Long year, int count) {
-    static const char* const names[] = {" Mar-", " Jun-", " Sep-", " Dec-"};
-    int quarter = std::clamp(month / 4, 0, 3);
-    std::vector<std::string> labels(static_cast<size_t>(std::max(count, 0)));
-    for (int j = count; j >= 1; --j) {
-        char yy[8];
-        std::snprintf(yy, sizeof yy, "%02d", static_cast<int>(((year % 100) + 100) % 100));
-        labels[static_cast<size_t>(j - 1)] = std::string(names[quarter]) + yy;
-        if (--quarter < 0) {
-            quarter = 3;
-            --year;
-        }
-    }
+    std::vector<std::string> labels = key_quarters_back(month, year, count);
+    std::reverse(labels.begin(), labels.end());
     return labels;
 }
 
