@@ -1,5 +1,7 @@
 #include "keygui/core/key_dates.h"
 
+#include <algorithm>
+
 #include "common/data_files.h"
 #include "platform/runtime/numbers.h"
 
@@ -146,6 +148,31 @@ std::vector<KeyDate> read_key_date_file(const std::string& name, int count) {
     std::vector<KeyDate> dates;
     for (int i = 0; i < count; ++i) dates.push_back(read_key_date(in));
     return dates;
+}
+
+std::string key_quarter_header(int quarter_index, Long year) {
+    static const char* const month_texts[4] = {" Mar-", " Jun-", " Sep-", " Dec-"};
+    const Long yy = ((year % 100) + 100) % 100;
+    std::string text = month_texts[std::clamp(quarter_index, 0, 3)];
+    text += static_cast<char>('0' + yy / 10);
+    text += static_cast<char>('0' + yy % 10);
+    return text;
+}
+
+std::vector<std::string> key_quarters_back(Integer month, Long year, int count) {
+    // Truncation, not rounding: 3, 6, 9, 12 give 0 to 3, and so does any month
+    // of the quarter's last two.
+    int q = std::clamp(month / 4, 0, 3);
+    std::vector<std::string> out;
+    out.reserve(static_cast<size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        out.push_back(key_quarter_header(q, year));
+        if (--q < 0) {
+            q = 3;
+            --year;
+        }
+    }
+    return out;
 }
 
 }  // namespace tessaly::key

@@ -63,4 +63,17 @@ void write_key_date_file(const std::string& name, std::span<const KeyDate> dates
 // holds fewer numbers.
 std::vector<KeyDate> read_key_date_file(const std::string& name, int count);
 
+// ---- Quarter labels ------------------------------------------------------------
+// The column headers of the key-data grids and the chart windows' quarter
+// lists.
+
+// " Mar-", " Jun-", " Sep-" or " Dec-" for index 0-3, then the year modulo 100
+// with two digits: " Mar-05".
+std::string key_quarter_header(int quarter_index, Long year);
+// The labels of `count` quarters, newest first: the first is the quarter of
+// `month` in the four-digit `year`, each next one a quarter earlier. The
+// index is the integer part of month / 4, so a month that is no quarter end
+// still picks one (11 gives " Sep-").
+std::vector<std::string> key_quarters_back(Integer month, Long year, int count);
+
 }  // namespace tessaly::key

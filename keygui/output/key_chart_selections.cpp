@@ -1,7 +1,6 @@
 #include "keygui/output/key_chart_selections.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "common/chart_request.h"
 #include "common/chart_window.h"
@@ -133,12 +132,6 @@ const common::ChartSelectionKind& ratio_kind() {
     return kind;
 }
 
-std::string trimmed(const std::string& s) {
-    const size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 using InputHeld = KeyHeldScreen<KRInputPlots, KeyWindow::KRInputPlots>;
 using RatioHeld = KeyHeldScreen<KRRatioPlots, KeyWindow::KRRatioPlots>;
 
@@ -147,18 +140,8 @@ using RatioHeld = KeyHeldScreen<KRRatioPlots, KeyWindow::KRRatioPlots>;
 // ---- Files and labels -------------------------------------------------------------
 
 std::vector<std::string> key_quarter_labels(Integer month, Long year, int count) {
-    static const char* const names[] = {" Mar-", " Jun-", " Sep-", " Dec-"};
-    int quarter = std::clamp(month / 4, 0, 3);
-    std::vector<std::string> labels(static_cast<size_t>(std::max(count, 0)));
-    for (int j = count; j >= 1; --j) {
-        char yy[8];
-        std::snprintf(yy, sizeof yy, "%02d", static_cast<int>(((year % 100) + 100) % 100));
-        labels[static_cast<size_t>(j - 1)] = std::string(names[quarter]) + yy;
-        if (--quarter < 0) {
-            quarter = 3;
-            --year;
-        }
-    }
+    std::vector<std::string> labels = key_quarters_back(month, year, count);
+    std::reverse(labels.begin(), labels.end());
     return labels;
 }
 
@@ -175,12 +158,9 @@ std::optional<KeyDate> read_statement_date(std::string& error) {
 
 std::vector<std::string> read_kr_ratio_titles() {
     common::FolderFile file = common::open_in_folder(common::key_data_folder_name, kr_ratio_titles_file, "r");
-    std::vector<std::string> titles(kr_ratio_series_count);
-    for (auto& title : titles) {
-        if (file.in->eof()) break;
-        const std::string line = file.in->line_input();
-        title = line.size() > 3 ? key_chart_selections_detail::trimmed(line.substr(3, 30)) : std::string();
-    }
+    std::vector<std::string> titles =
+        read_key_ratio_title_lines(*file.in, kr_ratio_series_count, KeyRatioTitlesShort::LeaveEmpty);
+    for (std::string& title : titles) title = key_ratio_title_of(title);
     return titles;
 }
 

@@ -16,6 +16,7 @@
 
 #include "common/chart_selections.h"
 #include "keygui/core/key_dates.h"
+#include "keygui/core/key_ratio_titles.h"
 #include "keygui/core/program_state.h"
 #include "keygui/core/screen_module.h"
 
@@ -27,7 +28,7 @@ inline constexpr const char* kr_input_selection_file = "kringrf.ctl";
 inline constexpr const char* kr_ratio_selection_file = "krratgrf.ctl";
 inline constexpr const char* kr_input_graph_file = "krinput.grf";
 inline constexpr const char* kr_ratio_graph_file = "krratio.grf";
-inline constexpr const char* kr_ratio_titles_file = "keyratio.ttl";
+inline constexpr const char* kr_ratio_titles_file = key_ratio_titles_file;
 inline constexpr const char* kr_dates_file = "krdates.dat";
 
 // The quarter labels " Mar-24" of the last `count` quarters up to the one of

@@ -20,8 +20,6 @@ namespace tessaly::key {
 
 namespace key_grid_detail {
 
-const char* const quarter_month_texts[4] = {" Mar-", " Jun-", " Sep-", " Dec-"};
-
 // A cell's number as the file and the cell hold it: whole digits, a minus
 // sign when negative, never an exponent.
 std::string plain_number(double v) {
@@ -71,29 +69,8 @@ int key_quarter_of_column(Integer month, int t) {
 
 // ---- Quarter headers -----------------------------------------------------------
 
-std::string key_quarter_header(int quarter_index, Long year) {
-    const Long yy = ((year % 100) + 100) % 100;
-    std::string text = key_grid_detail::quarter_month_texts[std::clamp(quarter_index, 0, 3)];
-    text += static_cast<char>('0' + yy / 10);
-    text += static_cast<char>('0' + yy % 10);
-    return text;
-}
-
 std::vector<std::string> key_quarter_headers(Integer month, Integer two_digit_year, int count) {
-    Long year = common::expand_key_year(two_digit_year);
-    // Truncation, not rounding: 3, 6, 9, 12 give 0 to 3, and so does any month
-    // of the quarter's last two.
-    int q = month / 4;
-    std::vector<std::string> out;
-    out.reserve(static_cast<size_t>(std::max(count, 0)));
-    for (int i = 0; i < count; ++i) {
-        out.push_back(key_quarter_header(q, year));
-        if (--q < 0) {
-            q = 3;
-            --year;
-        }
-    }
-    return out;
+    return key_quarters_back(month, common::expand_key_year(two_digit_year), count);
 }
 
 KeyQuarterEnd read_key_quarter_end(const std::string& date_file) {

@@ -35,9 +35,6 @@ namespace tessaly::key {
 inline constexpr int key_quarter_count = 16;
 
 // ---- Quarter headers -----------------------------------------------------------
-// " Mar-", " Jun-", " Sep-" or " Dec-" for index 0-3, then the year modulo 100
-// with two digits: " Mar-05".
-std::string key_quarter_header(int quarter_index, Long year);
 // The headers of `count` columns, the first the quarter of the date and each
 // next one a quarter earlier. The index is the integer part of month / 4, so
 // a month that is no quarter end still picks one (11 gives " Sep-"); the

@@ -120,9 +120,7 @@ PeerGroupData read_keypeer(rt::TextReader& in) {
 }
 
 std::vector<std::string> read_ratio_titles(rt::TextReader& in) {
-    std::vector<std::string> titles;
-    for (int k = 1; k <= peer_ratio_count; ++k) titles.push_back(in.line_input().substr(0, 33));
-    return titles;
+    return read_key_ratio_title_lines(in, peer_ratio_count, KeyRatioTitlesShort::Throws);
 }
 
 void write_keypeer(rt::TextWriter& out, const std::string& date_text, const std::vector<PeerLine>& lines) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "keygui/core/key_ratio_titles.h"
 #include "keygui/core/program_state.h"
 #include "platform/runtime/textfile.h"
 
@@ -17,7 +18,7 @@ inline constexpr int peer_last_row = 65;
 inline constexpr int peer_ratio_count = 58;
 inline constexpr const char* keypeer_file = "keypeer.dat";
 inline constexpr const char* keypeer_print_file = "keypeer.tmp";
-inline constexpr const char* ratio_titles_file = "keyratio.ttl";
+inline constexpr const char* ratio_titles_file = key_ratio_titles_file;
 
 struct PeerSection {
     int row;            // its section row

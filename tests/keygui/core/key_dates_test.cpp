@@ -179,5 +179,14 @@ TEST_F(KeyDateFile, MissingOrShortFileRaisesTheRuntimeError) {
     }
 }
 
+// The grids' headers and the charts' lists count back from here; a month past
+// the year (a damaged date file) still starts at December and steps back a
+// quarter a label, never repeating one.
+TEST(KeyQuartersBack, AMonthOutsideTheYearStartsAtTheNearestQuarter) {
+    EXPECT_EQ(key_quarters_back(16, 2024, 2), (std::vector<std::string>{" Dec-24", " Sep-24"}));
+    EXPECT_EQ(key_quarters_back(-5, 2000, 2), (std::vector<std::string>{" Mar-00", " Dec-99"}));
+    EXPECT_TRUE(key_quarters_back(3, 2024, 0).empty());
+}
+
 }  // namespace
 }  // namespace tessaly::key

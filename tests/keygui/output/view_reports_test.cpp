@@ -3,13 +3,17 @@
 // the screen list; an open viewer keeps the report it shows.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "common/report_viewer.h"
 #include "keygui/output/key_report_viewer.h"
 #include "keygui/screens/screen_list.h"
+#include "keygui/shell/key_analysis.h"
 #include "keygui/shell/main_menu.h"
 #include "platform/forms/forms.h"
+#include "platform/library/library.h"
+#include "platform/richtext/rtf_reader.h"
 #include "tests/keygui/output/key_output_rig.h"
 
 namespace tessaly::test {
@@ -80,6 +84,52 @@ TEST(KeyViewReports, ReportNotWrittenYet_SaysToRunAnAnalysisAndStaysClosed) {
     ASSERT_TRUE(t.click("view_hist_alm"));
     EXPECT_FALSE(t.viewer().loaded());
     EXPECT_EQ(t.user.pending_answers(), 0u);
+}
+
+// A new user's road: the shipped key data, Analyze from the menu bar with the
+// stand-in key-ratio engine copied into the program folder (as start-ostrina
+// copies it), then every View Reports item of the menu table. Each must find
+// the report the run left in keydata (no "is Missing" box: the rig fails on
+// any unexpected box) and convert it whole into rich text.
+TEST(KeyViewReports, AfterAnalyzeOfTheShippedKeyDataEveryViewReportsItemShowsItsReport) {
+    namespace fs = std::filesystem;
+    ViewReports t;
+    fs::remove_all(t.folder / "keydata");
+    fs::copy(fs::path(SHIPPED_DEFAULTS) / "keydata", t.folder / "keydata", fs::copy_options::recursive);
+    fs::copy_file(fs::path(SHIPPED_DEFAULTS) / "ident.dat", t.folder / "ident.dat");
+    const std::string engine = library::file_name_of(key::key_engine_library);
+    fs::copy_file(fs::path(KEY_ENGINES_FOLDER) / engine, t.folder / engine);
+    library::DlLoader loader(t.folder.path());
+    loader.set_search_folders({t.folder.path()});
+    library::set_loader(&loader);
+
+    ASSERT_TRUE(t.click("analysis"));
+    library::set_loader(nullptr);
+    ASSERT_TRUE(fs::exists(t.folder / "keydata" / "donekey.rpt")) << "the run did not complete";
+
+    int items = 0;
+    for (const key::KeyMenuEntry& e : key::key_menu_table()) {
+        if (e.report.empty()) continue;
+        SCOPED_TRACE(std::string(e.name));
+        ++items;
+        if (common::TextControl* v = key::key_report_viewer(); v && v->loaded()) v->unload();
+        ASSERT_TRUE(t.click(std::string(e.name)));
+        ASSERT_NE(key::key_report_viewer(), nullptr);
+        ASSERT_TRUE(t.viewer().loaded());
+        const std::string text = t.shown_text();
+        // Every stand-in report opens on its statement date and ends with the
+        // figures of the key data, never an empty page.
+        EXPECT_NE(text.find("Dec-24"), std::string::npos) << text;
+        // The shipped ident.dat is blank until the user fills it in; every
+        // other input the report names comes from the shipped key data.
+        std::string inputs = text;
+        inputs.erase(0, inputs.find("Institution name not supplied") + 29);
+        EXPECT_EQ(inputs.find("not supplied"), std::string::npos) << text;
+        const std::string rtf = t.temp_rtf();
+        EXPECT_EQ(rtf.substr(rtf.size() - 3), "}\r\n");
+        EXPECT_NO_THROW(richtext::parse_rtf(rtf));
+    }
+    EXPECT_EQ(items, 5);
 }
 
 }  // namespace
