@@ -9,6 +9,7 @@
 #include "keygui/core/key_commands.h"
 #include "keygui/core/key_data_upgrade.h"
 #include "keygui/core/program_state.h"
+#include "keygui/shell/key_print_data.h"
 #include "keygui/shell/main_menu.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/pdf/pdf_driver.h"
@@ -76,7 +77,7 @@ void build_key_toolbar(forms::Form& main) {
     };
     main.get<forms::ThreeDButton>("print_icon").on_click = [m] {
         common::hide_help_balloon(*m);
-        run_key_command("print_data");
+        run_key_command(print_data_command);
     };
     main.get<forms::ThreeDButton>("help_icon").on_click = [m] {
         common::hide_help_balloon(*m);
@@ -190,6 +191,7 @@ void prepare_key_main_window(forms::Form& main) {
     register_key_command("exit", [] { exit_key_program(); });
     register_key_command("help_contents", [] { key_help_contents(); });
     register_key_command("key_ratio_workbook", [] { show_key_ratio_workbook(); });
+    register_key_command(print_data_command, [] { run_key_print_data(); });
     forms::Form* m = &main;
     main.on_load = [m] { run_key_startup(*m); };
     // The close box closes the screens as Exit does; a screen kept open

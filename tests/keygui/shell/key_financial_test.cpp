@@ -339,7 +339,8 @@ TEST_F(KeyFinancial, PrintDataWritesTheGridAsShownWithoutTheBalanceQuestionAndCa
     const std::string saved = key_file("keyfinc.dat");
     open();
     g().user_enter(4, kf_row::cash, "1");  // column 4 no longer balances
-    user.answer(Answer::OK);  // no printer to choose here
+    // The fake library writes no report, which is then not printed.
+    user.answer_when("wrote no report temp.out", Answer::OK);
 
     installed_key_module(KeyWindow::Key_financial)->print_data();
 
@@ -347,7 +348,6 @@ TEST_F(KeyFinancial, PrintDataWritesTheGridAsShownWithoutTheBalanceQuestionAndCa
     ASSERT_EQ(fake.calls().size(), 1u);
     EXPECT_EQ(fake.calls()[0].entry, "kr1rpt");
     ASSERT_EQ(user.boxes().size(), 1u);
-    EXPECT_NE(user.boxes()[0].box.text.find(common::no_printer_message), std::string::npos) << user.boxes()[0].box.text;
     const std::string copy = key_file(keyfinc_print_file_name);
     EXPECT_EQ(test::read_bytes(dir / keyfinc_print_file_name), copy);
     EXPECT_EQ(read_keyfinc_file(keyfinc_print_file_name).value(kf_row::cash, 4), 1);

@@ -261,11 +261,11 @@ TEST_F(KeyMainWindow, BalloonOfTheHoveredButtonAndEveryClickHidesIt) {
     forms::app().advance(common::help_balloon_delay_ms);
     EXPECT_TRUE(balloon.visible());
     EXPECT_EQ(common::toolbar_tip_text, "Print Data");
-    // Print Data is not built yet: it says so, and the balloon has gone.
-    user.answer_when("This screen is not available yet.", dialogs::Answer::OK);
+    // Print Data with no screen open prints nothing and says nothing; the
+    // balloon has gone.
     EXPECT_TRUE(print.user_click());
     EXPECT_FALSE(balloon.visible());
-    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_TRUE(user.boxes().empty());
 
     auto& exit = main->get<forms::ThreeDButton>("exit_icon");
     // Leaving the print button (it holds the mouse), then into Exit.

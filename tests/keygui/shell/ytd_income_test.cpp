@@ -18,6 +18,7 @@
 #include "keygui/shell/loan_sal.h"
 #include "common/select_printer.h"
 #include "platform/library/library.h"
+#include "platform/print/printers.h"
 #include "tests/keygui/shell/key_grid_rig.h"
 
 namespace tessaly::key {
@@ -427,6 +428,8 @@ TEST_F(PrintDataRows, EachScreenWritesItsPrintCopyAndCallsItsLibrary) {
         const KeyScreenModule* m = installed_key_module(*key_window_of(c.window));
         ASSERT_NE(m, nullptr);
         const std::string saved = key_file(std::string(c.window) == "YTDIncome" ? "ytdinc.dat" : "loansal.dat");
+        test::write_bytes(dir / "rptprntr.ctl", " 0 \r\n");
+        print::printers().clear();
         user.answer(Answer::OK);  // no printer to choose here
         m->print_data();
         EXPECT_EQ(loader.calls.back(), c.call);
