@@ -79,7 +79,7 @@ struct KeyRow {
     // Title and header rows are centred across the row; a label of an amount
     // row stands at the left.
     grid::HAlign label_align = grid::HAlign::Left;
-    double height = 0;  // 0: the spec's row height
+    double height = 0;  // 0: the screen's row_height
     // Takes part in Move Data 1 Qtr to Right and Zero-Out (number and
     // computed rows; a title never does).
     bool moves = true;
