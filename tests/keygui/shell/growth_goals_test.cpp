@@ -18,6 +18,7 @@
 #include "platform/forms/forms.h"
 #include "platform/library/library.h"
 #include "platform/runtime/textfile.h"
+#include "tests/keygui/shell/recording_report_loader.h"
 #include "tests/support/test_support.h"
 
 namespace tessaly::key {
@@ -25,20 +26,7 @@ namespace {
 
 constexpr int yellow = forms::rgb(255, 255, 0);
 
-// The report library as Print Data calls it: recorded, temp.out written.
-class GrowthLibraryRecorder : public library::Loader {
-public:
-    std::vector<std::string> calls;
-    library::CallResult call(const std::string& lib, const std::string& entry) override {
-        calls.push_back(lib + "." + entry);
-        test::write_bytes(std::filesystem::path(common::program_folder) / "temp.out", "report\r\n");
-        return {true, {}};
-    }
-    library::CallResult call_with_text(const std::string& lib, const std::string& entry, std::string&) override {
-        return call(lib, entry);
-    }
-    library::CallResult probe(const std::string&, const std::string&) override { return {true, {}}; }
-};
+using GrowthLibraryRecorder = test_rig::RecordingReportLoader;
 
 class KeyGrowthTest : public ::testing::Test {
 protected:

@@ -378,21 +378,7 @@ TEST_F(YtdIncome, TheModuleOpensTheScreenAndTheCloseAllAsksIt) {
 namespace tessaly::key {
 namespace {
 
-// The report libraries as the row calls them: each call recorded, and a
-// temp.out written as the stand-in would.
-class RecordingLoader : public library::Loader {
-public:
-    std::vector<std::string> calls;
-    library::CallResult call(const std::string& lib, const std::string& entry) override {
-        calls.push_back(lib + "." + entry);
-        test::write_bytes(std::filesystem::path(common::program_folder) / "temp.out", "report\r\n");
-        return {true, {}};
-    }
-    library::CallResult call_with_text(const std::string& lib, const std::string& entry, std::string&) override {
-        return call(lib, entry);
-    }
-    library::CallResult probe(const std::string&, const std::string&) override { return {true, {}}; }
-};
+using RecordingLoader = test_rig::RecordingReportLoader;
 
 class PrintDataRows : public test_rig::KeyGridRig {
 protected:
