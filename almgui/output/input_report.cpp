@@ -6,8 +6,9 @@
 #include "almgui/core/window_registry.h"
 #include "almgui/output/report_printing.h"
 #include "almgui/output/report_viewer_window.h"
-#include "common/work_lock.h"
 #include "common/data_files.h"
+#include "common/input_report.h"
+#include "common/work_lock.h"
 #include "common/report_viewer.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
@@ -19,60 +20,46 @@ namespace tessaly::alm {
 
 namespace {
 
-constexpr const char* kReportFile = "temp.out";
-constexpr const char* kNotPrinted = "The input report was not printed.";
+constexpr const char* decay_date_file = "nmddate.dat";
 
-// The program folder's own copy of a file goes first, so a report never
-// shows what another scenario (or an older print) left there.
-bool remove_program_copy(const std::string& name) {
-    const std::string path = rt::resolve(program_folder, name);
-    try {
-        if (rt::exists_file(path)) rt::remove_file(path);
-        return true;
-    } catch (const rt::RuntimeError& e) {
-        tell("The file " + name + " could not be removed from the program folder.\n" + e.what() + "\n" +
-             kNotPrinted);
-        return false;
-    }
-}
+bool remove_program_copy(const std::string& name) { return common::remove_program_copy(name, app_title); }
+
+void tell_not_printed(const std::string& why) { common::tell_input_report_not_printed(why, app_title); }
 
 // A file the scenario lacks is left out; the formatter reports it missing.
-bool gather(const std::string& name) {
+bool gather_from_scenario(const std::string& name) {
     if (!remove_program_copy(name)) return false;
     try {
         common::fetch_scenario_file(name);
         return true;
     } catch (const rt::RuntimeError& e) {
-        tell("The file " + name + " could not be copied into the program folder.\n" + e.what() + "\n" +
-             kNotPrinted);
+        tell_not_printed("The file " + name + " could not be copied into the program folder.\n" + e.what());
         return false;
     }
-}
-
-bool gather_all(const std::vector<const char*>& names) {
-    for (const char* name : names)
-        if (!gather(name)) return false;
-    return true;
 }
 
 // Part 12A: a decay date the user changed but has not saved is reported as it
 // stands on the screen; it is written into the program folder only, so the
 // scenario keeps its saved date.
 bool gather_decay_date() {
-    if (!(part_open[Screen::NMDDecayDate] && part_changed[Screen::NMDDecayDate])) return gather("nmddate.dat");
+    if (!(part_open[Screen::NMDDecayDate] && part_changed[Screen::NMDDecayDate]))
+        return gather_from_scenario(decay_date_file);
     const ScreenWriter writer = screen_writer(Screen::NMDDecayDate);
-    if (!writer) return gather("nmddate.dat");
-    if (!remove_program_copy("nmddate.dat")) return false;
+    if (!writer) return gather_from_scenario(decay_date_file);
+    if (!remove_program_copy(decay_date_file)) return false;
     common::LocationScope in_program_folder("temp");
     Integer status = 0;
     try {
-        writer("nmddate.dat", status);
+        writer(decay_date_file, status);
     } catch (const rt::RuntimeError& e) {
-        tell("The decay date could not be written into the program folder.\n" + std::string(e.what()) + "\n" +
-             kNotPrinted);
+        tell_not_printed("The decay date could not be written into the program folder.\n" + std::string(e.what()));
         return false;
     }
     return status == 0;
+}
+
+bool gather(const std::string& name) {
+    return name == decay_date_file ? gather_decay_date() : gather_from_scenario(name);
 }
 
 std::string active_key() {
@@ -89,47 +76,22 @@ void print_row(const InputReportRow& row, const std::string& key) {
     }
     std::string argument = formatter_folder_argument(program_folder);
     if (argument.empty()) {
-        tell("The program folder " + program_folder + " has a path of " + std::to_string(program_folder.size()) +
-             " characters; the input-report formatter takes at most 253.\n" + kNotPrinted);
+        tell_not_printed("The program folder " + program_folder + " has a path of " +
+                         std::to_string(program_folder.size()) +
+                         " characters; the input-report formatter takes at most 253.");
         return;
     }
-
-    if (!remove_program_copy("doneinp.rpt") || !remove_program_copy(kReportFile)) return;
-    if (!gather("financex.ttl") || !gather_all(row.before)) return;
-    if (std::string(row.entry) == "nmd_decay_rpt" && !gather_decay_date()) return;
-
-    Integer status = 0;
-    try {
-        writer(row.print_copy, status);
-    } catch (const rt::RuntimeError& e) {
-        tell("The print copy " + std::string(row.print_copy) + " could not be written.\n" + e.what() + "\n" +
-             kNotPrinted);
-        return;
-    }
-    // A refused check has shown its own message.
-    if (status != 0) return;
-
-    if (!remove_program_copy(row.print_copy)) return;
-    try {
-        common::fetch_data_file(row.print_copy);
-    } catch (const rt::RuntimeError& e) {
-        tell("The print copy " + std::string(row.print_copy) + " could not be copied into the program folder.\n" +
-             e.what() + "\n" + kNotPrinted);
-        return;
-    }
-    if (!gather_all(row.after)) return;
-
-    const library::CallResult called = library::loader().call_with_text(formatter_library, row.entry, argument);
-    if (!called) {
-        tell(called.message + "\n" + kNotPrinted);
-        return;
-    }
-    if (!rt::exists_file(rt::resolve(program_folder, kReportFile))) {
-        tell("The input-report formatter (" + std::string(row.entry) + ") wrote no report " + kReportFile + ".\n" +
-             kNotPrinted);
-        return;
-    }
-    print_report_file(kReportFile);
+    common::InputReportProgram workbench;
+    workbench.library = formatter_library;
+    // The chart of accounts goes with every report.
+    workbench.gathered_first = {"financex.ttl"};
+    workbench.gather = gather;
+    workbench.call = [&argument](const std::string& library, const std::string& entry) {
+        return library::loader().call_with_text(library, entry, argument);
+    };
+    workbench.print = [](const std::string& report) { print_report_file(report); };
+    workbench.message_title = app_title;
+    common::print_input_report_row(row, writer, workbench);
 }
 
 }  // namespace
@@ -167,8 +129,8 @@ const std::vector<InputReportRow>& input_report_rows() {
         {"NEV_guidelines", nullptr, {}, "almpolcy.tmp", {}, "fmv_rpt_a"},
         {"rsf_override", nullptr, {}, "rateshok.tmp", {}, "fmv_rpt_b"},
         {"Market_risk", nullptr, {}, "risk.tmp", {}, "fmv_rpt_c"},
-        // The decay date follows finance.dat (see gather_decay_date).
-        {"NMDDecayDate", "DecayRates", {"finance.dat"}, "decay.tmp", {}, "nmd_decay_rpt"},
+        // The decay date as the screen shows it (see gather_decay_date).
+        {"NMDDecayDate", "DecayRates", {"finance.dat", decay_date_file}, "decay.tmp", {}, "nmd_decay_rpt"},
         {"NMDParams", nullptr, {"finance.dat", "fmvinc.dat", "almdates.dat"}, "value.tmp", {}, "nmd_value_rpt"},
         {"StressTestParameters", nullptr, {"strnotes.dat"}, "stress.tmp", {}, "stress_rpt"},
         {"TaxRates", nullptr, {}, "taxrates.tmp", {}, "tax_rates_rpt"},

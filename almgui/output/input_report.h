@@ -1,30 +1,21 @@
 #pragma once
-// Print Data: the input report of the screen the user is working in. The
-// screen's print writer writes its current entries into a print copy in the
-// scenario (never into the Part's own file), the copy and the data files the
-// report needs besides it are gathered in the program folder, and the entry
-// of the outside formatter Ribbetan named for the report turns them into
-// report markup in temp.out, which is printed on a printer the user chooses.
-// The report viewer prints its own pages instead.
+// Print Data of the workbench: the input report of the screen the user is
+// working in, by the shared road (common/input_report.h). The print copy is
+// written into the scenario, the files the report needs besides it are
+// gathered from the scenario, and the entry of the outside formatter Ribbetan
+// named for the report is called with the program folder's path. The report
+// viewer prints its own pages instead.
 #include <string>
 #include <vector>
+
+#include "common/input_report.h"
 
 namespace tessaly::alm {
 
 inline constexpr const char* formatter_library = "Ribbetan";
 
-// One screen that has an input report.
-struct InputReportRow {
-    const char* key;      // the window's link topic
-    const char* alt_key;  // a second window of the same report, or nullptr
-    // Gathered from the scenario before the writer runs.
-    std::vector<const char*> before;
-    // The print copy the writer writes into the scenario.
-    const char* print_copy;
-    // Gathered after the print copy has been copied.
-    std::vector<const char*> after;
-    const char* entry;  // of the formatter
-};
+// One screen that has an input report (the formatter is its library).
+using InputReportRow = common::InputReportRow;
 
 // The 37 reports, in the order the keys are looked up.
 const std::vector<InputReportRow>& input_report_rows();

@@ -228,13 +228,12 @@ KeyScreenModule key_growth_module() {
     // Print Data: both print copies in keydata and in the program folder,
     // where Havrin's kr2rpt reads them, then temp.out printed.
     m.print_data = [] {
-        run_key_print_row(KeyPrintRow{nullptr, "keygrwth.tmp",
-                                      [](const std::string& file_name) {
-                                          save_keygrwth(file_name);
-                                          save_key_notes("notes.tmp");
-                                          common::fetch_data_file("notes.tmp");
-                                      },
-                                      "Havrin", "kr2rpt"});
+        static const common::InputReportRow row{"Key_growth", nullptr, {},
+                                                "keygrwth.tmp", {"notes.tmp"}, "kr2rpt", "Havrin"};
+        run_key_print_row(row, [](const std::string& file_name, Integer&) {
+            save_keygrwth(file_name);
+            save_key_notes("notes.tmp");
+        });
     };
     return m;
 }

@@ -272,12 +272,11 @@ void HistoricalAlmScreen::set_newest_value(int row, double v) {
 HistoricalAlmScreen* open_historical_alm_screen() { return HistoricalAlmHolder::open_screen(); }
 
 void print_historical_alm_data() {
-    run_key_print_row(KeyPrintRow{histdate_file, histalm_print_file,
-                                  [](const std::string& file_name) {
-                                      if (HistoricalAlmScreen* screen = open_historical_alm_screen())
-                                          screen->save_histalm(file_name);
-                                  },
-                                  "Kelvar", "krhisrpt"});
+    static const common::InputReportRow row{"HistoricalALM", nullptr, {histdate_file},
+                                            histalm_print_file, {}, "krhisrpt", "Kelvar"};
+    run_key_print_row(row, [](const std::string& file_name, Integer&) {
+        if (HistoricalAlmScreen* screen = open_historical_alm_screen()) screen->save_histalm(file_name);
+    });
 }
 
 KeyScreenModule historical_alm_module() {

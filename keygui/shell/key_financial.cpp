@@ -301,12 +301,11 @@ KeyScreenModule key_financial_module() {
     m.run_writer = [](const std::string& file_name, Integer& status) { KeyFinancialHolder::save_to(file_name, status); };
     // The print copy has its own writer: the grid as shown, no check.
     m.print_data = [] {
-        run_key_print_row(KeyPrintRow{"krdates.dat", keyfinc_print_file_name,
-                                      [](const std::string& file_name) {
-                                          if (KeyFinancialScreen* s = KeyFinancialHolder::open_screen())
-                                              s->write_keyfinc_print_file(file_name);
-                                      },
-                                      "Gorlap", "kr1rpt"});
+        static const common::InputReportRow row{"Key_financial", nullptr, {"krdates.dat"},
+                                                keyfinc_print_file_name, {}, "kr1rpt", "Gorlap"};
+        run_key_print_row(row, [](const std::string& file_name, Integer&) {
+            if (KeyFinancialScreen* s = KeyFinancialHolder::open_screen()) s->write_keyfinc_print_file(file_name);
+        });
     };
     return m;
 }

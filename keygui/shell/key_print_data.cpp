@@ -13,7 +13,6 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
 #include "platform/library/library.h"
-#include "platform/print/printers.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
 
@@ -27,29 +26,19 @@ public:
     void show_select_printer() override { show_key_select_printer(); }
 };
 
-void tell_not_printed(const std::string& why) {
-    dialogs::msgbox(why + "\n" + input_report_not_printed, dialogs::Buttons::OK, dialogs::Icon::Exclamation,
-                    app_title);
-}
-
-// An older report left in the program folder must never be printed as this
-// one: it goes before the library is called.
-bool remove_program_file(const std::string& name) {
-    const std::string path = rt::resolve(common::program_folder, name);
+// A copy that cannot be made is passed over: the library reports from what
+// the program folder holds.
+bool fetch_quietly(const std::string& name) {
     try {
-        if (rt::exists_file(path)) rt::remove_file(path);
-        return true;
-    } catch (const rt::RuntimeError& e) {
-        tell_not_printed("The file " + name + " could not be removed from the program folder.\n" + e.what());
-        return false;
+        common::fetch_data_file(name);
+    } catch (const rt::RuntimeError&) {
     }
+    return true;
 }
 
-// One step of the row: a failure skips it and the next step runs.
-template <class F>
-void step(F&& f) {
+void fetch_key_file_quietly(const char* name) {
     try {
-        f();
+        fetch_key_file(name);
     } catch (const rt::RuntimeError&) {
     }
 }
@@ -72,38 +61,17 @@ void print_key_report_file(const std::string& file_name) {
                                [](const std::string& f) { print_with_typesetter_kr(f); }, app_title});
 }
 
-void run_key_print_row(const KeyPrintRow& row) {
-    using key_print_::step;
-    {
-        const common::LocationScope key(key_data_location);
-        if (row.date_file) step([&] { common::fetch_data_file(row.date_file); });
-        step([&] { row.write(row.print_copy); });
-        step([&] { common::fetch_data_file(row.print_copy); });
-    }
-    if (!key_print_::remove_program_file("temp.out")) return;
-    const library::CallResult called = library::loader().call(row.library, row.entry);
-    if (!called) return key_print_::tell_not_printed(called.message);
-    if (!rt::exists_file(rt::resolve(common::program_folder, "temp.out")))
-        return key_print_::tell_not_printed("The report library " + std::string(row.library) + " (" + row.entry +
-                                            ") wrote no report temp.out.");
-    print_key_report_file("temp.out");
-}
-
-void print_key_viewer_document(common::TextControl* viewer) {
-    print::Printers& system = print::printers();
-    const print::Orientation orientation = system.current().orientation();
-    show_key_select_printer();
-    if (printer_select_cancelled) return;
-    const print::PrinterChoice previous = system.remember();
-    system.set_current(selected_printer_name, print::Match::Exact);
-    try {
-        common::print_doc(orientation, viewer);
-    } catch (const rt::RuntimeError& e) {
-        forms::screen().set_mouse_pointer(forms::MousePointer::Default);
-        dialogs::msgbox(std::string("The report could not be printed.\n") + e.what(), dialogs::Buttons::OK,
-                        dialogs::Icon::Exclamation, app_title);
-    }
-    system.restore(previous);
+void run_key_print_row(const common::InputReportRow& row, const common::PrintCopyWriter& write) {
+    // The writers write into keydata, from where the copies are fetched.
+    const common::LocationScope key(key_data_location);
+    common::InputReportProgram key_ratios;
+    key_ratios.gather = key_print_::fetch_quietly;
+    key_ratios.call = [](const std::string& library, const std::string& entry) {
+        return library::loader().call(library, entry);
+    };
+    key_ratios.print = print_key_report_file;
+    key_ratios.message_title = app_title;
+    common::print_input_report_row(row, write, key_ratios);
 }
 
 void run_key_print_data() {
@@ -112,14 +80,17 @@ void run_key_print_data() {
     // temp.out and the staged copies are the program folder's working files.
     const auto work = common::take_work_lock(app_title);
     if (!work) return;
-    if (!key_print_::remove_program_file("doneinp.rpt")) return;
-    key_print_::step([] { fetch_key_file("kr1rowt.ttl"); });
-    key_print_::step([] { fetch_key_file("keyratio.ttl"); });
+    if (!common::remove_program_copy("doneinp.rpt", app_title)) return;
+    key_print_::fetch_key_file_quietly("kr1rowt.ttl");
+    key_print_::fetch_key_file_quietly("keyratio.ttl");
 
     forms::Form* child = main ? main->active_child() : nullptr;
     if (!child) return;
     const std::string topic = child->link_topic();
-    if (topic == key_window_info(KeyWindow::TextControl).topic) return print_key_viewer_document(key_report_viewer());
+    if (topic == key_window_info(KeyWindow::TextControl).topic) {
+        if (common::TextControl* viewer = key_report_viewer()) viewer->print_textcontrol();
+        return;
+    }
     for (const KeyWindowInfo& info : key_window_table) {
         if (topic != info.topic) continue;
         const KeyScreenModule* module = installed_key_module(info.id);

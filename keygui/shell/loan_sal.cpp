@@ -194,11 +194,11 @@ KeyScreenModule loan_sal_module() {
     KeyScreenModule m = LoanSalHolder::module();
     // The print copy has the data file's layout: the screen's own writer.
     m.print_data = [] {
-        run_key_print_row(KeyPrintRow{"lnsldate.dat", "loansal.tmp",
-                                      [](const std::string& file_name) {
-                                          if (LoanSalScreen* s = LoanSalHolder::open_screen()) s->save_loansal(file_name);
-                                      },
-                                      "Jostab", "Jostab"});
+        static const common::InputReportRow row{"LoanSal", nullptr, {"lnsldate.dat"},
+                                                "loansal.tmp", {}, "Jostab", "Jostab"};
+        run_key_print_row(row, [](const std::string& file_name, Integer&) {
+            if (LoanSalScreen* s = LoanSalHolder::open_screen()) s->save_loansal(file_name);
+        });
     };
     return m;
 }

@@ -272,12 +272,11 @@ void PeerGroupScreen::write_keypeer_print_file(const std::string& file_name) {
 }
 
 void print_peer_group_data() {
-    run_key_print_row(KeyPrintRow{nullptr, keypeer_print_file,
-                                  [](const std::string& file_name) {
-                                      if (PeerGroupScreen* screen = PeerGroupHolder::open_screen())
-                                          screen->write_keypeer_print_file(file_name);
-                                  },
-                                  "Istrel", "kr3rpt"});
+    static const common::InputReportRow row{"Key_ratios", nullptr, {},
+                                            keypeer_print_file, {}, "kr3rpt", "Istrel"};
+    run_key_print_row(row, [](const std::string& file_name, Integer&) {
+        if (PeerGroupScreen* screen = PeerGroupHolder::open_screen()) screen->write_keypeer_print_file(file_name);
+    });
 }
 
 KeyScreenModule peer_group_module() {

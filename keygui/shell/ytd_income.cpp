@@ -144,11 +144,11 @@ KeyScreenModule ytd_income_module() {
     KeyScreenModule m = YtdIncomeHolder::module();
     // The print copy has the data file's layout: the screen's own writer.
     m.print_data = [] {
-        run_key_print_row(KeyPrintRow{"ytddate.dat", "ytdinc.tmp",
-                                      [](const std::string& file_name) {
-                                          if (YtdIncomeScreen* s = YtdIncomeHolder::open_screen()) s->save_ytdinc(file_name);
-                                      },
-                                      "Fennick", "Fennick"});
+        static const common::InputReportRow row{"YTDIncome", nullptr, {"ytddate.dat"},
+                                                "ytdinc.tmp", {}, "Fennick", "Fennick"};
+        run_key_print_row(row, [](const std::string& file_name, Integer&) {
+            if (YtdIncomeScreen* s = YtdIncomeHolder::open_screen()) s->save_ytdinc(file_name);
+        });
     };
     return m;
 }
