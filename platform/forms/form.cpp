@@ -145,6 +145,11 @@ void Form::show() {
 void Form::show_modal() {
     load();
     if (!loaded_ || app().ended()) return;
+    // A modal window takes the mouse from a control that captured it (a
+    // toolbar button keeps it while its balloon may show), as the system
+    // cancels a capture when a modal window disables its owner: otherwise
+    // every click would still go to that control, never to this window.
+    app().release_capture();
     modal_ = true;
     visible_ = true;
     changed();

@@ -15,7 +15,10 @@
 namespace tessaly::qtui {
 
 namespace {
+// Every box and file dialog is modal: like a modal form it takes the mouse
+// from a control that captured it, or its buttons would not answer a click.
 QWidget* owner() {
+    forms::app().release_capture();
     if (QWidget* w = QApplication::activeModalWidget()) return w;
     return main_window();
 }

@@ -604,6 +604,23 @@ TEST_F(Forms, ScreenPointerBeepAndCaptureAreObservable) {
     EXPECT_EQ(moves[1], (std::pair<double, double>{1210, 20})) << "relative to the captured button";
 }
 
+// A toolbar button keeps the mouse while its balloon may show; a modal window
+// opened by its click takes the mouse, or its buttons would never get a click.
+TEST_F(Forms, AModalWindowTakesTheMouseFromACapturedControl) {
+    Form main("main", FormKind::MdiMain);
+    auto& print = main.add<ThreeDButton>("print_icon");
+    app().set_capture(&print);
+    Form dialog("SelectPrinter", FormKind::Dialog);
+    Control* captured_while_open = &print;
+    app().script_modal("SelectPrinter", [&](Form& f) {
+        captured_while_open = app().capture();
+        f.unload();
+    });
+    dialog.show_modal();
+    EXPECT_EQ(captured_while_open, nullptr);
+    EXPECT_EQ(app().capture(), nullptr);
+}
+
 TEST_F(Forms, PictureBoxPrintsAndMeasuresThroughTheMeasurer) {
     struct Fixed : TextMeasurer {
         int width_twips(const Font&, const std::string& t) const override { return 100 * static_cast<int>(t.size()); }
