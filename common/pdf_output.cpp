@@ -39,6 +39,31 @@ std::string pdf_write_problem_message(const std::string& path, int error_number)
     return text;
 }
 
+bool may_write_pdf_file(const std::string& path) {
+    if (!file_exists(path)) return true;
+    const dialogs::Answer a =
+        dialogs::msgbox("The file " + path + " already exists.\nDo you wish to replace the existing file?",
+                        dialogs::Buttons::YesNo, dialogs::Icon::Exclamation);
+    return a == dialogs::Answer::Yes && clear_pdf_target(path);
+}
+
+bool is_pdf_printer(const std::string& device_name) { return rt::lcase(device_name) == rt::lcase(pdf::kPrinterName); }
+
+bool pdf_printer_print_may_go_on() {
+    if (!is_pdf_printer(print::printers().current_name())) return true;
+    const std::string path = pdf::driver_state().file_name;
+    if (path.empty()) {
+        dialogs::msgbox(no_pdf_file_named_message(), dialogs::Buttons::OK, dialogs::Icon::Exclamation);
+        return false;
+    }
+    return may_write_pdf_file(path);
+}
+
+std::string no_pdf_file_named_message() {
+    return std::string("No PDF file has been named for the PDF printer ") + pdf::kPrinterName +
+           " yet: Print to PDF names the file. Nothing was printed.";
+}
+
 bool pdf_printer_installed() { return print::printers().contains(pdf::kPrinterName, print::Match::IgnoreCase); }
 
 std::string no_pdf_printer_message() {
@@ -200,13 +225,7 @@ std::string PdfFileDialog::target_path() const {
 std::optional<std::string> PdfFileDialog::chosen_target() {
     if (!is_pdf_name(Text1.text())) return std::nullopt;
     const std::string path = target_path();
-    if (file_exists(path)) {
-        const dialogs::Answer a = dialogs::msgbox(
-            "The file " + path + " already exists.\nDo you wish to replace the existing file?",
-            dialogs::Buttons::YesNo, dialogs::Icon::Exclamation);
-        if (a != dialogs::Answer::Yes) return std::nullopt;
-        if (!clear_pdf_target(path)) return std::nullopt;
-    }
+    if (!may_write_pdf_file(path)) return std::nullopt;
     return path;
 }
 

@@ -27,6 +27,22 @@ bool is_pdf_name(const std::string& name);
 // or delete the file." and false.
 bool clear_pdf_target(const std::string& path);
 
+// A PDF file may be written at `path`: it does not exist, or the user
+// answered Yes to "The file <path> already exists.\nDo you wish to replace
+// the existing file?" and clear_pdf_target let it go.
+bool may_write_pdf_file(const std::string& path);
+
+// The PDF driver's printer, by its device name (without regard to case).
+bool is_pdf_printer(const std::string& device_name);
+// A print is about to go to the current printer without a PDF dialog before
+// it (a report or the viewer's document on a printer the user picked). On the
+// PDF printer the driver writes into the file the last Print to PDF named,
+// which is the user's: it is replaced only after Yes to the replace question.
+// False when nothing is to be printed (No, or no file named yet, which is
+// told). Any other printer: true.
+bool pdf_printer_print_may_go_on();
+std::string no_pdf_file_named_message();
+
 // "There was a problem writing to the PDF file <path>. ", with the two
 // sentences on permissions after the runtime's printer error 482.
 std::string pdf_write_problem_message(const std::string& path, int error_number);

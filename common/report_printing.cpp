@@ -1,6 +1,7 @@
 #include "common/report_printing.h"
 
 #include "common/data_files.h"
+#include "common/pdf_output.h"
 #include "common/print_settings.h"
 #include "common/select_printer.h"
 #include "platform/dialogs/dialogs.h"
@@ -115,7 +116,7 @@ void print_report_file(const std::string& file_name, const ReportPrinting& progr
     try {
         if (report_print_route() != 0) {
             start_print_program(file_name, program.message_title);
-        } else {
+        } else if (pdf_printer_print_may_go_on()) {
             program.typeset(file_name);
         }
     } catch (const rt::RuntimeError& e) {

@@ -1,5 +1,6 @@
 #include "common/report_viewer.h"
 
+#include "common/pdf_output.h"
 #include "common/select_printer.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/print/printers.h"
@@ -206,6 +207,10 @@ void TextControl::print_textcontrol() {
 
     const std::string previous = system.current_name();
     system.set_current(*chosen, print::Match::Exact);
+    if (!pdf_printer_print_may_go_on()) {
+        system.set_current(previous, print::Match::Exact);
+        return;
+    }
     print::Printer& printer = system.current();
     printer.set_orientation(orientation);
     try {

@@ -8,9 +8,11 @@
 #include <memory>
 
 #include "common/data_files.h"
+#include "common/pdf_output.h"
 #include "common/select_printer.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/application.h"
+#include "platform/pdf/pdf_driver.h"
 #include "platform/print/printers.h"
 #include "platform/print/recording_printer.h"
 #include "platform/process/process.h"
@@ -262,6 +264,55 @@ TEST_F(ReportPrinting, Bracket_RunsTheTypesetterItIsGiven) {
     EXPECT_EQ(rig.laser->jobs_sent(), 1);
     EXPECT_EQ(rig.read("pdffile.log"), "Checkpoint 9 => term_vlbris done\r\n");
 }
+
+// The PDF printer picked for a report: the driver writes into the file the
+// last Print to PDF named, the user's file, so it is replaced only after Yes.
+struct PdfPrinterCase {
+    const char* name;
+    bool file_named;    // a Print to PDF named pdf1.pdf before
+    bool file_exists;   // and pdf1.pdf is there
+    std::optional<dialogs::Answer> answer;  // to the replace question
+    const char* told;   // the message shown, or nullptr
+    bool printed;
+};
+void PrintTo(const PdfPrinterCase& c, std::ostream* os) { *os << c.name; }
+
+class ReportOnThePdfPrinter : public ReportPrinting, public ::testing::WithParamInterface<PdfPrinterCase> {};
+
+TEST_P(ReportOnThePdfPrinter, NeverReplacesTheNamedFileWithoutAsking) {
+    const PdfPrinterCase& c = GetParam();
+    pdf::reset_driver();
+    const pdf::Handle handle = pdf::PDFDriverInit(pdf::kPrinterName);
+    const std::string target = (rig.folder / "pdf1.pdf").string();
+    if (c.file_named) pdf::SetDefaultFileName(handle, target);
+    if (c.file_exists) rig.folder.write("pdf1.pdf", "last quarter's ratios");
+    const std::string question = "The file " + target + " already exists.\nDo you wish to replace the existing file?";
+    if (c.answer) rig.user.answer_when(question, *c.answer);
+    if (c.told) rig.user.answer_when(c.told, dialogs::Answer::OK);
+    choose(std::string(pdf::kPrinterName));
+
+    print("TEMP1.tmp");
+
+    EXPECT_EQ(rig.user.pending_answers(), 0u);
+    EXPECT_EQ(rig.user.boxes().size(), (c.answer ? 1u : 0u) + (c.told ? 1u : 0u));
+    const bool written =
+        std::filesystem::exists(target) && rig.read("pdf1.pdf").find("Quarterly results") != std::string::npos;
+    EXPECT_EQ(written, c.printed);
+    if (c.file_exists && !c.printed) {
+        EXPECT_EQ(rig.read("pdf1.pdf"), "last quarter's ratios");
+    }
+    EXPECT_EQ(print::printers().current_name(), "Office Laser");
+    pdf::reset_driver();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReportOnThePdfPrinter,
+    ::testing::Values(PdfPrinterCase{"ExistingFile_No", true, true, dialogs::Answer::No, nullptr, false},
+                      PdfPrinterCase{"ExistingFile_Yes", true, true, dialogs::Answer::Yes, nullptr, true},
+                      PdfPrinterCase{"NamedFileNotThere", true, false, std::nullopt, nullptr, true},
+                      PdfPrinterCase{"NoFileNamedYet", false, false, std::nullopt,
+                                     "No PDF file has been named for the PDF printer", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LogPdfCheckpoint, ReplacesTheWholeFileWithOneLine) {
     PrintingRig rig;

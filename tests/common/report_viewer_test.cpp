@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "common/report_viewer.h"
+
+#include <filesystem>
+
+#include "platform/pdf/pdf_driver.h"
 #include "platform/richtext/rtf_reader.h"
 #include "tests/common/viewer_rig.h"
 
@@ -215,6 +219,31 @@ TEST(ReportViewer, Print_AFailingPrinterIsReportedAndThePrinterRestored) {
     t.viewer.print_textcontrol();
     EXPECT_EQ(print::printers().current_name(), "Office Laser");
     EXPECT_EQ(t.inkjet->jobs_sent(), 0);
+}
+
+// The PDF printer picked in the printer choice writes into the file the last
+// Print to PDF named: No to the replace question leaves that file alone.
+TEST(ReportViewer, Print_OnThePdfPrinterAsksBeforeReplacingTheNamedFile) {
+    ViewerTest t;
+    t.viewer.show();
+    pdf::reset_driver();
+    const pdf::Handle handle = pdf::PDFDriverInit(pdf::kPrinterName);
+    const std::string target = (t.folder / "pdf1.pdf").string();
+    pdf::SetDefaultFileName(handle, target);
+    t.folder.write("pdf1.pdf", "last quarter's ratios");
+    t.printer_answer = std::string(pdf::kPrinterName);
+    const std::string question = "The file " + target + " already exists.\nDo you wish to replace the existing file?";
+    t.user.answer_when(question, dialogs::Answer::No);
+    t.viewer.print_textcontrol();
+    EXPECT_EQ(t.folder.read("pdf1.pdf"), "last quarter's ratios");
+    EXPECT_EQ(print::printers().current_name(), "Office Laser");
+
+    t.user.answer_when(question, dialogs::Answer::Yes);
+    t.viewer.print_textcontrol();
+    EXPECT_NE(t.folder.read("pdf1.pdf"), "last quarter's ratios");
+    EXPECT_EQ(t.user.pending_answers(), 0u);
+    EXPECT_EQ(print::printers().current_name(), "Office Laser");
+    pdf::reset_driver();
 }
 
 TEST(ReportViewer, OpenAndSaveAs_GoThroughTheFileDialogs) {
