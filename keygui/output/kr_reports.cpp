@@ -5,6 +5,7 @@
 #include "common/data_files.h"
 #include "common/report_printing.h"
 #include "common/select_printer.h"
+#include "common/work_lock.h"
 #include "keygui/core/program_state.h"
 #include "keygui/output/key_output_variants.h"
 #include "keygui/output/key_typesetter.h"
@@ -89,6 +90,10 @@ KeyReportSets::KeyReportSets()
         label.set_caption(krr_rows[i].caption);
         label.set_back_color(forms::kWhite);
         label.move(2400, label_tops[i], 1935, i == 0 ? 495 : 375);
+        // A caption wider than its label goes on over a second line, as the
+        // first row's taller label was made for.
+        label.set_word_wrap(true);
+        labels_[i] = &label;
         forms::CheckBox& box = add<forms::CheckBox>(krr_rows[i].check);
         box.move(4440, check_tops[i], 255, 375);
         box.on_click = [this] { ticks_changed(); };
@@ -120,6 +125,11 @@ void KeyReportSets::form_load() {
     Command2.move(800, top, 1800, 400);
     Command3.move(800 + 1800 + 600, top, 1800, 400);
     Command1.move(Command3.left() + 1800 + 600, top, 1200, 400);
+    // The captions show whole in the font the screen draws them in: a label
+    // grows downwards, into the gap before the next row, when its wrapped
+    // caption needs more than its height.
+    for (forms::Label* label : labels_)
+        if (const int needed = label->wrapped_text_height(); needed > label->height()) label->set_height(needed);
     for (forms::CheckBox* box : checks_) box->set_value(0);
     ticks_changed();
 }
@@ -148,6 +158,9 @@ std::string KeyReportSets::write_packet(int& report_count) const {
 }
 
 void KeyReportSets::print_key_report_set() {
+    // The packet is one of the program folder's working files.
+    const auto work = common::take_work_lock(app_title);
+    if (!work) return;
     std::string name;
     try {
         int count = 0;

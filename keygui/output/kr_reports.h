@@ -42,6 +42,7 @@ private:
     void form_load();
     void ticks_changed();
     std::array<forms::CheckBox*, 5> checks_{};
+    std::array<forms::Label*, 5> labels_{};
 };
 
 // The open window (nullptr when it is not loaded).

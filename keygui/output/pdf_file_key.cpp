@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "common/pdf_output.h"
+#include "common/work_lock.h"
 #include "keygui/core/program_state.h"
 #include "keygui/output/key_output_variants.h"
 #include "keygui/output/key_typesetter.h"
@@ -24,6 +25,9 @@ void pfk_say(const std::string& text, dialogs::Icon icon = dialogs::Icon::None) 
 void pfk_apply_settings(pdf::Handle handle) { apply_key_pdf_settings(handle); }
 
 void pfk_ok(common::PdfFileDialog& dialog) {
+    // The packet is one of the program folder's working files.
+    const auto work = common::take_work_lock(app_title);
+    if (!work) return;
     std::string packet;
     int count = 0;
     try {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "common/pdf_output.h"
+#include "common/work_lock.h"
 #include "keygui/output/kr_reports.h"
 #include "keygui/output/pdf_file_key.h"
 #include "keygui/screens/screen_list.h"
@@ -14,6 +15,7 @@
 #include "platform/pdf/pdf_driver.h"
 #include "platform/process/process.h"
 #include "tests/keygui/output/key_output_rig.h"
+#include "tests/support/other_process_lock.h"
 
 namespace tessaly::test {
 namespace {
@@ -157,6 +159,30 @@ TEST(KeyReportSets, PrinterFault_IsToldAndThePreviousPrinterIsBack) {
     EXPECT_EQ(t.user.pending_answers(), 0u);
     EXPECT_EQ(print::printers().current_name(), "Office Laser");
     EXPECT_EQ(forms::screen().mouse_pointer(), forms::MousePointer::Default);
+}
+
+// While Palvera works in the program folder neither the print nor the PDF
+// writes a packet there.
+TEST(KeyReportSets, WhileTheOtherProgramWorksInTheFolderNoPacketIsWritten) {
+    for (const bool to_pdf : {false, true}) {
+        SCOPED_TRACE(to_pdf ? "Print to PDF, OK" : "Print Reports");
+        ReportSets t;
+        t.box("Check2").user_click();
+        OtherProcessHoldsLock other((t.folder / common::work_lock_file_name).string());
+        t.user.answer_when(common::work_lock_busy_message, dialogs::Answer::OK);
+        if (to_pdf) {
+            t.window().Command3.user_click();
+            key::pdf_file_key_dialog().Command1.user_click();
+            EXPECT_TRUE(key::pdf_file_key_dialog().loaded());
+        } else {
+            t.window().Command2.user_click();
+        }
+        EXPECT_EQ(t.user.pending_answers(), 0u);
+        EXPECT_FALSE(fs::exists(t.folder / "TEMP1.tmp"));
+        EXPECT_FALSE(fs::exists(t.folder / "pdf1.pdf"));
+        EXPECT_EQ(t.inkjet->jobs_sent() + t.laser->jobs_sent(), 0);
+        EXPECT_TRUE(pdf::call_log().empty());
+    }
 }
 
 struct PdfOfSets : ReportSets {
