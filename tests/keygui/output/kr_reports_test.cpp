@@ -10,8 +10,10 @@
 #include "keygui/output/kr_reports.h"
 #include "keygui/output/pdf_file_key.h"
 #include "keygui/screens/screen_list.h"
+#include "keygui/shell/key_analysis.h"
 #include "keygui/shell/main_menu.h"
 #include "platform/forms/forms.h"
+#include "platform/library/library.h"
 #include "platform/pdf/pdf_driver.h"
 #include "platform/process/process.h"
 #include "tests/keygui/output/key_output_rig.h"
@@ -227,6 +229,35 @@ TEST(KeyReportsToPdf, ReplacesAnExistingFileWithBothReportsInOrder) {
     EXPECT_EQ(print::printers().current_name(), "Office Laser");
     EXPECT_FALSE(dialog.loaded());
     EXPECT_EQ(t.user.boxes().at(0).shown_title, "CU/Tessaly");
+}
+
+// A new user's road: the shipped key data, Analyze from the menu bar with the
+// stand-in key-ratio engine in the program folder, the first two ticks and
+// Print to PDF: the PDF holds the historical report, then the inputs.
+TEST(KeyReportsToPdf, AfterAnalyzeOfTheShippedKeyDataThePdfHoldsBothTickedReports) {
+    PdfOfSets t;
+    fs::remove_all(t.folder / "keydata");
+    fs::copy(fs::path(SHIPPED_DEFAULTS) / "keydata", t.folder / "keydata", fs::copy_options::recursive);
+    fs::copy_file(fs::path(SHIPPED_DEFAULTS) / "ident.dat", t.folder / "ident.dat");
+    const std::string engine = library::file_name_of(key::key_engine_library);
+    fs::copy_file(fs::path(KEY_ENGINES_FOLDER) / engine, t.folder / engine);
+    library::DlLoader loader(t.folder.path());
+    loader.set_search_folders({t.folder.path()});
+    library::set_loader(&loader);
+    ASSERT_TRUE(t.main.menu().item("analysis").user_click());
+    library::set_loader(nullptr);
+    ASSERT_TRUE(fs::exists(t.folder / "keydata" / "donekey.rpt")) << "the run did not complete";
+
+    common::PdfFileDialog& dialog = t.open_pdf();
+    dialog.Command1.user_click();
+    EXPECT_FALSE(dialog.loaded());
+    const std::string written = t.folder.read("pdf1.pdf");
+    const std::size_t ratios = written.find("HISTORICAL KEY RATIO REPORT");
+    const std::size_t inputs = written.find("KEY RATIO INPUTS");
+    ASSERT_NE(ratios, std::string::npos) << written.substr(0, 2000);
+    ASSERT_NE(inputs, std::string::npos) << written.substr(0, 2000);
+    EXPECT_LT(ratios, inputs);
+    EXPECT_EQ(print::printers().current_name(), "Office Laser");
 }
 
 TEST(KeyReportsToPdf, RefusalsKeepTheDialogOpen) {

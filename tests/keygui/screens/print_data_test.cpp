@@ -253,6 +253,31 @@ TEST(KeyPrintData, MissingPrintRouteIsToldAndNothingIsPrinted) {
     EXPECT_EQ(forms::screen().mouse_pointer(), forms::MousePointer::Default);
 }
 
+// The PDF printer is listed in Select Printer; on it the driver writes into
+// the file the last Print to PDF named: that file is replaced only after Yes.
+TEST(KeyPrintData, OnThePdfPrinterTheFileOfTheLastPrintToPdfIsReplacedOnlyAfterYes) {
+    PrintData t;
+    pdf::reset_driver();
+    const pdf::Handle handle = pdf::PDFDriverInit(pdf::kPrinterName);
+    const std::string target = (t.folder / "pdf1.pdf").string();
+    pdf::SetDefaultFileName(handle, target);
+    t.folder.write("pdf1.pdf", "both key-ratio reports");
+    const std::string question = "The file " + target + " already exists.\nDo you wish to replace the existing file?";
+    t.open("key_finance");
+    t.choose_printer(pdf::kPrinterName);
+    t.user.answer_when(question, dialogs::Answer::No);
+    t.press_print_data();
+    EXPECT_EQ(t.folder.read("pdf1.pdf"), "both key-ratio reports");
+    EXPECT_EQ(print::printers().current_name(), "Office Laser");
+
+    t.choose_printer(pdf::kPrinterName);
+    t.user.answer_when(question, dialogs::Answer::Yes);
+    t.press_print_data();
+    EXPECT_NE(t.folder.read("pdf1.pdf").find("INPUT REPORT OF kr1rpt"), std::string::npos);
+    EXPECT_EQ(t.user.pending_answers(), 0u);
+    EXPECT_EQ(print::printers().current_name(), "Office Laser");
+}
+
 TEST(KeyPrintData, PrinterFaultIsToldAndThePreviousPrinterIsBack) {
     PrintData t;
     t.inkjet->set_refuse_jobs(true);
