@@ -239,6 +239,22 @@ TEST(KeyPrintData, ALibraryThatDoesNotRunOrLeavesNoReportPrintsNothing) {
     }
 }
 
+// A print copy that cannot be written would leave the last press's copy to
+// be reported as this one: it is told and no library runs.
+TEST(KeyPrintData, PrintCopyThatCannotBeWrittenIsToldAndNothingIsPrinted) {
+    PrintData t;
+    fs::create_directory(t.folder / "keydata" / "keygrwth.tmp");
+    t.folder.write("keygrwth.tmp", "last quarter's growth goals\r\n");
+    t.folder.write("temp.out", "\\P\r\nLAST QUARTER'S REPORT\r\n");
+    t.open("key_grow");
+    t.user.answer_when("The print copy keygrwth.tmp could not be written.", dialogs::Answer::OK);
+    t.press_print_data();
+    EXPECT_EQ(t.user.pending_answers(), 0u);
+    EXPECT_TRUE(t.libraries.calls.empty());
+    EXPECT_FALSE(t.in_program_folder("temp.out"));
+    EXPECT_EQ(t.inkjet->jobs_sent() + t.laser->jobs_sent(), 0);
+}
+
 TEST(KeyPrintData, MissingPrintRouteIsToldAndNothingIsPrinted) {
     PrintData t;
     fs::remove(t.folder / "rptprntr.ctl");
