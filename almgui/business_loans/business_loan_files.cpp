@@ -35,12 +35,7 @@ private:
     const HoldingsRecord& record_;
 };
 
-HoldingsField chars(const char* name, int width) { return {name, Kind::Chars, width}; }
-HoldingsField integer(const char* name) { return {name, Kind::Integer, 0}; }
-HoldingsField whole(const char* name) { return {name, Kind::Long, 0}; }
-HoldingsField single(const char* name) { return {name, Kind::Single, 0}; }
-HoldingsField dbl(const char* name) { return {name, Kind::Double, 0}; }
-HoldingsField value_text(const char* name) { return {name, Kind::ValueText, 0}; }
+using namespace layout_fields;
 
 HoldingsLayout joined(std::initializer_list<HoldingsLayout> parts) {
     HoldingsLayout out;

@@ -10,6 +10,7 @@
 
 #include "almgui/core/screen_module.h"
 #include "almgui/business_loans/business_loan_screen.h"
+#include "almgui/business_loans/loan_rules.h"
 #include "almgui/holdings/grid_screen.h"
 
 namespace tessaly::alm {
@@ -22,10 +23,7 @@ inline constexpr int count = 15;
 }  // namespace part1e_col
 
 // The repayment methods by their position in business_loan_tables().part1e_method_list.
-namespace part1e_method {
-inline constexpr int amortizing = 1, balloon = 2, line_of_credit = 3, interest_only = 4, io_balloon = 5,
-                     per_100 = 6;
-}  // namespace part1e_method
+namespace part1e_method = fixed_loan_method;
 
 // The statement lines the screen's rows go to.
 inline constexpr int part1e_first_line = 22, part1e_last_line = 25;

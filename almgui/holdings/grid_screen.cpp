@@ -1166,6 +1166,10 @@ void GridScreen::add_row() {
     grid_->set_row_height(row_count_, 11);
     B_Locate_Controls();
     set_new_row_to_default();
+    // A row without a type shows its own class columns now, as a delete or a
+    // load would, not at its first entry: the window would then widen and
+    // move under the user's next click.
+    if (spec_.has_class_widths()) reset_form();
     grid_->set_active_cell(1, row_count_);
     set_changed();
     highlight_row(row_count_);
@@ -1230,11 +1234,15 @@ int caption_lines(const forms::Font& font, const std::string& caption, int room)
         ++lines;
         size_t w = start;
         while (w < end) {
-            const size_t next = std::min(caption.find(' ', w + 1), end);
-            const std::string longer = line + caption.substr(w, next - w);
+            // The next place the view may break: before a blank, or after a
+            // hyphen, as "(yy-mm)" breaks into "(yy-" and "mm)".
+            size_t next = w + 1;
+            while (next < end && caption[next] != ' ' && caption[next - 1] != '-') ++next;
+            const std::string piece = caption.substr(w, next - w);
+            const std::string longer = line + piece;
             if (!line.empty() && m.width_twips(font, longer) > room) {
                 ++lines;
-                line = caption.substr(w + 1, next - w - 1);
+                line = piece[0] == ' ' ? piece.substr(1) : piece;
             } else {
                 line = longer;
             }

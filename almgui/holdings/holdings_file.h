@@ -37,6 +37,17 @@ struct HoldingsField {
 };
 using HoldingsLayout = std::vector<HoldingsField>;
 
+// The fields a layout is written in, one maker a kind; every holdings file's
+// layout is spelt with them.
+namespace layout_fields {
+inline HoldingsField chars(const char* name, int width) { return {name, HoldingsField::Kind::Chars, width}; }
+inline HoldingsField integer(const char* name) { return {name, HoldingsField::Kind::Integer, 0}; }
+inline HoldingsField whole(const char* name) { return {name, HoldingsField::Kind::Long, 0}; }
+inline HoldingsField single(const char* name) { return {name, HoldingsField::Kind::Single, 0}; }
+inline HoldingsField dbl(const char* name) { return {name, HoldingsField::Kind::Double, 0}; }
+inline HoldingsField value_text(const char* name) { return {name, HoldingsField::Kind::ValueText, 0}; }
+}  // namespace layout_fields
+
 // One record's items in layout order: the text of a Chars or ValueText item,
 // the number of the others (a ValueText item read back holds its number too).
 struct HoldingsItem {

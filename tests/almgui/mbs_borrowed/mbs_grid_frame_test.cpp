@@ -392,10 +392,10 @@ TEST_F(MbsGridFrame, ClassColumns_FollowLoadsEditsAndRowOperations) {
     g().set_active_cell(1, 2);
     s.delete_row();
     EXPECT_EQ(shown_class_cols(), (std::vector<int>{13, 14}));
-    // A row without type yet shows 12 to 15 for its entry, from the next
-    // change on: Add Row itself only fits the window.
+    // A row without type yet shows 12 to 15 for its entry from Add Row on, so
+    // the window has its width before the first entry.
     s.add_row();
-    EXPECT_EQ(shown_class_cols(), (std::vector<int>{13, 14}));
+    EXPECT_EQ(shown_class_cols(), (std::vector<int>{12, 13, 14, 15}));
     g().user_enter(col::id, 3, "N0000001");
     EXPECT_EQ(shown_class_cols(), (std::vector<int>{12, 13, 14, 15}));
     user.answer_when("Are you sure you want to delete ALL entries in this screen?", Answer::Yes);
