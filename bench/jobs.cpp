@@ -18,6 +18,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "almgui/backup/upgrade.h"
 #include "almgui/bonds/fixed_rate_bonds.h"
@@ -111,8 +112,10 @@ int job_viewer(const fs::path& program, const fs::path& report) {
     alm::current_scenario = 0;
     fs::copy_file(report, program / "ALM00/almbench.rpt", fs::copy_options::overwrite_existing);
     forms::screen().set_size(1600 * 15, 1200 * 15);
-    common::TextControl viewer(common::ReportViewerContext{
-        [] { return std::string("almbench.rpt"); }, [] { return std::string(); }, {}, {}});
+    common::ReportViewerContext context;
+    context.report_file_name = [] { return std::string("almbench.rpt"); };
+    context.read_printer_font = [] { return std::string(); };
+    common::TextControl viewer(std::move(context));
     reset_peak();
     const long before = status_kib("VmRSS");
     Report r;

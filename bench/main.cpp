@@ -10,6 +10,7 @@
 // inside its process (its "seconds=") is shown beside it, to find the cost,
 // never as the ratio.
 #include <QApplication>
+#include <QGuiApplication>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -192,15 +193,20 @@ int make_inputs(const fs::path& source, const fs::path& out) {
 
 // ---- Jobs of their own (the Qt ones; the others are bench-job's) ------------
 
-// Starts the Qt side the PDF printer needs, offscreen.
-QApplication& qt_app() {
+// Starts the Qt side the PDF printer needs, offscreen: the widgets' one for
+// the jobs that show a widget, the GUI one alone for a job that only prints,
+// as the print program (VELBRIS) starts it.
+template <class Application>
+Application& qt_application() {
     static int argc = 1;
     static char name[] = "tessaly-bench";
     static char* argv[] = {name, nullptr};
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication app(argc, argv);
+    static Application app(argc, argv);
     return app;
 }
+QApplication& qt_app() { return qt_application<QApplication>(); }
+QGuiApplication& qt_print_app() { return qt_application<QGuiApplication>(); }
 
 // The program's road from a report to a PDF: the typesetter on the PDF printer.
 void typeset_to_pdf(const fs::path& program, const fs::path& report, const fs::path& pdf_file) {
@@ -220,7 +226,7 @@ void typeset_to_pdf(const fs::path& program, const fs::path& report, const fs::p
 }
 
 int job_typeset_pdf(const fs::path& program, const fs::path& report, const fs::path& pdf_file) {
-    qt_app();
+    qt_print_app();
     alm::reset_program_state();
     dialogs::set_service(&quiet_user());
     qtui::install_qt_printers();

@@ -145,11 +145,12 @@ endfunction()
 # below: platform; common; the program state (almgui_core, keygui_core); the
 # code several subsystems share (the holdings frame, the import, the
 # statement model); the screen folders; the shell, above the screens it
-# opens; the screen list; platform_qt only for the programs and the tests.
+# opens; the screen list; platform_qt (and its chart control,
+# platform_qt_chart) only for the programs and the tests.
 # A library that links one above it stops the configure, and so does either
 # program's code linking the other's: they share only common and platform.
 function(_tessaly_layer target out)
-  if(target STREQUAL "platform_qt")
+  if(target MATCHES "^platform_qt(_chart)?$")
     set(rank 7)
   elseif(target MATCHES "^platform_")
     set(rank 0)

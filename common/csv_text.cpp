@@ -37,23 +37,36 @@ std::vector<std::string> split_csv_fields(std::string_view line, int count) {
     std::vector<std::string> fields;
     fields.reserve(count > 0 ? static_cast<size_t>(count) : 0);
     size_t i = 0;
-    std::string taken;
     for (int k = 0; k < count; ++k) {
-        taken.clear();
+        // The field is its characters but the quotes and the quoted commas,
+        // taken a run at a time, then trimmed of its blanks.
+        std::string field;
         bool quoted = false;
+        bool at_comma = false;
+        size_t run = i;
         for (; i < line.size(); ++i) {
             const char c = line[i];
+            if (c != '"' && c != ',') continue;
+            field.append(line.data() + run, i - run);
+            run = i + 1;
             if (c == '"') {
                 quoted = !quoted;
-            } else if (c == ',' && !quoted) {
+            } else if (!quoted) {
+                at_comma = true;
                 break;
-            } else if (c != ',') {
-                taken += c;
             }
         }
+        if (!at_comma) field.append(line.data() + run, i - run);
         // Past the comma; a line used up leaves nothing for the fields after.
         i = i < line.size() ? i + 1 : line.size();
-        fields.push_back(rt::trim(taken));
+        const size_t first = field.find_first_not_of(' ');
+        if (first == std::string::npos) {
+            field.clear();
+        } else {
+            field.erase(field.find_last_not_of(' ') + 1);
+            field.erase(0, first);
+        }
+        fields.push_back(std::move(field));
     }
     return fields;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "almgui/backup/holdings_upgrades.h"
 #include "almgui/core/run_log.h"
@@ -51,12 +52,19 @@ public:
 
 private:
     bool kept_current(const std::string& name) const {
-        if (!has(kept_current_name)) return false;
-        rt::TextReader in = rt::TextReader::from_bytes(current(kept_current_name), kept_current_name);
-        while (!in.eof())
-            if (rt::same_name(in.line_input(), name)) return true;
-        return false;
+        // Read once: no step writes the list, and every conversion asks.
+        if (!kept_names_) {
+            kept_names_.emplace();
+            if (has(kept_current_name)) {
+                rt::TextReader in = rt::TextReader::from_bytes(current(kept_current_name), kept_current_name);
+                while (!in.eof()) kept_names_->push_back(in.line_input());
+            }
+        }
+        return std::any_of(kept_names_->begin(), kept_names_->end(),
+                           [&](const std::string& kept) { return rt::same_name(kept, name); });
     }
+
+    mutable std::optional<std::vector<std::string>> kept_names_;
 };
 
 // The step running now, so that prepay_mode_average sees the prepay.dat the

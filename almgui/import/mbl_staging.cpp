@@ -74,8 +74,14 @@ DerivedTerms derive_amortized_terms(const AmortizedLoan& loan, Integer balloon_m
 
 namespace {
 
-void put(std::string& line, Single value) { line += ' ' + rt::print_form(value); }
-void put(std::string& line, Integer value) { line += ' ' + rt::print_form(value); }
+void put(std::string& line, Single value) {
+    line += ' ';
+    line += rt::print_form(value);
+}
+void put(std::string& line, Integer value) {
+    line += ' ';
+    line += rt::print_form(value);
+}
 void put(std::string& line, YearsMonths value) {
     put(line, value.years);
     put(line, value.months);

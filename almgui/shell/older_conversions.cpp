@@ -290,7 +290,9 @@ std::string Restore_Pt_7(std::string_view vrate_dat) {
         out += rt::print_form(in.whole());
         out += rt::print_form(in.whole());
         for (int i = 0; i < 4; ++i) out += rt::print_form(rt::Long{0});  // the last two: the balloon term
-        out += " " + in.code() + " ";
+        out += ' ';
+        out += in.code();
+        out += ' ';
         out += rt::print_form(in.integer());
         out += rt::print_form(in.whole());
         out += rt::print_form(in.whole());

@@ -227,7 +227,10 @@ private:
         out += "," + quoted("Peer") + kCrLf;
         for (size_t k = 1; k <= kRatios; ++k) {
             out += quoted(titles_.text[k - 1]);
-            for (size_t j = 1; j <= kRatioQuarters; ++j) out += "," + figure(ratios_.v[k - 1][kRatioQuarters - j], 2);
+            for (size_t j = 1; j <= kRatioQuarters; ++j) {
+                out += ',';
+                out += figure(ratios_.v[k - 1][kRatioQuarters - j], 2);
+            }
             out += "," + quoted(k < kRatios ? peer_.shown[k - 1] : std::string()) + kCrLf;
         }
         return out;

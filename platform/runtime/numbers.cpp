@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <vector>
 
@@ -30,55 +31,79 @@ Decimal decompose(double value, int precision) {
         d.digits.assign(1, '0');
         return d;
     }
+    // The digits of printf's "%.*e", by the library's shortest road to them.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, std::fabs(value));
+    const char* const end =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, precision - 1).ptr;
     // buf is "d.ddddde+XX"
-    std::string digits;
     const char* p = buf;
-    for (; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9') digits += *p;
-    d.exponent = (*p == 'e') ? std::atoi(p + 1) : 0;
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    d.digits = digits;
+    for (; p != end && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') d.digits += *p;
+    if (p != end) std::from_chars(p + (p[1] == '+' ? 2 : 1), end, d.exponent);
+    while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
     return d;
 }
 
-// The number without a sign, in the runtime's display rules: exponent form when
-// the whole part needs more digits than the precision or the value is below
-// .0001 (the rule of C's %G, which the old conversion followed); `leading_zero` chooses "0.25" (CStr) or ".25" (Str$, Print).
-std::string unsigned_text(const Decimal& d, int precision, bool leading_zero) {
-    if (d.digits == "0") return "0";
+// The number without a sign, in the runtime's display rules, after `out`:
+// exponent form when the whole part needs more digits than the precision or
+// the value is below .0001 (the rule of C's %G, which the old conversion
+// followed); `leading_zero` chooses "0.25" (CStr) or ".25" (Str$, Print).
+void append_unsigned_text(std::string& out, const Decimal& d, int precision, bool leading_zero) {
     const std::string& s = d.digits;
+    if (s == "0") {
+        out += '0';
+        return;
+    }
     const int e = d.exponent;
     if (e >= precision || e < -4) {
-        std::string out(1, s[0]);
+        out += s[0];
         if (s.size() > 1) out.append(1, '.').append(s, 1);
         char exp[16];
         std::snprintf(exp, sizeof exp, "E%c%02d", e < 0 ? '-' : '+', std::abs(e));
-        return out + exp;
+        out += exp;
+        return;
     }
     if (e < 0) {
-        std::string out = leading_zero ? "0." : ".";
+        out += leading_zero ? "0." : ".";
         out.append(static_cast<std::size_t>(-e - 1), '0');
-        return out + s;
+        out += s;
+        return;
     }
     const std::size_t whole = static_cast<std::size_t>(e) + 1;
-    if (s.size() <= whole) return s + std::string(whole - s.size(), '0');
-    return s.substr(0, whole) + "." + s.substr(whole);
+    if (s.size() <= whole) {
+        out += s;
+        out.append(whole - s.size(), '0');
+        return;
+    }
+    out.append(s, 0, whole).append(1, '.').append(s, whole);
 }
 
-std::string signed_text(double value, int precision, bool sign_blank, bool leading_zero) {
-    if (std::isnan(value)) return sign_blank ? " NaN" : "NaN";
-    if (std::isinf(value)) return std::string(value < 0 ? "-" : (sign_blank ? " " : "")) + "Inf";
-    Decimal d = decompose(value, precision);
-    std::string body = unsigned_text(d, precision, leading_zero);
-    if (d.negative) return "-" + body;
-    return sign_blank ? " " + body : body;
+// `trailing_blank`: the blank the print form puts after a number.
+std::string signed_text(double value, int precision, bool sign_blank, bool leading_zero, bool trailing_blank = false) {
+    std::string out;
+    if (std::isnan(value)) {
+        out = sign_blank ? " NaN" : "NaN";
+    } else if (std::isinf(value)) {
+        out = std::string(value < 0 ? "-" : (sign_blank ? " " : "")) + "Inf";
+    } else {
+        const Decimal d = decompose(value, precision);
+        if (d.negative)
+            out += '-';
+        else if (sign_blank)
+            out += ' ';
+        append_unsigned_text(out, d, precision, leading_zero);
+    }
+    if (trailing_blank) out += ' ';
+    return out;
 }
 
-std::string signed_integer(std::int64_t value, bool sign_blank) {
-    if (value < 0) return std::to_string(value);
-    return sign_blank ? std::to_string(value).insert(0, 1, ' ') : std::to_string(value);
+std::string signed_integer(std::int64_t value, bool sign_blank, bool trailing_blank = false) {
+    char buf[24];
+    char* p = buf;
+    if (value >= 0 && sign_blank) *p++ = ' ';
+    p = std::to_chars(p, buf + sizeof buf - 1, value).ptr;
+    if (trailing_blank) *p++ = ' ';
+    return std::string(buf, p);
 }
 
 constexpr int single_digits = 7;
@@ -88,11 +113,11 @@ constexpr int double_digits = 15;
 
 // ---- Print form ----------------------------------------------------------------
 
-std::string print_form(Integer value) { return signed_integer(value, true) + " "; }
-std::string print_form(Long value) { return signed_integer(value, true) + " "; }
-std::string print_form(std::int64_t value) { return signed_integer(value, true) + " "; }
-std::string print_form(Single value) { return signed_text(value, single_digits, true, false) + " "; }
-std::string print_form(double value) { return signed_text(value, double_digits, true, false) + " "; }
+std::string print_form(Integer value) { return signed_integer(value, true, true); }
+std::string print_form(Long value) { return signed_integer(value, true, true); }
+std::string print_form(std::int64_t value) { return signed_integer(value, true, true); }
+std::string print_form(Single value) { return signed_text(value, single_digits, true, false, true); }
+std::string print_form(double value) { return signed_text(value, double_digits, true, false, true); }
 
 std::string str(Integer value) { return signed_integer(value, true); }
 std::string str(Long value) { return signed_integer(value, true); }
@@ -156,50 +181,72 @@ Scan scan_number(std::string_view t) {
         if (k == 'O' || k == 'o') return scan_radix(t, i + 2, 8);
         return scan_radix(t, i + 1, 8);
     }
-    std::string clean;
+    // The number's characters without its blanks, kept on the stack for
+    // the usual short field: every character of the text at most once.
+    char short_clean[64];
+    std::string long_clean;
+    const bool short_text = t.size() <= sizeof short_clean;
+    std::size_t n = 0;
+    const auto put = [&](char c) {
+        if (short_text)
+            short_clean[n++] = c;
+        else
+            long_clean += c;
+    };
+    const auto size = [&] { return short_text ? n : long_clean.size(); };
     Scan sc;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
-        clean += t[i];
-        ++i;
-    }
+    if (i < t.size() && t[i] == '-') put('-');
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
     std::size_t last = 0;
     bool point = false;
     for (; i < t.size(); ++i) {
         char c = t[i];
         if (val_blank(c)) continue;
         if (c >= '0' && c <= '9') {
-            clean += c;
+            put(c);
             sc.any_digit = true;
             last = i + 1;
         } else if (c == '.' && !point) {
             point = true;
-            clean += c;
+            put(c);
         } else {
             break;
         }
     }
     if (sc.any_digit && i < t.size() && (t[i] == 'e' || t[i] == 'E' || t[i] == 'd' || t[i] == 'D')) {
+        const std::size_t mantissa = size();
         std::size_t j = i + 1;
-        std::string exp = "e";
+        put('e');
         while (j < t.size() && val_blank(t[j])) ++j;
-        if (j < t.size() && (t[j] == '+' || t[j] == '-')) exp += t[j++];
+        if (j < t.size() && (t[j] == '+' || t[j] == '-')) {
+            if (t[j] == '-') put('-');
+            ++j;
+        }
         bool exp_digit = false;
         std::size_t exp_last = 0;
         for (; j < t.size(); ++j) {
             if (val_blank(t[j])) continue;
             if (t[j] < '0' || t[j] > '9') break;
-            exp += t[j];
+            put(t[j]);
             exp_digit = true;
             exp_last = j + 1;
         }
         if (exp_digit) {
-            clean += exp;
             last = exp_last;
+        } else if (short_text) {
+            n = mantissa;
+        } else {
+            long_clean.resize(mantissa);
         }
     }
     if (!sc.any_digit) return Scan{};
     sc.consumed = last;
-    sc.value = std::strtod(clean.c_str(), nullptr);
+    // The nearest double, as strtod gives it in the C locale; a value out of
+    // range is left to strtod, which says which way.
+    const char* const begin = short_text ? short_clean : long_clean.data();
+    const char* const end = begin + size();
+    const auto [parsed_to, ec] = std::from_chars(begin, end, sc.value);
+    if (ec != std::errc{} || parsed_to != end) sc.value = std::strtod(std::string(begin, end).c_str(), nullptr);
     if (std::isinf(sc.value)) throw RuntimeError(err::overflow, std::string(t));
     return sc;
 }
@@ -246,10 +293,7 @@ Single csng(double value) {
 double int_floor(double value) { return std::floor(value); }
 double fix(double value) { return std::trunc(value); }
 
-Single sng_div(Single a, Single b) {
-    if (b == 0.0f) throw RuntimeError(a == 0.0f ? err::overflow : err::division_by_zero);
-    return static_cast<Single>(a / b);
-}
+void refuse_sng_div_by_zero(Single a) { throw RuntimeError(a == 0.0f ? err::overflow : err::division_by_zero); }
 
 // ---- Format ----------------------------------------------------------------------
 

@@ -74,7 +74,13 @@ inline Single sng_add(Single a, Single b) { return static_cast<Single>(a + b); }
 inline Single sng_sub(Single a, Single b) { return static_cast<Single>(a - b); }
 inline Single sng_mul(Single a, Single b) { return static_cast<Single>(a * b); }
 // A zero divisor throws RuntimeError 11 (Division by zero), as the old runtime did.
-Single sng_div(Single a, Single b);
+// Inline, so that a loop dividing by a constant pays neither the call nor the check.
+[[noreturn]] void refuse_sng_div_by_zero(Single a);
+inline Single sng_div(Single a, Single b) {
+    if (b == 0.0f) [[unlikely]]
+        refuse_sng_div_by_zero(a);
+    return static_cast<Single>(a / b);
+}
 
 // ---- Format -----------------------------------------------------------------
 // Format$ of a number with a pattern of the old runtime:

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "platform/runtime/errors.h"
 #include "tests/support/test_support.h"
@@ -60,6 +62,31 @@ TEST(CsvField, SplitGivesEmptyFieldsPastTheEnd) {
     EXPECT_EQ(fields[4], "");
     // Columns after the count are left alone.
     EXPECT_EQ(split_csv_fields("a,b,c", 2), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(CsvField, SplitTakesTheFieldsAsTakingThemOneByOneDoes) {
+    const char* const lines[] = {
+        "  ABC  , 1,234",
+        "\"1,234.50\",X",
+        "A,",
+        "",
+        ",,,",
+        "\"He said \"\"hi\"\"\",next, last ",
+        "\"SMITH, JOHN\",  ,\"\",x",
+        "\"open quote, never closed,a,b",
+        "  inner  blanks  stay ,z,\"  quoted blanks  \"",
+        "   ,   ,a\"b\"c,d",
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        std::vector<std::string> one_by_one;
+        std::string rest = line, field;
+        for (int k = 0; k < 5; ++k) {
+            next_csv_field(rest, field, rest);
+            one_by_one.push_back(field);
+        }
+        EXPECT_EQ(split_csv_fields(line, 5), one_by_one);
+    }
 }
 
 TEST(LeadingNumber, ReadsTheLongestNumberAtTheStart) {

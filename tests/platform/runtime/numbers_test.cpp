@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "platform/runtime/errors.h"
 #include "platform/runtime/numbers.h"
@@ -138,6 +140,20 @@ TEST(Val, TakesTheLongestNumericPrefixSkippingBlanks) {
         SCOPED_TRACE(c.text);
         EXPECT_DOUBLE_EQ(rt::val(c.text), c.expected);
     }
+}
+
+TEST(Val, GivesTheNearestDoubleForLongTinyAndBlankFilledNumbers) {
+    // Past the short fields a CSV holds, and beyond the range either way.
+    const std::string long_text = "  1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 . 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 E - 1 5 x";
+    ASSERT_GT(long_text.size(), 64u);
+    EXPECT_EQ(rt::val(long_text), std::strtod("12345678901234567890.123456789012345678e-15", nullptr));
+    EXPECT_EQ(rt::val("0.1000000000000000055511151231257827"), 0.1);
+    EXPECT_EQ(rt::val("9007199254740993"), 9007199254740992.0);  // the tie goes to the even neighbour
+    EXPECT_EQ(rt::val("1e-400"), 0.0);
+    EXPECT_EQ(rt::val("4.9e-324"), std::strtod("4.9e-324", nullptr));
+    EXPECT_TRUE(std::signbit(rt::val("-0")));
+    EXPECT_EQ(rt::val("1.7976931348623157e308"), 1.7976931348623157e308);
+    EXPECT_EQ(numbers_error_of([] { rt::val(std::string(400, '9')); }), rt::err::overflow);
 }
 
 TEST(Val, TooLargeANumberIsAnOverflow) {
