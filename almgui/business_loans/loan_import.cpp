@@ -157,7 +157,7 @@ void merge(GridScreen& screen, const LoanImport& how) {
             if (how.merge_more) how.merge_more(r, loan);
             continue;
         }
-        screen.add_row();
+        screen.append_row();
         const int added = screen.row_count();
         fill_new_row(screen, how, added, loan);
         if (how.interval && !put_new_interval(screen, how, added, loan.repricing_interval)) bad_interval = true;

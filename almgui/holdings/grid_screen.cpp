@@ -1157,6 +1157,15 @@ void GridScreen::expand_col(int col, int row) {
 // ---- Row operations ----------------------------------------------------------------------------
 
 void GridScreen::add_row() {
+    // A row without a type shows its own class columns now, as a delete or a
+    // load would, not at its first entry: the window would then widen and
+    // move under the user's next click.
+    append_row([this] {
+        if (spec_.has_class_widths()) reset_form();
+    });
+}
+
+void GridScreen::append_row(const std::function<void()>& before_entry) {
     if (row_count_ >= spec_.max_rows) {
         show_reminder(spec_.too_many_rows_message);
         return;
@@ -1166,10 +1175,7 @@ void GridScreen::add_row() {
     grid_->set_row_height(row_count_, 11);
     B_Locate_Controls();
     set_new_row_to_default();
-    // A row without a type shows its own class columns now, as a delete or a
-    // load would, not at its first entry: the window would then widen and
-    // move under the user's next click.
-    if (spec_.has_class_widths()) reset_form();
+    if (before_entry) before_entry();
     grid_->set_active_cell(1, row_count_);
     set_changed();
     highlight_row(row_count_);

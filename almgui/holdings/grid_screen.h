@@ -417,6 +417,9 @@ public:
     // Save button (the base's save_click), Add Row, Delete Row, Clear All Rows (what the buttons run).
     void save() { save_click(); }
     void add_row();
+    // Add Row for an import that appends many rows: the class columns are
+    // fitted once, by the import, after its last row.
+    void append_row(const std::function<void()>& before_entry = {});
     void delete_row();
     void clear_all_rows();
     // Shows or hides the class-dependent columns (class_widths) and fits the

@@ -66,7 +66,7 @@ void merge_imported_investments(GridScreen& screen, const InvestmentImport& how)
         const import::StagedInvestment& h = records[i];
         const int r = targets.target[i];
         if (r == 0) {
-            screen.add_row();
+            screen.append_row();
             fill_new_row(screen, how, screen.row_count(), h);
             continue;
         }
