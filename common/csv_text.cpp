@@ -59,13 +59,7 @@ std::vector<std::string> split_csv_fields(std::string_view line, int count) {
         if (!at_comma) field.append(line.data() + run, i - run);
         // Past the comma; a line used up leaves nothing for the fields after.
         i = i < line.size() ? i + 1 : line.size();
-        const size_t first = field.find_first_not_of(' ');
-        if (first == std::string::npos) {
-            field.clear();
-        } else {
-            field.erase(field.find_last_not_of(' ') + 1);
-            field.erase(0, first);
-        }
+        rt::trim_in_place(field);
         fields.push_back(std::move(field));
     }
     return fields;

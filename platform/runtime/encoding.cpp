@@ -139,6 +139,16 @@ std::string rtrim(std::string_view text) {
 
 std::string trim(std::string_view text) { return rtrim(ltrim(text)); }
 
+void trim_in_place(std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        text.clear();
+        return;
+    }
+    text.erase(text.find_last_not_of(' ') + 1);
+    text.erase(0, first);
+}
+
 std::string fixed_width(std::string_view text, std::size_t width) {
     std::string out(text.substr(0, width));
     out.append(width - out.size(), ' ');

@@ -27,6 +27,8 @@ bool equal_nocase(std::string_view a, std::string_view b);
 std::string trim(std::string_view text);
 std::string ltrim(std::string_view text);
 std::string rtrim(std::string_view text);
+// trim() of a text the caller owns, without a copy.
+void trim_in_place(std::string& text);
 
 // A fixed-width text field: cut, or padded with blanks on the right, to `width`
 // bytes (LSet into a fixed-length string).
