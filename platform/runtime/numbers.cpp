@@ -7,6 +7,7 @@
 #include <ctime>
 #include <algorithm>
 #include <charconv>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -183,17 +184,11 @@ Scan scan_number(std::string_view t) {
     }
     // The number's characters without its blanks, kept on the stack for
     // the usual short field: every character of the text at most once.
-    char short_clean[64];
-    std::string long_clean;
-    const bool short_text = t.size() <= sizeof short_clean;
+    char on_stack[64];
+    std::unique_ptr<char[]> on_heap;
+    char* const clean = t.size() <= sizeof on_stack ? on_stack : (on_heap = std::make_unique<char[]>(t.size())).get();
     std::size_t n = 0;
-    const auto put = [&](char c) {
-        if (short_text)
-            short_clean[n++] = c;
-        else
-            long_clean += c;
-    };
-    const auto size = [&] { return short_text ? n : long_clean.size(); };
+    const auto put = [&](char c) { clean[n++] = c; };
     Scan sc;
     if (i < t.size() && t[i] == '-') put('-');
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
@@ -214,7 +209,7 @@ Scan scan_number(std::string_view t) {
         }
     }
     if (sc.any_digit && i < t.size() && (t[i] == 'e' || t[i] == 'E' || t[i] == 'd' || t[i] == 'D')) {
-        const std::size_t mantissa = size();
+        const std::size_t mantissa = n;
         std::size_t j = i + 1;
         put('e');
         while (j < t.size() && val_blank(t[j])) ++j;
@@ -231,22 +226,18 @@ Scan scan_number(std::string_view t) {
             exp_digit = true;
             exp_last = j + 1;
         }
-        if (exp_digit) {
+        if (exp_digit)
             last = exp_last;
-        } else if (short_text) {
+        else
             n = mantissa;
-        } else {
-            long_clean.resize(mantissa);
-        }
     }
     if (!sc.any_digit) return Scan{};
     sc.consumed = last;
     // The nearest double, as strtod gives it in the C locale; a value out of
     // range is left to strtod, which says which way.
-    const char* const begin = short_text ? short_clean : long_clean.data();
-    const char* const end = begin + size();
-    const auto [parsed_to, ec] = std::from_chars(begin, end, sc.value);
-    if (ec != std::errc{} || parsed_to != end) sc.value = std::strtod(std::string(begin, end).c_str(), nullptr);
+    const char* const end = clean + n;
+    const auto [parsed_to, ec] = std::from_chars(clean, end, sc.value);
+    if (ec != std::errc{} || parsed_to != end) sc.value = std::strtod(std::string(clean, n).c_str(), nullptr);
     if (std::isinf(sc.value)) throw RuntimeError(err::overflow, std::string(t));
     return sc;
 }
