@@ -43,7 +43,7 @@ bool ir_gather_all(const InputReportProgram& program, const std::vector<const ch
 
 void print_input_report_row(const InputReportRow& row, const PrintCopyWriter& write,
                             const InputReportProgram& program) {
-    if (!ir_remove(program, "doneinp.rpt") || !ir_remove(program, input_report_file)) return;
+    if (!ir_remove(program, input_report_file)) return;
     if (!ir_gather_all(program, program.gathered_first) || !ir_gather_all(program, row.before)) return;
 
     std::int16_t status = 0;

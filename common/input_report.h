@@ -6,10 +6,10 @@
 // outside report library turns them into report markup in temp.out there, and
 // temp.out is printed on a printer the user picks.
 //
-// temp.out and the old doneinp.rpt go first, so a library that does not run,
-// or runs and writes nothing, never lets an older report be printed as this
-// one: the user is told and nothing is printed. Each program brings its rows,
-// how it gathers a file, how it calls an entry and the title of its messages.
+// temp.out goes first, so a library that does not run, or runs and writes
+// nothing, never lets an older report be printed as this one: the user is
+// told and nothing is printed. Each program brings its rows, how it gathers a
+// file, how it calls an entry and the title of its messages.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -66,9 +66,11 @@ void tell_input_report_not_printed(const std::string& why, const std::string& me
 // false after telling why it could not be removed.
 bool remove_program_copy(const std::string& name, const std::string& message_title);
 
-// The row's input report: the old report removed, the files gathered, the
-// print copy written and copied into the program folder, the entry called
-// and temp.out printed when the entry left one. Any step that cannot be done
+// The row's input report (after the program has removed the old
+// doneinp.rpt, as each does at the start of its Print Data): the old
+// temp.out removed, the files gathered, the print copy written and copied
+// into the program folder, the entry called and temp.out printed when the
+// entry left one. Any step that cannot be done
 // is told (unless a writer's check refused, which has said why) and nothing
 // more happens.
 void print_input_report_row(const InputReportRow& row, const PrintCopyWriter& write,

@@ -81,6 +81,7 @@ void print_row(const InputReportRow& row, const std::string& key) {
                          " characters; the input-report formatter takes at most 253.");
         return;
     }
+    if (!remove_program_copy("doneinp.rpt")) return;
     common::InputReportProgram workbench;
     workbench.library = formatter_library;
     // The chart of accounts goes with every report.
