@@ -1160,26 +1160,24 @@ void GridScreen::add_row() {
     // A row without a type shows its own class columns now, as a delete or a
     // load would, not at its first entry: the window would then widen and
     // move under the user's next click.
-    append_row([this] {
-        if (spec_.has_class_widths()) reset_form();
-    });
+    if (append_row() && spec_.has_class_widths()) reset_form();
 }
 
-void GridScreen::append_row(const std::function<void()>& before_entry) {
+bool GridScreen::append_row() {
     if (row_count_ >= spec_.max_rows) {
         show_reminder(spec_.too_many_rows_message);
-        return;
+        return false;
     }
     ++row_count_;
     grid_->set_max_rows(row_count_);
     grid_->set_row_height(row_count_, 11);
     B_Locate_Controls();
     set_new_row_to_default();
-    if (before_entry) before_entry();
     grid_->set_active_cell(1, row_count_);
     set_changed();
     highlight_row(row_count_);
     focus_grid();
+    return true;
 }
 
 void GridScreen::delete_row() {

@@ -418,8 +418,9 @@ public:
     void save() { save_click(); }
     void add_row();
     // Add Row for an import that appends many rows: the class columns are
-    // fitted once, by the import, after its last row.
-    void append_row(const std::function<void()>& before_entry = {});
+    // fitted once, by the import, after its last row. False when the grid
+    // is full (the reminder shown).
+    bool append_row();
     void delete_row();
     void clear_all_rows();
     // Shows or hides the class-dependent columns (class_widths) and fits the
