@@ -1224,52 +1224,17 @@ void GridScreen::reset_form() {
     B_Locate_Controls();
 }
 
-namespace {
-
-// The lines a caption takes at `font` in `room` twips: each of its lines,
-// broken between words where it is wider.
-int caption_lines(const forms::Font& font, const std::string& caption, int room) {
-    const forms::TextMeasurer& m = forms::app().text_measurer();
-    int lines = 0;
-    size_t start = 0;
-    while (start <= caption.size()) {
-        const size_t end = std::min(caption.find('\n', start), caption.size());
-        std::string line;
-        ++lines;
-        size_t w = start;
-        while (w < end) {
-            // The next place the view may break: before a blank, or after a
-            // hyphen, as "(yy-mm)" breaks into "(yy-" and "mm)".
-            size_t next = w + 1;
-            while (next < end && caption[next] != ' ' && caption[next - 1] != '-') ++next;
-            const std::string piece = caption.substr(w, next - w);
-            const std::string longer = line + piece;
-            if (!line.empty() && m.width_twips(font, longer) > room) {
-                ++lines;
-                line = piece[0] == ' ' ? piece.substr(1) : piece;
-            } else {
-                line = longer;
-            }
-            w = next;
-        }
-        start = end + 1;
-    }
-    return lines;
-}
-
-}  // namespace
-
 void GridScreen::fit_header_row() {
     // The cell's text margins, about three pixels each side.
     constexpr int margin_twips = 90;
+    const forms::TextMeasurer& m = forms::app().text_measurer();
     int lines = 0;
     for (int c = 1; c <= static_cast<int>(spec_.columns.size()); ++c) {
         const double width = grid_->col_width(c);
         if (width <= 0) continue;
         const int room = static_cast<int>(width * grid::kTwipsPerWidthUnit) - 2 * margin_twips;
-        lines = std::max(lines, caption_lines(grid_->font(), grid_->text(c, 0), room));
+        lines = std::max(lines, m.wrapped_lines(grid_->font(), grid_->text(c, 0), room));
     }
-    const forms::TextMeasurer& m = forms::app().text_measurer();
     const int needed = m.height_twips(grid_->font(), std::string(static_cast<size_t>(std::max(lines - 1, 0)), '\n'));
     const double units = std::ceil((needed + 2 * margin_twips / 3) / grid::kTwipsPerHeightUnit);
     grid_->set_row_height(0, std::max<double>(spec_.header_height, units));

@@ -22,6 +22,32 @@ int TextMeasurer::width_twips(const Font& font, const std::string& text) const {
     return static_cast<int>(std::lround(per_char * static_cast<double>(text.size())));
 }
 
+int TextMeasurer::wrapped_lines(const Font& font, const std::string& text, int room) const {
+    int lines = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        std::string line;
+        ++lines;
+        size_t w = start;
+        while (w < end) {
+            size_t next = w + 1;
+            while (next < end && text[next] != ' ' && text[next - 1] != '-') ++next;
+            const std::string piece = text.substr(w, next - w);
+            const std::string longer = line + piece;
+            if (!line.empty() && width_twips(font, longer) > room) {
+                ++lines;
+                line = piece[0] == ' ' ? piece.substr(1) : piece;
+            } else {
+                line = longer;
+            }
+            w = next;
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
 int TextMeasurer::height_twips(const Font& font, const std::string& text) const {
     int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     return static_cast<int>(std::lround(font.size * 20.0 * 1.2)) * lines;

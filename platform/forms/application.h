@@ -36,6 +36,11 @@ public:
     virtual ~TextMeasurer() = default;
     virtual int width_twips(const Font& font, const std::string& text) const;
     virtual int height_twips(const Font& font, const std::string& text) const;
+    // The lines `text` takes at `font` in `room` twips: each of its own
+    // lines, broken where it is wider at the places a view breaks it (before
+    // a blank, or after a hyphen, as "(yy-mm)" breaks into "(yy-" and
+    // "mm)"); a word wider than the room keeps a line of its own.
+    int wrapped_lines(const Font& font, const std::string& text, int room) const;
 };
 
 // What a real user interface does behind the plain objects. Every call has a

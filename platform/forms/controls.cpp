@@ -88,25 +88,7 @@ void Label::set_auto_size(bool v) {
 }
 int Label::wrapped_text_height() const {
     const TextMeasurer& m = app().text_measurer();
-    const std::string shown = display_text();
-    int lines = 0;
-    std::string line;
-    std::size_t at = 0;
-    while (at <= shown.size()) {
-        std::size_t blank = shown.find(' ', at);
-        if (blank == std::string::npos) blank = shown.size();
-        const std::string word = shown.substr(at, blank - at);
-        const std::string longer = line.empty() ? word : line + " " + word;
-        if (!line.empty() && m.width_twips(font(), longer) > width()) {
-            ++lines;
-            line = word;
-        } else {
-            line = longer;
-        }
-        at = blank + 1;
-    }
-    if (!line.empty() || lines == 0) ++lines;
-    return lines * m.height_twips(font(), "X");
+    return m.wrapped_lines(font(), display_text(), static_cast<int>(width())) * m.height_twips(font(), "X");
 }
 void Label::set_word_wrap(bool v) {
     word_wrap_ = v;

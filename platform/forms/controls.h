@@ -49,8 +49,8 @@ public:
     void set_auto_size(bool v);
     bool word_wrap() const { return word_wrap_; }
     void set_word_wrap(bool v);
-    // The height the shown text takes wrapped at its blanks to the label's
-    // width (a word wider than that keeps a line of its own).
+    // The height the shown text takes wrapped to the label's width
+    // (TextMeasurer::wrapped_lines).
     int wrapped_text_height() const;
     bool transparent() const { return transparent_; }  // BackStyle 0
     void set_transparent(bool v);
