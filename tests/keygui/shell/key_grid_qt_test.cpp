@@ -21,11 +21,12 @@
 #include "platform/qt/sheet_view.h"
 #include "tests/keygui/shell/key_grid_rig.h"
 #include "tests/support/qt_app.h"
+#include "tests/support/qt_events.h"
 
 namespace tessaly::key {
 namespace {
 
-class KeyGridQt : public test_rig::KeyGridRig {
+class KeyGridQt : public test_rig::KeyGridRig, protected test::QtEvents {
 protected:
     void SetUp() override {
         test::ensure_qt_app();
@@ -40,35 +41,6 @@ protected:
         KeyGridRig::TearDown();
         QApplication::processEvents();
         qtui::uninstall();
-    }
-    static void settle() {
-        for (int i = 0; i < 3; ++i) QApplication::processEvents();
-    }
-    static void key(QWidget* w, int qt_key, const QString& text = {}) {
-        QKeyEvent press(QEvent::KeyPress, qt_key, Qt::NoModifier, text);
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, qt_key, Qt::NoModifier, text);
-        QApplication::sendEvent(w, &release);
-        settle();
-    }
-    static void type(const QString& text) {
-        for (QChar ch : text) key(QApplication::focusWidget(), ch.unicode(), QString(ch));
-    }
-    static void click(QWidget* w, QPoint at) {
-        QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(w, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(w, &release);
-        settle();
-    }
-    static QTableView* table(const grid::Sheet& g) { return qobject_cast<QTableView*>(qtui::widget_of(g)); }
-    static void click_cell(QTableView* t, int row, int col) {
-        const QModelIndex i = t->model()->index(row, col);
-        t->scrollTo(i);
-        settle();
-        click(t->viewport(), t->visualRect(i).center());
     }
     std::unique_ptr<YtdIncomeScreen> ytd;
     std::unique_ptr<LoanSalScreen> loansal;
