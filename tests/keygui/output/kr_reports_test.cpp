@@ -236,11 +236,7 @@ TEST(KeyReportsToPdf, ReplacesAnExistingFileWithBothReportsInOrder) {
 // Print to PDF: the PDF holds the historical report, then the inputs.
 TEST(KeyReportsToPdf, AfterAnalyzeOfTheShippedKeyDataThePdfHoldsBothTickedReports) {
     PdfOfSets t;
-    fs::remove_all(t.folder / "keydata");
-    fs::copy(fs::path(SHIPPED_DEFAULTS) / "keydata", t.folder / "keydata", fs::copy_options::recursive);
-    fs::copy_file(fs::path(SHIPPED_DEFAULTS) / "ident.dat", t.folder / "ident.dat");
-    const std::string engine = library::file_name_of(key::key_engine_library);
-    fs::copy_file(fs::path(KEY_ENGINES_FOLDER) / engine, t.folder / engine);
+    t.lay_shipped_key_data(SHIPPED_DEFAULTS, KEY_ENGINES_FOLDER);
     library::DlLoader loader(t.folder.path());
     loader.set_search_folders({t.folder.path()});
     library::set_loader(&loader);
