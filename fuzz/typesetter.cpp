@@ -1,34 +1,8 @@
 // A report markup file printed by the built-in typesetter on the recording
 // printer, with page numbers and shading on.
-#include <memory>
-#include <string>
-
 #include "common/typesetter.h"
-#include "fuzz/fuzz_support.h"
-#include "platform/print/recording_printer.h"
-#include "platform/runtime/errors.h"
-
-using namespace tessaly;
+#include "fuzz/typesetter_run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::quiet_dialogs();
-    static const bool laid = [] {
-        fuzz::put_file("pageno.ctl", " 1 \r\n");
-        fuzz::put_file("shading.ctl", " 1 \r\n");
-        return true;
-    }();
-    (void)laid;
-    fuzz::put_file("report.rpt", fuzz::bytes_of(data, size));
-    print::RecordingPrinter printer("Fuzz Printer");
-    common::Typesetter typesetter;
-    typesetter.program_folder = fuzz::scratch_folder();
-    typesetter.typeset_file_name = "report.rpt";
-    try {
-        typesetter.init_velbris(printer);
-        typesetter.perf_velbris();
-        typesetter.typeset_end();
-    } catch (const rt::RuntimeError&) {
-        typesetter.abandon_job();
-    }
-    return 0;
+    return tessaly::fuzz::typeset_input<tessaly::common::Typesetter>(data, size);
 }
