@@ -22,6 +22,10 @@ struct Box {
     Icon icon = Icon::None;
     // Empty means the program's default title (see default_title()).
     std::string title;
+    // A long list (missed files and the like), one item a line, shown in a
+    // details area under the text so that it never makes the box taller than
+    // the screen. Empty: no details area.
+    std::string details;
 };
 
 struct InputRequest {

@@ -87,6 +87,7 @@ dialogs::Answer QtDialogs::message_box(const dialogs::Box& box) {
     mb.setWindowTitle(box_title(box.title));
     mb.setTextFormat(Qt::PlainText);
     mb.setText(qs(box.text));
+    if (!box.details.empty()) mb.setDetailedText(qs(box.details));
     switch (box.icon) {
         case dialogs::Icon::None: mb.setIcon(QMessageBox::NoIcon); break;
         case dialogs::Icon::Exclamation: mb.setIcon(QMessageBox::Warning); break;
