@@ -59,7 +59,7 @@ void set_default_title(const std::string& title) { g_default_title = title; }
 const std::string& default_title() { return g_default_title; }
 
 Answer msgbox(const std::string& text, Buttons buttons, Icon icon, const std::string& title) {
-    return service().message_box(Box{text, buttons, icon, title});
+    return service().message_box(Box{text, buttons, icon, title, {}});
 }
 
 ScriptedUser::ScriptedUser() = default;

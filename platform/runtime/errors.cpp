@@ -2,6 +2,11 @@
 
 namespace tessaly::rt {
 
+std::string quote_for_message(std::string_view text, std::size_t max_chars) {
+    if (text.size() <= max_chars) return std::string(text);
+    return std::string(text.substr(0, max_chars)) + "\x85";
+}
+
 std::string describe(int number) {
     switch (number) {
     case err::overflow: return "Overflow";

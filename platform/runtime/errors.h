@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <type_traits>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -34,6 +35,11 @@ inline constexpr int printer_not_found = 484;
 // The runtime's description of an error number ("File not found", "Overflow", ...);
 // "Application-defined or object-defined error" for numbers it does not know.
 std::string describe(int number);
+
+// A value from a file or a cell as a message quotes it: at most 40
+// characters, then the ellipsis (cp1252, as every text of the runtime), so a
+// damaged file's 10 MB line cannot fill a box.
+std::string quote_for_message(std::string_view text, std::size_t max_chars = 40);
 
 struct Error;
 

@@ -222,7 +222,7 @@ TEST_F(SmallScreensQt, BalancingAccountQuestion_ShowsItsLinesUnwrapped) {
     });
     qtui::QtDialogs qt;
     const dialogs::Answer a = qt.message_box(
-        dialogs::Box{balancing_line_question, dialogs::Buttons::YesNo, dialogs::Icon::Exclamation, "CU/Tessaly"});
+        dialogs::Box{balancing_line_question, dialogs::Buttons::YesNo, dialogs::Icon::Exclamation, "CU/Tessaly", {}});
     EXPECT_TRUE(looked) << "no box came up";
     EXPECT_EQ(a, dialogs::Answer::No);
 }
