@@ -4,7 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 #include "platform/runtime/atomic_file.h"
@@ -457,6 +461,148 @@ double TextReader::input_number_strict() {
     if (auto v = special_value(field)) return *v;
     if (!is_numeric(field)) throw RuntimeError(err::type_mismatch, name_);
     return val(field);
+}
+
+int TextReader::line_number() const {
+    int line = 1;
+    const std::size_t upto = std::min(pos_, end_);
+    for (std::size_t i = 0; i < upto; ++i) {
+        if (bytes_[i] == '\n') {
+            ++line;
+        } else if (bytes_[i] == '\r') {
+            if (i + 1 < upto && bytes_[i + 1] == '\n') ++i;
+            ++line;
+        }
+    }
+    return line;
+}
+
+void TextReader::refuse(int number, const std::string& what) const {
+    throw RuntimeError(number, name_ + ", line " + std::to_string(line_number()) + ": " + what);
+}
+
+namespace {
+bool line_end_byte(char c) { return c == '\r' || c == '\n'; }
+bool field_end_byte(char c) { return c == ' ' || c == '\t' || c == ',' || line_end_byte(c); }
+std::string quoted(std::string_view text) { return "\"" + quote_for_message(text) + "\""; }
+}  // namespace
+
+std::string TextReader::number_field_strict(Span span) {
+    for (;;) {
+        while (pos_ < end_ && (bytes_[pos_] == ' ' || bytes_[pos_] == '\t')) ++pos_;
+        if (pos_ < end_ && line_end_byte(bytes_[pos_])) {
+            if (span == Span::Line) refuse(err::type_mismatch, "the record ends before all its fields");
+            ++pos_;
+            continue;
+        }
+        break;
+    }
+    if (pos_ >= end_) refuse(err::input_past_end, "the file ends before all its fields");
+    const std::size_t start = pos_;
+    while (pos_ < end_ && !field_end_byte(bytes_[pos_])) ++pos_;
+    const std::string_view field(bytes_.data() + start, pos_ - start);
+    if (!is_numeric(field) || field.front() == '"') {
+        pos_ = start;
+        refuse(err::type_mismatch, quoted(field) + " is not a number");
+    }
+    std::string out(field);
+    while (pos_ < end_ && (bytes_[pos_] == ' ' || bytes_[pos_] == '\t')) ++pos_;
+    if (pos_ < end_ && bytes_[pos_] == ',') {
+        ++pos_;
+    } else if (span == Span::Lines && pos_ < end_ && line_end_byte(bytes_[pos_])) {
+        if (bytes_[pos_] == '\r' && pos_ + 1 < end_ && bytes_[pos_ + 1] == '\n') ++pos_;
+        ++pos_;
+    }
+    return out;
+}
+
+double TextReader::double_strict(Span span) {
+    const std::size_t start = pos_;
+    const std::string field = number_field_strict(span);
+    try {
+        return val(field);
+    } catch (const RuntimeError&) {
+        pos_ = start;
+        refuse(err::overflow, quoted(field) + " is out of range for its field");
+    }
+}
+
+Single TextReader::single_strict(Span span) {
+    const std::size_t start = pos_;
+    const std::string field = number_field_strict(span);
+    double v = HUGE_VAL;
+    try {
+        v = val(field);
+    } catch (const RuntimeError&) {
+        // Beyond a double: beyond a Single too.
+    }
+    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(FLT_MAX)) {
+        pos_ = start;
+        refuse(err::overflow, quoted(field) + " is out of range for its field");
+    }
+    return static_cast<Single>(v);
+}
+
+namespace {
+template <class T>
+T whole_strict(TextReader& in, TextReader::Span span, std::size_t& pos) {
+    const std::size_t start = pos;
+    const std::string field = in.number_field_strict(span);
+    double v = 0;
+    try {
+        v = val(field);
+    } catch (const RuntimeError&) {
+        pos = start;
+        in.refuse(err::overflow, quoted(field) + " is out of range for its field");
+    }
+    if (v != std::trunc(v)) {
+        pos = start;
+        in.refuse(err::type_mismatch, quoted(field) + " is not a whole number");
+    }
+    if (v < static_cast<double>(std::numeric_limits<T>::min()) ||
+        v > static_cast<double>(std::numeric_limits<T>::max())) {
+        pos = start;
+        in.refuse(err::overflow, quoted(field) + " is out of range for its field");
+    }
+    return static_cast<T>(v);
+}
+}  // namespace
+
+Long TextReader::long_strict(Span span) { return whole_strict<Long>(*this, span, pos_); }
+Integer TextReader::integer_strict(Span span) { return whole_strict<Integer>(*this, span, pos_); }
+
+std::string TextReader::chars_strict(std::int64_t n) {
+    const std::size_t start = pos_;
+    std::string out = input_chars(n);
+    for (char c : out)
+        if (line_end_byte(c)) {
+            pos_ = start;
+            refuse(err::type_mismatch, "the record ends before all its fields");
+        }
+    return out;
+}
+
+void TextReader::end_of_line_strict() {
+    while (pos_ < end_ && (bytes_[pos_] == ' ' || bytes_[pos_] == '\t')) ++pos_;
+    if (pos_ >= end_) return;
+    if (!line_end_byte(bytes_[pos_])) {
+        std::size_t stop = pos_;
+        while (stop < end_ && !line_end_byte(bytes_[stop])) ++stop;
+        refuse(err::type_mismatch,
+               quoted(std::string_view(bytes_.data() + pos_, stop - pos_)) + " follows the last field of the record");
+    }
+    if (bytes_[pos_] == '\r' && pos_ + 1 < end_ && bytes_[pos_ + 1] == '\n') ++pos_;
+    ++pos_;
+}
+
+void TextReader::end_of_file_strict() {
+    while (pos_ < end_ && (bytes_[pos_] == ' ' || bytes_[pos_] == '\t' || line_end_byte(bytes_[pos_]))) ++pos_;
+    if (pos_ < end_) {
+        std::size_t stop = pos_;
+        while (stop < end_ && !line_end_byte(bytes_[stop])) ++stop;
+        refuse(err::type_mismatch,
+               quoted(std::string_view(bytes_.data() + pos_, stop - pos_)) + " follows the end of the data");
+    }
 }
 
 Single TextReader::input_single() { return csng(input_double()); }

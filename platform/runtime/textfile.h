@@ -183,6 +183,41 @@ public:
     // mismatch) - for readers that must refuse a malformed file.
     double input_number_strict();
 
+    // ---- Strict input ----------------------------------------------------------
+    // The one reading rule of every data file whose layout is known: a field
+    // that is not what the layout says is an error naming the file and the
+    // line, never a zero. Each throws RuntimeError with the file's name, the
+    // line and the value (cut by quote_for_message) in its detail:
+    //   13  the field is not wholly a number (letters, a quoted text, a NUL,
+    //       "#TRUE#"), or a whole-number field holds a fraction;
+    //    6  the value does not fit the field's type;
+    //   62  the file ends before the field.
+    // With `Span::Line` the field must be on the current line (a record of
+    // one line: a line end before it is a record cut short, 13); with
+    // `Span::Lines` line ends before it are skipped as Input # does. After the
+    // field, blanks and one comma are skipped; a line end only with
+    // `Span::Lines`.
+    enum class Span { Line, Lines };
+    std::string number_field_strict(Span span = Span::Lines);
+    double double_strict(Span span = Span::Lines);
+    Single single_strict(Span span = Span::Lines);
+    Long long_strict(Span span = Span::Lines);
+    Integer integer_strict(Span span = Span::Lines);
+    // Input$(n) within one line: a line end among the n bytes is a record
+    // cut short (13), fewer bytes left 62.
+    std::string chars_strict(std::int64_t n);
+    // The end of a one-line record: only blanks and tabs may be left on the
+    // line; its line end (or the end of the file) is taken. Anything else
+    // is a record longer than its layout (13).
+    void end_of_line_strict();
+    // A file that must end here: only blanks and line ends may follow (13).
+    void end_of_file_strict();
+    // The error of a field that breaks the layout, as the strict readers throw it:
+    // "<file>, line <n>: <what>".
+    [[noreturn]] void refuse(int number, const std::string& what) const;
+    // The line (1-based) of the next byte to read.
+    int line_number() const;
+
     // Line Input #: the rest of the line without its end (CR LF, LF or a lone CR).
     // Nothing left -> 62.
     std::string line_input();
