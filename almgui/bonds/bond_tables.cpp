@@ -41,32 +41,34 @@ std::vector<StepSchedule> read_schedule_sheet(rt::TextReader& in, int rows) {
     std::vector<StepSchedule> read(static_cast<size_t>(std::max(rows, 0)));
     for (size_t r = 0; r < read.size(); ++r) {
         StepSchedule& s = read[r];
-        s.count = in.input_integer();
+        s.count = in.integer_strict();
         if (s.count < 0 || s.count > stepup_max_steps)
-            throw rt::RuntimeError(rt::err::type_mismatch, in.name() + ": count of row " + std::to_string(r + 1));
+            in.refuse(rt::err::type_mismatch, "count " + std::to_string(s.count) + " of row " + std::to_string(r + 1));
         for (size_t k = 1; k <= stepup_max_steps; ++k) {
-            s.month[k] = in.input_integer();
-            s.day[k] = in.input_integer();
-            s.year[k] = in.input_integer();
-            s.coupon[k] = in.input_single();
-            s.yield[k] = in.input_single();
+            s.month[k] = in.integer_strict();
+            s.day[k] = in.integer_strict();
+            s.year[k] = in.integer_strict();
+            s.coupon[k] = in.single_strict();
+            s.yield[k] = in.single_strict();
         }
     }
     return read;
 }
 
 StepSchedule read_schedule_lines(rt::TextReader& in, const std::string& what, int row) {
+    using Span = rt::TextReader::Span;
     StepSchedule s;
-    s.count = in.input_integer();
+    s.count = in.integer_strict(Span::Line);
     if (s.count < 0 || s.count > stepup_max_steps)
-        throw rt::RuntimeError(rt::err::type_mismatch, in.name() + ": " + what + " count " +
-                                                           std::to_string(s.count) + " of row " + std::to_string(row));
+        in.refuse(rt::err::type_mismatch, what + " count " + std::to_string(s.count) + " of row " + std::to_string(row));
+    in.end_of_line_strict();
     for (int k = 1; k <= s.count; ++k) {
-        s.month[k] = in.input_integer();
-        s.day[k] = in.input_integer();
-        s.year[k] = in.input_integer();
-        s.coupon[k] = in.input_single();
-        s.yield[k] = in.input_single();
+        s.month[k] = in.integer_strict(Span::Line);
+        s.day[k] = in.integer_strict(Span::Line);
+        s.year[k] = in.integer_strict(Span::Line);
+        s.coupon[k] = in.single_strict(Span::Line);
+        s.yield[k] = in.single_strict(Span::Line);
+        in.end_of_line_strict();
     }
     return s;
 }

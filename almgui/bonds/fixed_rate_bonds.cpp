@@ -116,7 +116,8 @@ ScreenModule part1a_module() {
                                                                         .print_writer = save_pt_1a_for_print,
                                                                         .part1 = Part1::A,
                                                                         .rebuild = rebuild_totals_pt_1a,
-                                                                        .checks = {{CheckId::pt_1a, check_pt_1a}}});
+                                                                        .checks = {{CheckId::pt_1a, check_pt_1a}},
+        .rebuild_sources = read_sources_pt_1a});
     // The step-up table goes first: it hands its edits to the bond screen.
     m.closers.insert(m.closers.begin(), {CloseSlot::stepup(), ScreenCloser{[] { return stepup_open; }, close_stepup}});
     // Print Data on the step-up table prints the schedule it shows.

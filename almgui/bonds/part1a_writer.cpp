@@ -167,4 +167,9 @@ void rebuild_totals_pt_1a() {
     save_with_statement_lines("", {}, sums);
 }
 
+void read_sources_pt_1a() {
+    rt::TextReader in = common::open_data_file_in("frbonds.dat");
+    if (read_frbonds(in).validity == 0) read_alm_dates();
+}
+
 }  // namespace tessaly::alm

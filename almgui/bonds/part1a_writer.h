@@ -33,6 +33,9 @@ void save_pt_1a_for_print(const std::string& file_name, Integer& status);
 // Throws rt::RuntimeError when frbonds.dat, almdates.dat, finance.dat or
 // fmvinc.dat cannot be read or written; the statement is then as it was.
 void rebuild_totals_pt_1a();
+// Reads every file the rebuild takes its lines from, writing nothing (throws
+// the reader's error, which names the file).
+void read_sources_pt_1a();
 
 // The yield a step bond brings into its line's average: that of its last
 // step dated before the statement date, else its own. The file keeps its own.

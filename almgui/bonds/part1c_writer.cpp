@@ -175,4 +175,9 @@ void rebuild_totals_pt_1c() {
     save_with_statement_lines("", {}, sums);
 }
 
+void read_sources_pt_1c() {
+    rt::TextReader in = common::open_data_file_in("vrbonds.dat");
+    if (read_vrbonds(in).validity == 0) read_libor_rates();
+}
+
 }  // namespace tessaly::alm

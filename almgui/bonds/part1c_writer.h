@@ -31,6 +31,9 @@ void save_pt_1c_for_print(const std::string& file_name, Integer& status);
 // Throws rt::RuntimeError when vrbonds.dat, index.dat, finance.dat or
 // fmvinc.dat cannot be read or written; the statement is then as it was.
 void rebuild_totals_pt_1c();
+// Reads every file the rebuild takes its lines from, writing nothing (throws
+// the reader's error, which names the file).
+void read_sources_pt_1c();
 
 // The current LIBOR rates by LIBOR type 1-4 (index 0, no type, is 0).
 using LiborRates = std::array<Single, 5>;

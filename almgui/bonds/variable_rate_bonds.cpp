@@ -156,7 +156,8 @@ ScreenModule part1c_module() {
                                                          .print_writer = save_pt_1c_for_print,
                                                          .part1 = Part1::C,
                                                          .rebuild = rebuild_totals_pt_1c,
-                                                         .checks = {{CheckId::pt_1c, check_pt_1c}}});
+                                                         .checks = {{CheckId::pt_1c, check_pt_1c}},
+        .rebuild_sources = read_sources_pt_1c});
     // The cap table goes first: it hands its edits to the bond screen.
     m.closers.insert(m.closers.begin(),
                      {CloseSlot::life_cap(), ScreenCloser{[] { return cap_table_open; }, close_cap_table}});

@@ -24,7 +24,16 @@ public:
         if (layout_[k].kind == Kind::ValueText && !it.text.empty()) return rt::val(it.text);
         return it.number;
     }
-    Integer integer(const char* name) const { return static_cast<Integer>(number(name)); }
+    // A 16-bit field of the record: a value beyond it (a 32-bit field of the
+    // layout, a grid's text) is refused, never wrapped.
+    Integer integer(const char* name) const {
+        const double v = number(name);
+        if (!(v >= -32768 && v <= 32767))
+            throw rt::RuntimeError(rt::err::overflow,
+                                   std::string("the field ") + name + " holds " + rt::quote_for_message(rt::str(v)) +
+                                       ", beyond a whole number of its kind");
+        return static_cast<Integer>(v);
+    }
     Single single(const char* name) const { return rt::csng(number(name)); }
     LoanTerm term(const char* years, const char* months) const { return {integer(years), integer(months)}; }
     LoanMonth month(const char* month, const char* year) const { return {integer(month), integer(year)}; }
@@ -79,11 +88,21 @@ void caps_of(const Fields& f, Record& r) {
 template <class Record>
 BusinessLoanFile<Record> read_by_layout(rt::TextReader& in, const HoldingsLayout& layout,
                                         Record (*convert)(const HoldingsRecord&), int max_rows = portfolio_rows) {
-    const HoldingsFile file = read_holdings_file(in, layout, max_rows);
     BusinessLoanFile<Record> f;
-    f.validity = file.head.validity;
-    f.row_count = file.head.row_count;
-    for (const HoldingsRecord& r : file.records) f.records.push_back(convert(r));
+    const HoldingsHead head = read_holdings_head(in, max_rows);
+    f.validity = head.validity;
+    f.row_count = head.row_count;
+    if (head.validity != 0) return f;
+    f.records.reserve(static_cast<size_t>(head.row_count));
+    for (int r = 1; r <= head.row_count; ++r) {
+        const int line = in.line_number();
+        const HoldingsRecord record = read_holdings_record(in, layout);
+        try {
+            f.records.push_back(convert(record));
+        } catch (const rt::RuntimeError& e) {
+            throw rt::RuntimeError(e.number(), in.name() + ", line " + std::to_string(line) + ": " + e.detail());
+        }
+    }
     return f;
 }
 
@@ -144,11 +163,11 @@ const HoldingsLayout& vrmbls_layout() {
         whole("offered_month"),
         whole("offered_year"),
         // Written as the texts the basis gives ("1", "00" or "2", " 10 ").
-        value_text("basis_code"),
-        value_text("basis_month"),
+        whole_text("basis_code"),
+        whole_text("basis_month"),
         whole("interval_years"),
         // The print form without its trailing blank.
-        value_text("interval_months")},
+        whole_text("interval_months")},
         cap_fields(),
     });
     return layout;

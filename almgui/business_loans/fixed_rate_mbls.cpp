@@ -71,7 +71,8 @@ ScreenModule part1e_module() {
                                                               .print_writer = save_pt_1e_for_print,
                                                               .part1 = Part1::E,
                                                               .rebuild = rebuild_totals_pt_1e,
-                                                              .checks = {{CheckId::pt_1e, check_pt_1e}}});
+                                                              .checks = {{CheckId::pt_1e, check_pt_1e}},
+        .rebuild_sources = read_sources_pt_1e});
 }
 
 // ---- Loading ----------------------------------------------------------------------

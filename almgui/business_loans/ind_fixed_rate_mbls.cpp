@@ -79,7 +79,8 @@ ScreenModule part1g_module() {
                                                                      .print_writer = save_pt_1g_for_print,
                                                                      .part1 = Part1::G,
                                                                      .rebuild = rebuild_totals_pt_1g,
-                                                                     .checks = {{CheckId::pt_1g, check_pt_1g}}});
+                                                                     .checks = {{CheckId::pt_1g, check_pt_1g}},
+        .rebuild_sources = read_sources_pt_1g});
 }
 
 // ---- Loading ----------------------------------------------------------------------

@@ -89,7 +89,8 @@ ScreenModule part1h_module() {
                                                                           .print_writer = save_pt_1h_for_print,
                                                                           .part1 = Part1::H,
                                                                           .rebuild = rebuild_totals_pt_1h,
-                                                                          .checks = {{CheckId::pt_1h, check_pt_1h}}});
+                                                                          .checks = {{CheckId::pt_1h, check_pt_1h}},
+        .rebuild_sources = read_sources_pt_1h});
 }
 
 // ---- Loading ----------------------------------------------------------------------

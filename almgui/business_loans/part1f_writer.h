@@ -32,5 +32,8 @@ void save_pt_1f_for_print(const std::string& file_name, Integer& status);
 void rebuild_totals_pt_1f();
 // The same lines in memory, under line_switch as it stands (business_loan_writer.h).
 std::optional<LineSums> rebuilt_lines_pt_1f();
+// Reads every file the rebuild takes its lines from, writing nothing (throws
+// the reader's error, which names the file).
+void read_sources_pt_1f();
 
 }  // namespace tessaly::alm

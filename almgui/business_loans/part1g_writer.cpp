@@ -42,4 +42,9 @@ void rebuild_totals_pt_1g() { rebuild_loan_lines(part1g_loan_writer(), "ifrmbls.
 
 std::optional<LineSums> rebuilt_lines_pt_1g() { return rebuilt_loan_lines(part1g_loan_writer(), "ifrmbls.dat"); }
 
+void read_sources_pt_1g() {
+    read_mbls_switches();
+    (void)rebuilt_lines_pt_1g();
+}
+
 }  // namespace tessaly::alm

@@ -91,7 +91,8 @@ ScreenModule part1f_module() {
                                                                     .print_writer = save_pt_1f_for_print,
                                                                     .part1 = Part1::F,
                                                                     .rebuild = rebuild_totals_pt_1f,
-                                                                    .checks = {{CheckId::pt_1f, check_pt_1f}}});
+                                                                    .checks = {{CheckId::pt_1f, check_pt_1f}},
+        .rebuild_sources = read_sources_pt_1f});
 }
 
 // ---- Cell makers ------------------------------------------------------------------

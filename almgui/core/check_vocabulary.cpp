@@ -77,8 +77,20 @@ void raise_error_lines(const std::vector<std::string>& lines, bool& passed, bool
     raise_error(count, passed, stop);
 }
 
+namespace {
+// Where in the file a strict reader stopped ("line 3: ..."), without the
+// staged copy's path, which the user never chose; empty when it says none.
+std::string place_in_file(const rt::RuntimeError& e) {
+    const std::string& detail = e.detail();
+    const size_t at = detail.find(", line ");
+    return at == std::string::npos ? std::string() : detail.substr(at + 2);
+}
+}  // namespace
+
 void raise_file_problem(const char* part, const char* file, const rt::RuntimeError& e, bool& passed, bool& stop) {
-    raise_error_lines({std::string("In ") + part + " the file " + file + " could not be read:", e.description()},
+    const std::string place = place_in_file(e);
+    raise_error_lines({std::string("In ") + part + " the file " + file + " could not be read:",
+                       place.empty() ? e.description() : e.description() + ", " + place},
                       passed, stop);
 }
 

@@ -29,6 +29,11 @@ enum class CheckId {
     pt_5b_alt,
     pt_6,
     pt_7,
+    // The files the engine reads that no other check reads: a damaged one
+    // stops the run instead of reaching the engine.
+    pt_8,
+    pt_9,
+    yield_curve,
     pt_10a,
     pt_5c,
     index_reminder,

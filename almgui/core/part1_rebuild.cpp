@@ -9,6 +9,11 @@ std::array<Rebuild, 8>& rebuilds() {
     return table;
 }
 
+std::array<RebuildSources, 8>& sources() {
+    static std::array<RebuildSources, 8> table;
+    return table;
+}
+
 std::vector<std::string>& skipped_log() {
     static std::vector<std::string> log;
     return log;
@@ -32,10 +37,25 @@ Screen part1_screen(Part1 part) {
     return Screen::Fixed_Rate_Bonds;
 }
 
-void set_part1_rebuild(Part1 part, Rebuild rebuild) { rebuilds()[static_cast<size_t>(part)] = std::move(rebuild); }
+void set_part1_rebuild(Part1 part, Rebuild rebuild, RebuildSources read_sources) {
+    rebuilds()[static_cast<size_t>(part)] = std::move(rebuild);
+    sources()[static_cast<size_t>(part)] = std::move(read_sources);
+}
+
+std::string rebuild_refused_message(const std::string& error) {
+    return "The statement lines of the Part 1 screens could not be rebuilt:\n" + error +
+           "\n\nNo file of the scenario was changed.";
+}
 
 void rebuild_totals_closed_pt_1() {
     skipped_log().clear();
+    // All reading first: one damaged file must not leave the statement with
+    // some Parts' lines rebuilt and the rest not, nor with its own as zeros.
+    for (Part1 part : part1_order) {
+        if (part_open[part1_screen(part)]) continue;
+        const RebuildSources read = sources()[static_cast<size_t>(part)];
+        if (read) read();
+    }
     for (Part1 part : part1_order) {
         if (part_open[part1_screen(part)]) continue;
         // A copy: a rebuild may plug rebuilds in or out while it runs.

@@ -29,7 +29,7 @@ void install_screen_module(const ScreenModule& m) {
     if (screen) register_screen_writer(*screen, m.writer);
     register_print_writer(help_key_of(m.window), m.print_writer);
     for (const auto& [id, check] : m.checks) register_cross_check(id, check);
-    if (m.part1) set_part1_rebuild(*m.part1, m.rebuild);
+    if (m.part1) set_part1_rebuild(*m.part1, m.rebuild, m.rebuild_sources);
 }
 
 void install_screen_modules(const std::vector<ScreenModule>& modules) {

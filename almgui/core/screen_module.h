@@ -63,6 +63,9 @@ struct ScreenModule {
     // from the saved file while the screen is closed.
     std::optional<Part1> part1;
     Rebuild rebuild;
+    // Reads, writing nothing, every file `rebuild` takes its lines from, so
+    // that a damaged one stops all rebuilds before the first writes.
+    RebuildSources rebuild_sources;
     // Services the screen's code gives the rest of the program, set up once
     // with the module (the printer choice of the report viewer).
     std::function<void()> install;

@@ -1,5 +1,6 @@
 #include "almgui/holdings/holdings_file.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/runtime/encoding.h"
@@ -10,11 +11,18 @@ namespace tessaly::alm {
 using Kind = HoldingsField::Kind;
 
 HoldingsHead read_holdings_head(rt::TextReader& in, int max_rows) {
+    using Span = rt::TextReader::Span;
     HoldingsHead h;
-    h.validity = in.input_integer();
-    h.row_count = in.input_integer();
+    // Line by line: a file of one line of text, or of random bytes, is a
+    // damaged file, never an empty grid.
+    // Any whole number but 0 marks a draft, as older files may hold.
+    h.validity = in.integer_strict(Span::Line);
+    in.end_of_line_strict();
+    h.row_count = in.integer_strict(Span::Line);
     if (h.row_count < 0 || h.row_count > max_rows)
-        throw rt::RuntimeError(rt::err::type_mismatch, in.name() + ": row count " + std::to_string(h.row_count));
+        in.refuse(rt::err::type_mismatch, "row count " + std::to_string(h.row_count) + " is outside 0 to " +
+                                              std::to_string(max_rows));
+    in.end_of_line_strict();
     return h;
 }
 
@@ -24,23 +32,35 @@ void write_holdings_head(rt::TextWriter& out, bool draft, int rows) {
 }
 
 HoldingsRecord read_holdings_record(rt::TextReader& in, const HoldingsLayout& layout) {
+    using Span = rt::TextReader::Span;
     HoldingsRecord r;
     r.items.reserve(layout.size());
+    // One record is one line of exactly its layout's fields: a short record
+    // never borrows the next one's fields.
     for (const HoldingsField& f : layout) {
         HoldingsItem item;
         switch (f.kind) {
             case Kind::Chars:
-                item.text = in.input_chars(f.width);
-                in.input_chars(1);  // the separator
+                item.text = in.chars_strict(f.width);
+                if (in.chars_strict(1) != " ")
+                    in.refuse(rt::err::type_mismatch, "the text field " + f.name + " is not followed by a blank");
                 break;
-            case Kind::Integer: item.number = in.input_integer(); break;
-            case Kind::Long: item.number = in.input_long(); break;
-            case Kind::Single:
-            case Kind::ValueText: item.number = in.input_single(); break;
-            case Kind::Double: item.number = in.input_double(); break;
+            case Kind::Integer: item.number = in.integer_strict(Span::Line); break;
+            case Kind::Long: item.number = in.long_strict(Span::Line); break;
+            case Kind::Single: item.number = in.single_strict(Span::Line); break;
+            // The text as stored too, so that the record is written back the same.
+            case Kind::ValueText:
+                item.number = in.single_strict(Span::Line, &item.text);
+                if (f.whole_text && (item.number != std::trunc(item.number) || item.number < -32768 ||
+                                     item.number > 32767))
+                    in.refuse(rt::err::overflow,
+                              "\"" + rt::quote_for_message(item.text) + "\" does not fit the whole-number field " + f.name);
+                break;
+            case Kind::Double: item.number = in.double_strict(Span::Line); break;
         }
         r.items.push_back(std::move(item));
     }
+    in.end_of_line_strict();
     return r;
 }
 

@@ -34,6 +34,9 @@ struct HoldingsField {
     std::string name;
     Kind kind = Kind::Long;
     int width = 0;  // Chars
+    // A ValueText that stands for a 16-bit whole number (a list item, a
+    // basis code): the reader refuses a fraction or a value beyond it.
+    bool whole_text = false;
 };
 using HoldingsLayout = std::vector<HoldingsField>;
 
@@ -46,6 +49,7 @@ inline HoldingsField whole(const char* name) { return {name, HoldingsField::Kind
 inline HoldingsField single(const char* name) { return {name, HoldingsField::Kind::Single, 0}; }
 inline HoldingsField dbl(const char* name) { return {name, HoldingsField::Kind::Double, 0}; }
 inline HoldingsField value_text(const char* name) { return {name, HoldingsField::Kind::ValueText, 0}; }
+inline HoldingsField whole_text(const char* name) { return {name, HoldingsField::Kind::ValueText, 0, true}; }
 }  // namespace layout_fields
 
 // One record's items in layout order: the text of a Chars or ValueText item,
@@ -63,8 +67,10 @@ struct HoldingsHead {
     Integer row_count = 0;
 };
 
-// The first two lines. Throws rt::RuntimeError: 62 when the file ends
-// early, 13 when the row count lies outside 0..max_rows.
+// The first two lines, each holding its one number. Throws rt::RuntimeError
+// naming the file and line (rt::TextReader's strict rule): 62 when the file
+// ends early, 13 when a line is not one whole number or the row count lies
+// outside 0..max_rows, 6 beyond a 16-bit value.
 HoldingsHead read_holdings_head(rt::TextReader& in, int max_rows);
 // "0" (records follow) or "1" (the draft marker), then the row count.
 void write_holdings_head(rt::TextWriter& out, bool draft, int rows);
@@ -84,9 +90,13 @@ File read_holdings_file_of(rt::TextReader& in, int max_rows, Read read) {
     return f;
 }
 
-// The head and, when the validity line is 0, row count records of `layout`.
-// Throws rt::RuntimeError: 62 when the file ends early, 13 for a row count
-// outside 0..max_rows, 6 when a number does not fit its field.
+// The head and, when the validity line is 0, row count records of `layout`,
+// each record one line of exactly the layout's fields (a ValueText item
+// keeps its text as stored, so the record is written back the same).
+// Throws rt::RuntimeError naming the file and line: 62 when the file ends
+// early, 13 for a row count outside 0..max_rows or a record that is not its
+// layout (letters in a number, a short or long line), 6 when a number does
+// not fit its field.
 struct HoldingsFile {
     HoldingsHead head;
     std::vector<HoldingsRecord> records;  // empty when validity is not 0

@@ -112,6 +112,7 @@ ScreenModule holdings_module(const std::string& window, std::function<std::uniqu
     m.print_writer = std::move(parts.print_writer);
     m.part1 = parts.part1;
     m.rebuild = std::move(parts.rebuild);
+    m.rebuild_sources = std::move(parts.rebuild_sources);
     m.checks = std::move(parts.checks);
     return m;
 }

@@ -86,6 +86,7 @@ struct HoldingsModuleParts {
     std::optional<Part1> part1{};
     Rebuild rebuild{};
     std::vector<std::pair<CheckId, CrossCheck>> checks{};
+    RebuildSources rebuild_sources{};
 };
 
 ScreenModule holdings_module(const std::string& window, std::function<std::unique_ptr<GridScreen>()> make,

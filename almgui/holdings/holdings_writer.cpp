@@ -396,6 +396,12 @@ void save_holdings_for_print(const HoldingsWriter& w, const std::string& file_na
     out.close();
 }
 
+void read_lines_source(const std::string& data_file, const HoldingsLayout& layout, int max_rows) {
+    if (!common::data_file_exists(data_file)) return;
+    rt::TextReader in = common::open_data_file_in(data_file);
+    read_holdings_file(in, layout, max_rows);
+}
+
 void rebuild_lines_from_file(const std::string& data_file, const HoldingsLayout& layout, int max_rows,
                              int first_line, int last_line) {
     if (!common::data_file_exists(data_file)) return;

@@ -226,6 +226,9 @@ void save_holdings_for_print(const HoldingsWriter& writer, const std::string& fi
 // they were." and a line feed.
 std::string not_saved_message(const std::string& part, const std::string& file_name);
 
+// The reading of the file rebuild_lines_from_file takes, writing nothing:
+// throws the reader's error, which names the file.
+void read_lines_source(const std::string& data_file, const HoldingsLayout& layout, int max_rows);
 // The rebuild of a Part's lines from its saved file of `layout` while the
 // screen is closed; a scenario without the file, or with a draft marker in
 // it, keeps its lines. Throws rt::RuntimeError.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "almgui/core/check_vocabulary.h"
 #include "almgui/core/closing_prompt.h"
 #include "almgui/income_sim/interest_rate.h"
 #include "almgui/statement/screen_rules.h"
@@ -63,6 +64,25 @@ void place_buttons(forms::Form& f, forms::Control& save, forms::Control& close) 
 }
 
 }  // namespace
+
+YieldCurveFile read_yield_curve_file(rt::TextReader& in) {
+    YieldCurveFile f;
+    f.limit_short = in.long_strict();
+    f.limit_medium = in.long_strict();
+    for (auto& row : f.shifts)
+        for (double& v : row) v = in.double_strict();
+    in.end_of_file_strict();
+    return f;
+}
+
+void check_yield_curve(bool& passed, bool& stop) {
+    try {
+        auto in = common::open_data_file_in(kCurveFile);
+        read_yield_curve_file(in);
+    } catch (const rt::RuntimeError& e) {
+        raise_file_problem("Part 5A", kCurveFile, e, passed, stop);
+    }
+}
 
 // ---- What both tables share ---------------------------------------------------------
 
@@ -165,10 +185,8 @@ void YieldCurveScreen::set_headers() {
 void YieldCurveScreen::load_screen() {
     // Every number first: a file that cannot be read leaves the screen closed.
     auto in = common::open_data_file_in(kCurveFile);
-    const double limit_short = strict_number(in), limit_medium = strict_number(in);
-    double values[4][3];
-    for (auto& row : values)
-        for (double& v : row) v = strict_number(in);
+    const YieldCurveFile file = read_yield_curve_file(in);
+    const auto& values = file.shifts;
 
     forms::Form& f = form();
     f.move((forms::screen().width() - 10000) / 2, 1000, 10000, 7900);
@@ -188,8 +206,8 @@ void YieldCurveScreen::load_screen() {
     g.set_row_height(0, 40);
     static const char* const titles[] = {"Rates Up, Steepening", "Rates Up, Flattening", "Rates Down, Steepening",
                                          "Rates Down, Flattening"};
-    short_->set_value(static_cast<std::int32_t>(rt::clng(limit_short)));
-    medium_->set_value(static_cast<std::int32_t>(rt::clng(limit_medium)));
+    short_->set_value(static_cast<std::int32_t>(file.limit_short));
+    medium_->set_value(static_cast<std::int32_t>(file.limit_medium));
     for (int r = 1; r <= 4; ++r) {
         g.set_row_height(r, 20);
         g.update(0, r, [r](Cell& c) {
@@ -365,6 +383,7 @@ ScreenModule yield_curve_module() {
     m.closers.clear();
     m.writer = save_yield_curve;
     m.print_writer = save_yield_curve;
+    m.checks = {{CheckId::yield_curve, check_yield_curve}};
     return m;
 }
 

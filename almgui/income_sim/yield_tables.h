@@ -10,6 +10,7 @@
 #include "almgui/core/program_state.h"
 #include "almgui/core/screen_module.h"
 #include "almgui/core/screen_registry.h"
+#include "platform/runtime/textfile.h"
 
 namespace tessaly::forms {
 class EditLong;
@@ -21,6 +22,21 @@ class Sheet;
 }
 
 namespace tessaly::alm {
+
+// yldcurve.dat: the two limits (months), one a line, then the four curves'
+// shifts in basis points, three a line. The reader takes them one after
+// another and refuses what is not that: a limit that is not a whole number,
+// a shift that is not a number, a short file or anything after the last
+// shift (rt::RuntimeError naming the file and line: 13, 6, 62).
+struct YieldCurveFile {
+    Long limit_short = 0;
+    Long limit_medium = 0;
+    double shifts[4][3] = {};
+};
+YieldCurveFile read_yield_curve_file(rt::TextReader& in);
+// The run's reading of the staged yldcurve.dat, which otherwise only the
+// engine reads.
+void check_yield_curve(bool& passed, bool& stop);
 
 class YieldTableScreen : public GridBase {
 public:

@@ -84,4 +84,18 @@ void check_pt_7(bool& passed, bool& stop) {
         if (check_line(m, r + 26, file[static_cast<size_t>(r)], passed, stop)) return;
 }
 
+namespace {
+void check_mode_file(const char* part, const char* file, bool& passed, bool& stop) {
+    try {
+        auto in = common::open_data_file_in(file);
+        read_mode_file(in);
+    } catch (const rt::RuntimeError& e) {
+        raise_file_problem(part, file, e, passed, stop);
+    }
+}
+}  // namespace
+
+void check_pt_8(bool& passed, bool& stop) { check_mode_file("Part 8", "prepay.dat", passed, stop); }
+void check_pt_9(bool& passed, bool& stop) { check_mode_file("Part 9", "season.dat", passed, stop); }
+
 }  // namespace tessaly::alm

@@ -1,6 +1,8 @@
 #include "almgui/loan_params/loan_param_files.h"
 
 #include <string_view>
+
+#include "platform/runtime/errors.h"
 #include <vector>
 
 namespace tessaly::alm {
@@ -55,19 +57,30 @@ const std::vector<Field>& vrate_fields() {
 }
 
 void read_record(rt::TextReader& in, const std::vector<Field>& fields, LoanParams& r) {
+    using Span = rt::TextReader::Span;
+    // One line per record, exactly its fields: a damaged record is refused
+    // rather than read on into the next line's values.
     for (const Field& f : fields) {
         if (f.whole) {
-            r.*f.whole = in.input_integer();
+            r.*f.whole = in.integer_strict(Span::Line);
         } else if (f.decimal) {
-            r.*f.decimal = in.input_single();
+            r.*f.decimal = in.single_strict(Span::Line);
         } else {
             // A text field ends at a blank only through its width: one
             // letter, after the blanks that end the value before it.
-            std::string c = in.input_chars(1);
-            while (c == " ") c = in.input_chars(1);
+            std::string c = in.chars_strict(1);
+            while (c == " " || c == "\t") c = in.chars_strict(1);
             r.*f.letter = c;
+            // The letter stands alone: what follows it is the next field.
+            if (!in.eof()) {
+                const std::string after = in.chars_strict(1);
+                if (after != " " && after != "\t")
+                    in.refuse(rt::err::type_mismatch, "\"" + rt::quote_for_message(c + after) +
+                                                          "\" is not a repricing letter");
+            }
         }
     }
+    in.end_of_line_strict();
 }
 
 void write_record(rt::TextWriter& out, const std::vector<Field>& fields, const LoanParams& r) {
@@ -86,6 +99,8 @@ template <class File>
 File read_file(rt::TextReader& in, const std::vector<Field>& fields) {
     File f{};
     for (size_t i = 1; i < f.size(); ++i) read_record(in, fields, f[i]);
+    // A longer file is not this layout either.
+    in.end_of_file_strict();
     return f;
 }
 
@@ -100,5 +115,26 @@ FrateFile read_frate(rt::TextReader& in) { return read_file<FrateFile>(in, frate
 VrateFile read_vrate(rt::TextReader& in) { return read_file<VrateFile>(in, vrate_fields()); }
 void write_frate(rt::TextWriter& out, const FrateFile& file) { write_file(out, frate_fields(), file); }
 void write_vrate(rt::TextWriter& out, const VrateFile& file) { write_file(out, vrate_fields(), file); }
+
+ModeValues read_mode_file(rt::TextReader& in) {
+    ModeValues values{};
+    for (int mode = 1; mode <= mode_count; ++mode)
+        for (Single& v : values[static_cast<size_t>(mode)]) v = in.single_strict();
+    in.end_of_file_strict();
+    return values;
+}
+
+std::string mode_value_text(Single value) {
+    std::string text = rt::format(value, "##0.0");
+    if (static_cast<Single>(rt::val(text)) != value) text = rt::cstr(value);
+    return text;
+}
+
+void write_mode_file(rt::TextWriter& out, const ModeValues& values) {
+    for (int mode = 1; mode <= mode_count; ++mode) {
+        for (Single v : values[static_cast<size_t>(mode)]) out.print(mode_value_text(v) + "    ");
+        out.end_line();
+    }
+}
 
 }  // namespace tessaly::alm

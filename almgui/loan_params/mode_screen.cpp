@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "almgui/core/closing_prompt.h"
+#include "almgui/loan_params/loan_param_files.h"
 #include "almgui/statement/screen_rules.h"
 #include "common/data_files.h"
 #include "platform/dialogs/dialogs.h"
@@ -99,8 +100,7 @@ void ModeScreen::load_screen() {
     g.set_text(kSummaryCol, 0, spec_.summary_heading);
 
     rt::TextReader in = common::open_data_file_in(spec_.data_file);
-    for (int mode = 1; mode <= 24; ++mode)
-        for (int m = 0; m < kMonths; ++m) read_[static_cast<size_t>(mode)][static_cast<size_t>(m)] = in.input_single();
+    read_ = read_mode_file(in);
 
     for (int group = 0; group < 4; ++group) {
         const int row = group * 7 + 1;
@@ -222,9 +222,7 @@ void ModeScreen::write(const std::string& file_name) {
             // that is the value, else in full. An emptied estimate is a zero.
             std::string value;
             if (is_fixed(mode)) {
-                const Single v = read_[static_cast<size_t>(mode)][static_cast<size_t>(m - 1)];
-                value = rt::format(v, "##0.0");
-                if (static_cast<Single>(rt::val(value)) != v) value = rt::cstr(v);
+                value = mode_value_text(read_[static_cast<size_t>(mode)][static_cast<size_t>(m - 1)]);
             } else {
                 value = rt::cstr(grid_->number(m, row));
             }

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "almgui/loan_params/loan_param_checks.h"
+
 namespace tessaly::alm {
 
 const char* const part8_closing_question =
@@ -61,6 +63,7 @@ ScreenModule prepayment_modes_module() {
     ScreenModule m = grid_base_module(kPrepayWindow, make_prepay_screen);
     m.writer = [](const std::string& file_name, Integer&) { save_pt_8(file_name); };
     m.print_writer = m.writer;
+    m.checks = {{CheckId::pt_8, check_pt_8}};
     return m;
 }
 

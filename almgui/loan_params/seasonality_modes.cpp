@@ -1,5 +1,7 @@
 #include "almgui/loan_params/seasonality_modes.h"
 
+#include "almgui/loan_params/loan_param_checks.h"
+
 #include <memory>
 
 namespace tessaly::alm {
@@ -69,6 +71,7 @@ ScreenModule seasonality_modes_module() {
     ScreenModule m = grid_base_module(kSeasonWindow, make_season_screen);
     m.writer = save_pt_9;
     m.print_writer = [](const std::string& file_name, Integer&) { save_pt_9_for_print(file_name); };
+    m.checks = {{CheckId::pt_9, check_pt_9}};
     return m;
 }
 

@@ -131,7 +131,8 @@ ScreenModule part1b_module() {
                                                             .print_writer = save_pt_1b_for_print,
                                                             .part1 = Part1::B,
                                                             .rebuild = rebuild_totals_pt_1b,
-                                                            .checks = {{CheckId::pt_1b, check_pt_1b}}});
+                                                            .checks = {{CheckId::pt_1b, check_pt_1b}},
+        .rebuild_sources = read_sources_pt_1b});
 }
 
 ColumnWidths fr_mbs_class_widths(const grid::Sheet& g) { return class_widths_of(part1b_spec(), g); }

@@ -108,4 +108,6 @@ void rebuild_totals_pt_1b() {
     rebuild_lines_from_file("frmbs.dat", frmbs_layout(), 1000, part1b_first_line, part1b_last_line);
 }
 
+void read_sources_pt_1b() { read_lines_source("frmbs.dat", frmbs_layout(), 1000); }
+
 }  // namespace tessaly::alm

@@ -38,5 +38,8 @@ void save_pt_1b_for_print(const std::string& file_name, Integer& status);
 // Throws rt::RuntimeError when frmbs.dat, finance.dat or fmvinc.dat cannot
 // be read or written; the statement is then as it was.
 void rebuild_totals_pt_1b();
+// Reads every file the rebuild takes its lines from, writing nothing (throws
+// the reader's error, which names the file).
+void read_sources_pt_1b();
 
 }  // namespace tessaly::alm

@@ -106,4 +106,6 @@ void rebuild_totals_pt_1d() {
     rebuild_lines_from_file("vrmbs.dat", vrmbs_layout(), part1d_max_rows, part1d_first_line, part1d_last_line);
 }
 
+void read_sources_pt_1d() { read_lines_source("vrmbs.dat", vrmbs_layout(), part1d_max_rows); }
+
 }  // namespace tessaly::alm

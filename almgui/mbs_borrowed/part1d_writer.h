@@ -30,5 +30,8 @@ void save_pt_1d_for_print(const std::string& file_name, Integer& status);
 // lines. Throws rt::RuntimeError when vrmbs.dat, finance.dat or fmvinc.dat
 // cannot be read or written; the statement is then as it was.
 void rebuild_totals_pt_1d();
+// Reads every file the rebuild takes its lines from, writing nothing (throws
+// the reader's error, which names the file).
+void read_sources_pt_1d();
 
 }  // namespace tessaly::alm

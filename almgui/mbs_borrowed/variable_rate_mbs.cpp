@@ -157,7 +157,8 @@ ScreenModule part1d_module() {
                                                                   .print_writer = save_pt_1d_for_print,
                                                                   .part1 = Part1::D,
                                                                   .rebuild = rebuild_totals_pt_1d,
-                                                                  .checks = {{CheckId::pt_1d, check_pt_1d}}});
+                                                                  .checks = {{CheckId::pt_1d, check_pt_1d}},
+        .rebuild_sources = read_sources_pt_1d});
 }
 
 ColumnWidths vr_mbs_class_widths(const grid::Sheet& g) { return class_widths_of(part1d_spec(), g); }

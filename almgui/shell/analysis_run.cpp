@@ -275,7 +275,14 @@ void run_analysis() {
         // A folder name that is not the scenario's own folder stops the run
         // before the rebuild or the staging touch anything.
         const std::string scenario = common::scenario_path();
-        rebuild_totals_closed_pt_1();
+        try {
+            rebuild_totals_closed_pt_1();
+        } catch (const rt::RuntimeError& e) {
+            // A Part 1 file that cannot be read is never analysed as an
+            // empty one: the run stops before staging anything.
+            tell(std::string(run_failed_message) + "\n" + rebuild_refused_message(e.what()));
+            return;
+        }
         stage_scenario(scenario);
 
         Integer status = 0;

@@ -171,7 +171,7 @@ void open_scenario_data() {
         try {
             rebuild_totals_closed_pt_1();
         } catch (const rt::RuntimeError& e) {
-            say(std::string("The statement lines of the Part 1 screens could not be rebuilt:\n") + e.what());
+            say(rebuild_refused_message(e.what()));
         }
     }
     append_run_log("Checkpoint 7.4 => Update Part1AH");

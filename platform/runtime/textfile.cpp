@@ -484,7 +484,14 @@ void TextReader::refuse(int number, const std::string& what) const {
 namespace {
 bool line_end_byte(char c) { return c == '\r' || c == '\n'; }
 bool field_end_byte(char c) { return c == ' ' || c == '\t' || c == ',' || line_end_byte(c); }
-std::string quoted(std::string_view text) { return "\"" + quote_for_message(text) + "\""; }
+// A damaged file's bytes as a message shows them: control bytes (a NUL would
+// end the text in many a widget) as "?".
+std::string quoted(std::string_view text) {
+    std::string shown = quote_for_message(text);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20) c = '?';
+    return "\"" + shown + "\"";
+}
 }  // namespace
 
 std::string TextReader::number_field_strict(Span span) {
@@ -527,9 +534,10 @@ double TextReader::double_strict(Span span) {
     }
 }
 
-Single TextReader::single_strict(Span span) {
+Single TextReader::single_strict(Span span, std::string* as_written) {
     const std::size_t start = pos_;
     const std::string field = number_field_strict(span);
+    if (as_written) *as_written = field;
     double v = HUGE_VAL;
     try {
         v = val(field);

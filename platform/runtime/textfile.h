@@ -200,7 +200,8 @@ public:
     enum class Span { Line, Lines };
     std::string number_field_strict(Span span = Span::Lines);
     double double_strict(Span span = Span::Lines);
-    Single single_strict(Span span = Span::Lines);
+    // `as_written`, when given, receives the field's text as the file holds it.
+    Single single_strict(Span span = Span::Lines, std::string* as_written = nullptr);
     Long long_strict(Span span = Span::Lines);
     Integer integer_strict(Span span = Span::Lines);
     // Input$(n) within one line: a line end among the n bytes is a record
