@@ -135,15 +135,36 @@ TEST(HoldingsFile, DraftMarker_ReadsNoRecords) {
 }
 
 TEST(HoldingsFile, BadFiles_AreRefusedWithTheRuntimesNumber) {
+    // One good record line of Part 1B, to damage below.
+    const std::string record = written([](rt::TextWriter& out) { write_holdings_record(out, frmbs_layout(), sample(frmbs_layout())); });
+    const std::string head = "0\r\n 1 \r\n";
+    const size_t line_field = record.find(" 4 ");  // "line", the first number after the texts
+    ASSERT_NE(line_field, std::string::npos);
+    auto with_line = [&](const std::string& text) { return head + record.substr(0, line_field + 1) + text + record.substr(line_field + 2); };
     struct Case {
         const char* name;
         std::string bytes;
         int error;
+        const char* in_message;
     } cases[] = {
-        {"row count above the grid", "0\r\n 1001 \r\n", rt::err::type_mismatch},
-        {"negative row count", "0\r\n-1 \r\n", rt::err::type_mismatch},
-        {"fewer records than rows", "0\r\n 2 \r\n", rt::err::input_past_end},
-        {"no row count", "0\r\n", rt::err::input_past_end},
+        {"row count above the grid", "0\r\n 1001 \r\n", rt::err::type_mismatch, "line 2"},
+        {"negative row count", "0\r\n-1 \r\n", rt::err::type_mismatch, "line 2"},
+        {"row count beyond a 16-bit number", "0\r\n 99999999 \r\n", rt::err::overflow, "line 2"},
+        {"fewer records than rows", "0\r\n 2 \r\n", rt::err::input_past_end, "frmbs.dat"},
+        {"no row count", "0\r\n", rt::err::input_past_end, "line 2"},
+        // A lenient reading took these as an empty file, which zeroed the
+        // Part's statement lines.
+        {"one line of text", "Fixed-rate MBS\r\n", rt::err::type_mismatch, "line 1: \"Fixed-rate\" is not a number"},
+        {"empty file", "", rt::err::input_past_end, "line 1"},
+        {"validity and count on one line", "0 0\r\n", rt::err::type_mismatch, "line 1"},
+        {"letters in a number field", with_line("x"), rt::err::type_mismatch, "line 3: \"x\" is not a number"},
+        {"a 16-bit field beyond its range", with_line("40000"), rt::err::overflow, "line 3: \"40000\""},
+        {"a fraction in a whole-number field", with_line("4.5"), rt::err::type_mismatch, "line 3"},
+        // Short and long lines never borrow from or lend to the next record.
+        {"a record short of its last field", head + record.substr(0, record.rfind(' ', record.size() - 5)) + "\r\n",
+         rt::err::type_mismatch, "line 3: the record ends"},
+        {"a record longer than its layout", head + record.substr(0, record.size() - 2) + "7 \r\n", rt::err::type_mismatch,
+         "line 3: \"7 \" follows"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,9 +173,30 @@ TEST(HoldingsFile, BadFiles_AreRefusedWithTheRuntimesNumber) {
             read_holdings_file(in, frmbs_layout(), 1000);
             ADD_FAILURE() << "read";
         } catch (const rt::RuntimeError& e) {
-            EXPECT_EQ(e.number(), c.error);
+            EXPECT_EQ(e.number(), c.error) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.in_message), std::string::npos) << e.what();
         }
     }
+}
+
+// A value text is kept as the file holds it, so that a record read and
+// written again gives the same bytes (".5" stays ".5", "0.50" stays "0.50").
+TEST(HoldingsFile, ValueTextsAreWrittenBackAsStored) {
+    HoldingsRecord r = sample(frmbs_layout());
+    r.items[holdings_field(frmbs_layout(), "par")].text = "0.50";
+    r.items[holdings_field(frmbs_layout(), "book")].text = ".5";
+    const std::string bytes = written([&](rt::TextWriter& out) {
+        write_holdings_head(out, false, 1);
+        write_holdings_record(out, frmbs_layout(), r);
+    });
+    rt::TextReader in = rt::TextReader::from_bytes(bytes, "frmbs.dat");
+    const HoldingsFile f = read_holdings_file(in, frmbs_layout(), 1000);
+    const std::string again = written([&](rt::TextWriter& out) {
+        write_holdings_head(out, false, 1);
+        for (const HoldingsRecord& rec : f.records) write_holdings_record(out, frmbs_layout(), rec);
+    });
+    EXPECT_BYTES_EQ(bytes, again);
+    EXPECT_DOUBLE_EQ(f.records[0].items[holdings_field(frmbs_layout(), "par")].number, 0.5);
 }
 
 }  // namespace
