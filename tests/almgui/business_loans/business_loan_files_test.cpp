@@ -32,15 +32,18 @@ const LoanLayout loan_layouts[] = {
 };
 
 // A file of one record in the writers' form: texts padded, every number 1
-// unless `fields` says otherwise.
+// unless `fields` gives its text.
 std::string one_record_file(const HoldingsLayout& layout, const std::map<std::string, std::string>& fields = {}) {
     std::string line;
     for (const HoldingsField& f : layout) {
         const auto it = fields.find(f.name);
         if (f.kind == Kind::Chars)
             line += rt::fixed_width(it == fields.end() ? f.name : it->second, static_cast<size_t>(f.width)) + " ";
+        else if (it != fields.end())
+            line += it->second + " ";
         else
-            line += (it == fields.end() ? std::string("1") : it->second) + " ";
+            // A value text as the grid gives it, a number in its print form.
+            line += f.kind == Kind::ValueText ? "1 " : " 1  ";
     }
     return "0\r\n 1 \r\n" + line + "\r\n";
 }
