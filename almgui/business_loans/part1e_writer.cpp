@@ -41,8 +41,8 @@ void rebuild_totals_pt_1e() { rebuild_loan_lines(writer(), "frmbls.dat"); }
 std::optional<LineSums> rebuilt_lines_pt_1e() { return rebuilt_loan_lines(writer(), "frmbls.dat"); }
 
 void read_sources_pt_1e() {
-    read_mbls_switches();
-    (void)rebuilt_lines_pt_1e();
+    // The switches only where the rebuild will want them: a file to total.
+    if (rebuilt_lines_pt_1e()) read_mbls_switches();
 }
 
 }  // namespace tessaly::alm

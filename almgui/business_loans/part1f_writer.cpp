@@ -113,8 +113,8 @@ void rebuild_totals_pt_1f() { rebuild_loan_lines(part1f_loan_writer(), "vrmbls.d
 std::optional<LineSums> rebuilt_lines_pt_1f() { return rebuilt_loan_lines(part1f_loan_writer(), "vrmbls.dat"); }
 
 void read_sources_pt_1f() {
-    read_mbls_switches();
-    (void)rebuilt_lines_pt_1f();
+    // The switches only where the rebuild will want them: a file to total.
+    if (rebuilt_lines_pt_1f()) read_mbls_switches();
 }
 
 }  // namespace tessaly::alm

@@ -43,8 +43,8 @@ void rebuild_totals_pt_1g() { rebuild_loan_lines(part1g_loan_writer(), "ifrmbls.
 std::optional<LineSums> rebuilt_lines_pt_1g() { return rebuilt_loan_lines(part1g_loan_writer(), "ifrmbls.dat"); }
 
 void read_sources_pt_1g() {
-    read_mbls_switches();
-    (void)rebuilt_lines_pt_1g();
+    // The switches only where the rebuild will want them: a file to total.
+    if (rebuilt_lines_pt_1g()) read_mbls_switches();
 }
 
 }  // namespace tessaly::alm

@@ -117,8 +117,8 @@ void rebuild_totals_pt_1h() { rebuild_loan_lines(part1h_loan_writer(), "ivrmbls.
 std::optional<LineSums> rebuilt_lines_pt_1h() { return rebuilt_loan_lines(part1h_loan_writer(), "ivrmbls.dat"); }
 
 void read_sources_pt_1h() {
-    read_mbls_switches();
-    (void)rebuilt_lines_pt_1h();
+    // The switches only where the rebuild will want them: a file to total.
+    if (rebuilt_lines_pt_1h()) read_mbls_switches();
 }
 
 }  // namespace tessaly::alm

@@ -76,6 +76,8 @@ YieldCurveFile read_yield_curve_file(rt::TextReader& in) {
 }
 
 void check_yield_curve(bool& passed, bool& stop) {
+    // A scenario without the table is left to the engine as before.
+    if (!common::data_file_exists(kCurveFile)) return;
     try {
         auto in = common::open_data_file_in(kCurveFile);
         read_yield_curve_file(in);

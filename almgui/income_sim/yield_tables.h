@@ -35,7 +35,7 @@ struct YieldCurveFile {
 };
 YieldCurveFile read_yield_curve_file(rt::TextReader& in);
 // The run's reading of the staged yldcurve.dat, which otherwise only the
-// engine reads.
+// engine reads: refused when it is there but not its layout.
 void check_yield_curve(bool& passed, bool& stop);
 
 class YieldTableScreen : public GridBase {

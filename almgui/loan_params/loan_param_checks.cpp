@@ -85,7 +85,10 @@ void check_pt_7(bool& passed, bool& stop) {
 }
 
 namespace {
+// A scenario without the file is left to the engine as before: only a
+// file that is there and damaged is this check's to refuse.
 void check_mode_file(const char* part, const char* file, bool& passed, bool& stop) {
+    if (!common::data_file_exists(file)) return;
     try {
         auto in = common::open_data_file_in(file);
         read_mode_file(in);

@@ -12,7 +12,7 @@ void check_pt_6(bool& passed, bool& stop);
 // Parts 4-7.
 void check_pt_7(bool& passed, bool& stop);
 // prepay.dat and season.dat, which only the engine reads otherwise: a file
-// that is not their layout is an error naming it.
+// that is there but not their layout is an error naming it.
 void check_pt_8(bool& passed, bool& stop);
 void check_pt_9(bool& passed, bool& stop);
 
