@@ -26,7 +26,7 @@ using test::TempDir;
 const fs::path shipped_keydata =
     fs::path(TESSALY_FIXTURES).parent_path().parent_path() / "defaults" / "program" / "keydata";
 
-rt::TextReader reader_of(const std::string& bytes) { return rt::TextReader::from_bytes(bytes); }
+KeyFileReader reader_of(const std::string& bytes) { return KeyFileReader::of_bytes(bytes, "file"); }
 
 template <class Write>
 std::string written(Write&& write) {
@@ -41,7 +41,7 @@ std::string written(Write&& write) {
 
 TEST(PeerGroupFile, ValuesUnitsAndNotAvailableLoadAndSaveUnchangedToTheSameBytes) {
     const std::string bytes = test::read_bytes(test::golden("keygui/keypeer.dat"));
-    rt::TextReader in = reader_of(bytes);
+    KeyFileReader in = reader_of(bytes);
     const PeerGroupData data = read_keypeer(in);
     EXPECT_EQ(data.month, 3);
     EXPECT_EQ(data.year, 5);
@@ -64,7 +64,7 @@ TEST(PeerGroupFile, ValuesUnitsAndNotAvailableLoadAndSaveUnchangedToTheSameBytes
 
 TEST(PeerGroupFile, TheShippedFileSavesBackUnchanged) {
     const std::string bytes = test::read_bytes(shipped_keydata / "keypeer.dat");
-    rt::TextReader in = reader_of(bytes);
+    KeyFileReader in = reader_of(bytes);
     const PeerGroupData data = read_keypeer(in);
     EXPECT_BYTES_EQ(bytes, written([&](rt::TextWriter& w) {
                         write_keypeer(w, peer_date_text(data.month, data.year), peer_lines_of(data));
@@ -86,7 +86,7 @@ TEST(PeerGroupFile, AllNotAvailableWritesTheDateAnd58LinesOfNA) {
 TEST(PeerGroupFile, AShortFileSaysSoInsteadOfGivingEmptyRatios) {
     std::string bytes = "03            05\r\n";
     for (int k = 0; k < 57; ++k) bytes += "1%\r\n";
-    rt::TextReader in = reader_of(bytes);
+    KeyFileReader in = reader_of(bytes);
     try {
         read_keypeer(in);
         FAIL() << "a file of 57 ratios was read";
@@ -131,7 +131,7 @@ TEST(PeerGroupRows, TheQuarterStepsAcrossTheYear) {
 }
 
 TEST(RatioTitles, TheFirst33CharactersOfTheFirst58Lines) {
-    rt::TextReader in((shipped_keydata / "keyratio.ttl").string());
+    KeyFileReader in = KeyFileReader::open((shipped_keydata / "keyratio.ttl").string(), "keyratio.ttl");
     const std::vector<std::string> titles = read_ratio_titles(in);
     ASSERT_EQ(titles.size(), 58u);
     EXPECT_EQ(titles[0], "1  Cash & Investments/Assets     ");
@@ -146,7 +146,7 @@ std::string histalm_bytes(const HistAlmData& data) {
 
 TEST(HistoricalAlmFile, TheShippedFileSavesBackUnchanged) {
     const std::string bytes = test::read_bytes(shipped_keydata / "histalm.dat");
-    rt::TextReader in = reader_of(bytes);
+    KeyFileReader in = reader_of(bytes);
     const HistAlmData data = read_histalm(in);
     EXPECT_FLOAT_EQ(static_cast<Single>(data.fractions[0][0]), -0.031f);
     EXPECT_EQ(data.basis_points[15], -210);
@@ -156,7 +156,7 @@ TEST(HistoricalAlmFile, TheShippedFileSavesBackUnchanged) {
 TEST(HistoricalAlmFile, APercentLoadsAsItsFractionAndSavesAsItWasRead) {
     std::string bytes = " 5.2 ";
     for (int i = 1; i < 112; ++i) bytes += " 0 ";
-    rt::TextReader in = reader_of(bytes);
+    KeyFileReader in = reader_of(bytes);
     const HistAlmData data = read_histalm(in);
     EXPECT_FLOAT_EQ(static_cast<Single>(data.fractions[0][0]), 0.052f);
     // " 5.2 " padded to column 15, then the blank.
@@ -190,7 +190,7 @@ TEST(HistoricalAlmFile, FiguresOfUpToSixSignificantDigitsLoadAndSaveByteIdentica
         }
         for (size_t q = 0; q < 16; ++q) data.basis_points[q] = static_cast<double>(start % 20000) - 9999 + q * 37.0;
         const std::string bytes = histalm_bytes(data);
-        rt::TextReader in = reader_of(bytes);
+        KeyFileReader in = reader_of(bytes);
         const HistAlmData again = read_histalm(in);
         EXPECT_BYTES_EQ(bytes, histalm_bytes(again));
         // The file holds the figure exactly as the runtime prints it.
@@ -224,7 +224,7 @@ TEST(HistoricalAlmFile, TheLayoutPadsEveryValueToItsPrintZoneThenABlank) {
 TEST(HistoricalAlmFile, AShortFileSaysSo) {
     std::string bytes;
     for (int i = 0; i < 111; ++i) bytes += " 1 ";
-    rt::TextReader in = reader_of(bytes);
+    KeyFileReader in = reader_of(bytes);
     try {
         read_histalm(in);
         FAIL() << "111 values were read as a whole file";
@@ -240,7 +240,7 @@ TEST(HistoricalAlmPrintSwitch, OneIsYesAnythingElseNo) {
     };
     for (const Case& c : {Case{"1\r\n", true}, Case{" 1 \r\n", true}, Case{"0\r\n", false}, Case{"2\r\n", false},
                           Case{"-1\r\n", false}, Case{" 0 \r\n", false}}) {
-        rt::TextReader in = reader_of(c.bytes);
+        KeyFileReader in = reader_of(c.bytes);
         EXPECT_EQ(read_histprt(in), c.yes) << c.bytes;
     }
     EXPECT_EQ(written([](rt::TextWriter& w) { write_histprt(w, false); }), "0\r\n");
