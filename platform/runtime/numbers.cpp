@@ -159,7 +159,7 @@ Scan scan_radix(std::string_view t, std::size_t i, int base) {
         int v = digit_value(t[i], base);
         if (v < 0) break;
         acc = acc * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(v);
-        if (acc > 0xFFFFFFFFull) throw RuntimeError(err::overflow, std::string(t));
+        if (acc > 0xFFFFFFFFull) throw RuntimeError(err::overflow, quote_for_message(t));
         ++count;
         last = i + 1;
     }
@@ -238,7 +238,7 @@ Scan scan_number(std::string_view t) {
     const char* const end = clean + n;
     const auto [parsed_to, ec] = std::from_chars(clean, end, sc.value);
     if (ec != std::errc{} || parsed_to != end) sc.value = std::strtod(std::string(clean, n).c_str(), nullptr);
-    if (std::isinf(sc.value)) throw RuntimeError(err::overflow, std::string(t));
+    if (std::isinf(sc.value)) throw RuntimeError(err::overflow, quote_for_message(t));
     return sc;
 }
 
