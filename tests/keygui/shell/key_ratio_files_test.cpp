@@ -95,6 +95,37 @@ TEST(PeerGroupFile, AShortFileSaysSoInsteadOfGivingEmptyRatios) {
     }
 }
 
+// A value that the writer would not write back as read is refused, naming
+// the line: "121%" as a month came back as the date "12/0" before.
+TEST(PeerGroupFile, ADateOrRatioItsWriterCannotWriteBackIsRefusedWithItsLine) {
+    const std::string good = test::read_bytes(test::golden("keygui/keypeer.dat"));
+    const std::string rest = good.substr(good.find('\n') + 1);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int error;
+        const char* line;
+    };
+    for (const Case& c : {Case{"a percentage as the date", "121%\r\n" + rest, rt::err::type_mismatch, "line 1:"},
+                          Case{"month 13", "13            05\r\n" + rest, rt::err::overflow, "line 1:"},
+                          Case{"a three-digit year", "03            105\r\n" + rest, rt::err::overflow, "line 1:"},
+                          Case{"a letter in a ratio", "03            05\r\n12.x5%\r\n" + rest.substr(rest.find('\n') + 1),
+                               rt::err::type_mismatch, "line 2:"},
+                          Case{"a ratio beyond its row", "03            05\r\n250%\r\n" + rest.substr(rest.find('\n') + 1),
+                               rt::err::overflow, "line 2:"},
+                          Case{"a 60th line", good + "N/A\r\n", rt::err::type_mismatch, "line 60:"}}) {
+        SCOPED_TRACE(c.name);
+        KeyFileReader in = KeyFileReader::of_bytes(c.bytes, "keypeer.dat");
+        try {
+            read_keypeer(in);
+            ADD_FAILURE() << "read";
+        } catch (const rt::RuntimeError& e) {
+            EXPECT_EQ(e.number(), c.error) << e.what();
+            EXPECT_NE(std::string(e.what()).find(std::string("keypeer.dat, ") + c.line), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(PeerGroupRows, SectionsRatiosAndTheRatioRowTest) {
     EXPECT_EQ(peer_row_of_ratio(1), 2);
     EXPECT_EQ(peer_row_of_ratio(7), 8);
