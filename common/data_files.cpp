@@ -47,23 +47,25 @@ constexpr const char* program_own_entries[] = {
 };
 
 std::string refusal_of(const std::string& name, std::string& path) {
+    // The name comes from scenario.ctl: a damaged one may be megabytes long.
+    const std::string quoted = rt::quote_for_message(name);
     for (unsigned char c : name) {
         if (c < 0x20 || c == 0x7f) {
             std::string shown;
-            for (unsigned char d : name) shown += (d < 0x20 || d == 0x7f) ? '?' : static_cast<char>(d);
+            for (unsigned char d : quoted) shown += (d < 0x20 || d == 0x7f) ? '?' : static_cast<char>(d);
             return "The folder name '" + shown + "' holds a control character; it is not a scenario folder.";
         }
     }
     if (!rt::is_plain_folder_name(name))
-        return "The folder name '" + name + "' does not name a folder of the program folder.";
+        return "The folder name '" + quoted + "' does not name a folder of the program folder.";
     for (const char* own : program_own_entries)
         if (rt::equal_nocase(name, own))
-            return "The folder name '" + name + "' names one of the program folder's own entries, not a scenario folder.";
+            return "The folder name '" + quoted + "' names one of the program folder's own entries, not a scenario folder.";
     path = rt::resolve(program_folder, name);
     if (rt::is_symbolic_link(path))
-        return "The folder " + name + " is a symbolic link, not a folder of the program folder.";
+        return "The folder " + quoted + " is a symbolic link, not a folder of the program folder.";
     if (rt::exists_entry(path) && !rt::exists_dir(path))
-        return "The folder name '" + name + "' names a file of the program folder, not a scenario folder.";
+        return "The folder name '" + quoted + "' names a file of the program folder, not a scenario folder.";
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/data_files.h"
+#include "platform/runtime/files.h"
 #include "platform/runtime/numbers.h"
 
 namespace tessaly::key {
@@ -129,11 +130,13 @@ std::string key_date_line(const KeyDate& date) {
 
 void write_key_date_line(rt::TextWriter& out, const KeyDate& date) { out.write_line(key_date_line(date)); }
 
-KeyDate read_key_date(rt::TextReader& in) {
+KeyDate read_key_date(KeyFileReader& in) {
     KeyDate date;
-    date.month = in.input_integer();
-    date.day = in.input_integer();
-    date.year = static_cast<Integer>(common::expand_key_year(in.input_integer()));
+    date.month = in.integer(1, 12);
+    date.day = in.integer(1, 31);
+    // Two digits are all the line keeps: a larger year would not be written
+    // back as it was read.
+    date.year = static_cast<Integer>(common::expand_key_year(in.integer(0, 99)));
     return date;
 }
 
@@ -144,9 +147,12 @@ void write_key_date_file(const std::string& name, std::span<const KeyDate> dates
 }
 
 std::vector<KeyDate> read_key_date_file(const std::string& name, int count) {
-    rt::TextReader in = common::open_data_file_in(name);
+    KeyFileReader in = KeyFileReader::open(common::data_file_path(name), name);
+    const int held = rt::same_name(name, "krdates.dat") ? 2 : 1;
     std::vector<KeyDate> dates;
-    for (int i = 0; i < count; ++i) dates.push_back(read_key_date(in));
+    for (int i = 0; i < held; ++i) dates.push_back(read_key_date(in));
+    in.expect_end();
+    dates.resize(static_cast<size_t>(std::clamp(count, 0, held)));
     return dates;
 }
 

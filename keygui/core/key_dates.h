@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "keygui/core/key_file_reader.h"
 #include "keygui/core/program_state.h"
 #include "platform/runtime/textfile.h"
 
@@ -51,16 +52,18 @@ bool step_day(KeyDate& date, bool up);
 std::string key_date_line(const KeyDate& date);
 // Prints that line and CR LF.
 void write_key_date_line(rt::TextWriter& out, const KeyDate& date);
-// Reads month, day and two-digit year as three numbers and gives the
-// four-digit year back. The reader's errors (62 past the end) reach the caller.
-KeyDate read_key_date(rt::TextReader& in);
+// Reads month (1-12), day (1-31) and two-digit year (0-99) as three whole
+// numbers and gives the four-digit year back. Anything else is refused
+// (KeyFileReader's errors, naming the file and line).
+KeyDate read_key_date(KeyFileReader& in);
 
 // A date file at the data location: one line per date, replaced whole. The
 // file layer's errors (70 not writable, 61 disk full, ...) reach the caller,
 // and the old file is then as it was.
 void write_key_date_file(const std::string& name, std::span<const KeyDate> dates);
-// Reads `count` dates from the data file; 53 when it is missing, 62 when it
-// holds fewer numbers.
+// Reads the dates of the data file, all that its layout holds (two in
+// krdates.dat, one in the others), and gives the first `count` back; 53
+// when it is missing, the strict reader's errors when it is not a date file.
 std::vector<KeyDate> read_key_date_file(const std::string& name, int count);
 
 // ---- Quarter labels ------------------------------------------------------------

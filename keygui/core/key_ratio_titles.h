@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "keygui/core/key_file_reader.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::key {
@@ -20,6 +21,14 @@ enum class KeyRatioTitlesShort {
 
 // Lines 1 to `count`, each cut to its number and title (33 characters).
 std::vector<std::string> read_key_ratio_title_lines(rt::TextReader& in, int count, KeyRatioTitlesShort on_short);
+
+// The lines the file holds after the upgrade, and the longest one taken.
+inline constexpr int key_ratio_title_lines = 59;
+inline constexpr std::size_t key_ratio_title_line_limit = 255;
+// The whole file, strictly: exactly 59 lines, each within the limit, free
+// of control bytes and starting with a ratio number above 0 (such as
+// "44a"); each line is given back whole.
+std::vector<std::string> read_key_ratio_titles(KeyFileReader& in);
 
 // The title of such a line (characters 4 to 33), blanks around it removed.
 std::string key_ratio_title_of(const std::string& line);

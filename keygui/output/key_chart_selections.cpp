@@ -10,6 +10,7 @@
 #include "keygui/core/key_held_screen.h"
 #include "keygui/output/key_graph_dates.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/files.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::key {
@@ -157,9 +158,9 @@ std::optional<KeyDate> read_statement_date(std::string& error) {
 }
 
 std::vector<std::string> read_kr_ratio_titles() {
-    common::FolderFile file = common::open_in_folder(common::key_data_folder_name, kr_ratio_titles_file, "r");
-    std::vector<std::string> titles =
-        read_key_ratio_title_lines(*file.in, kr_ratio_series_count, KeyRatioTitlesShort::LeaveEmpty);
+    KeyFileReader in = KeyFileReader::open(rt::resolve(common::key_data_path(), kr_ratio_titles_file), kr_ratio_titles_file);
+    std::vector<std::string> titles = read_key_ratio_titles(in);
+    titles.resize(kr_ratio_series_count);
     for (std::string& title : titles) title = key_ratio_title_of(title);
     return titles;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "common/data_files.h"
 #include "keygui/core/close_forms.h"
 #include "keygui/core/key_dates.h"
 #include "keygui/core/key_held_screen.h"
@@ -131,8 +132,8 @@ void KeyDatesDialog::load() {
         }
     } catch (const rt::RuntimeError& e) {
         load_failed_ = true;
-        dialogs::msgbox(std::string(kd_file) + " cannot be loaded:\n" + e.what(), dialogs::Buttons::OK,
-                        dialogs::Icon::Exclamation, app_title);
+        dialogs::msgbox(damaged_file_message("Date of Run cannot be opened", kd_file, common::key_data_folder_name, e.what()),
+                        dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
         return;
     }
     save_button().set_enabled(false);

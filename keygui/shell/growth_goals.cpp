@@ -1,9 +1,11 @@
 #include "keygui/shell/growth_goals.h"
 
+#include <array>
 #include <memory>
 
 #include "common/data_files.h"
 #include "keygui/core/close_forms.h"
+#include "keygui/core/key_file_reader.h"
 #include "keygui/core/key_held_screen.h"
 #include "keygui/shell/key_print_data.h"
 #include "platform/dialogs/dialogs.h"
@@ -19,6 +21,8 @@ namespace {
 constexpr KeyWindow kg_id = KeyWindow::Key_growth;
 constexpr const char* kg_rates_file = "keygrwth.dat";
 constexpr const char* kg_notes_file = "notes.dat";
+// The text boxes take at most this many characters.
+constexpr std::size_t kg_note_limit = 120;
 constexpr int kg_yellow = forms::rgb(255, 255, 0);
 
 class KeyGrowthScreen {
@@ -128,30 +132,31 @@ void KeyGrowthScreen::load() {
     save.move((width - 1200 - 1000 - 1200) / 2, height - 1200, 1200, 400);
     close.move(save.left() + save.width() + 1000, height - 1200, 1200, 400);
     part_open[kg_id] = false;
+    std::array<Single, 2> rates{};
+    std::string notes[2] = {default_report_note, ""};
+    const char* reading = kg_rates_file;
     try {
-        rt::TextReader in = common::open_data_file_in(kg_rates_file);
-        for (int i = 0; i < 2; ++i) {
-            // Shown in the shortest form of the single the file gives, so
-            // that 2.3 is 2.3 on the screen and again in the file.
-            rate(i).set_value(rt::val(rt::cstr(in.input_single())));
+        KeyFileReader in = KeyFileReader::open_data_file(kg_rates_file);
+        for (Single& r : rates) r = in.single();
+        in.expect_end();
+        // Notes that cannot be read are no reason to show the default one:
+        // a Save would then put it over the user's own.
+        if (common::data_file_exists(kg_notes_file)) {
+            reading = kg_notes_file;
+            KeyFileReader notes_in = KeyFileReader::open_data_file(kg_notes_file);
+            for (std::string& n : notes) n = notes_in.line(kg_note_limit);
+            notes_in.expect_end();
         }
     } catch (const rt::RuntimeError& e) {
         forms::screen().set_mouse_pointer(forms::MousePointer::Default);
         load_failed_ = true;
-        dialogs::msgbox(std::string(kg_rates_file) + " cannot be loaded:\n" + e.what(), dialogs::Buttons::OK,
-                        dialogs::Icon::Exclamation, app_title);
+        dialogs::msgbox(damaged_file_message("The Part 6 screen cannot be opened", reading, common::key_data_folder_name, e.what()),
+                        dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
         return;
     }
-    std::string notes[2] = {default_report_note, ""};
-    if (common::data_file_exists(kg_notes_file)) {
-        try {
-            rt::TextReader in = common::open_data_file_in(kg_notes_file);
-            for (std::string& n : notes) n = in.eof() ? std::string() : in.line_input();
-        } catch (const rt::RuntimeError& e) {
-            dialogs::msgbox(std::string(kg_notes_file) + " cannot be read:\n" + e.what(), dialogs::Buttons::OK,
-                            dialogs::Icon::Exclamation, app_title);
-        }
-    }
+    // Shown in the shortest form of the single the file gives, so that 2.3
+    // is 2.3 on the screen and again in the file.
+    for (int i = 0; i < 2; ++i) rate(i).set_value(rt::val(rt::cstr(rates[static_cast<size_t>(i)])));
     for (int i = 0; i < 2; ++i) note(i).set_text(notes[i]);
     save.set_enabled(false);
     part_changed[kg_id] = false;

@@ -8,6 +8,8 @@
 #include "common/held_screen.h"
 #include "common/messages.h"
 #include "common/scenario_list.h"
+#include "keygui/core/key_dates.h"
+#include "keygui/core/key_file_reader.h"
 #include "keygui/shell/historical_alm.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/runtime/errors.h"
@@ -21,13 +23,19 @@ void hist_remind(const std::string& text) {
     dialogs::msgbox(text, dialogs::Buttons::OK, dialogs::Icon::Exclamation, reminder_title);
 }
 
-// The first numbers of a file, read as Input # reads them.
+// The first numbers of the engine's result file, strictly; what follows
+// them is the engine's own.
 template <size_t N>
 std::array<Single, N> hist_first_values(const std::string& path) {
-    rt::TextReader in(path);
+    KeyFileReader in = KeyFileReader::open(path, histkey_file);
     std::array<Single, N> v{};
-    for (Single& x : v) x = in.input_single();
+    for (Single& x : v) x = in.single();
     return v;
+}
+
+void hist_damaged(const std::string& file, const std::string& error) {
+    hist_remind(damaged_file_message("The results cannot be transferred", file, common::scenario_folder(common::current_scenario),
+                                     error));
 }
 
 // The rows of column 2 that hold figures: the NII years, then the NEV rows.
@@ -140,9 +148,12 @@ void TransferHistToKey::check_shock_test(Integer& cancel) {
     Single shock = 0;
     try {
         shock = hist_first_values<1>(path)[0];
-    } catch (const rt::RuntimeError&) {
-        // An empty or unreadable result file is no finished analysis.
-        return hist_remind(no_analysis_message);
+    } catch (const rt::RuntimeError& e) {
+        // An empty result file is no finished analysis; one that holds no
+        // number where the shock belongs is damaged.
+        if (e.number() == rt::err::input_past_end || e.number() == rt::err::file_not_found)
+            return hist_remind(no_analysis_message);
+        return hist_damaged(histkey_file, e.what());
     }
     if (shock != 300) return hist_remind(shock_300_message);
     cancel = 0;
@@ -154,19 +165,18 @@ void TransferHistToKey::check_dates(Integer& cancel) {
     if (path.empty()) return;
     Long scenario_date = 0, hist_date = 0;
     try {
-        rt::TextReader scenario(path);
-        const Integer m = scenario.input_integer(), d = scenario.input_integer(), y = scenario.input_integer();
-        scenario_date = hist_date_key(m, d, y);
+        KeyFileReader scenario = KeyFileReader::open(path, "almdates.dat");
+        const KeyDate d = read_key_date(scenario);
+        scenario_date = hist_date_key(d.month, d.day, static_cast<Integer>(common::key_two_digit_year(d.year)));
     } catch (const rt::RuntimeError& e) {
-        return hist_remind(std::string("The dates of the selected ALM scenario (almdates.dat) cannot be read.\n") + e.what());
+        return hist_damaged("almdates.dat", e.what());
     }
     try {
-        rt::TextReader hist = common::open_data_file_in(histdate_file);
-        const Integer m = hist.input_integer(), d = hist.input_integer(), y = hist.input_integer();
-        hist_date = hist_date_key(m, d, y);
+        const KeyDate d = read_key_date_file(histdate_file, 1).front();
+        hist_date = hist_date_key(d.month, d.day, static_cast<Integer>(common::key_two_digit_year(d.year)));
     } catch (const rt::RuntimeError& e) {
-        return hist_remind(std::string("The Historical ALM Results Quarter End Date (histdate.dat) cannot be read.\n") +
-                      e.what());
+        return hist_remind(damaged_file_message("The results cannot be transferred", histdate_file,
+                                                common::key_data_folder_name, e.what()));
     }
     if (scenario_date != hist_date) return hist_remind(hist_dates_message);
     cancel = 0;
@@ -218,8 +228,7 @@ void TransferHistToKey::transfer_click() {
     try {
         transfer_the_data();
     } catch (const rt::RuntimeError& e) {
-        return hist_remind(std::string("The results of the selected ALM scenario (histkey.rpt) cannot be read.\n") +
-                      e.what());
+        return hist_damaged(histkey_file, e.what());
     }
     form_->unload();
 }

@@ -105,10 +105,10 @@ HistoricalAlmScreen::~HistoricalAlmScreen() {
     no_->on_change = nullptr;
 }
 
-void HistoricalAlmScreen::fill_row(int row, rt::TextReader& in) {
+void HistoricalAlmScreen::fill_row(int row, KeyFileReader& in) {
     const KeyRow& spec = historical_alm_spec().rows[static_cast<size_t>(row)];
     for (int col = hist_first_col; col <= hist_last_col; ++col) {
-        const Single v = in.input_single();
+        const Single v = row == hist_bp_row ? in.cell(spec.least, spec.greatest, 0) : in.single();
         grid().update(col, row, [&](grid::Cell& c) {
             if (row == hist_bp_row) {
                 c.make_float(0, spec.least, spec.greatest);
@@ -171,12 +171,12 @@ void HistoricalAlmScreen::E_set_data_fields() {
         });
     }
     bool yes = false;
-    try {
-        rt::TextReader in = common::open_data_file_in(histprt_file);
+    if (common::data_file_exists(histprt_file)) {
+        // No answer kept yet: the section is not printed until one is saved;
+        // a damaged answer refuses the opening like a damaged figure.
+        now_reading(histprt_file);
+        KeyFileReader in = KeyFileReader::open_data_file(histprt_file);
         yes = read_histprt(in);
-    } catch (const rt::RuntimeError&) {
-        // No answer kept yet: the section is not printed until one is saved.
-        yes = false;
     }
     (yes ? yes_ : no_)->set_value(true);
     (yes ? no_ : yes_)->set_value(false);

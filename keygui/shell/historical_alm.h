@@ -48,7 +48,7 @@ public:
     forms::CommandButton& transfer_button() { return *transfer_; }
 
 protected:
-    void fill_row(int row, rt::TextReader& in) override;
+    void fill_row(int row, KeyFileReader& in) override;
     void loaded() override;
     // No walk of its own: the grid moves the active cell itself.
     void key_down(int&) override {}

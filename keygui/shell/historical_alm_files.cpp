@@ -15,11 +15,13 @@ double hist_fraction_of_percent(Single percent) { return static_cast<double>(per
 
 Single hist_percent_of_fraction(double fraction) { return rt::csng(fraction * 100.0); }
 
-HistAlmData read_histalm(rt::TextReader& in) {
+HistAlmData read_histalm(KeyFileReader& in) {
     HistAlmData data;
     for (auto& line : data.fractions)
-        for (double& v : line) v = hist_fraction_of_percent(in.input_single());
-    for (double& v : data.basis_points) v = in.input_single();
+        for (double& v : line) v = hist_fraction_of_percent(in.single());
+    // Written as whole numbers: a fraction would come back rounded.
+    for (double& v : data.basis_points) v = in.cell("-9999999", "9999999", 0);
+    in.expect_end();
     return data;
 }
 
@@ -44,7 +46,12 @@ std::array<std::string, hist_quarter_count> hist_basis_point_texts(const HistAlm
     return texts;
 }
 
-bool read_histprt(rt::TextReader& in) { return in.input_integer() == 1; }
+bool read_histprt(KeyFileReader& in) {
+    // Any other whole number is "No", as the screen has always read it.
+    const bool yes = in.integer() == 1;
+    in.expect_end();
+    return yes;
+}
 
 void write_histprt(rt::TextWriter& out, bool yes) { out.print(yes ? "1" : "0").end_line(); }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "keygui/core/key_file_reader.h"
 #include "keygui/core/program_state.h"
 #include "platform/runtime/textfile.h"
 
@@ -37,9 +38,11 @@ struct HistAlmData {
 double hist_fraction_of_percent(Single percent);
 Single hist_percent_of_fraction(double fraction);
 
-// Reads the 112 values one after another as Singles (line breaks do not
-// matter); a short file throws RuntimeError 62.
-HistAlmData read_histalm(rt::TextReader& in);
+// Reads the 112 values one after another (line breaks do not matter): the
+// percentages as Singles, the basis points as whole numbers within their
+// cells' bounds; anything else, a short file or more than the 112 values is
+// refused (KeyFileReader).
+HistAlmData read_histalm(KeyFileReader& in);
 // Writes the seven lines: lines 1-6 each value in print form, padded to the
 // next print zone, then a blank; line 7 each value text (as the grid gives
 // it) the same way; each line ends with one more blank.
@@ -48,9 +51,9 @@ void write_histalm(rt::TextWriter& out, const HistAlmData& data,
 // The value texts of a basis-point line as its number cells give them.
 std::array<std::string, hist_quarter_count> hist_basis_point_texts(const HistAlmData& data);
 
-// histprt.dat: its first value as a whole number; 1 is "Yes", anything else
-// "No". Written as "1" or "0".
-bool read_histprt(rt::TextReader& in);
+// histprt.dat: one whole number, 1 "Yes" and any other "No" (written "1"
+// or "0"); a file that holds no whole number, or more, is refused.
+bool read_histprt(KeyFileReader& in);
 void write_histprt(rt::TextWriter& out, bool yes);
 
 // The screen's save at the data location: the named file ("histalm.dat", or

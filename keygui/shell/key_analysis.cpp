@@ -99,7 +99,7 @@ bool check_key_financial_data() {
         if (std::optional<KeyFinancialData> shown = key_financial_with_totals())
             return report_key_financial_imbalances(*shown);
     }
-    rt::TextReader in(rt::resolve(common::key_data_path(), keyfinc_file_name));
+    KeyFileReader in = KeyFileReader::open(rt::resolve(common::key_data_path(), keyfinc_file_name), keyfinc_file_name);
     return report_key_financial_imbalances(read_keyfinc(in));
 }
 
@@ -115,6 +115,20 @@ void run_key_analysis() {
         if (!engine) {
             run_tell(std::string(key_engine_missing_message) + "\n" + engine.message);
             return;
+        }
+        // The saved financial data are read for the check when Part 1 is
+        // closed: damaged, they stop the run before anything is written.
+        if (!part_open[KeyWindow::Key_financial]) {
+            const rt::Result<void> readable = rt::attempt([] {
+                KeyFileReader in =
+                    KeyFileReader::open(rt::resolve(common::key_data_path(), keyfinc_file_name), keyfinc_file_name);
+                read_keyfinc(in);
+            });
+            if (!readable) {
+                run_tell(damaged_file_message("The analysis cannot be run", keyfinc_file_name, common::key_data_folder_name,
+                                              readable.error().message));
+                return;
+            }
         }
         Integer status = 0;
         save_changed_for_key_run(status);

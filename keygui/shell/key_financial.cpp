@@ -74,6 +74,7 @@ const KeyGridSpec& key_financial_spec() {
         s.data_file = keyfinc_file_name;
         s.date_file = "krdates.dat";
         s.closing_question = "      Key Ratio Financial Data?";
+        s.file_values_within_bounds = false;
         KeyRow header{KeyRowKind::Headers, "A. BALANCE SHEET DATA", grid::kWhite, 0, "0", "0", grid::HAlign::Center, 0, false};
         s.rows.push_back(header);
         for (const KeyFinancialRow& r : key_financial_row_table()) s.rows.push_back(kf_::row_of(r));
@@ -248,10 +249,13 @@ bool KeyFinancialScreen::dates_match(const char* date_file, const char* message)
     return false;
 }
 
-void KeyFinancialScreen::take_rows(const char* data_file, void (*take)(KeyFinancialData&, rt::TextReader&)) {
+void KeyFinancialScreen::take_rows(const char* data_file, void (*take)(KeyFinancialData&, KeyFileReader&)) {
     KeyFinancialData d = values();
-    rt::TextReader in = common::open_data_file_in(data_file);
+    KeyFileReader in = KeyFileReader::open_data_file(data_file);
     take(d, in);
+    // The whole file, not only the rows taken: a file damaged past them is
+    // no file to take figures from.
+    in.expect_end();
     show_values(d);
     set_changed();
 }

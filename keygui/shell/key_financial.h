@@ -68,7 +68,7 @@ private:
         int first_row, last_row;
         const char* question;
         const char* data_file;
-        void (*take)(KeyFinancialData&, rt::TextReader&);
+        void (*take)(KeyFinancialData&, KeyFileReader&);
         const char* failure;
     };
     void transfer_twelve_months(const TwelveMonthTransfer& t);
@@ -78,7 +78,7 @@ private:
     // Each true when the dates agree; else the Reminder message.
     bool dates_match(const char* date_file, const char* message);
     // The file's twelve-month rows onto the grid.
-    void take_rows(const char* data_file, void (*take)(KeyFinancialData&, rt::TextReader&));
+    void take_rows(const char* data_file, void (*take)(KeyFinancialData&, KeyFileReader&));
 
     forms::CommandButton* command5_ = nullptr;
     forms::CommandButton* command6_ = nullptr;

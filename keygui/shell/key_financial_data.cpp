@@ -55,14 +55,12 @@ const std::array<KeyFinancialRow, key_financial_rows> kf_rows{{
     {36, 30, " Salaries & Bens Last 12 Mo ($000s)", KfKind::Input, 0},
 }};
 
-// One number of a file that must hold numbers only.
-Single kf_read_number(rt::TextReader& in) {
-    const double v = in.input_number_strict();
-    if (!std::isfinite(v) || std::fabs(v) > 3.4028234663852886e38) throw rt::RuntimeError(rt::err::overflow, in.name());
-    return static_cast<Single>(v);
-}
+// One figure of keyfinc.dat, ytdinc.dat or loansal.dat: whole, as their
+// writers write them, within the Single range (Part 1's own bounds are no
+// limit for the file, see file_values_within_bounds).
+Single kf_read_number(KeyFileReader& in) { return in.cell(key_file_least, key_file_greatest, 0); }
 
-void kf_take_rows(KeyFinancialData& data, rt::TextReader& in, int passed_rows, int first_row, int last_row) {
+void kf_take_rows(KeyFinancialData& data, KeyFileReader& in, int passed_rows, int first_row, int last_row) {
     for (int i = 0; i < passed_rows * key_financial_columns; ++i) kf_read_number(in);
     KeyFinancialData read = data;
     for (int r = first_row; r <= last_row; ++r)
@@ -118,16 +116,17 @@ const std::vector<int>& keyfinc_rows() {
     return rows;
 }
 
-KeyFinancialData read_keyfinc(rt::TextReader& in) {
+KeyFinancialData read_keyfinc(KeyFileReader& in) {
     KeyFinancialData data;
     for (int row : keyfinc_rows()) {
         for (int c = 1; c <= key_financial_columns; ++c) data.value(row, c) = kf_read_number(in);
     }
+    in.expect_end();
     return data;
 }
 
 KeyFinancialData read_keyfinc_file(const std::string& file_name) {
-    rt::TextReader in = common::open_data_file_in(file_name);
+    KeyFileReader in = KeyFileReader::open_data_file(file_name);
     return read_keyfinc(in);
 }
 
@@ -220,11 +219,11 @@ bool rows_hold_data(const KeyFinancialData& data, int first_row, int last_row) {
     return false;
 }
 
-void take_ytd_income(KeyFinancialData& data, rt::TextReader& ytdinc) {
+void take_ytd_income(KeyFinancialData& data, KeyFileReader& ytdinc) {
     kf_take_rows(data, ytdinc, income_last_row - income_first_row + 1, income_first_row, income_last_row);
 }
 
-void take_loansal(KeyFinancialData& data, rt::TextReader& loansal) {
+void take_loansal(KeyFinancialData& data, KeyFileReader& loansal) {
     kf_take_rows(data, loansal, loansal_last_row - loansal_first_row + 1, loansal_first_row, loansal_last_row);
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "keygui/core/key_file_reader.h"
 #include "keygui/core/program_state.h"
 #include "platform/runtime/textfile.h"
 
@@ -89,7 +90,7 @@ const std::vector<int>& keyfinc_rows();
 // carry no meaning. Totals are taken as stored, not recomputed. Throws
 // rt::RuntimeError 62 when the file is short, 13 for an entry that is not a
 // number (never read as 0), 6 for one beyond the single-precision range.
-KeyFinancialData read_keyfinc(rt::TextReader& in);
+KeyFinancialData read_keyfinc(KeyFileReader& in);
 // Opens `file_name` through the data location and reads it.
 KeyFinancialData read_keyfinc_file(const std::string& file_name);
 
@@ -165,8 +166,8 @@ bool rows_hold_data(const KeyFinancialData& data, int first_row, int last_row);
 // over, the next 128 into rows 20-27. Part 3's loansal.dat: 48 passed over,
 // the next 48 into rows 34-36. The totals are not recomputed. Throws as
 // read_keyfinc does; `data` is changed only when the whole file was read.
-void take_ytd_income(KeyFinancialData& data, rt::TextReader& ytdinc);
-void take_loansal(KeyFinancialData& data, rt::TextReader& loansal);
+void take_ytd_income(KeyFinancialData& data, KeyFileReader& ytdinc);
+void take_loansal(KeyFinancialData& data, KeyFileReader& loansal);
 
 // Whether the staged or saved data balance: one message (with a beep) per
 // unbalanced column, in column order; false when any was shown.

@@ -267,10 +267,15 @@ void KeyGrid::build_rows() {
     }
 }
 
-void KeyGrid::fill_row(int row, rt::TextReader& in) {
+void KeyGrid::fill_row(int row, KeyFileReader& in) {
     const KeyRow& spec = spec_.rows[static_cast<size_t>(row)];
     for (int col = spec_.first_quarter_col; col <= spec_.last_col; ++col) {
-        const Single v = static_cast<Single>(in.input_number_strict());
+        // A computed figure is derived again at once; an entered one is
+        // what the cell will write back, so it must be one the cell holds.
+        const Single v = spec.kind == KeyRowKind::Computed ? in.single()
+                         : spec_.file_values_within_bounds
+                             ? in.cell(spec.least, spec.greatest, spec.decimals)
+                             : in.cell(key_file_least, key_file_greatest, spec.decimals);
         grid_->update(col, row, [&](grid::Cell& c) {
             if (spec.kind == KeyRowKind::Computed) {
                 c.set_text(key_grid_detail::plain_number(v));
@@ -292,11 +297,17 @@ void KeyGrid::load() {
         build_rows();
         reading_ = spec_.data_file;
         {
-            rt::TextReader in = common::open_data_file_in(spec_.data_file);
+            KeyFileReader in = KeyFileReader::open_data_file(spec_.data_file);
+            bool filled = false;
             for (int r = 0; r <= last_row(); ++r)
                 if (spec_.rows[static_cast<size_t>(r)].is_amount() ||
-                    spec_.rows[static_cast<size_t>(r)].kind == KeyRowKind::Computed)
+                    spec_.rows[static_cast<size_t>(r)].kind == KeyRowKind::Computed) {
                     fill_row(r, in);
+                    filled = true;
+                }
+            // A screen whose rows are not all figures (Part 4) reads its file
+            // itself, whole.
+            if (filled) in.expect_end();
         }
         if (spec_.date_file) {
             reading_ = spec_.date_file;
@@ -312,8 +323,7 @@ void KeyGrid::load() {
         load_failed_ = true;
         std::string screen = spec_.caption;
         while (!screen.empty() && screen.back() == ' ') screen.pop_back();
-        common::tell(screen + " cannot be opened: the file " + reading_ +
-                         " in keydata cannot be read.\n" + e.what(),
+        common::tell(damaged_file_message(screen + " cannot be opened", reading_, common::key_data_folder_name, e.what()),
                      app_title);
         return;
     }

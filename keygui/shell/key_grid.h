@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "keygui/core/key_file_reader.h"
 #include "keygui/core/program_state.h"
 #include "platform/forms/forms.h"
 #include "platform/grid/sheet.h"
@@ -128,6 +129,11 @@ struct KeyGridSpec {
     // The highlight sweeps of Click and Leave cell begin at this row (Key down
     // always at row 1).
     int click_sweep_from = 1;
+    // Whether the file's figures must lie within their cells' bounds. Part 1
+    // takes figures from other files that its cells would not let a user
+    // type (a balance sheet of ten billion dollars), writes them and must
+    // open that file again: its figures need only be whole numbers.
+    bool file_values_within_bounds = true;
     KeyGridButtonNames buttons;
 };
 
@@ -192,6 +198,8 @@ public:
     void highlight_row(int row, int from = 1);
 
 protected:
+    // The file a load reads from now on, for the message when it fails.
+    void now_reading(std::string file) { reading_ = std::move(file); }
     // Adds a button of the screen's own; the default placing puts these
     // first in the row of buttons, then Move, Zero-Out, Save and Close.
     forms::CommandButton& add_button(const std::string& name, const std::string& caption);
@@ -199,7 +207,7 @@ protected:
     // --- Hooks ---
     // One amount row from the data file (16 values from the first quarter
     // column); Part 3's "N/A" rows read their own way.
-    virtual void fill_row(int row, rt::TextReader& in);
+    virtual void fill_row(int row, KeyFileReader& in);
     // After the rows are filled, before the screen counts as open (a
     // derivation, a corner caption, the widths of a screen's own columns).
     virtual void loaded() {}

@@ -86,10 +86,12 @@ void LoanSalScreen::make_na(int col, int row) {
     });
 }
 
-void LoanSalScreen::fill_row(int row, rt::TextReader& in) {
+void LoanSalScreen::fill_row(int row, KeyFileReader& in) {
     if (!loansal_::is_na_row(row)) return KeyGrid::fill_row(row, in);
     for (int col = 1; col <= key_quarter_count; ++col) {
-        const Single v = static_cast<Single>(in.input_number_strict());
+        // "N/A" is written as -1 and is the only negative figure of these
+        // rows: any other would be written back as -1.
+        const Single v = in.cell("-1", loansal_::greatest, 0);
         if (v < 0)
             make_na(col, row);
         else

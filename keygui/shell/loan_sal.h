@@ -34,7 +34,7 @@ public:
     forms::CommandButton& set_date_button() { return *set_date_; }
 
 protected:
-    void fill_row(int row, rt::TextReader& in) override;
+    void fill_row(int row, KeyFileReader& in) override;
     void recompute() override { update_loansal(); }
     bool key_down_target(int key, int r, int c, int& to_row, int& to_col) override;
     void key_press(int& key_ascii) override;

@@ -6,6 +6,7 @@
 #include "common/data_files.h"
 #include "common/window_registry.h"
 #include "keygui/core/close_forms.h"
+#include "keygui/core/interrupted_saves.h"
 #include "keygui/core/key_commands.h"
 #include "keygui/core/key_data_upgrade.h"
 #include "keygui/core/program_state.h"
@@ -160,6 +161,8 @@ void show_key_ratio_workbook() {
 void run_key_startup(forms::Form& main) {
     main.move(0, 0, forms::screen().width(), forms::screen().height());
     data_location = key_data_location;
+    // Before anything reads keydata: a save a kill stopped is made whole.
+    settle_key_data_saves();
     check_key_data_version();
     mainkr_connect_pdf_driver();
     show_key_identification(main);

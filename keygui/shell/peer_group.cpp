@@ -92,12 +92,14 @@ void PeerGroupScreen::loaded() {
     grid::Sheet& g = grid();
     std::vector<std::string> titles;
     {
-        rt::TextReader in = common::open_data_file_in(ratio_titles_file);
+        now_reading(ratio_titles_file);
+        KeyFileReader in = KeyFileReader::open_data_file(ratio_titles_file);
         titles = read_ratio_titles(in);
     }
     PeerGroupData data;
     {
-        rt::TextReader in = common::open_data_file_in(keypeer_file);
+        now_reading(keypeer_file);
+        KeyFileReader in = KeyFileReader::open_data_file(keypeer_file);
         data = read_keypeer(in);
     }
     month_ = data.month;

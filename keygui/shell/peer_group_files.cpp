@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/data_files.h"
+#include "platform/runtime/errors.h"
 #include "platform/runtime/numbers.h"
 
 namespace tessaly::key {
@@ -105,22 +106,44 @@ void step_peer_quarter(Integer& month, Integer& year, bool up) {
     }
 }
 
-PeerGroupData read_keypeer(rt::TextReader& in) {
+PeerGroupData read_keypeer(KeyFileReader& in) {
     PeerGroupData data;
-    data.month = in.input_integer();
-    data.year = in.input_integer();
-    for (PeerValue& v : data.ratios) {
-        const std::string rest = peer_item_without_unit(in.input_string());
-        if (peer_trimmed(rest) == "N/A")
+    // The date goes back as two digits each: a month or a year that does
+    // not fit would come back as another date ("121" as "12", "/0").
+    data.month = in.integer(1, 12);
+    data.year = in.integer(0, 99);
+    for (int k = 1; k <= peer_ratio_count; ++k) {
+        const int row = peer_row_of_ratio(k);
+        const int at = in.line_number();
+        const std::string line = in.line(peer_line_limit);
+        const std::string rest = peer_trimmed(peer_item_without_unit(peer_trimmed(line)));
+        PeerValue& v = data.ratios[static_cast<size_t>(k - 1)];
+        if (rest == "N/A") {
             v.not_available = true;
-        else
-            v.value = peer_trimmed(rest);
+            continue;
+        }
+        if (!rest.empty()) {
+            const PeerRowFormat& f = peer_row_format(row);
+            KeyFileReader value = KeyFileReader::of_bytes(rest, in.name());
+            try {
+                value.cell(f.least, f.greatest_loaded, -1);
+                value.expect_end();
+            } catch (const rt::RuntimeError& e) {
+                in.refuse(e.number(), at, line,
+                          e.number() == rt::err::overflow ? "is outside its ratio's range" : "is not a ratio");
+            }
+        }
+        v.value = rest;
     }
+    in.expect_end();
     return data;
 }
 
-std::vector<std::string> read_ratio_titles(rt::TextReader& in) {
-    return read_key_ratio_title_lines(in, peer_ratio_count, KeyRatioTitlesShort::Throws);
+std::vector<std::string> read_ratio_titles(KeyFileReader& in) {
+    std::vector<std::string> lines = read_key_ratio_titles(in);
+    lines.resize(peer_ratio_count);
+    for (std::string& line : lines) line = line.substr(0, 33);
+    return lines;
 }
 
 void write_keypeer(rt::TextWriter& out, const std::string& date_text, const std::vector<PeerLine>& lines) {

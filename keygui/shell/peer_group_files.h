@@ -56,6 +56,9 @@ struct PeerValue {
     bool operator==(const PeerValue&) const = default;
 };
 
+// The longest line of a ratio taken from keypeer.dat.
+inline constexpr std::size_t peer_line_limit = 40;
+
 struct PeerGroupData {
     Integer month = 0;  // a quarter end: 3, 6, 9 or 12
     Integer year = 0;   // two digits
@@ -67,12 +70,14 @@ std::string peer_date_text(Integer month, Integer year);
 // One quarter on or back; the year stays two digits (99 -> 00).
 void step_peer_quarter(Integer& month, Integer& year, bool up);
 
-// Reads keypeer.dat: line 1 the month and year, then one item a ratio, a
-// last "M" or "%" removed. A short file throws RuntimeError 62.
-PeerGroupData read_keypeer(rt::TextReader& in);
-// The first 33 characters (number and title) of lines 1-58 of keyratio.ttl;
-// a short file throws 62.
-std::vector<std::string> read_ratio_titles(rt::TextReader& in);
+// Reads keypeer.dat strictly: line 1 the month (1-12) and the two-digit
+// year, then one line a ratio, a last "M" or "%" removed: "N/A", nothing
+// (an emptied cell) or a number of at most `peer_value_limit` characters
+// that its row's cell holds; nothing after line 59.
+PeerGroupData read_keypeer(KeyFileReader& in);
+// The first 33 characters (number and title) of lines 1-58 of keyratio.ttl,
+// read whole and strictly (read_key_ratio_titles).
+std::vector<std::string> read_ratio_titles(KeyFileReader& in);
 
 // One line a ratio row, in grid order: the row decides the unit written.
 struct PeerLine {

@@ -96,8 +96,8 @@ void QuarterDateDialog::open() {
         try {
             read_date_ = read_key_date_file(spec_.date_file, 1).front();
         } catch (const rt::RuntimeError& e) {
-            common::tell(std::string(spec_.caption) + " cannot be opened: the file " + spec_.date_file +
-                             " in keydata cannot be read.\n" + e.what(),
+            common::tell(damaged_file_message(std::string(spec_.caption) + " cannot be opened", spec_.date_file,
+                                              common::key_data_folder_name, e.what()),
                          app_title);
             return;
         }

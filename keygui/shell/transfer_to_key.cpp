@@ -39,6 +39,15 @@ bool balance_sheet_has_data(const KeyFinancialData& data) {
     return false;
 }
 
+std::array<Long, 120> read_finance_statement_amounts(KeyFileReader& in) {
+    // Whole thousands of dollars, as the workbench keeps them; the file's
+    // further contents are the workbench's own.
+    std::array<Long, 120> amounts{};
+    for (int line = 1; line <= 119; ++line)
+        amounts[static_cast<size_t>(line)] = static_cast<Long>(in.whole(-2147483647 - 1, 2147483647));
+    return amounts;
+}
+
 void take_balance_sheet(KeyFinancialData& data, const std::array<Long, 120>& a) {
     // Part 1 row, statement line; the loans are lines 26 + 45.
     const std::array<std::pair<int, int>, 12> single_lines{{{2, 1},
@@ -120,9 +129,15 @@ void TransferToKeyScreen::list_click() { label1_->set_caption(centred_scenario_l
 
 bool TransferToKeyScreen::check_dates(const std::string& scenario_folder) {
     // Both dates by the key-ratio year window, the day included.
-    rt::TextReader alm(rt::resolve(scenario_folder, "almdates.dat"));
-    rt::TextReader key = common::open_data_file_in("krdates.dat");
-    if (read_key_date(alm) == read_key_date(key)) return true;
+    // The scenario's file holds more than its first date: only the date is
+    // read, strictly; the key-ratio date file is read whole.
+    reading_ = "almdates.dat";
+    reading_folder_ = scenario_folder;
+    KeyFileReader alm = KeyFileReader::open(rt::resolve(scenario_folder, reading_), reading_);
+    const KeyDate scenario_date = read_key_date(alm);
+    reading_ = "krdates.dat";
+    reading_folder_ = common::key_data_folder_name;
+    if (scenario_date == read_key_date_file(reading_, 1).front()) return true;
     dialogs::msgbox(transfer_dates_message, dialogs::Buttons::OK, dialogs::Icon::Exclamation, transfer_reminder_title);
     return false;
 }
@@ -143,6 +158,8 @@ void TransferToKeyScreen::transfer() {
 
     std::optional<KeyFinancialData> part1;
     bool part1_closed = false;
+    reading_ = "scenario.ctl";
+    reading_folder_.clear();
     const rt::Result<bool> done = rt::attempt([&] {
         // A folder name of scenario.ctl that is not a plain sub-folder of the
         // program folder is refused with its reason (RuntimeError 75).
@@ -151,12 +168,15 @@ void TransferToKeyScreen::transfer() {
         part1 = key_financial_values();
         part1_closed = !part1;
         if (part1_closed || !check_for_non_zero(*part1)) return false;
-        rt::TextReader finance(rt::resolve(folder, "finance.dat"));
-        take_balance_sheet(*part1, common::read_finance_amounts(finance));
+        reading_ = "finance.dat";
+        reading_folder_ = folder;
+        KeyFileReader finance = KeyFileReader::open(rt::resolve(folder, reading_), reading_);
+        take_balance_sheet(*part1, read_finance_statement_amounts(finance));
         return true;
     });
     if (!done) {
-        xfer_tell("The balance sheet could not be transferred:\n" + done.error().message);
+        xfer_tell(damaged_file_message("The balance sheet cannot be transferred", reading_, reading_folder_,
+                                       done.error().message));
         return;
     }
     if (!done.value()) {

@@ -35,6 +35,9 @@ bool balance_sheet_has_data(const KeyFinancialData& data);
 // The thirteen statement figures (amounts[1..119] of finance.dat) into
 // column 1, lines 26 + 45 as the loans, then every total recomputed.
 void take_balance_sheet(KeyFinancialData& data, const std::array<Long, 120>& amounts);
+// The first 119 amounts of a scenario's finance.dat (index 1-119), each a
+// whole number of the Long range; anything else is refused (KeyFileReader).
+std::array<Long, 120> read_finance_statement_amounts(KeyFileReader& in);
 
 class TransferToKeyScreen {
 public:
@@ -64,6 +67,10 @@ private:
     forms::CommandButton* command1_;
     forms::CommandButton* command2_;
     bool load_failed_ = false;
+    // The file a transfer reads, and its folder, for the message when it
+    // cannot be read.
+    std::string reading_;
+    std::string reading_folder_;
 };
 
 using TransferToKeyHeld = KeyHeldScreen<TransferToKeyScreen, KeyWindow::TransferToKey>;

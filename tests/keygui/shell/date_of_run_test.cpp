@@ -227,7 +227,7 @@ TEST_F(KeyDatesTest, MissingOrShortFileIsNamedAndTheDialogStaysClosed) {
     for (const char* bytes : {"", " 6 30 5 \r\n"}) {
         SCOPED_TRACE(bytes);
         if (*bytes) lay(bytes);
-        user.answer_when("krdates.dat cannot be loaded", dialogs::Answer::OK);
+        user.answer_when("the file krdates.dat in keydata cannot be read", dialogs::Answer::OK);
         ASSERT_TRUE(menu->menu().user_choose({"File", "Date of Run"}));
         EXPECT_FALSE(form().loaded());
         EXPECT_FALSE(part_open[KeyWindow::Key_dates]);

@@ -212,7 +212,7 @@ TEST_F(KeyGrowthTest, RunAndPrintDataTakeCopiesAndLeaveTheScreenChanged) {
 
 TEST_F(KeyGrowthTest, MissingRatesFileIsNamedAndTheScreenStaysClosed) {
     std::filesystem::remove(dir.path() / "keydata" / "keygrwth.dat");
-    user.answer_when("keygrwth.dat cannot be loaded", dialogs::Answer::OK);
+    user.answer_when("the file keygrwth.dat in keydata cannot be read", dialogs::Answer::OK);
     ASSERT_TRUE(menu->menu().user_choose({"Enter Data", "Part 6 Asset Growth Goal & Notes for Report"}));
     EXPECT_EQ(user.boxes().size(), 1u);
     EXPECT_FALSE(form().loaded());

@@ -176,7 +176,7 @@ TEST_F(KeyAnalysisRun, RunsThatCannotGoOnLeaveBothFoldersAsTheyWere) {
          },
          {std::string(key_missing_writer_message) + "HistoricalALM"}},
         {"keydata without keyfinc.dat", [](KeyAnalysisRun& t) { fs::remove(t.dir / "keydata/keyfinc.dat"); },
-         {key_run_failed_message}},
+         {"The analysis cannot be run: the file keyfinc.dat in keydata cannot be read."}},
         // Last: the engine is gone for good.
         {"no engine",
          [](KeyAnalysisRun& t) {

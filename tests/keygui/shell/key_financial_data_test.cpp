@@ -143,7 +143,7 @@ TEST_F(KeyFinancialFile, ADamagedFileIsRefusedNeverReadAsZeros) {
                           Case{"a letter", letter, rt::err::type_mismatch},
                           Case{"empty", "", rt::err::input_past_end}}) {
         SCOPED_TRACE(c.name);
-        rt::TextReader in = rt::TextReader::from_bytes(c.bytes, "keyfinc.dat");
+        KeyFileReader in = KeyFileReader::of_bytes(c.bytes, "keyfinc.dat");
         try {
             read_keyfinc(in);
             ADD_FAILURE() << "read";
@@ -151,7 +151,7 @@ TEST_F(KeyFinancialFile, ADamagedFileIsRefusedNeverReadAsZeros) {
             EXPECT_EQ(e.number(), c.error);
         }
     }
-    rt::TextReader ok = rt::TextReader::from_bytes(whole);
+    KeyFileReader ok = KeyFileReader::of_bytes(whole, "keyfinc.dat");
     EXPECT_EQ(read_keyfinc(ok).value(36, 16), 5.0F);
 }
 
@@ -291,7 +291,7 @@ TEST(KeyFinancialTransfers, IncomeAndLoanFiguresComeFromTheTwelveMonthRowsOfThei
     struct Case {
         const char* name;
         int lines;
-        void (*take)(KeyFinancialData&, rt::TextReader&);
+        void (*take)(KeyFinancialData&, KeyFileReader&);
         int first_row, last_row, first_line;
     };
     for (const Case& c : {Case{"ytdinc.dat", 16, take_ytd_income, 20, 27, 9}, Case{"loansal.dat", 6, take_loansal, 34, 36, 4}}) {
@@ -299,7 +299,7 @@ TEST(KeyFinancialTransfers, IncomeAndLoanFiguresComeFromTheTwelveMonthRowsOfThei
         KeyFinancialData d;
         d.value(c.first_row - 1, 1) = 5;
         d.value(c.last_row, 16) = 5;
-        rt::TextReader in = rt::TextReader::from_bytes(numbered_lines(c.lines));
+        KeyFileReader in = KeyFileReader::of_bytes(numbered_lines(c.lines), "file");
         c.take(d, in);
         for (int r = c.first_row; r <= c.last_row; ++r)
             for (int col = 1; col <= key_financial_columns; ++col)
@@ -308,7 +308,7 @@ TEST(KeyFinancialTransfers, IncomeAndLoanFiguresComeFromTheTwelveMonthRowsOfThei
 
         // A short file changes nothing.
         KeyFinancialData untouched;
-        rt::TextReader short_file = rt::TextReader::from_bytes(numbered_lines(c.lines - 1));
+        KeyFileReader short_file = KeyFileReader::of_bytes(numbered_lines(c.lines - 1), "file");
         EXPECT_THROW(c.take(untouched, short_file), rt::RuntimeError);
         EXPECT_FALSE(rows_hold_data(untouched, 1, key_financial_rows));
     }

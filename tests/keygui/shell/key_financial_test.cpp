@@ -435,7 +435,7 @@ TEST_F(KeyFinancialRun, AnOpenChangedScreenReachesTheEngineButNotKeydata) {
 
     EXPECT_TRUE(user.boxes().empty());
     EXPECT_EQ(engine_calls, 1);
-    EXPECT_EQ(read_keyfinc(*std::make_unique<rt::TextReader>(rt::TextReader::from_bytes(staged_keyfinc)))
+    EXPECT_EQ(read_keyfinc(*std::make_unique<KeyFileReader>(KeyFileReader::of_bytes(staged_keyfinc, "keyfinc.dat")))
                   .value(kf_row::total_assets, 1),
               static_cast<Single>(g().number(1, kf_row::total_assets)));
     EXPECT_NE(staged_keyfinc, saved);

@@ -26,7 +26,7 @@ using test::TempDir;
 const fs::path shipped_keydata =
     fs::path(TESSALY_FIXTURES).parent_path().parent_path() / "defaults" / "program" / "keydata";
 
-rt::TextReader reader_of(const std::string& bytes) { return rt::TextReader::from_bytes(bytes); }
+KeyFileReader reader_of(const std::string& bytes) { return KeyFileReader::of_bytes(bytes, "file"); }
 
 template <class Write>
 std::string written(Write&& write) {
@@ -41,7 +41,7 @@ std::string written(Write&& write) {
 
 TEST(PeerGroupFile, ValuesUnitsAndNotAvailableLoadAndSaveUnchangedToTheSameBytes) {
     const std::string bytes = test::read_bytes(test::golden("keygui/keypeer.dat"));
-    rt::TextReader in = reader_of(bytes);
+    KeyFileReader in = reader_of(bytes);
     const PeerGroupData data = read_keypeer(in);
     EXPECT_EQ(data.month, 3);
     EXPECT_EQ(data.year, 5);
@@ -64,7 +64,7 @@ TEST(PeerGroupFile, ValuesUnitsAndNotAvailableLoadAndSaveUnchangedToTheSameBytes
 
 TEST(PeerGroupFile, TheShippedFileSavesBackUnchanged) {
     const std::string bytes = test::read_bytes(shipped_keydata / "keypeer.dat");
-    rt::TextReader in = reader_of(bytes);
+    KeyFileReader in = reader_of(bytes);
     const PeerGroupData data = read_keypeer(in);
     EXPECT_BYTES_EQ(bytes, written([&](rt::TextWriter& w) {
                         write_keypeer(w, peer_date_text(data.month, data.year), peer_lines_of(data));
@@ -86,12 +86,43 @@ TEST(PeerGroupFile, AllNotAvailableWritesTheDateAnd58LinesOfNA) {
 TEST(PeerGroupFile, AShortFileSaysSoInsteadOfGivingEmptyRatios) {
     std::string bytes = "03            05\r\n";
     for (int k = 0; k < 57; ++k) bytes += "1%\r\n";
-    rt::TextReader in = reader_of(bytes);
+    KeyFileReader in = reader_of(bytes);
     try {
         read_keypeer(in);
         FAIL() << "a file of 57 ratios was read";
     } catch (const rt::RuntimeError& e) {
         EXPECT_EQ(e.number(), 62);
+    }
+}
+
+// A value that the writer would not write back as read is refused, naming
+// the line: "121%" as a month came back as the date "12/0" before.
+TEST(PeerGroupFile, ADateOrRatioItsWriterCannotWriteBackIsRefusedWithItsLine) {
+    const std::string good = test::read_bytes(test::golden("keygui/keypeer.dat"));
+    const std::string rest = good.substr(good.find('\n') + 1);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int error;
+        const char* line;
+    };
+    for (const Case& c : {Case{"a percentage as the date", "121%\r\n" + rest, rt::err::type_mismatch, "line 1:"},
+                          Case{"month 13", "13            05\r\n" + rest, rt::err::overflow, "line 1:"},
+                          Case{"a three-digit year", "03            105\r\n" + rest, rt::err::overflow, "line 1:"},
+                          Case{"a letter in a ratio", "03            05\r\n12.x5%\r\n" + rest.substr(rest.find('\n') + 1),
+                               rt::err::type_mismatch, "line 2:"},
+                          Case{"a ratio beyond its row", "03            05\r\n250%\r\n" + rest.substr(rest.find('\n') + 1),
+                               rt::err::overflow, "line 2:"},
+                          Case{"a 60th line", good + "N/A\r\n", rt::err::type_mismatch, "line 60:"}}) {
+        SCOPED_TRACE(c.name);
+        KeyFileReader in = KeyFileReader::of_bytes(c.bytes, "keypeer.dat");
+        try {
+            read_keypeer(in);
+            ADD_FAILURE() << "read";
+        } catch (const rt::RuntimeError& e) {
+            EXPECT_EQ(e.number(), c.error) << e.what();
+            EXPECT_NE(std::string(e.what()).find(std::string("keypeer.dat, ") + c.line), std::string::npos) << e.what();
+        }
     }
 }
 
@@ -131,7 +162,7 @@ TEST(PeerGroupRows, TheQuarterStepsAcrossTheYear) {
 }
 
 TEST(RatioTitles, TheFirst33CharactersOfTheFirst58Lines) {
-    rt::TextReader in((shipped_keydata / "keyratio.ttl").string());
+    KeyFileReader in = KeyFileReader::open((shipped_keydata / "keyratio.ttl").string(), "keyratio.ttl");
     const std::vector<std::string> titles = read_ratio_titles(in);
     ASSERT_EQ(titles.size(), 58u);
     EXPECT_EQ(titles[0], "1  Cash & Investments/Assets     ");
@@ -146,7 +177,7 @@ std::string histalm_bytes(const HistAlmData& data) {
 
 TEST(HistoricalAlmFile, TheShippedFileSavesBackUnchanged) {
     const std::string bytes = test::read_bytes(shipped_keydata / "histalm.dat");
-    rt::TextReader in = reader_of(bytes);
+    KeyFileReader in = reader_of(bytes);
     const HistAlmData data = read_histalm(in);
     EXPECT_FLOAT_EQ(static_cast<Single>(data.fractions[0][0]), -0.031f);
     EXPECT_EQ(data.basis_points[15], -210);
@@ -156,7 +187,7 @@ TEST(HistoricalAlmFile, TheShippedFileSavesBackUnchanged) {
 TEST(HistoricalAlmFile, APercentLoadsAsItsFractionAndSavesAsItWasRead) {
     std::string bytes = " 5.2 ";
     for (int i = 1; i < 112; ++i) bytes += " 0 ";
-    rt::TextReader in = reader_of(bytes);
+    KeyFileReader in = reader_of(bytes);
     const HistAlmData data = read_histalm(in);
     EXPECT_FLOAT_EQ(static_cast<Single>(data.fractions[0][0]), 0.052f);
     // " 5.2 " padded to column 15, then the blank.
@@ -190,7 +221,7 @@ TEST(HistoricalAlmFile, FiguresOfUpToSixSignificantDigitsLoadAndSaveByteIdentica
         }
         for (size_t q = 0; q < 16; ++q) data.basis_points[q] = static_cast<double>(start % 20000) - 9999 + q * 37.0;
         const std::string bytes = histalm_bytes(data);
-        rt::TextReader in = reader_of(bytes);
+        KeyFileReader in = reader_of(bytes);
         const HistAlmData again = read_histalm(in);
         EXPECT_BYTES_EQ(bytes, histalm_bytes(again));
         // The file holds the figure exactly as the runtime prints it.
@@ -224,7 +255,7 @@ TEST(HistoricalAlmFile, TheLayoutPadsEveryValueToItsPrintZoneThenABlank) {
 TEST(HistoricalAlmFile, AShortFileSaysSo) {
     std::string bytes;
     for (int i = 0; i < 111; ++i) bytes += " 1 ";
-    rt::TextReader in = reader_of(bytes);
+    KeyFileReader in = reader_of(bytes);
     try {
         read_histalm(in);
         FAIL() << "111 values were read as a whole file";
@@ -240,7 +271,7 @@ TEST(HistoricalAlmPrintSwitch, OneIsYesAnythingElseNo) {
     };
     for (const Case& c : {Case{"1\r\n", true}, Case{" 1 \r\n", true}, Case{"0\r\n", false}, Case{"2\r\n", false},
                           Case{"-1\r\n", false}, Case{" 0 \r\n", false}}) {
-        rt::TextReader in = reader_of(c.bytes);
+        KeyFileReader in = reader_of(c.bytes);
         EXPECT_EQ(read_histprt(in), c.yes) << c.bytes;
     }
     EXPECT_EQ(written([](rt::TextWriter& w) { write_histprt(w, false); }), "0\r\n");

@@ -1,0 +1,139 @@
+// A save of two key-data files killed at each file it puts in place or
+// removes, then a start of the program: no temporary is left in keydata,
+// the two files are both old or both new, and a finished save is told once.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "common/data_files.h"
+#include "common/window_registry.h"
+#include "keygui/core/program_state.h"
+#include "keygui/core/screen_module.h"
+#include "keygui/shell/growth_goals.h"
+#include "keygui/shell/main_window.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/forms/forms.h"
+#include "platform/pdf/pdf_driver.h"
+#include "platform/runtime/textfile.h"
+#include "platform/settings/settings.h"
+#include "tests/support/test_support.h"
+
+namespace tessaly::key {
+namespace killed_saves {
+
+namespace fs = std::filesystem;
+
+const char* const old_rates = " 5 \r\n 4.5 \r\n";
+const char* const old_notes = "old note\r\n\r\n";
+
+class KilledKeySave : public ::testing::Test {
+protected:
+    void SetUp() override {
+        forms::app().reset();
+        pdf::reset_driver();
+        common::program_folder = folder.path().string();
+        common::data_location = key_data_location;
+        settings::set_store(&store);
+        fs::create_directory(folder.path() / "keydata");
+        folder.write("ident.dat", "Lakeside CU\r\n2\r\n3\r\n4\r\nPat Doe\r\n6\r\n555-0100\r\n");
+        install_key_screen_module(key_growth_module());
+    }
+    void TearDown() override {
+        rt::end_at_nth_replace_for_tests(0, {});
+        destroy_key_growth();
+        forms::app().reset();
+        pdf::reset_driver();
+        settings::set_store(nullptr);
+    }
+    void lay_old() {
+        for (const auto& e : fs::directory_iterator(folder.path() / "keydata")) fs::remove(e.path());
+        folder.write("keydata/version.dat", "1027\r\n");
+        folder.write("keydata/keygrwth.dat", old_rates);
+        folder.write("keydata/notes.dat", old_notes);
+    }
+    // Part 6 saved in a child, ended at the nth rename or remove as a kill
+    // would end it; false when the save went through first.
+    bool killed_at(int n) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            dialogs::ScriptedUser quiet;
+            quiet.on_unexpected([](const std::string&) { ::_exit(30); });
+            quiet.install();
+            if (!common::show_window("Key_growth")) ::_exit(31);
+            forms::Form& f = key_growth_form();
+            if (!f.get<forms::EditDouble>("G_rate", 0).user_enter("7.25")) ::_exit(32);
+            f.get<forms::TextBox>("Text1").user_replace("new note");
+            rt::end_at_nth_replace_for_tests(n, [] { ::_exit(10); });
+            f.get<forms::CommandButton>("Command3").user_click();
+            ::_exit(20);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 10 || WEXITSTATUS(status) == 20))
+            << "child ended with " << WEXITSTATUS(status);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 10;
+    }
+    // "old", "new" or "mixed".
+    std::string unit_found() const {
+        const std::string rates = folder.read("keydata/keygrwth.dat"), notes = folder.read("keydata/notes.dat");
+        const bool rates_old = rates == old_rates, notes_old = notes == old_notes;
+        const bool rates_new = rates.find("7.25") != std::string::npos, notes_new = notes.rfind("new note", 0) == 0;
+        if (rates_old && notes_old) return "old";
+        if (rates_new && notes_new) return "new";
+        return "mixed";
+    }
+    // The program's start, as main() makes it.
+    void start() {
+        forms::Form main("mainkr", forms::FormKind::MdiMain);
+        prepare_key_main_window(main);
+        main.show();
+        main.unload();
+    }
+
+    test::TempDir folder;
+    test::TempDir settings_folder;
+    settings::IniStore store{settings_folder.path()};
+};
+
+TEST_F(KilledKeySave, AKillAtEveryRenameThenAStartLeavesNoTemporaryAndTheUnitWhole) {
+    int tried = 0, all_old = 0, all_new = 0, told = 0;
+    for (int n = 1; n < 40; ++n) {
+        SCOPED_TRACE("killed at " + std::to_string(n));
+        lay_old();
+        if (!killed_at(n)) break;
+        ++tried;
+        dialogs::ScriptedUser starting;
+        starting.on_unexpected([](const std::string&) {});  // each box takes its default, OK
+        starting.install();
+        start();
+        const std::string found = unit_found();
+        EXPECT_NE(found, "mixed");
+        (found == "old" ? all_old : all_new)++;
+        int settled_boxes = 0;
+        for (const std::string& text : starting.texts()) {
+            if (text.find("was interrupted") == std::string::npos) continue;
+            ++settled_boxes;
+            EXPECT_NE(text.find("keydata"), std::string::npos) << text;
+            if (text.find("completed") != std::string::npos) {
+                EXPECT_EQ(found, "new") << text;
+            }
+        }
+        EXPECT_LE(settled_boxes, 1) << "told once";
+        told += settled_boxes;
+        for (const auto& e : fs::directory_iterator(folder.path() / "keydata"))
+            EXPECT_FALSE(e.path().filename().string().starts_with(".~tsy.")) << e.path().filename();
+    }
+    std::printf("Part 6 save kills: %d tried, %d all old, %d all new, %d told\n", tried, all_old, all_new, told);
+    EXPECT_GT(tried, 0);
+    EXPECT_GT(told, 0) << "no start finished an interrupted save";
+    EXPECT_GT(all_new, 0) << "no kill was finished by the start";
+}
+
+}  // namespace killed_saves
+}  // namespace tessaly::key
