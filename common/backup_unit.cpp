@@ -81,9 +81,9 @@ public:
         // A name with a line end could not be read back; such a folder is
         // copied all the same, unlisted.
         if (folder_.find_first_of("\r\n") != std::string::npos) return;
+        listed_ = true;  // a failed append may still have made the file: tidied all the same
         try {
             rt::append_to_file(list_path(), std::to_string(::getpid()) + "\t" + folder_ + "\n");
-            listed_ = true;
         } catch (const rt::RuntimeError&) {
             // A program folder that takes no note: the copy is still one unit.
         }

@@ -295,12 +295,15 @@ TEST_F(BackupUnit, AFullDiskAtAnyWrite_KeepsTheOldBackupWholeAndSaysTheDiskIsFul
     for (int n = 1; n <= writes; ++n) {
         SCOPED_TRACE("disk full at write " + std::to_string(n));
         lay_older_backup();
-        user.clear_log();
-        user.answer_when("Using existing directory", dialogs::Answer::OK);
-        user.answer_when(" is full.", dialogs::Answer::OK);
+        dialogs::ScriptedUser at_level;
+        at_level.on_unexpected([](const std::string& what) { ADD_FAILURE() << what; });
+        at_level.answer_when("Using existing directory", dialogs::Answer::OK);
+        at_level.answer_when(" is full.", dialogs::Answer::OK);
+        at_level.install();
         rt::fail_nth_write_for_tests(n);
         FolderPicker& s = back_up(1, full("saved"));
         rt::fail_nth_write_for_tests(0);
+        user.install();
         ++levels;
         const std::string found = backup_found();
         (found == "old" ? all_old : found == "new" ? all_new : mixed)++;
@@ -311,8 +314,8 @@ TEST_F(BackupUnit, AFullDiskAtAnyWrite_KeepsTheOldBackupWholeAndSaysTheDiskIsFul
             EXPECT_FALSE(s.form().loaded());
             continue;
         }
-        ASSERT_EQ(user.boxes().size(), 2u);
-        const dialogs::Box& box = user.boxes()[1].box;
+        ASSERT_EQ(at_level.boxes().size(), 2u);
+        const dialogs::Box& box = at_level.boxes()[1].box;
         EXPECT_EQ(box.text, "The disk of " + full("saved") + " is full. No file was copied: " + full("saved") +
                                 " is as it was before.");
         // The files in set order, one a line, out of the box's own text.
