@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -402,6 +403,60 @@ TEST_F(ScenarioRestore, ACopyFailingAtAnyFileOfTheSetChangesNothingAndNamesIt) {
         EXPECT_TRUE(s.form().loaded());
         s.close();
     }
+}
+
+// ---- What a backup must be before anything is replaced ---------------------------------------
+
+TEST_F(ScenarioRestore, ABackupFileThatWouldNotReadOrIsNoPlainFileOfItsSize_IsRefusedNamingItAndNothingIsReplaced) {
+    const std::string sample = read_bytes(fixture("../../defaults/program/ALM01/frbonds.dat"));
+    // The head says 7 bonds; the file is cut after the second.
+    std::string cut;
+    for (size_t at = 0, line = 0; line < 4; ++line) {
+        const size_t end = sample.find('\n', at) + 1;
+        cut += sample.substr(at, end - at);
+        at = end;
+    }
+    folder.write("outside.txt", "not the backup's\r\n");
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> damage;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"cut short", [&](const fs::path& b) { test::write_bytes(b / "frbonds.dat", cut); },
+         "The backup's file frbonds.dat does not read as its layout says (Input past end of file)."},
+        {"a link to outside",
+         [&](const fs::path& b) { fs::create_symlink(folder / "outside.txt", b / "strnotes.dat"); },
+         "The backup's file strnotes.dat is a symbolic link; a restore takes only the files the backup holds itself."},
+        {"a dangling link",
+         [&](const fs::path& b) { fs::create_symlink(folder / "gone.txt", b / "strnotes.dat"); },
+         "The backup's file strnotes.dat is a symbolic link; a restore takes only the files the backup holds itself."},
+        {"oversized",
+         [&](const fs::path& b) { fs::resize_file(b / "frbonds.dat", 32 * 1024 * 1024 + 1); },
+         "The backup's file frbonds.dat holds 33554433 bytes, more than a file frbonds.dat can ever hold (33554432)."},
+    };
+    const auto before = contents(folder / "ALM01");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder / "backups" / "b1027");
+        const fs::path b = backup("b1027", "restore/backup_1027");
+        c.damage(b);
+        user.answer_when("The backup's file", dialogs::Answer::OK);
+        FolderPicker& s = restore({"backups", "b1027"}, 1);
+        EXPECT_EQ(shown(), std::vector<std::string>{c.message + "\nNothing was restored: the files of scenario "
+                                                                 "'Scenario 1' are as they were."});
+        EXPECT_EQ(contents(folder / "ALM01"), before);
+        EXPECT_TRUE(s.form().loaded());
+        s.close();
+    }
+    // The whole sample file reads, and is restored.
+    fs::remove_all(folder / "backups" / "b1027");
+    const fs::path b = backup("b1027", "restore/backup_1027");
+    test::write_bytes(b / "frbonds.dat", sample);
+    FolderPicker& s = restore({"backups", "b1027"}, 1);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_FALSE(s.form().loaded());
+    EXPECT_BYTES_EQ(sample, scenario_bytes("frbonds.dat"));
 }
 
 // ---- Open screens ------------------------------------------------------------------------------
