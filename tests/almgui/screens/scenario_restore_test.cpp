@@ -1232,7 +1232,12 @@ TEST_F(OlderRestore, AVersion6BackupNotOfItsLayoutsIsRefusedNamingTheFile) {
         {"frate.dat one value short a line", "frate.dat", repeated("1 2.5 3 4 5 6.5 8 9 7 0 11 12 13", 24)},
         {"no vrbonds.dat", "vrbonds.dat", ""},
         {"no value.dat", "value.dat", ""},
-        {"a callable bond of call type 7", "frbonds.dat", read_bytes(fixture("restore/v6/frbonds.dat"))},
+        {"a letter in a bond's par value", "frbonds.dat",
+         [] {
+             std::string bonds = read_bytes(fixture("restore/v6/frbonds.dat"));
+             bonds.replace(bonds.find("13 250 9 30"), 11, "13 2X0 9 30");
+             return bonds;
+         }()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1252,6 +1257,45 @@ TEST_F(OlderRestore, AVersion6BackupNotOfItsLayoutsIsRefusedNamingTheFile) {
     }
 }
 
+
+TEST_F(OlderRestore, Version6HoldingsRecordTheChainCannotTake_IsRefusedNamingThePartAndTheBondsID) {
+    const fs::path b = backup_v6();
+    std::string bonds = read_bytes(b / "frbonds.dat");
+    bonds.replace(bonds.find("13 250 9 30"), 11, "13 2X0 9 30");
+    test::write_bytes(b / "frbonds.dat", bonds);
+    user.answer_when("frbonds.dat", dialogs::Answer::OK);
+    restore_v6(1);
+    EXPECT_EQ(shown(), std::vector<std::string>{"frbonds.dat of the backup does not hold the values of its version 6 "
+                                                "layout (Part 1A, record 3, ID FRB-0000003).\nNothing was restored."});
+}
+
+TEST_F(OlderRestore, Version6CallableBondOfCallType7WithoutStepTable_RestoresAndWaitsForItsStepTable) {
+    const fs::path b = backup_v6();
+    // The bond as version 6 wrote it: callable, call type 7, no step table.
+    test::write_bytes(b / "frbonds.dat", read_bytes(fixture("restore/v6/frbonds.dat")));
+    // Into another scenario: the file of 910, the record as the conversion
+    // writes it and an empty step table after it.
+    restore_v6(2);
+    EXPECT_TRUE(shown().empty());
+    const std::vector<std::string> restored = lines_out(scenario_bytes("frbonds.dat", 2));
+    const std::vector<std::string> converted = lines_out(ver62::Restore_Pt_1a(read_bytes(b / "frbonds.dat")));
+    ASSERT_EQ(restored.size(), converted.size() + 1);
+    const auto seventh = std::find_if(converted.begin(), converted.end(),
+                                      [](const std::string& l) { return l.starts_with("FRB-0000003"); });
+    ASSERT_NE(seventh, converted.end());
+    const size_t at = static_cast<size_t>(seventh - converted.begin());
+    EXPECT_EQ(restored[at], converted[at]);
+    EXPECT_EQ(restored[at + 1], " 0 ");
+    EXPECT_EQ(restored[at + 2], converted[at + 1]);
+    // Into the current one: taken on to 1027, every bond on its screen.
+    user.answer_when("Data has been restored from Ver 9.2", dialogs::Answer::OK);
+    FolderPicker& s = restore_v6(1);
+    EXPECT_FALSE(s.form().loaded());
+    EXPECT_EQ(shown().size(), 1u);
+    EXPECT_EQ(read_data_version(full("ALM01")), current_data_version);
+    const std::vector<std::string> ids = identifiers_shown();
+    EXPECT_NE(std::find(ids.begin(), ids.end(), "FRB-0000003 "), ids.end());
+}
 
 // As for Restore Scenario: the current scenario's own folder is no backup,
 // and a data-entry screen of it left open stops a restore into it.
