@@ -2,7 +2,9 @@
 
 #include <limits>
 
+#include "common/backup_unit.h"
 #include "common/csv_text.h"
+#include "common/shipped_entries.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/runtime/encoding.h"
 #include "platform/runtime/errors.h"
@@ -40,11 +42,20 @@ bool location_is(std::string_view value) { return rt::equal_nocase(data_location
 // subfolder_refusal's answer; `path` gets the folder's full path once the name
 // is plain, so the program folder is looked through once.
 // The program folder's own folders and files: a scenario named after one
-// would be opened, run and deleted over the program's reports, downloads or
-// settings.
-constexpr const char* program_own_entries[] = {
-    "reports", "download", "webdown", "VELBRIS", key_data_folder_name, "ident.dat", "scenario.ctl", "scenario.ctl.bad",
+// would be opened, run and deleted over the program's reports, downloads,
+// chart workbooks or settings. Those the program ships come from its
+// defaults (shipped_entries.h); these it makes itself as it runs.
+constexpr const char* program_made_entries[] = {
+    "webdown", "almgraphs", "VELBRIS", key_data_folder_name, "scenario.ctl.bad", copies_under_way_name,
 };
+
+bool is_program_own_entry(const std::string& name) {
+    for (const char* own : shipped_program_entries)
+        if (rt::equal_nocase(name, own)) return true;
+    for (const char* own : program_made_entries)
+        if (rt::equal_nocase(name, own)) return true;
+    return false;
+}
 
 std::string refusal_of(const std::string& name, std::string& path) {
     // The name comes from scenario.ctl: a damaged one may be megabytes long.
@@ -58,9 +69,8 @@ std::string refusal_of(const std::string& name, std::string& path) {
     }
     if (!rt::is_plain_folder_name(name))
         return "The folder name '" + quoted + "' does not name a folder of the program folder.";
-    for (const char* own : program_own_entries)
-        if (rt::equal_nocase(name, own))
-            return "The folder name '" + quoted + "' names one of the program folder's own entries, not a scenario folder.";
+    if (is_program_own_entry(name))
+        return "The folder name '" + quoted + "' names one of the program folder's own entries, not a scenario folder.";
     path = rt::resolve(program_folder, name);
     if (rt::is_symbolic_link(path))
         return "The folder " + quoted + " is a symbolic link, not a folder of the program folder.";
@@ -244,6 +254,11 @@ Long key_two_digit_year(Long year) {
 }
 
 std::string format_pair_00(Integer first, Integer second) {
+    // Two numbers of two digits, as every term and month-and-year of a
+    // loaded grid row has them, are written here; the rest as "00" formats.
+    if (first >= 0 && first <= 99 && second >= 0 && second <= 99)
+        return {static_cast<char>('0' + first / 10), static_cast<char>('0' + first % 10), '-',
+                static_cast<char>('0' + second / 10), static_cast<char>('0' + second % 10)};
     return rt::format(first, "00") + "-" + rt::format(second, "00");
 }
 

@@ -295,42 +295,6 @@ std::optional<BackupFolder> make_backup_folder(const std::string& typed, const B
 
 // ---- Copying -----------------------------------------------------------------
 
-std::string missed_files_message(const std::vector<std::string>& names) {
-    std::string text = "The copy is incomplete. These files could not be copied:";
-    for (const std::string& n : names) text += "\n" + n;
-    return text;
-}
-
-namespace {
-
-// The name of a path's last step.
-std::string last_step(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
-
-std::vector<std::string> copy_files_into(const std::string& target, const std::vector<std::string>& files) {
-    std::vector<std::string> missed;
-    for (const std::string& file : files) {
-        try {
-            rt::copy_file(file, rt::join(target, last_step(file)));
-        } catch (const rt::RuntimeError&) {
-            missed.push_back(last_step(file));
-        }
-    }
-    return missed;
-}
-
-void finish_copy(FolderPicker& screen, const std::vector<std::string>& missed) {
-    if (!missed.empty()) {
-        screen.tell(missed_files_message(missed));
-        return;
-    }
-    screen.close();
-}
-
 HourglassPointer::HourglassPointer() { forms::screen().set_mouse_pointer(forms::MousePointer::Hourglass); }
 HourglassPointer::~HourglassPointer() { forms::screen().set_mouse_pointer(forms::MousePointer::Default); }
 

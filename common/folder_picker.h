@@ -130,13 +130,7 @@ std::optional<BackupFolder> make_backup_folder(const std::string& typed, const B
                                                const std::string& message_title);
 
 // ---- Copying -----------------------------------------------------------------
-// Copies each file into `target` under its name as found; the names that
-// could not be copied.
-std::vector<std::string> copy_files_into(const std::string& target, const std::vector<std::string>& files);
-// Our own message where a copy missed files.
-std::string missed_files_message(const std::vector<std::string>& names);
-// Ends a copy: closes the screen, or names what was missed and stays.
-void finish_copy(FolderPicker& screen, const std::vector<std::string>& missed);
+// (One unit for each copy: backup_unit.h.)
 
 // The pointer back to normal however an action ends.
 class HourglassPointer {

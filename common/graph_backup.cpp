@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/backup_unit.h"
 #include "common/data_files.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
@@ -95,12 +96,12 @@ void backup_graphs(FolderPicker& screen, const std::string& graphs_folder) {
                                    "Using existing directory " + typed + " to backup graphs.", false},
                            screen.message_title());
     if (!folder) return;
-    std::vector<std::string> missed;
+    UnitCopy copy;
     {
         HourglassPointer hourglass;
-        missed = copy_files_into(folder->path, workbooks_in(*source));
+        copy = copy_files_as_unit(folder->path, workbooks_in(*source));
     }
-    finish_copy(screen, missed);
+    finish_unit_copy(screen, folder->path, copy);
 }
 
 void restore_graphs(FolderPicker& screen, const std::string& graphs_folder) {
@@ -122,12 +123,12 @@ void restore_graphs(FolderPicker& screen, const std::string& graphs_folder) {
     }
     const std::optional<std::string> target = checked_graphs_folder(screen, graphs_folder);
     if (!target) return;
-    std::vector<std::string> missed;
+    UnitCopy copy;
     {
         HourglassPointer hourglass;
-        if (entry_error == 0) missed = copy_files_into(*target, workbooks_in(path));
+        if (entry_error == 0) copy = copy_files_as_unit(*target, workbooks_in(path));
     }
-    finish_copy(screen, missed);
+    finish_unit_copy(screen, *target, copy);
 }
 
 }  // namespace tessaly::common

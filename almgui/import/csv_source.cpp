@@ -25,10 +25,18 @@ bool CsvFileLines::fill() {
         return false;
     }
     const std::string_view got(piece, n);
+    if (sink_) sink_(got);
     const std::size_t z = got.find('\x1A');
     buffer_.append(got.substr(0, z));
     if (z != std::string_view::npos) ended_ = true;
     return true;
+}
+
+void CsvFileLines::read_rest() {
+    char piece[65536];
+    for (std::size_t n; (n = file_.read(piece, sizeof piece)) > 0;)
+        if (sink_) sink_(std::string_view(piece, n));
+    ended_ = true;
 }
 
 bool CsvFileLines::next(std::string& line) {

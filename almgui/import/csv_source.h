@@ -3,7 +3,9 @@
 // parsers: a file of 100,000 holdings is read a piece at a time and never
 // held whole, as lines or as bytes.
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/runtime/textfile.h"
@@ -38,6 +40,13 @@ public:
     explicit CsvFileLines(const std::string& path);
     bool next(std::string& line) override;
 
+    // Every byte read from the file from now on, as it is on disk (a
+    // byte-order mark and whatever follows a Ctrl-Z included), also goes to
+    // `sink`: a copy of exactly the bytes the lines came from.
+    void copy_to(std::function<void(std::string_view)> sink) { sink_ = std::move(sink); }
+    // Reads what is left of the file to its end, for the copy alone.
+    void read_rest();
+
 private:
     // Reads the next piece after what is left unread; false at the end.
     bool fill();
@@ -47,6 +56,7 @@ private:
     std::size_t pos_ = 0;
     bool started_ = false;  // the byte-order mark has been looked for
     bool ended_ = false;    // nothing more to read: end of file or Ctrl-Z
+    std::function<void(std::string_view)> sink_;
 };
 
 // The first `count` lines of a file (fewer when it has fewer).

@@ -1,6 +1,8 @@
 #include "almgui/import/import_run.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 #include <stdexcept>
 
 #include "almgui/import/csv_source.h"
@@ -28,7 +30,8 @@ void show(const std::string& text, dialogs::Icon icon = dialogs::Icon::None) {
 
 void show_open_problem(const std::string& path, const rt::RuntimeError& e) {
     std::string text = "There was a problem opening the CSV file " + path + ". ";
-    if (e.number() == rt::err::permission_denied) text += "The file may already open in another application.";
+    if (e.number() == rt::err::permission_denied || e.number() == rt::err::file_already_open)
+        text += "The file may already open in another application.";
     show(text);
 }
 
@@ -64,11 +67,21 @@ bool check_header(const ImportFormat& format, const std::string& path) {
 // import status file, then the update-status files that offer the rows to
 // the screens, last, so that no screen is offered rows that are not all
 // there. The records go into the staging files as the parse reads them.
+//
+// The copy of the chosen file goes first in the unit: it is written from
+// the very bytes the parse reads, so a failure anywhere keeps the earlier
+// copy with the rest of the earlier import. Nothing reads it after the
+// parse, and the files made from it are synced, so it is put in place with
+// them but without a sync of its own.
 class ImportUnit {
 public:
-    explicit ImportUnit(const ImportKindInfo& kind) : kind_(kind), staged_(kind.parts.size(), 0) {
+    ImportUnit(const ImportKindInfo& kind, const std::string& copy)
+        : kind_(kind), staged_(kind.parts.size(), 0) {
+        copy_ = &unit_.add(rt::TextWriter(copy, rt::OpenMode::Output, rt::Durability::Staged));
         for (const char* name : kind.staging_files) staging_.push_back(&unit_.add(common::open_data_file_out(name)));
     }
+
+    rt::TextWriter& copy() { return *copy_; }
 
     void stage(size_t part, const std::string& record) {
         rt::TextWriter& out = *staging_.at(part);
@@ -92,6 +105,7 @@ public:
 private:
     const ImportKindInfo& kind_;
     rt::SaveUnit unit_;
+    rt::TextWriter* copy_ = nullptr;
     std::vector<rt::TextWriter*> staging_;
     std::vector<size_t> staged_;
 };
@@ -159,13 +173,13 @@ void run_import(const ImportFormat& format) {
     if (!rt::exists_file(chosen)) return;
     if (!check_header(format, chosen)) return;
 
-    // The copy comes first, on its own: the parse reads it, never the chosen
-    // file. Nothing reads it after the parse, and the files made from it are
-    // synced with their unit, so it is put in place without a sync of its own.
-    std::string copy;
+    // The chosen file is read once: the parse takes its lines, and the copy
+    // in the scenario folder its bytes.
+    std::optional<CsvFileLines> lines;
+    std::optional<ImportUnit> unit;
     try {
-        copy = rt::resolve(common::scenario_path(), kind.copy_name);
-        rt::copy_file(chosen, copy, rt::Durability::Staged);
+        lines.emplace(chosen);
+        unit.emplace(kind, rt::resolve(common::scenario_path(), kind.copy_name));
     } catch (const rt::RuntimeError& e) {
         show_copy_problem(chosen, e);
         return;
@@ -174,17 +188,26 @@ void run_import(const ImportFormat& format) {
     ParseOutcome outcome;
     std::vector<ImportPart> flagged;
     try {
-        ImportUnit unit(kind);
-        CsvFileLines lines(copy);
-        outcome = format.parser(lines, [&unit](size_t part, const std::string& record) { unit.stage(part, record); });
+        rt::TextWriter& copy = unit->copy();
+        lines->copy_to([&copy](std::string_view piece) { copy.write_bytes(piece); });
+        outcome = format.parser(*lines, [&unit](size_t part, const std::string& record) { unit->stage(part, record); });
         if (outcome.records.size() != kind.parts.size())
             throw std::logic_error("a parser gave the wrong number of Parts");
         if (!outcome.failed()) {
-            unit.commit();
+            lines->read_rest();
+            unit->commit();
             for (size_t i = 0; i < kind.parts.size(); ++i)
-                if (unit.staged(i)) flagged.push_back(kind.parts[i]);
+                if (unit->staged(i)) flagged.push_back(kind.parts[i]);
         }
     } catch (const rt::RuntimeError& e) {
+        // The error names the file it arose in: the copy, or its temporary.
+        std::string where = e.detail(), name = kind.copy_name;
+        for (std::string* t : {&where, &name})
+            for (char& c : *t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (where.find(name) != std::string::npos) {
+            show_copy_problem(chosen, e);
+            return;
+        }
         show(std::string("The imported data could not be saved in the scenario folder: ") + e.what() + "\n" +
                  kNothingImported,
              dialogs::Icon::Exclamation);

@@ -5,6 +5,7 @@
 #include "almgui/shell/folder_picker.h"
 #include "almgui/core/program_state.h"
 #include "almgui/shell/analysis_run.h"
+#include "common/backup_unit.h"
 #include "common/data_files.h"
 #include "common/graph_backup.h"
 #include "platform/dialogs/dialogs.h"
@@ -57,7 +58,7 @@ void backup_scenario(FolderPicker& screen) {
             return;
         }
     }
-    std::vector<std::string> missed;
+    common::UnitCopy copy;
     {
         HourglassPointer hourglass;
         std::vector<std::string> files;
@@ -65,9 +66,9 @@ void backup_scenario(FolderPicker& screen) {
             const std::string found = rt::resolve(*source, wanted);
             if (rt::exists_file(found)) files.push_back(found);
         }
-        missed = common::copy_files_into(folder->path, files);
+        copy = common::copy_files_as_unit(folder->path, files);
     }
-    common::finish_copy(screen, missed);
+    common::finish_unit_copy(screen, folder->path, copy);
 }
 
 void backup_graphs(FolderPicker& screen) { common::backup_graphs(screen, kGraphsFolder); }

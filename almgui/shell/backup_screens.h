@@ -25,7 +25,6 @@ ScreenModule backup_graphs_module();
 ScreenModule restore_graphs_module();
 
 // Messages of our own where a copy or a check stops the action.
-using common::missed_files_message;
 extern const char* const no_backup_made_message;
 
 // The floppy drive "a:" of the running program (common/folder_picker.h).

@@ -57,7 +57,12 @@ public:
         skip_separators();
         if (at_ != bytes_.size()) refuse();
     }
-    void record(size_t n) { record_ = n; }
+    void record(size_t n, std::string id = {}) {
+        record_ = n;
+        id_ = std::move(id);
+    }
+    // The Part a holdings file holds, named with a record's ID in a refusal.
+    void part(std::string name) { part_ = std::move(name); }
 
 private:
     static bool is_separator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n'; }
@@ -91,7 +96,15 @@ private:
         }
     }
     [[noreturn]] void refuse() const {
-        std::string where = record_ ? " (record " + std::to_string(record_) + ")" : std::string();
+        std::string where;
+        if (record_ && !part_.empty()) {
+            std::string id = id_;
+            while (!id.empty() && id.back() == ' ') id.pop_back();
+            while (!id.empty() && id.front() == ' ') id.erase(0, 1);
+            where = " (" + part_ + ", record " + std::to_string(record_) + ", ID " + rt::quote_for_message(id) + ")";
+        } else if (record_) {
+            where = " (record " + std::to_string(record_) + ")";
+        }
         throw RestoreConversionError(file_, std::string(file_) + " of the backup does not hold the values of its " +
                                                 layout_ + " layout" + where + ".");
     }
@@ -101,6 +114,8 @@ private:
     const char* layout_;
     size_t at_ = 0;
     size_t record_ = 0;
+    std::string id_;
+    std::string part_;
 };
 
 std::vector<std::string> whole_lines(std::string_view bytes, const char* file, size_t needed, const char* layout) {
@@ -118,11 +133,20 @@ std::string field(T value) {
     return rt::print_form(value) + " ";
 }
 
+std::string holdings_part_of(std::string_view file) {
+    if (file == "frbonds.dat") return "Part 1A";
+    if (file == "frmbs.dat") return "Part 1B";
+    if (file == "vrbonds.dat") return "Part 1C";
+    if (file == "vrmbs.dat") return "Part 1D";
+    return {};
+}
+
 // A version 6 holdings file: the validity and the count, then each record
 // from its two texts on, written by `fields` (which reads the rest of it).
 template <class F>
 std::string v6_holdings(std::string_view bytes, const char* file, F fields) {
     OldValues in(bytes, file, "version 6");
+    in.part(holdings_part_of(file));
     std::string out = rt::print_form(in.integer()) + "\r\n";
     const rt::Integer count = in.integer();
     if (count < 0)
@@ -132,7 +156,9 @@ std::string v6_holdings(std::string_view bytes, const char* file, F fields) {
     in.next_line();
     for (rt::Integer r = 1; r <= count; ++r) {
         in.record(static_cast<size_t>(r));
-        out += in.chars(12) + " ";
+        const std::string id = in.chars(12);
+        in.record(static_cast<size_t>(r), id);
+        out += id + " ";
         in.chars(1);
         out += in.chars(25) + " ";
         out += fields(in);
@@ -151,8 +177,10 @@ namespace ver62 {
 using older_layouts::field;
 using older_layouts::OldValues;
 
-std::string Restore_Pt_1a(std::string_view frbonds_dat) {
-    return older_layouts::v6_holdings(frbonds_dat, "frbonds.dat", [](OldValues& in) {
+namespace {
+
+std::string v6_frbonds(std::string_view frbonds_dat, bool later_step_tables) {
+    return older_layouts::v6_holdings(frbonds_dat, "frbonds.dat", [later_step_tables](OldValues& in) {
         std::string out = field(in.integer());  // line number
         out += field(in.single());              // par value
         for (int i = 0; i < 3; ++i) out += field(in.integer());
@@ -176,9 +204,19 @@ std::string Restore_Pt_1a(std::string_view frbonds_dat) {
                 out += field(in.single());
                 out += field(in.single());
             }
+        } else if (later_step_tables && callable == 1 && call_type > 5) {
+            out += "\r\n" + rt::print_form(rt::Integer{0});
         }
         return out;
     });
+}
+
+}  // namespace
+
+std::string Restore_Pt_1a(std::string_view frbonds_dat) { return v6_frbonds(frbonds_dat, false); }
+
+std::string Restore_Pt_1a_with_later_step_tables(std::string_view frbonds_dat) {
+    return v6_frbonds(frbonds_dat, true);
 }
 
 std::string Restore_Pt_1b(std::string_view frmbs_dat) {

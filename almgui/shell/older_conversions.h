@@ -22,6 +22,12 @@ namespace ver62 {
 // Part 1A, frbonds.dat: type of call 6 written as 10; the step table of a
 // callable bond of that type follows its record.
 std::string Restore_Pt_1a(std::string_view frbonds_dat);
+// The same for the data of today, which the restore takes on to: there every
+// callable bond with a type of call above 5 has a step table. Version 6 wrote
+// one only for type 6, so a callable bond of another such type (7 and up) is
+// given an empty one, which its Part 1A row then asks the user to define;
+// the record itself is as Restore_Pt_1a writes it.
+std::string Restore_Pt_1a_with_later_step_tables(std::string_view frbonds_dat);
 // Parts 1B and 1C: every value as read, in the spacing of version 7.
 std::string Restore_Pt_1b(std::string_view frmbs_dat);
 std::string Restore_Pt_1c(std::string_view vrbonds_dat);

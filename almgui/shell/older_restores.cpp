@@ -285,12 +285,35 @@ void require_older_sources(const std::string& source, const std::vector<std::str
 // cannot take (a version 6 callable bond with a call type of no later
 // meaning, which has no step table) would stop the reopen with the restore
 // already in place: the restore is refused instead, naming the file.
+// ", near ID ..." for the last record line (an ID and an issuer before the
+// values) that starts before `position`, "" when none does.
+std::string held_record(const std::string& bytes, std::int64_t position) {
+    std::string id;
+    size_t at = 0;
+    while (at < bytes.size() && static_cast<std::int64_t>(at) < position) {
+        size_t end = bytes.find('\n', at);
+        if (end == std::string::npos) end = bytes.size();
+        const std::string_view line(bytes.data() + at, end - at);
+        if (line.size() > 38 && line[12] == ' ' && line[38] == ' ' && line.find_first_not_of(' ') < 12)
+            id = std::string(line.substr(0, 12));
+        at = end + 1;
+    }
+    while (!id.empty() && id.back() == ' ') id.pop_back();
+    while (!id.empty() && id.front() == ' ') id.erase(0, 1);
+    return id.empty() ? std::string() : ", near ID " + rt::quote_for_message(id);
+}
+
 void require_910_holdings(const OlderStage& stage) {
-    constexpr std::pair<const char*, const char*> readers[] = {{"frbonds.dat", "upgrade_frbonds_920"},
-                                                               {"frmbs.dat", "upgrade_frmbs_920"},
-                                                               {"vrbonds.dat", "upgrade_vrbonds_920"},
-                                                               {"vrmbs.dat", "upgrade_vrmbs_920"}};
-    for (const auto& [file, reader] : readers) {
+    struct Reader {
+        const char* file;
+        const char* reader;
+        const char* part;
+    };
+    constexpr Reader readers[] = {{"frbonds.dat", "upgrade_frbonds_920", "Part 1A"},
+                                  {"frmbs.dat", "upgrade_frmbs_920", "Part 1B"},
+                                  {"vrbonds.dat", "upgrade_vrbonds_920", "Part 1C"},
+                                  {"vrmbs.dat", "upgrade_vrmbs_920", "Part 1D"}};
+    for (const auto& [file, reader, part] : readers) {
         const std::optional<std::string> bytes = stage.get(file);
         const common::Conversion read = holdings_conversion(reader);
         if (!bytes || !read) continue;
@@ -299,11 +322,13 @@ void require_910_holdings(const OlderStage& stage) {
         try {
             read(in, out);
         } catch (const rt::RuntimeError& e) {
-            throw RestoreConversionError(file, std::string(file) + " of the backup holds a record that data of today " +
-                                                   "cannot take (" + e.description() + ").");
+            throw RestoreConversionError(file, std::string(file) + " of the backup holds a record of " + part +
+                                                   " that data of today cannot take (" + e.description() +
+                                                   held_record(*bytes, in.position()) + ").");
         } catch (const common::UpgradeError& e) {
-            throw RestoreConversionError(file, std::string(file) + " of the backup holds a record that data of today " +
-                                                   "cannot take (" + e.what() + ").");
+            throw RestoreConversionError(file, std::string(file) + " of the backup holds a record of " + part +
+                                                   " that data of today cannot take (" + e.what() +
+                                                   held_record(*bytes, in.position()) + ").");
         }
     }
 }
@@ -429,7 +454,7 @@ void restore_ver_62(FolderPicker& screen) {
         RestoreUnit unit(*source, *target, name);
         OlderStage stage;
         copy_listed(stage, unit, names);
-        convert_staged(stage, "frbonds.dat", ver62::Restore_Pt_1a);
+        convert_staged(stage, "frbonds.dat", ver62::Restore_Pt_1a_with_later_step_tables);
         convert_staged(stage, "frmbs.dat", ver62::Restore_Pt_1b);
         convert_staged(stage, "vrbonds.dat", ver62::Restore_Pt_1c);
         convert_staged(stage, "vrmbs.dat", ver62::Restore_Pt_1d);

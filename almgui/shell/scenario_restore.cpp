@@ -5,6 +5,7 @@
 #include <map>
 
 #include "almgui/backup/upgrade.h"
+#include "almgui/shell/backup_readers.h"
 #include "almgui/shell/folder_picker.h"
 #include "almgui/shell/open_scenario.h"
 #include "almgui/shell/restore_conversions.h"
@@ -204,7 +205,11 @@ std::string RestoreUnit::found_name(const std::string& name) const {
 
 std::optional<std::string> RestoreUnit::read(const std::string& name) const {
     const std::string path = rt::resolve(state_->source, name);
-    if (!rt::exists_file(path)) return std::nullopt;
+    // A link is refused before anything looks at what it points to, so a
+    // file outside the backup never becomes the scenario's.
+    if (!rt::is_symbolic_link(path) && !rt::exists_file(path)) return std::nullopt;
+    if (const std::string refusal = backup_file_refusal(path); !refusal.empty())
+        throw RestoreRefused(refusal + nothing_changed(state_->scenario_name));
     try {
         return rt::read_whole_file(path);
     } catch (const rt::RuntimeError& e) {
@@ -306,8 +311,27 @@ std::optional<std::string> restored_titles(const RestoreUnit& unit, Integer vers
     return Restore_Finance_titles(*bytes);
 }
 
-void stage_backup_set(RestoreUnit& unit, const std::string& source, Integer version) {
+// Every file of the backup that the upgrade will not convert is in the
+// current layout: each is read with the program's own reader before anything
+// is staged, so a file that would not open later is refused now.
+void require_readable_files(const std::string& source, Integer version, const std::string& scenario_name) {
+    const std::vector<std::string> converted = files_the_upgrade_converts(version, source);
+    for (const char* name : backup_set()) {
+        if (std::any_of(converted.begin(), converted.end(), [&](const std::string& c) { return rt::same_name(c, name); }))
+            continue;
+        const std::string path = rt::resolve(source, name);
+        if (!rt::is_symbolic_link(path) && !rt::exists_file(path)) continue;
+        std::string problem = backup_file_refusal(path);
+        if (problem.empty()) problem = backup_file_read_problem(path);
+        if (!problem.empty())
+            throw RestoreRefused(problem + "\nNothing was restored: the files of scenario '" + scenario_name +
+                                 "' are as they were.");
+    }
+}
+
+void stage_backup_set(RestoreUnit& unit, const std::string& source, Integer version, const std::string& name) {
     require_converted_files(source, version);
+    require_readable_files(source, version, name);
     const std::optional<std::string> titles = restored_titles(unit, version);
     // The statement notes belong to the data they were written for: the
     // backup's, or none.
@@ -337,7 +361,7 @@ void restore_scenario(FolderPicker& screen) {
     if (!target) return;
     run_restore(screen, [&] {
         RestoreUnit unit(*source, *target, name);
-        stage_backup_set(unit, *source, *version);
+        stage_backup_set(unit, *source, *version, name);
         unit.commit();
     });
 }

@@ -14,6 +14,7 @@
 #include "almgui/shell/scenario_screens.h"
 #include "almgui/shell/scenario_store.h"
 #include "almgui/statement/line_data.h"
+#include "common/backup_unit.h"
 #include "common/main_window.h"
 #include "common/pdf_output.h"
 #include "common/work_lock.h"
@@ -197,6 +198,13 @@ void delete_stray_temp_files() {
         settle_interrupted_saves(folder);
         rt::remove_stale_temporaries(folder);
     }
+    // A backup (or a restore of workbooks) that was killed may lie on any
+    // disk: the program folder's list names its folder.
+    common::settle_interrupted_copies([](const std::string& folder) {
+        const rt::InterruptedUnits units = rt::recover_interrupted_units(folder);
+        rt::remove_stale_temporaries(folder);
+        return units.stuck == 0;
+    });
 }
 
 // ---- The about box ---------------------------------------------------------

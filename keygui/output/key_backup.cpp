@@ -1,5 +1,7 @@
 #include "keygui/output/key_backup.h"
 
+#include "common/backup_unit.h"
+
 #include <array>
 #include <map>
 #include <memory>
@@ -122,7 +124,7 @@ void backup_key(FolderPicker& screen) {
                                     "Using existing directory " + typed + " to backup Key-Ratio data", false},
                                    app_title);
     if (!folder) return;
-    std::vector<std::string> missed;
+    common::UnitCopy copy;
     {
         common::HourglassPointer hourglass;
         const std::string source = common::key_data_path();
@@ -131,9 +133,9 @@ void backup_key(FolderPicker& screen) {
             const std::string found = rt::resolve(source, wanted);
             if (rt::exists_file(found)) files.push_back(found);
         }
-        missed = common::copy_files_into(folder->path, files);
+        copy = common::copy_files_as_unit(folder->path, files);
     }
-    common::finish_copy(screen, missed);
+    common::finish_unit_copy(screen, folder->path, copy);
 }
 
 KeyScreenModule backup_key_module() { return key_picker_module(KeyWindow::Backup_key, backup_key); }

@@ -51,6 +51,5 @@ KeyScreenModule backup_key_module();
 KeyScreenModule key_backup_graphs_module();
 KeyScreenModule key_restore_graphs_module();
 
-using common::missed_files_message;
 
 }  // namespace tessaly::key

@@ -77,22 +77,35 @@ TEST_F(GraphBackup, BackupCopiesTheWorkbooksOfTheGivenFolderAndClosesTheWindow) 
     expect_titles();
 }
 
-TEST_F(GraphBackup, RestoreCopiesIntoTheGivenFolderAndNamesAMissedWorkbook) {
+TEST_F(GraphBackup, RestoreCopiesIntoTheGivenFolderAsOneUnit) {
     folder.write("saved/ratios.xls", "saved ratios");
     folder.write("saved/growth.xls", "saved growth");
     auto s = screen(common::restore_graphs_member(), false);
     s->show();
     s->folder_list().user_open("saved");
-    // A directory where a workbook would go: that one copy fails.
+    s->form().get<forms::CommandButton>("Command1").user_click();
+    EXPECT_BYTES_EQ("saved ratios", folder.read("krgraphs/ratios.xls"));
+    EXPECT_BYTES_EQ("saved growth", folder.read("krgraphs/growth.xls"));
+    EXPECT_BYTES_EQ("palvera book", folder.read("almgraphs/income.xls"));
+    EXPECT_FALSE(s->form().loaded());
+}
+
+TEST_F(GraphBackup, RestoreThatCannotPutOneWorkbookInPlace_RestoresNoneAndNamesThemAll) {
+    folder.write("saved/ratios.xls", "saved ratios");
+    folder.write("saved/growth.xls", "saved growth");
+    auto s = screen(common::restore_graphs_member(), false);
+    s->show();
+    s->folder_list().user_open("saved");
+    // A directory where a workbook would go: that copy fails, so none is made.
     fs::create_directory(folder / "krgraphs" / "growth.xls");
-    user.answer_when(common::missed_files_message({"growth.xls"}), dialogs::Answer::OK);
+    user.answer_when("The copy could not be made (", dialogs::Answer::OK);
     s->form().get<forms::CommandButton>("Command1").user_click();
 
-    EXPECT_BYTES_EQ("saved ratios", folder.read("krgraphs/ratios.xls"));
-    EXPECT_BYTES_EQ("palvera book", folder.read("almgraphs/income.xls"));
-    EXPECT_EQ(graph_listing(folder / "almgraphs"), std::vector<std::string>{"income.xls"});
-    EXPECT_TRUE(s->form().loaded()) << "the window stays open after a missed copy";
-    EXPECT_EQ(user.boxes().size(), 1u);
+    EXPECT_BYTES_EQ("ratio book", folder.read("krgraphs/ratios.xls"));
+    EXPECT_EQ(graph_listing(folder / "krgraphs"), (std::vector<std::string>{"growth.xls", "notes.txt", "ratios.xls"}));
+    EXPECT_TRUE(s->form().loaded()) << "the window stays open after a failed copy";
+    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_EQ(user.boxes()[0].box.details, "growth.xls\nratios.xls");
     expect_titles();
 }
 

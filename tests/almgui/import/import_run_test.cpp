@@ -454,6 +454,23 @@ TEST_F(ImportRun, AByteOrderMarkFromASpreadsheetProgramPassesTheCheck) {
     EXPECT_EQ(scenario_bytes("Part1A_update_status.dat"), "1\r\n");
 }
 
+// The copy is written from the bytes the parse read, so it must still be the
+// chosen file byte for byte: its mark, a file larger than one read, and what
+// follows a Ctrl-Z, which the parse never reaches.
+TEST_F(ImportRun, TheCopyIsTheChosenFileByteForByte) {
+    std::string rows;
+    for (int i = 0; i < 6000; ++i)
+        rows += "ID" + std::to_string(i) + "," + std::to_string(i % 4) + ",padding padding\r\n";
+    const std::string csv = "\xEF\xBB\xBF" + finser_file(rows) + "\x1A" + "after the end\r\n";
+    ASSERT_GT(csv.size(), 65536u * 2);
+    export_file("holdings.csv", csv);
+    choose("holdings.csv");
+    user.answer(Answer::OK);
+    run_import(with_parser(1, &investments_stub));
+    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_BYTES_EQ(csv, scenario_bytes("InvestFile.csv"));
+}
+
 TEST_F(ImportRun, ACopyThatFailsSaysWhyAndChangesNothing) {
     earlier_import();
     const auto before = scenario_snapshot();
@@ -491,7 +508,7 @@ TEST_F(ImportRun, ACopyThatFailsSaysWhyAndChangesNothing) {
 
 TEST_F(ImportRun, AnUnreadableRowNamesItsLineAndKeepsTheEarlierImport) {
     earlier_import();
-    auto before = scenario_snapshot();
+    const auto before = scenario_snapshot();
     const std::string csv = finser_file("A,1\r\nB,bad\r\nC,3\r\n");
     export_file("holdings.csv", csv);
     choose("holdings.csv");
@@ -500,8 +517,7 @@ TEST_F(ImportRun, AnUnreadableRowNamesItsLineAndKeepsTheEarlierImport) {
     EXPECT_EQ(user.texts(), (std::vector<std::string>{"Line 3 of the CSV file " + export_path("holdings.csv") +
                                                       " could not be read: the par value is unreadable\n"
                                                       "Nothing was imported; the data of the last import is kept."}));
-    // Only the copy of the chosen file is new.
-    before["InvestFile.csv"] = csv;
+    // The copy of the chosen file goes with the import: the earlier one stays.
     EXPECT_EQ(scenario_snapshot(), before);
 }
 
@@ -541,15 +557,10 @@ TEST_F(ImportRun, ADiskThatFillsAtAnyWriteKeepsTheEarlierImportWholeAndSaysTheDi
         const std::string& text = user.boxes()[0].box.text;
         EXPECT_NE(text.find(": Disk full"), std::string::npos) << text;
         EXPECT_NE(text.find("Nothing was imported; the data of the last import is kept."), std::string::npos);
-        auto now = scenario_snapshot();
-        // The copy comes first, on its own; everything else is one unit.
-        if (!now.count("InvestFile.csv")) {
-            ++copy_failures;
-        } else {
-            EXPECT_EQ(now["InvestFile.csv"], csv);
-            now.erase("InvestFile.csv");
-        }
-        EXPECT_EQ(now, earlier) << "no file of the import is new, none is left half-written";
+        // The copy is one file of the unit: the scenario holds none, as
+        // before this run, never the new one beside the earlier import.
+        if (text.starts_with("The CSV file ")) ++copy_failures;
+        EXPECT_EQ(scenario_snapshot(), earlier) << "no file of the import is new, none is left half-written";
     }
     EXPECT_GE(copy_failures, 1);
 
@@ -584,8 +595,7 @@ TEST_F(ImportRun, AKillAtAnyRenameOrRemoveLeavesTheImportAllOldOrAllNewOnceTheFo
     choose("holdings.csv");
     user.answer(Answer::OK);
     run_import(format);
-    auto imported = scenario_snapshot();
-    imported.erase("InvestFile.csv");
+    const auto imported = scenario_snapshot();
 
     int tried = 0, all_old = 0, all_new = 0, mixed = 0;
     for (int n = 1;; ++n) {
@@ -603,10 +613,8 @@ TEST_F(ImportRun, AKillAtAnyRenameOrRemoveLeavesTheImportAllOldOrAllNewOnceTheFo
         if (ended == 20) break;
         ++tried;
         rt::recover_interrupted_units((dir / "ALM01").string());
+        // The copy goes with the unit: the earlier one or the new one.
         auto now = scenario_snapshot();
-        // The copy is its own file, before the unit: old or new, never cut.
-        if (now.count("InvestFile.csv")) { EXPECT_EQ(now["InvestFile.csv"], csv); }
-        now.erase("InvestFile.csv");
         std::erase_if(now, [](const auto& f) { return f.first.starts_with(".~tsy."); });
         if (now == earlier) ++all_old;
         else if (now == imported) ++all_new;
@@ -615,8 +623,9 @@ TEST_F(ImportRun, AKillAtAnyRenameOrRemoveLeavesTheImportAllOldOrAllNewOnceTheFo
     std::printf("kill points %d: all-old %d, all-new %d, mixed %d\n", tried, all_old, all_new, mixed);
     EXPECT_GT(tried, 9) << "every file of the unit is put in place by a rename";
     EXPECT_EQ(mixed, 0);
-    EXPECT_GT(all_old, 0);
-    EXPECT_GT(all_new, 0);
+    // The unit's intent is on disk before its first rename: the reopening
+    // finishes what a kill stopped.
+    EXPECT_EQ(all_new, tried);
 }
 
 TEST_F(ImportRun, EachInvestmentFormatThroughTheMenuRunStagesWhatItsParserGives) {

@@ -37,8 +37,8 @@ TEST_F(MblImportRun, GenericAmortizingRowStagesItsRecordAndOnlyTheFixedRateOffer
 
 TEST_F(MblImportRun, AYearOutOfRangeNamesItsLineAndKeepsTheEarlierImport) {
     import_generic(generic_file("LN-0001,AMORTIZING,120000,06/15/2005,06/15/2015,0,1000,V,01/01/2011,12,0,3\r\n"));
-    auto before = scenario_snapshot();
-    ASSERT_EQ("0\r\n1\r\n", before["MBLSImportStatus.dat"]);
+    const auto before = scenario_snapshot();
+    ASSERT_EQ("0\r\n1\r\n", before.at("MBLSImportStatus.dat"));
 
     const std::string csv = generic_file(
         "LN-0002,AMORTIZING,5000,01/01/2010,01/01/2015,5,100,F\r\n"
@@ -48,7 +48,7 @@ TEST_F(MblImportRun, AYearOutOfRangeNamesItsLineAndKeepsTheEarlierImport) {
                                 "Line 3 of the CSV file " + export_path("loans.csv") +
                                 " could not be read: the date \"12/31/40000\" in column 5 is out of "
                                 "range\nNothing was imported; the data of the last import is kept."}));
-    before["MblsFile.csv"] = csv;
+    // The copy of the chosen file goes with the import: the earlier one stays.
     EXPECT_EQ(scenario_snapshot(), before);
 }
 

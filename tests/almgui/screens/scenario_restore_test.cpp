@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -402,6 +403,60 @@ TEST_F(ScenarioRestore, ACopyFailingAtAnyFileOfTheSetChangesNothingAndNamesIt) {
         EXPECT_TRUE(s.form().loaded());
         s.close();
     }
+}
+
+// ---- What a backup must be before anything is replaced ---------------------------------------
+
+TEST_F(ScenarioRestore, ABackupFileThatWouldNotReadOrIsNoPlainFileOfItsSize_IsRefusedNamingItAndNothingIsReplaced) {
+    const std::string sample = read_bytes(fixture("../../defaults/program/ALM01/frbonds.dat"));
+    // The head says 7 bonds; the file is cut after the second.
+    std::string cut;
+    for (size_t at = 0, line = 0; line < 4; ++line) {
+        const size_t end = sample.find('\n', at) + 1;
+        cut += sample.substr(at, end - at);
+        at = end;
+    }
+    folder.write("outside.txt", "not the backup's\r\n");
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> damage;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"cut short", [&](const fs::path& b) { test::write_bytes(b / "frbonds.dat", cut); },
+         "The backup's file frbonds.dat does not read as its layout says (Input past end of file)."},
+        {"a link to outside",
+         [&](const fs::path& b) { fs::create_symlink(folder / "outside.txt", b / "strnotes.dat"); },
+         "The backup's file strnotes.dat is a symbolic link; a restore takes only the files the backup holds itself."},
+        {"a dangling link",
+         [&](const fs::path& b) { fs::create_symlink(folder / "gone.txt", b / "strnotes.dat"); },
+         "The backup's file strnotes.dat is a symbolic link; a restore takes only the files the backup holds itself."},
+        {"oversized",
+         [&](const fs::path& b) { fs::resize_file(b / "frbonds.dat", 32 * 1024 * 1024 + 1); },
+         "The backup's file frbonds.dat holds 33554433 bytes, more than a file frbonds.dat can ever hold (33554432)."},
+    };
+    const auto before = contents(folder / "ALM01");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder / "backups" / "b1027");
+        const fs::path b = backup("b1027", "restore/backup_1027");
+        c.damage(b);
+        user.answer_when("The backup's file", dialogs::Answer::OK);
+        FolderPicker& s = restore({"backups", "b1027"}, 1);
+        EXPECT_EQ(shown(), std::vector<std::string>{c.message + "\nNothing was restored: the files of scenario "
+                                                                 "'Scenario 1' are as they were."});
+        EXPECT_EQ(contents(folder / "ALM01"), before);
+        EXPECT_TRUE(s.form().loaded());
+        s.close();
+    }
+    // The whole sample file reads, and is restored.
+    fs::remove_all(folder / "backups" / "b1027");
+    const fs::path b = backup("b1027", "restore/backup_1027");
+    test::write_bytes(b / "frbonds.dat", sample);
+    FolderPicker& s = restore({"backups", "b1027"}, 1);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_FALSE(s.form().loaded());
+    EXPECT_BYTES_EQ(sample, scenario_bytes("frbonds.dat"));
 }
 
 // ---- Open screens ------------------------------------------------------------------------------
@@ -1177,7 +1232,12 @@ TEST_F(OlderRestore, AVersion6BackupNotOfItsLayoutsIsRefusedNamingTheFile) {
         {"frate.dat one value short a line", "frate.dat", repeated("1 2.5 3 4 5 6.5 8 9 7 0 11 12 13", 24)},
         {"no vrbonds.dat", "vrbonds.dat", ""},
         {"no value.dat", "value.dat", ""},
-        {"a callable bond of call type 7", "frbonds.dat", read_bytes(fixture("restore/v6/frbonds.dat"))},
+        {"a letter in a bond's par value", "frbonds.dat",
+         [] {
+             std::string bonds = read_bytes(fixture("restore/v6/frbonds.dat"));
+             bonds.replace(bonds.find("13 250 9 30"), 11, "13 2X0 9 30");
+             return bonds;
+         }()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1197,6 +1257,45 @@ TEST_F(OlderRestore, AVersion6BackupNotOfItsLayoutsIsRefusedNamingTheFile) {
     }
 }
 
+
+TEST_F(OlderRestore, Version6HoldingsRecordTheChainCannotTake_IsRefusedNamingThePartAndTheBondsID) {
+    const fs::path b = backup_v6();
+    std::string bonds = read_bytes(b / "frbonds.dat");
+    bonds.replace(bonds.find("13 250 9 30"), 11, "13 2X0 9 30");
+    test::write_bytes(b / "frbonds.dat", bonds);
+    user.answer_when("frbonds.dat", dialogs::Answer::OK);
+    restore_v6(1);
+    EXPECT_EQ(shown(), std::vector<std::string>{"frbonds.dat of the backup does not hold the values of its version 6 "
+                                                "layout (Part 1A, record 3, ID FRB-0000003).\nNothing was restored."});
+}
+
+TEST_F(OlderRestore, Version6CallableBondOfCallType7WithoutStepTable_RestoresAndWaitsForItsStepTable) {
+    const fs::path b = backup_v6();
+    // The bond as version 6 wrote it: callable, call type 7, no step table.
+    test::write_bytes(b / "frbonds.dat", read_bytes(fixture("restore/v6/frbonds.dat")));
+    // Into another scenario: the file of 910, the record as the conversion
+    // writes it and an empty step table after it.
+    restore_v6(2);
+    EXPECT_TRUE(shown().empty());
+    const std::vector<std::string> restored = lines_out(scenario_bytes("frbonds.dat", 2));
+    const std::vector<std::string> converted = lines_out(ver62::Restore_Pt_1a(read_bytes(b / "frbonds.dat")));
+    ASSERT_EQ(restored.size(), converted.size() + 1);
+    const auto seventh = std::find_if(converted.begin(), converted.end(),
+                                      [](const std::string& l) { return l.starts_with("FRB-0000003"); });
+    ASSERT_NE(seventh, converted.end());
+    const size_t at = static_cast<size_t>(seventh - converted.begin());
+    EXPECT_EQ(restored[at], converted[at]);
+    EXPECT_EQ(restored[at + 1], " 0 ");
+    EXPECT_EQ(restored[at + 2], converted[at + 1]);
+    // Into the current one: taken on to 1027, every bond on its screen.
+    user.answer_when("Data has been restored from Ver 9.2", dialogs::Answer::OK);
+    FolderPicker& s = restore_v6(1);
+    EXPECT_FALSE(s.form().loaded());
+    EXPECT_EQ(shown().size(), 1u);
+    EXPECT_EQ(read_data_version(full("ALM01")), current_data_version);
+    const std::vector<std::string> ids = identifiers_shown();
+    EXPECT_NE(std::find(ids.begin(), ids.end(), "FRB-0000003 "), ids.end());
+}
 
 // As for Restore Scenario: the current scenario's own folder is no backup,
 // and a data-entry screen of it left open stops a restore into it.

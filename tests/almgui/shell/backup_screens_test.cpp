@@ -5,13 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <set>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "almgui/core/screen_writers.h"
 #include "almgui/shell/folder_picker.h"
+#include "almgui/shell/startup.h"
 #include "platform/runtime/files.h"
 #include "tests/almgui/shell/small_screen_rig.h"
 
@@ -206,18 +212,132 @@ TEST_F(BackupScreens, AnotherScenario_OpenChangedScreensAreNeitherSavedNorAskedA
     register_screen_writer(Screen::Fixed_Rate_Bonds, nullptr);
 }
 
-TEST_F(BackupScreens, OneFailedCopy_IsNamedTheOthersAreCopiedAndTheScreenStays) {
-    // Copied in set order: ALLOC.DAT, ALMDATES.DAT, CERTS.DAT, one write each.
-    scenario_file("alloc.dat", "a\r\n");
-    scenario_file("almdates.dat", "b\r\n");
-    scenario_file("certs.dat", "c\r\n");
-    user.answer_when("Create new directory", dialogs::Answer::OK);
-    user.answer_when(missed_files_message({"almdates.dat"}), dialogs::Answer::OK);
-    rt::fail_nth_write_for_tests(2);
+// ---- A backup is one unit ------------------------------------------------------------
+// An older backup in "saved" and a newer scenario: after a kill or a full
+// disk, and the next start, "saved" holds the one or the other whole.
+
+class BackupUnit : public BackupScreens {
+protected:
+    const std::vector<std::string> names = {"alloc.dat", "almdates.dat", "certs.dat", "frbonds.dat",
+                                            "strnotes.dat", "version.dat"};
+    void SetUp() override {
+        BackupScreens::SetUp();
+        for (const std::string& n : names) scenario_file(n, "new " + n + "\r\n");
+    }
+    void lay_older_backup() {
+        fs::remove_all(folder / "saved");
+        for (const std::string& n : names) folder.write("saved/" + n, "old " + n + "\r\n");
+        folder.write("saved/readme.txt", "the user's own\r\n");
+    }
+    // "old" or "new" when every file of the set agrees, else "mixed".
+    std::string backup_found() {
+        std::set<std::string> kinds;
+        for (const std::string& n : names) {
+            const std::string bytes = fs::exists(folder / "saved" / n) ? folder.read("saved/" + n) : "gone ";
+            kinds.insert(bytes.substr(0, bytes.find(' ')));
+        }
+        return kinds.size() == 1 ? *kinds.begin() : "mixed";
+    }
+    // Whatever the backup left that is not a file of the backup: temporaries,
+    // intent files, kept old files, the program folder's note.
+    std::vector<std::string> leftovers() {
+        std::vector<std::string> found;
+        for (const auto& e : fs::directory_iterator(folder / "saved")) {
+            const std::string n = e.path().filename().string();
+            if (n != "readme.txt" && std::find(names.begin(), names.end(), n) == names.end()) found.push_back(n);
+        }
+        if (fs::exists(folder / "backup.jobs")) found.push_back("backup.jobs");
+        return found;
+    }
+};
+
+TEST_F(BackupUnit, AKillAtEveryRenameAndRemove_LeavesTheOldOrTheNewBackupWholeAfterTheNextStart) {
+    int points = 0, all_old = 0, all_new = 0, mixed = 0;
+    for (int n = 1; n < 200; ++n) {
+        SCOPED_TRACE("killed at " + std::to_string(n));
+        lay_older_backup();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            user.on_unexpected([](const std::string&) { ::_exit(30); });
+            user.answer_when("Using existing directory", dialogs::Answer::OK);
+            rt::end_at_nth_replace_for_tests(n, [] { ::_exit(10); });
+            back_up(1, full("saved"));
+            ::_exit(20);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 10 || WEXITSTATUS(status) == 20));
+        if (WEXITSTATUS(status) == 20) break;
+        ++points;
+        delete_stray_temp_files();  // the next start
+        const std::string found = backup_found();
+        (found == "old" ? all_old : found == "new" ? all_new : mixed)++;
+        EXPECT_NE(found, "mixed");
+        EXPECT_EQ(leftovers(), std::vector<std::string>{});
+        EXPECT_BYTES_EQ("the user's own\r\n", folder.read("saved/readme.txt"));
+    }
+    std::printf("backup killed: points %d, all old %d, all new %d, mixed %d\n", points, all_old, all_new, mixed);
+    // Once every copy is synced and its intent noted, the start finishes the
+    // renames: a kill at any of them ends with the new backup.
+    EXPECT_GE(points, 2 * static_cast<int>(names.size()));
+    EXPECT_EQ(mixed, 0);
+}
+
+TEST_F(BackupUnit, AFullDiskAtAnyWrite_KeepsTheOldBackupWholeAndSaysTheDiskIsFull) {
+    // The writes of one backup, counted on a disk with room.
+    lay_older_backup();
+    user.answer_when("Using existing directory", dialogs::Answer::OK);
+    const std::int64_t before = rt::writes_counted_for_tests();
+    back_up(1, full("saved"));
+    const int writes = static_cast<int>(rt::writes_counted_for_tests() - before);
+    ASSERT_EQ(backup_found(), "new");
+    int levels = 0, all_old = 0, all_new = 0, mixed = 0;
+    for (int n = 1; n <= writes; ++n) {
+        SCOPED_TRACE("disk full at write " + std::to_string(n));
+        lay_older_backup();
+        dialogs::ScriptedUser at_level;
+        at_level.on_unexpected([](const std::string& what) { ADD_FAILURE() << what; });
+        at_level.answer_when("Using existing directory", dialogs::Answer::OK);
+        at_level.answer_when(" is full.", dialogs::Answer::OK);
+        at_level.install();
+        rt::fail_nth_write_for_tests(n);
+        FolderPicker& s = back_up(1, full("saved"));
+        rt::fail_nth_write_for_tests(0);
+        user.install();
+        ++levels;
+        const std::string found = backup_found();
+        (found == "old" ? all_old : found == "new" ? all_new : mixed)++;
+        EXPECT_NE(found, "mixed");
+        EXPECT_EQ(leftovers(), std::vector<std::string>{});
+        if (found == "new") {
+            // Only the program folder's note of the copy missed the disk.
+            EXPECT_FALSE(s.form().loaded());
+            continue;
+        }
+        ASSERT_EQ(at_level.boxes().size(), 2u);
+        const dialogs::Box& box = at_level.boxes()[1].box;
+        EXPECT_EQ(box.text, "The disk of " + full("saved") + " is full. No file was copied: " + full("saved") +
+                                " is as it was before.");
+        // The files in set order, one a line, out of the box's own text.
+        EXPECT_EQ(box.details, "alloc.dat\nalmdates.dat\ncerts.dat\nfrbonds.dat\nversion.dat\nstrnotes.dat");
+        EXPECT_TRUE(s.form().loaded());
+        s.close();
+    }
+    std::printf("backup on a full disk: levels %d, all old %d, all new %d, mixed %d\n", levels, all_old, all_new,
+                mixed);
+    EXPECT_GE(all_old, static_cast<int>(names.size()));
+}
+
+TEST_F(BackupUnit, AFailedSync_KeepsTheOldBackupAndNamesTheCause) {
+    lay_older_backup();
+    user.answer_when("Using existing directory", dialogs::Answer::OK);
+    user.answer_when("The copy could not be made (", dialogs::Answer::OK);
+    rt::fail_nth_sync_for_tests(1);
     FolderPicker& s = back_up(1, full("saved"));
-    rt::fail_nth_write_for_tests(0);
-    EXPECT_EQ(listing(folder / "saved"), (std::vector<std::string>{"alloc.dat", "certs.dat"}));
+    rt::fail_nth_sync_for_tests(0);
     EXPECT_TRUE(s.form().loaded());
+    EXPECT_EQ(backup_found(), "old");
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
 }
 
 TEST_F(BackupScreens, AFolderThatIsTheProgramsOrAScenariosIsRefusedBeforeAnythingIsMade) {

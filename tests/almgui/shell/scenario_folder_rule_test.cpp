@@ -4,8 +4,10 @@
 // and change no file anywhere.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <sstream>
 
 #include "almgui/core/program_state.h"
 #include "almgui/core/screen_registry.h"
@@ -98,7 +100,7 @@ const FolderCase folder_cases[] = {
     {"the program's reports folder", "reports", "one of the program folder's own entries"},
     {"the program's download folder", "Download", "one of the program folder's own entries"},
     {"the identification file", "ident.dat", "one of the program folder's own entries"},
-    {"a file of the program folder", "pageno.ctl", "names a file of the program folder"},
+    {"a file of the program folder", "finance.dat", "names a file of the program folder"},
     {"a name with a line feed", "ALM\n01", "holds a control character"},
 };
 
@@ -206,6 +208,7 @@ TEST_F(ScenarioFolderRule, TheRuleItself) {
         {"..", false},   {"/", false},     {"/tmp", false},       {"a/b", false},  {"a\\b", false},
         {"C:x", false},  {"ALM05", false},  {"reports", false},   {"DOWNLOAD", false}, {"ident.dat", false},
         {"keydata", false}, {"scenario.ctl", false}, {"pageno.ctl", false}, {"ALM\n01", false}, {"ALM\t01", false},
+        {"krgraphs", false}, {"ALMGRAPHS", false}, {"webdown", false}, {"backup.jobs", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,6 +219,36 @@ TEST_F(ScenarioFolderRule, TheRuleItself) {
             EXPECT_THROW(common::program_subfolder(c.name), rt::RuntimeError);
         }
     }
+}
+
+// Whatever the shipped defaults lay in the program folder, other than the
+// scenarios their list names, is the program's own and never a scenario's
+// folder, also where this program folder does not hold it (yet).
+TEST_F(ScenarioFolderRule, EveryEntryTheDefaultsShipButTheirScenariosIsRefused) {
+    const fs::path shipped = test::fixture("../../defaults/program");
+    std::vector<std::string> scenarios;
+    {
+        std::istringstream ctl(test::read_bytes(shipped / "scenario.ctl"));
+        std::string line;
+        for (int n = 0; std::getline(ctl, line); ++n) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (n >= 3 && n % 2 == 1) scenarios.push_back(line);
+        }
+    }
+    ASSERT_FALSE(scenarios.empty());
+    int own = 0;
+    for (const auto& e : fs::directory_iterator(shipped)) {
+        const std::string name = e.path().filename().string();
+        SCOPED_TRACE(name);
+        const bool scenario =
+            e.is_directory() && std::any_of(scenarios.begin(), scenarios.end(),
+                                            [&](const std::string& s) { return rt::same_name(s, name); });
+        // The rule must not lean on this program folder holding the entry.
+        if (!scenario) fs::remove_all(top / "prog" / name);
+        EXPECT_EQ(common::subfolder_refusal(name).empty(), scenario) << common::subfolder_refusal(name);
+        own += scenario ? 0 : 1;
+    }
+    EXPECT_GE(own, 5);
 }
 
 }  // namespace

@@ -153,16 +153,16 @@ TEST_F(KeyBackup, KeyDataTheProgramFolderOrAScenarioFolderIsRefusedBeforeAnythin
     }
 }
 
-TEST_F(KeyBackup, CopiesThatFail_AreNamedInOneMessageTheOthersCopiedAndTheScreenStays) {
-    // Folders of the same names stand where two copies would go.
+TEST_F(KeyBackup, ACopyThatCannotBePutInPlace_CopiesNoneNamesThemAllAndTheScreenStays) {
+    // A folder of the same name stands where one copy would go.
     fs::create_directories(folder / "saved" / "keyfinc.dat");
-    fs::create_directories(folder / "saved" / "KRPAGE1.RPT");
+    folder.write("saved/KrDates.Dat", "older dates\r\n");
     user.answer_when("Using existing directory", dialogs::Answer::OK);
-    user.answer_when(missed_files_message({"krpage1.rpt", "keyfinc.dat"}), dialogs::Answer::OK);
+    user.answer_when("The copy could not be made (", dialogs::Answer::OK);
     FolderPicker& s = back_up(full("saved"));
     EXPECT_EQ(shown().size(), 2u);
-    EXPECT_BYTES_EQ("dates\r\n", folder.read("saved/KrDates.Dat"));
-    EXPECT_BYTES_EQ("1027\r\n", folder.read("saved/VERSION.DAT"));
+    EXPECT_BYTES_EQ("older dates\r\n", folder.read("saved/KrDates.Dat"));
+    EXPECT_FALSE(fs::exists(folder / "saved" / "VERSION.DAT"));
     EXPECT_TRUE(s.form().loaded());
 }
 
@@ -170,27 +170,29 @@ TEST_F(KeyBackup, AReadOnlyTarget_NamesEveryFileNotCopied) {
     fs::create_directory(folder / "saved");
     fs::permissions(folder / "saved", fs::perms::owner_read | fs::perms::owner_exec);
     if (::access((folder / "saved").c_str(), W_OK) == 0) {
-        // The super-user writes anyway: the disk refuses instead, once per copy.
+        // The super-user writes anyway.
         fs::permissions(folder / "saved", fs::perms::owner_all);
         GTEST_SKIP() << "read-only folders are writable for this user";
     }
     user.answer_when("Using existing directory", dialogs::Answer::OK);
-    user.answer_when(missed_files_message({"krpage1.rpt", "keyfinc.dat", "KrDates.Dat", "VERSION.DAT"}),
-                     dialogs::Answer::OK);
+    user.answer_when("The copy could not be made (", dialogs::Answer::OK);
     FolderPicker& s = back_up(full("saved"));
     fs::permissions(folder / "saved", fs::perms::owner_all);
     EXPECT_EQ(listing(folder / "saved"), std::vector<std::string>{});
+    ASSERT_EQ(user.boxes().size(), 2u);
+    EXPECT_EQ(user.boxes()[1].box.details, "krpage1.rpt\nkeyfinc.dat\nKrDates.Dat\nVERSION.DAT");
     EXPECT_TRUE(s.form().loaded());
 }
 
-TEST_F(KeyBackup, AFailedWriteOfOneCopy_LeavesNoPartOfItAndNamesIt) {
-    // In list order: KRPAGE1.RPT, KEYFINC.DAT, KRDATES.DAT, VERSION.DAT.
+TEST_F(KeyBackup, AFullDisk_CopiesNoneAndSaysTheDiskIsFull) {
+    // The first write is the program folder's note of the copy; the second
+    // is the first file's.
     user.answer_when("Create new directory", dialogs::Answer::OK);
-    user.answer_when(missed_files_message({"keyfinc.dat"}), dialogs::Answer::OK);
-    rt::fail_nth_write_for_tests(2);
+    user.answer_when("The disk of " + full("saved") + " is full.", dialogs::Answer::OK);
+    rt::fail_nth_write_for_tests(3);
     back_up(full("saved"));
     rt::fail_nth_write_for_tests(0);
-    EXPECT_EQ(listing(folder / "saved"), (std::vector<std::string>{"KrDates.Dat", "VERSION.DAT", "krpage1.rpt"}));
+    EXPECT_EQ(listing(folder / "saved"), std::vector<std::string>{});
 }
 
 TEST_F(KeyBackup, WhileTheOtherProgramWorksInTheProgramFolder_NothingIsMade) {

@@ -1,0 +1,26 @@
+#pragma once
+// What a restore makes sure of in a backup before it replaces anything: a
+// file of the set is a plain file (a link is never followed), no larger than
+// its kind can ever be, and, where its layout is the current one, it reads
+// through the reader the program itself reads it with.
+#include <cstdint>
+#include <string>
+
+#include "almgui/core/program_state.h"
+
+namespace tessaly::alm {
+
+// The most bytes a file of the backup set of that name can hold, with room
+// to spare (a thousand rows with their schedules, a long report).
+std::int64_t backup_file_bound(const std::string& name);
+
+// The problem with the backup's file at `path` before it is read, or "" when
+// it may be read: a symbolic link, or larger than its bound.
+std::string backup_file_refusal(const std::string& path);
+
+// Reads the backup's file at `path` through the program's own reader of
+// that name, when there is one; the reader's error, naming what did not read,
+// or "" when it read (or no reader is known for the name).
+std::string backup_file_read_problem(const std::string& path);
+
+}  // namespace tessaly::alm
