@@ -214,7 +214,7 @@ std::string grid_file(const std::string& part, int rows) {
             out += id + "  " + std::to_string(line) + "  " + num(par) + "  1   0   3   5   20   0   0   0   0   0  ";
             if (part == "1H") out += "0   0  ";
             out += num(yield) + " 0.5 ";
-            if (part == "1H") out += " 3   6   1   6  2 18 4.25 ";
+            if (part == "1H") out += " 3   6   1   6  2 18 0 ";
             out += "0  0  \r\n";
             continue;
         }
@@ -275,6 +275,7 @@ int job_grid(const fs::path& program, const std::string& part) {
         fail("no grid Part " + part);
     screen->open();
     const double opened = seconds_since(start);
+    if (!screen->is_open()) fail("Part " + part + " did not open (" + std::to_string(quiet_user().boxes) + " boxes)");
     const long open_kib = status_kib("VmRSS") - before;
     grid::Sheet& g = screen->grid();
     const int rows = g.max_rows();

@@ -242,6 +242,11 @@ Long key_two_digit_year(Long year) {
 }
 
 std::string format_pair_00(Integer first, Integer second) {
+    // Two numbers of two digits, as every term and month-and-year of a
+    // loaded grid row has them, are written here; the rest as "00" formats.
+    if (first >= 0 && first <= 99 && second >= 0 && second <= 99)
+        return {static_cast<char>('0' + first / 10), static_cast<char>('0' + first % 10), '-',
+                static_cast<char>('0' + second / 10), static_cast<char>('0' + second % 10)};
     return rt::format(first, "00") + "-" + rt::format(second, "00");
 }
 
