@@ -6,10 +6,6 @@
 #include <iostream>
 #include <iterator>
 
-#include "almgui/core/program_state.h"
-#include "almgui/screens/screen_list.h"
-#include "almgui/shell/scenario_store.h"
-
 namespace tessaly::bench {
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
@@ -69,19 +65,6 @@ dialogs::Answer QuietUser::message_box(const dialogs::Box& box) {
 QuietUser& quiet_user() {
     static QuietUser user;
     return user;
-}
-
-void enter_program_folder(const fs::path& folder) {
-    alm::reset_program_state();
-    static const bool installed = [] {
-        alm::install_screens();
-        return true;
-    }();
-    (void)installed;
-    alm::program_folder = fs::absolute(folder).string();
-    alm::data_location = "alm";
-    dialogs::set_service(&quiet_user());
-    alm::read_scenario_list();
 }
 
 }  // namespace tessaly::bench

@@ -51,10 +51,11 @@ public:
 };
 QuietUser& quiet_user();
 
-// The program's state for a job on the program folder `folder`, as start-up
+// Palvera's state for a job on the program folder `folder`, as start-up
 // leaves it before it opens the scenario: the screens' modules installed as
 // the program installs them (their statement rebuilds, writers and checks),
-// and the holdings conversions the upgrade has of its own.
+// and the holdings conversions the upgrade has of its own
+// (bench_program.cpp, not linked by Ostrina's job).
 void enter_program_folder(const fs::path& folder);
 
 }  // namespace tessaly::bench

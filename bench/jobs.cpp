@@ -7,13 +7,16 @@
 //   bench-job upgrade PROGRAM             ALM01, laid at 910, upgraded
 //   bench-job run PROGRAM                 the analysis run without the engine
 //   bench-job viewer PROGRAM REPORT       the report viewer's load
-//   bench-job grid-input PROGRAM 1A|1B ROWS   lays a grid's data file (untimed)
-//   bench-job grid PROGRAM 1A|1B          opens the screen, one header-click
+//   bench-job backup PROGRAM BACKUP       Backup Scenario of the default one
+//   bench-job restore PROGRAM BACKUP      Restore Scenario of it from BACKUP
+//   bench-job grid-input PROGRAM PART ROWS   lays a grid's data file (untimed)
+//   bench-job grid PROGRAM PART             opens the screen, one header-click
 //                                         sort, one Save
 //   bench-job import PROGRAM CODE CSV     one Import menu run of the format
 //
 // Each prints the one line of bench_support.h.
 #include <cstdio>
+#include <iterator>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -22,11 +25,16 @@
 
 #include "almgui/backup/upgrade.h"
 #include "almgui/bonds/fixed_rate_bonds.h"
+#include "almgui/business_loans/ind_fixed_rate_mbls.h"
+#include "almgui/business_loans/ind_variable_rate_mbls.h"
 #include "almgui/core/program_state.h"
 #include "almgui/import/import_run.h"
 #include "almgui/import/select_csv_file.h"
 #include "almgui/mbs_borrowed/fixed_rate_mbs.h"
 #include "almgui/shell/analysis_run.h"
+#include "almgui/shell/backup_screens.h"
+#include "almgui/shell/folder_picker.h"
+#include "almgui/shell/scenario_restore.h"
 #include "almgui/shell/open_scenario.h"
 #include "bench/bench_support.h"
 #include "common/report_viewer.h"
@@ -130,6 +138,55 @@ int job_viewer(const fs::path& program, const fs::path& report) {
     return 0;
 }
 
+// ---- Backup and restore ------------------------------------------------------------
+
+// Backup Scenario of the default scenario into BACKUP, a folder not there
+// yet: the user picks the scenario's row, types the folder and presses
+// Backup; the question to make the folder and the closing note are
+// answered.
+int job_backup(const fs::path& program, const fs::path& backup) {
+    enter_program_folder(program);
+    alm::current_scenario = 0;
+    fs::remove_all(backup);
+    Report r;
+    const auto start = Clock::now();
+    alm::backup_module().open();
+    alm::FolderPicker* picker = alm::picker_screen("Backup");
+    if (!picker) fail("Backup Scenario did not open");
+    forms::Form& f = picker->form();
+    f.get<forms::ListBox>("List1").user_select(0);
+    f.get<forms::EditText>("fpText1").user_replace(fs::absolute(backup).string());
+    f.get<forms::CommandButton>("Command1").user_click();
+    r.seconds = seconds_since(start);
+    alm::destroy_picker_screens();
+    if (!fs::exists(backup / "frbonds.dat")) fail("the backup left no frbonds.dat");
+    r.bytes = std::distance(fs::directory_iterator(backup), fs::directory_iterator());
+    print_report(finish(r));
+    return 0;
+}
+
+// Restore Scenario of BACKUP into the default scenario: the user picks the
+// scenario's row, goes to the backup's folder in the folder list and
+// presses Restore; its questions and closing note are answered.
+int job_restore(const fs::path& program, const fs::path& backup) {
+    enter_program_folder(program);
+    alm::current_scenario = 0;
+    Report r;
+    const auto start = Clock::now();
+    alm::restore_module().open();
+    alm::FolderPicker* picker = alm::picker_screen("Re_store");
+    if (!picker) fail("Restore Scenario did not open");
+    forms::Form& f = picker->form();
+    f.get<forms::ListBox>("List1").user_select(0);
+    picker->folder_list().set_path(fs::absolute(backup).string());
+    f.get<forms::CommandButton>("Command1").user_click();
+    r.seconds = seconds_since(start);
+    alm::destroy_picker_screens();
+    r.bytes = std::distance(fs::directory_iterator(program / "ALM00"), fs::directory_iterator());
+    print_report(finish(r));
+    return 0;
+}
+
 // ---- The holdings grids ---------------------------------------------------------
 
 std::string pad(std::string s, size_t n) {
@@ -144,11 +201,23 @@ std::string num(double v) {
 }
 
 // Part 1A: `rows` plain fixed-rate bonds on line 48, par and yield varying
-// so that a sort moves rows; Part 1B: as many Passthroughs on line 55.
+// so that a sort moves rows; Part 1B: as many Passthroughs on line 55;
+// Parts 1G and 1H: as many amortizing individual loans (on lines 22-25 and
+// 37-40), balance and rate varying.
 std::string grid_file(const std::string& part, int rows) {
     std::string out = part == "1A" ? " 0 \r\n " + std::to_string(rows) + " \r\n" : "0\r\n" + std::to_string(rows) + "\r\n";
     for (int i = 0; i < rows; ++i) {
         const double par = 1000 + (i * 7919) % 90000, yield = 3 + (i * 37 % 400) / 100.0;
+        if (part == "1G" || part == "1H") {
+            const std::string id = pad("LOAN" + std::to_string(100000 + i), 24);
+            const int line = part == "1G" ? 22 + i % 4 : 37 + i % 4;
+            out += id + "  " + std::to_string(line) + "  " + num(par) + "  1   0   3   5   20   0   0   0   0   0  ";
+            if (part == "1H") out += "0   0  ";
+            out += num(yield) + " 0.5 ";
+            if (part == "1H") out += " 3   6   1   6  2 18 0 ";
+            out += "0  0  \r\n";
+            continue;
+        }
         const std::string id = pad("ID" + std::to_string(100000 + i), 12);
         const std::string issuer = pad("Issuer of holding " + std::to_string(i), 25);
         if (part == "1A") {
@@ -166,15 +235,26 @@ std::string grid_file(const std::string& part, int rows) {
     return out;
 }
 
+// The data file and draft sheet of a grid Part.
+std::pair<std::string, std::string> grid_files(const std::string& part) {
+    if (part == "1A") return {"frbonds.dat", "frbonds.ss2"};
+    if (part == "1B") return {"frmbs.dat", "frmbs.ss2"};
+    if (part == "1G") return {"ifrmbls.dat", "ifrmbls.ss2"};
+    if (part == "1H") return {"ivrmbls.dat", "ivrmbls.ss2"};
+    fail("no grid Part " + part);
+}
+
 int job_grid_input(const fs::path& program, const std::string& part, int rows) {
     const fs::path scenario = program / "ALM00";
-    write_file(scenario / (part == "1A" ? "frbonds.dat" : "frmbs.dat"), grid_file(part, rows));
-    fs::remove(scenario / (part == "1A" ? "frbonds.ss2" : "frmbs.ss2"));
+    const auto [data, sheet] = grid_files(part);
+    write_file(scenario / data, grid_file(part, rows));
+    fs::remove(scenario / sheet);
     return 0;
 }
 
 // Opens the screen on the laid file, clicks the header of the par column
-// (a sort by value that moves most rows), changes nothing else and saves.
+// (1A, 1B) or of the balance (1G, 1H) - a sort by value that moves most
+// rows -, changes nothing else and saves.
 int job_grid(const fs::path& program, const std::string& part) {
     enter_program_folder(program);
     alm::current_scenario = 0;
@@ -185,15 +265,22 @@ int job_grid(const fs::path& program, const std::string& part) {
     std::unique_ptr<alm::GridScreen> screen;
     if (part == "1A")
         screen = std::make_unique<alm::FixedRateBonds>();
-    else
+    else if (part == "1B")
         screen = std::make_unique<alm::FixedRateMbs>();
+    else if (part == "1G")
+        screen = std::make_unique<alm::IndFixedRateMbls>();
+    else if (part == "1H")
+        screen = std::make_unique<alm::IndVariableRateMbls>();
+    else
+        fail("no grid Part " + part);
     screen->open();
     const double opened = seconds_since(start);
+    if (!screen->is_open()) fail("Part " + part + " did not open (" + std::to_string(quiet_user().boxes) + " boxes)");
     const long open_kib = status_kib("VmRSS") - before;
     grid::Sheet& g = screen->grid();
     const int rows = g.max_rows();
     const auto sort_start = Clock::now();
-    g.user_click(4, 0);
+    g.user_click(part == "1G" || part == "1H" ? 3 : 4, 0);
     const double sorted = seconds_since(sort_start);
     const auto save_start = Clock::now();
     screen->button(alm::ButtonRole::Save).user_click();
@@ -243,7 +330,8 @@ int job_import(const fs::path& program, int code, const fs::path& csv) {
 
 int usage() {
     std::cerr << "usage: bench-job open|run PROGRAM | upgrade PROGRAM | viewer PROGRAM REPORT\n"
-                 "       bench-job grid-input PROGRAM 1A|1B ROWS | grid PROGRAM 1A|1B\n"
+                 "       bench-job backup|restore PROGRAM BACKUP\n"
+                 "       bench-job grid-input PROGRAM 1A|1B|1G|1H ROWS | grid PROGRAM 1A|1B|1G|1H\n"
                  "       bench-job import PROGRAM CODE CSV\n";
     return 2;
 }
@@ -261,6 +349,8 @@ int main(int argc, char** argv) {
         if (command == "open") return job_open(arg(2));
         if (command == "upgrade") return job_upgrade(arg(2));
         if (command == "run") return job_run(arg(2));
+        if (command == "backup") return job_backup(arg(2), arg(3));
+        if (command == "restore") return job_restore(arg(2), arg(3));
         if (command == "viewer") return job_viewer(arg(2), arg(3));
         if (command == "grid-input") return job_grid_input(arg(2), arg(3), std::atoi(arg(4).c_str()));
         if (command == "grid") return job_grid(arg(2), arg(3));

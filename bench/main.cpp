@@ -23,12 +23,14 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -424,6 +426,14 @@ double median(std::vector<double> v) {
 
 std::string quote(const fs::path& p) { return "'" + p.string() + "'"; }
 
+// The durable reference of a job that must survive a crash: `cp -r` of the
+// folder, then a sync of each copied file and of the folder (coreutils sync
+// with file arguments: one fsync each), the same bytes as durable as the
+// job makes them.
+std::vector<std::string> durable_copy(const fs::path& from, const fs::path& to) {
+    return shell("cp -r " + quote(from) + " " + quote(to) + " && sync " + quote(to) + "/* " + quote(to));
+}
+
 struct Row {
     std::string job;
     std::string ours, reference, ratio, note, goal;
@@ -505,7 +515,19 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
                    ours, reference);
         // map-time's own figure is the started program's, from its exec to
         // its window mapped, on both sides.
-        ratio_row("start, exec to main window mapped / bare Qt main window with MDI area and menus",
+        ratio_row("start palvera, exec to main window mapped / bare Qt main window with MDI area and menus",
+                  inside_of(ours), inside_of(reference), 1.1, "");
+    }
+    {
+        fresh_program();
+        const fs::path ostrina = build / "keygui/ostrina";
+        const fs::path bare = build / "bench/bench-bare-window";
+        run_command({me, "map-time", "Key Ratios", program.string(), ostrina.string()});
+        std::vector<Run> ours, reference;
+        time_pairs([&] { return run_command({me, "map-time", "Key Ratios", program.string(), ostrina.string()}); },
+                   [&] { return run_command({me, "map-time", "Bench reference", program.string(), bare.string()}); },
+                   ours, reference);
+        ratio_row("start ostrina, exec to main window mapped / bare Qt main window with MDI area and menus",
                   inside_of(ours), inside_of(reference), 1.1, "");
     }
     // 2. Opening the default scenario.
@@ -539,6 +561,51 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
         ratio_row("upgrade 910 -> current / cp -r of the same files", wall_of(ours), wall_of(reference), 2.0,
                   in_process(inside_of(ours)));
     }
+    // 3b. The upgrade, Backup Scenario and Restore Scenario against the
+    // durable copy of the same files. The backup is of the default scenario
+    // (55 files) into a new folder; the restore brings that backup back
+    // into it.
+    {
+        fresh_program();
+        std::vector<Run> ours, reference;
+        time_pairs(
+            [&] {
+                fs::remove_all(program / "ALM01");
+                copy_tree(inputs / "scenario_910", program / "ALM01");
+                return run_command({job, "upgrade", program.string()});
+            },
+            [&] {
+                fs::remove_all(work / "copy");
+                return run_command(durable_copy(inputs / "scenario_910", work / "copy"));
+            },
+            ours, reference);
+        ratio_row("upgrade 910 -> current / cp -r and a sync of each file and the folder", wall_of(ours),
+                  wall_of(reference), 1.3, in_process(inside_of(ours)));
+    }
+    {
+        fresh_program();
+        const fs::path scenario = program / "ALM00";
+        const long files = std::distance(fs::directory_iterator(scenario), fs::directory_iterator());
+        std::vector<Run> ours, reference;
+        time_pairs([&] { return run_command({job, "backup", program.string(), (work / "backup").string()}); },
+                   [&] {
+                       fs::remove_all(work / "copy");
+                       return run_command(durable_copy(scenario, work / "copy"));
+                   },
+                   ours, reference);
+        ratio_row("Backup Scenario, " + std::to_string(files) +
+                      " files / cp -r and a sync of each file and the folder",
+                  wall_of(ours), wall_of(reference), 1.3, in_process(inside_of(ours)));
+        std::vector<Run> restores, copies;
+        time_pairs([&] { return run_command({job, "restore", program.string(), (work / "backup").string()}); },
+                   [&] {
+                       fs::remove_all(work / "copy");
+                       return run_command(durable_copy(work / "backup", work / "copy"));
+                   },
+                   restores, copies);
+        ratio_row("Restore Scenario of that backup / cp -r and a sync of each file and the folder",
+                  wall_of(restores), wall_of(copies), 1.3, in_process(inside_of(restores)));
+    }
     // 4. The analysis run without the engine.
     {
         fresh_program();
@@ -550,13 +617,38 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
                        for (const char* name : {"almexec.rpt", "almnev.rpt", "almliq.rpt", "almgap.rpt",
                                                 "income.grf", "niichg.grf", "nichg.grf", "nev.xgrf", "budget.bud"})
                            write_file(program / name, body + "\r\n");
+                       // The inputs are working copies; the outputs come
+                       // back as durably as the run brings them.
                        return run_command(shell("cp " + quote(scenario) + "/*.dat " + quote(scenario) + "/*.ttl " +
                                                 quote(program) + "/ && cd " + quote(program) +
-                                                " && cp *.rpt *.grf *.xgrf *.bud " + quote(scenario) + "/"));
+                                                " && cp *.rpt *.grf *.xgrf *.bud " + quote(scenario) + "/ && cd " +
+                                                quote(scenario) + " && sync *.rpt *.grf *.xgrf *.bud ."));
                    },
                    ours, reference);
-        ratio_row("analysis run road without the engine / copying the same files in and out", wall_of(ours),
-                  wall_of(reference), 1.5, in_process(inside_of(ours)));
+        ratio_row("analysis run road without the engine / copying the same files in, and out with a sync of each",
+                  wall_of(ours), wall_of(reference), 1.5, in_process(inside_of(ours)));
+    }
+    // 4b. Ostrina's Analyze road without the engine, the same way.
+    {
+        fresh_program();
+        const fs::path keydata = program / "keydata";
+        const std::string key_job = (build / "bench/bench-key-job").string();
+        std::vector<Run> ours, reference;
+        time_pairs([&] { return run_command({key_job, "analyze", program.string()}); },
+                   [&] {
+                       const std::string body(4096, 'x');
+                       for (const char* name : {"krpage1.rpt", "krpage2.rpt", "krpage3.rpt", "krpage4.rpt",
+                                                "krpage5.rpt", "krpage6.rpt", "krpage7.rpt", "krpage8.rpt",
+                                                "krinput.grf", "krratio.grf", "donekey.rpt"})
+                           write_file(program / name, body + "\r\n");
+                       return run_command(shell("cp " + quote(keydata) + "/*.dat " + quote(keydata) + "/*.ttl " +
+                                                quote(program) + "/ && cd " + quote(program) + " && cp *.rpt *.grf " +
+                                                quote(keydata) + "/ && cd " + quote(keydata) +
+                                                " && sync *.rpt *.grf ."));
+                   },
+                   ours, reference);
+        ratio_row("Ostrina Analyze road without the engine / copying the same files in, and out with a sync of each",
+                  wall_of(ours), wall_of(reference), 1.5, in_process(inside_of(ours)));
     }
     // 5. Typesetting 500 pages to PDF.
     {
@@ -711,6 +803,42 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
             Row row{"Part " + part + " memory of a grid row (open, 1,000 rows less 100, / 900)",
                     fixed(per_row, 2) + " KiB", "-", "", "", "<= 2 KB"};
             row.met = per_row * 1024 <= 2000;
+            rows.push_back(row);
+        }
+    }
+
+    // 11. The individual-loan grids of Parts 1G and 1H: 5,000 rows against
+    // 1,000, each run one process that opens the screen, sorts once by a
+    // header click and saves. Each phase should grow as its work does: the
+    // open and the save with the rows, the sort as n log n.
+    for (const std::string part : {"1G", "1H"}) {
+        std::map<int, std::vector<Run>> runs;
+        for (int count : {1000, 5000}) {
+            fresh_program();
+            for (int i = 0; i < pairs; ++i) {
+                run_command({job, "grid-input", program.string(), part, std::to_string(count)});
+                runs[count].push_back(run_command({job, "grid", program.string(), part}));
+            }
+        }
+        const auto& small = runs[1000];
+        const auto& large = runs[5000];
+        const double linear = 5.0, n_log_n = 5.0 * std::log(5000.0) / std::log(1000.0);
+        rows.push_back(Row{"Part " + part + " grid, 5,000 rows / 1,000 rows: open, one sort, one save, whole process",
+                           ms(wall_of(large)), ms(wall_of(small)), fixed(wall_of(large) / wall_of(small), 2), "",
+                           "growth shown"});
+        for (const char* phase : {"open", "save"}) {
+            const double l = inside_of(large, phase), sm = inside_of(small, phase);
+            Row row{"Part " + part + " " + phase + ", 5,000 rows / 1,000 rows (in-process)", ms(l), ms(sm),
+                    fixed(l / sm, 2), "rows grow 5x", "<= 5.50x (linear)"};
+            row.met = l / sm <= 1.1 * linear;
+            rows.push_back(row);
+        }
+        {
+            const double l = inside_of(large, "sort"), sm = inside_of(small, "sort");
+            Row row{"Part " + part + " one header-click sort, 5,000 rows / 1,000 rows (in-process)", ms(l), ms(sm),
+                    fixed(l / sm, 2), "n log n grows " + fixed(n_log_n, 2) + "x",
+                    "<= " + fixed(1.2 * n_log_n, 2) + "x; <= 20 ms"};
+            row.met = l / sm <= 1.2 * n_log_n && l <= 0.020;
             rows.push_back(row);
         }
     }

@@ -1,6 +1,7 @@
 #include "almgui/business_loans/business_loan_writer.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "almgui/core/messages.h"
 #include "almgui/holdings/grid_screen.h"
@@ -35,19 +36,28 @@ GridScreen* grid_to_write(const LoanWriter& w, const std::string& part_line, Int
     return nullptr;
 }
 
-void write_records(rt::TextWriter& out, const HoldingsLayout& layout, const std::vector<HoldingsRecord>& records) {
-    write_holdings_head(out, false, static_cast<int>(records.size()));
-    for (const HoldingsRecord& r : records) write_holdings_record(out, layout, r);
-}
-
-std::vector<HoldingsRecord> records_of(const LoanWriter& w, GridScreen& screen) {
-    std::vector<HoldingsRecord> out;
+// Each row's record, built from its cells into one record that every row
+// reuses, handed to `take` a row at a time: a save of 5,000 rows keeps no
+// table of records and allocates none per row.
+void for_each_record(const LoanWriter& w, GridScreen& screen, const std::function<void(const HoldingsRecord&)>& take) {
+    HoldingsRecord record;
     const int rows = rows_of(screen);
     for (int r = 1; r <= rows; ++r) {
-        out.push_back(screen.record_of_row(r, *w.layout));
-        if (w.complete_record) w.complete_record(screen, r, out.back());
+        screen.record_of_row(r, *w.layout, record);
+        if (w.complete_record) w.complete_record(screen, r, record);
+        take(record);
     }
-    return out;
+}
+
+void write_records(rt::TextWriter& out, const LoanWriter& w, GridScreen& screen) {
+    write_holdings_head(out, false, rows_of(screen));
+    for_each_record(w, screen, [&](const HoldingsRecord& r) { write_holdings_record(out, *w.layout, r); });
+}
+
+LineSums sums_of(const LoanWriter& w, GridScreen& screen) {
+    LineSums sums(w.lines.front(), w.lines.back());
+    for_each_record(w, screen, [&](const HoldingsRecord& r) { w.add_to_sums(sums, r); });
+    return sums;
 }
 
 LineSums sums_of(const LoanWriter& w, const std::vector<HoldingsRecord>& records) {
@@ -92,11 +102,9 @@ void save_loans(const LoanWriter& w, const std::string& file_name, Integer& stat
         show_reminder(matured_loans_reminder);
         return;
     }
-    const std::vector<HoldingsRecord> records = records_of(w, *screen);
     try {
         if (!save_switched_lines(
-                w, file_name, [&](rt::TextWriter& out) { write_records(out, *w.layout, records); },
-                sums_of(w, records)))
+                w, file_name, [&](rt::TextWriter& out) { write_records(out, w, *screen); }, sums_of(w, *screen)))
             status = -1;
     } catch (const rt::RuntimeError& e) {
         tell(not_saved_message(w.part, file_name) + e.what());
@@ -108,7 +116,7 @@ void save_loans_for_print(const LoanWriter& w, const std::string& file_name, Int
     GridScreen* screen = grid_to_write(w, w.print_part_line.empty() ? w.part_line : w.print_part_line, status);
     if (!screen) return;
     rt::TextWriter out = common::open_data_file_out(file_name);
-    write_records(out, *w.layout, records_of(w, *screen));
+    write_records(out, w, *screen);
     out.close();
 }
 

@@ -447,8 +447,11 @@ const std::string& mask_of(const GridColumn& gc) {
 
 void GridScreen::load_record(int row, const HoldingsRecord& record) {
     const HoldingsLayout& layout = *spec_.record_layout;
+    const FieldSlots& slots = field_slots(layout);
     auto stored = [&](const GridColumn& gc) {
-        return stored_item(gc, static_cast<Long>(record.items[holdings_field(layout, gc.fields.at(0))].number));
+        const size_t k = slots.at(static_cast<size_t>(&gc - spec_.columns.data())).at(0);
+        if (k == kNoField) throw std::out_of_range("no holdings field " + gc.fields.at(0));
+        return stored_item(gc, static_cast<Long>(record.items[k].number));
     };
     int cls = 0;
     if (spec_.type_col > 0 && spec_.class_of_position) cls = spec_.class_of_position(stored(column(spec_.type_col)));
@@ -482,8 +485,12 @@ void GridScreen::load_record(int row, const HoldingsRecord& record) {
 }
 
 void GridScreen::load_field(const GridColumn& gc, int col, int row, const HoldingsRecord& record) {
-    const HoldingsLayout& layout = *spec_.record_layout;
-    auto item = [&](size_t k) -> const HoldingsItem& { return record.items[holdings_field(layout, gc.fields.at(k))]; };
+    const std::vector<size_t>& slots = field_slots(*spec_.record_layout).at(static_cast<size_t>(col - 1));
+    auto item = [&](size_t k) -> const HoldingsItem& {
+        const size_t at = slots.at(k);
+        if (at == kNoField) throw std::out_of_range("no holdings field " + gc.fields.at(k));
+        return record.items[at];
+    };
     auto whole = [&](size_t k) { return static_cast<Long>(item(k).number); };
     switch (gc.kind) {
         case CellKind::Text: put_text(col, row, item(0).text); break;
@@ -518,17 +525,49 @@ void GridScreen::load_field(const GridColumn& gc, int col, int row, const Holdin
     }
 }
 
+const GridScreen::FieldSlots& GridScreen::field_slots(const HoldingsLayout& layout) const {
+    for (const auto& [of, slots] : field_slots_)
+        if (of == &layout) return slots;
+    FieldSlots slots(spec_.columns.size());
+    for (size_t c = 0; c < spec_.columns.size(); ++c)
+        for (const std::string& name : spec_.columns[c].fields) {
+            size_t k = kNoField;
+            for (size_t i = 0; i < layout.size(); ++i)
+                if (layout[i].name == name) {
+                    k = i;
+                    break;
+                }
+            slots[c].push_back(k);
+        }
+    return field_slots_.emplace_back(&layout, std::move(slots)).second;
+}
+
 HoldingsRecord GridScreen::record_of_row(int row, const HoldingsLayout& layout) const {
-    const grid::Sheet& g = *grid_;
     HoldingsRecord rec;
+    record_of_row(row, layout, rec);
+    return rec;
+}
+
+void GridScreen::record_of_row(int row, const HoldingsLayout& layout, HoldingsRecord& rec) const {
+    const grid::Sheet& g = *grid_;
+    // The items of the last row are cleared in place, so a writer that
+    // passes one record for every row allocates nothing for it per row.
     rec.items.resize(layout.size());
+    for (HoldingsItem& it : rec.items) {
+        it.text.clear();
+        it.number = 0;
+    }
+    const FieldSlots& slots = field_slots(layout);
     using FK = HoldingsField::Kind;
-    auto put = [&](const std::string& name, double number, const std::string& text) {
-        const size_t k = holdings_field(layout, name);
+    const std::vector<size_t>* column_slots = nullptr;
+    const GridColumn* putting = nullptr;
+    auto put = [&](size_t field, double number, std::string_view text) {
+        const size_t k = (*column_slots)[field];
+        if (k == kNoField) throw std::out_of_range("no holdings field " + putting->fields[field]);
         HoldingsItem& it = rec.items[k];
         switch (layout[k].kind) {
             case FK::Chars:
-            case FK::ValueText: it.text = text; break;
+            case FK::ValueText: it.text.assign(text); break;
             case FK::Single: it.number = rt::csng(number); break;
             default: it.number = number; break;
         }
@@ -536,13 +575,17 @@ HoldingsRecord GridScreen::record_of_row(int row, const HoldingsLayout& layout) 
     for (int c = 1; c <= static_cast<int>(spec_.columns.size()); ++c) {
         const GridColumn& gc = spec_.columns[static_cast<size_t>(c - 1)];
         if (gc.fields.empty()) continue;
+        putting = &gc;
+        column_slots = &slots[static_cast<size_t>(c - 1)];
+        if (gc.not_applicable_saves.empty() && (gc.kind == CellKind::Button || gc.kind == CellKind::Hidden))
+            continue;
         const std::string text = g.text(c, row);
         if (!gc.not_applicable_saves.empty() && g.back_color(c, row) == grid::kDarkGrey) {
-            put(gc.fields[0], rt::val(gc.not_applicable_saves), gc.not_applicable_saves);
+            put(0, rt::val(gc.not_applicable_saves), gc.not_applicable_saves);
             continue;
         }
         switch (gc.kind) {
-            case CellKind::Text: put(gc.fields[0], 0, text); break;
+            case CellKind::Text: put(0, 0, text); break;
             case CellKind::Picture:
             case CellKind::Term:
             case CellKind::MonthYear:
@@ -550,21 +593,21 @@ HoldingsRecord GridScreen::record_of_row(int row, const HoldingsLayout& layout) 
                 Long a = 0, b = 0, d = 0, e = 0;
                 if (gc.fields.size() == 4) {
                     split_pay_window(text, a, b, d, e);
-                    put(gc.fields[2], static_cast<double>(d), {});
-                    put(gc.fields[3], static_cast<double>(e), {});
+                    put(2, static_cast<double>(d), {});
+                    put(3, static_cast<double>(e), {});
                 } else {
                     split_yy_mm(text, a, b);
                 }
-                put(gc.fields[0], static_cast<double>(a), {});
-                put(gc.fields[1], static_cast<double>(b), {});
+                put(0, static_cast<double>(a), {});
+                put(1, static_cast<double>(b), {});
                 break;
             }
             case CellKind::Date: {
                 Long m = 0, d = 0, y = 0;
                 split_mm_dd_yy(text, m, d, y);
-                put(gc.fields[0], static_cast<double>(m), {});
-                put(gc.fields[1], static_cast<double>(d), {});
-                put(gc.fields[2], static_cast<double>(y), {});
+                put(0, static_cast<double>(m), {});
+                put(1, static_cast<double>(d), {});
+                put(2, static_cast<double>(y), {});
                 break;
             }
             case CellKind::List: {
@@ -593,24 +636,23 @@ HoldingsRecord GridScreen::record_of_row(int row, const HoldingsLayout& layout) 
                     else
                         item = k;
                 }
-                put(gc.fields[0], item, {});
+                put(0, item, {});
                 break;
             }
             case CellKind::Button:
             case CellKind::Hidden: break;
             default:
                 if (gc.bank_only && !bank_edition)
-                    put(gc.fields[0], 0, {});
+                    put(0, 0, {});
                 else {
                     // An emptied number that may be left empty is a 0, never
                     // a missing field (a required one stops the save first).
                     const std::string value = g.value(c, row);
-                    put(gc.fields[0], gc.saves_shown ? rt::val(text) : g.number(c, row), value.empty() ? "0" : value);
+                    put(0, gc.saves_shown ? rt::val(text) : g.number(c, row), value.empty() ? "0" : value);
                 }
                 break;
         }
     }
-    return rec;
 }
 
 int GridScreen::class_of_row(int row) const {
@@ -1110,18 +1152,19 @@ void GridScreen::sort(int col, bool ascending) {
     // A header click counts as an edit, rows to move or not.
     set_changed();
     if (n < 1) return;
-    for (int i = 1; i <= n; ++i) g.set_value(pos, i, std::to_string(i));
     const int key = sort_key_col(col);
-    g.sort_rows(grid::Block{1, 1, g.max_cols(), n}, {{key, ascending}, {pos, true}});
+    // The sheet's sort is stable, so rows alike in the key keep their order
+    // without a second key, and it says where each row came from: the
+    // hidden positions are only numbered again, 1 to n, once.
+    const std::vector<int> order = g.sort_rows(grid::Block{1, 1, g.max_cols(), n}, {{key, ascending}});
     std::vector<int> old_row_of(static_cast<size_t>(n) + 1, 0);
     for (int i = 1; i <= n; ++i) {
-        const double p = g.number(pos, i);
-        old_row_of[static_cast<size_t>(i)] = p >= 1 && p <= n ? static_cast<int>(p) : i;
-        g.set_value(pos, i, std::to_string(i));
+        old_row_of[static_cast<size_t>(i)] = order.empty() ? i : order[static_cast<size_t>(i - 1)] + 1;
+        if (g.number(pos, i) != i) g.set_value(pos, i, std::to_string(i));
     }
     rows_reordered(old_row_of);
-    clear_highlight();
     g.set_active_cell(1, 1);
+    // The highlight turns every yellow cell white first.
     highlight_row(1);
 }
 

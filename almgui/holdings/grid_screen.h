@@ -17,6 +17,7 @@
 // import. Moving the highlight turns only yellow cells white and only white
 // cells yellow, so the other colours survive it.
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -432,6 +433,9 @@ public:
     // Row `row` as a record of `layout` (the data file's or its print
     // copy's), from the columns' fields; a field no column shows stays 0.
     HoldingsRecord record_of_row(int row, const HoldingsLayout& layout) const;
+    // The same into `into`, whose items are reused: a writer that passes one
+    // record for every row allocates no record per row.
+    void record_of_row(int row, const HoldingsLayout& layout, HoldingsRecord& into) const;
     // The class of a row's type (class_of_text; 0 without one).
     int class_of_row(int row) const;
     // The list a List column's cells show at the column's present width.
@@ -570,6 +574,13 @@ private:
     void class_change(int col, int row);
     bool gate_open(const GridColumn& gc, int row) const;
     void put_class_cell(int col, int row, const NewRowDefault& cell);
+
+    // Where each column's fields sit in a layout (kNoField: not there),
+    // found once per layout the screen is loaded from or written in.
+    static constexpr size_t kNoField = static_cast<size_t>(-1);
+    using FieldSlots = std::vector<std::vector<size_t>>;
+    const FieldSlots& field_slots(const HoldingsLayout& layout) const;
+    mutable std::deque<std::pair<const HoldingsLayout*, FieldSlots>> field_slots_;
 
     GridScreenSpec spec_;
     // The default read_data_file's: its records are read again, each into

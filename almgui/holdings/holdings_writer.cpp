@@ -293,18 +293,16 @@ int maturity_col(const GridScreen& screen) {
     throw std::logic_error(screen.spec().form_name + " has no maturity column");
 }
 
-// A row's record of the columns' fields, in the descriptor's layout or the
-// print copy's.
-void write_holdings_row(const HoldingsWriter& w, GridScreen& screen, rt::TextWriter& out, int row, Copy copy) {
-    const HoldingsLayout* layout = copy == Copy::Print && w.print_layout ? w.print_layout : screen.spec().record_layout;
-    if (!layout) throw std::logic_error(screen.spec().form_name + " has no record layout");
-    write_holdings_record(out, *layout, screen.record_of_row(row, *layout));
-}
-
+// Each row's record of the columns' fields, in the descriptor's layout or
+// the print copy's, built into one record every row reuses.
 void write_file(const HoldingsWriter& w, GridScreen& screen, rt::TextWriter& out, int rows, Copy copy) {
+    const HoldingsLayout* layout = copy == Copy::Print && w.print_layout ? w.print_layout : screen.spec().record_layout;
+    if (!layout && rows > 0) throw std::logic_error(screen.spec().form_name + " has no record layout");
     write_holdings_head(out, false, rows);
+    HoldingsRecord record;
     for (int r = 1; r <= rows; ++r) {
-        write_holdings_row(w, screen, out, r, copy);
+        screen.record_of_row(r, *layout, record);
+        write_holdings_record(out, *layout, record);
         if (w.lines_after_record) w.lines_after_record(out, r);
     }
 }

@@ -171,6 +171,51 @@ const CellFormat* CellFormat::shared(const CellFormat& f) {
     return &*formats.insert(f).first;
 }
 
+namespace {
+
+// The changes made last, per thread: shared settings are never freed, so a
+// note stays true for the program's life. A few dozen cover the columns of
+// any one screen; the oldest note gives way.
+struct FormatChange {
+    const CellFormat* from = nullptr;
+    std::string key;
+    const CellFormat* to = nullptr;
+};
+constexpr size_t kRememberedChanges = 64;
+thread_local std::vector<FormatChange> format_changes;
+thread_local size_t next_format_change = 0;
+
+// A change's key: its letter, then each argument as its bytes (a text with
+// its length first, so that two texts never run into one another).
+void add_key_part(std::string& key, long n) { key.append(reinterpret_cast<const char*>(&n), sizeof n); }
+void add_key_part(std::string& key, std::string_view text) {
+    add_key_part(key, static_cast<long>(text.size()));
+    key.append(text);
+}
+template <class... Parts>
+std::string format_key(char letter, const Parts&... parts) {
+    std::string key(1, letter);
+    (add_key_part(key, parts), ...);
+    return key;
+}
+
+}  // namespace
+
+const CellFormat* CellFormat::changed_before(const CellFormat* from, std::string_view key) {
+    for (const FormatChange& c : format_changes)
+        if (c.from == from && c.key == key) return c.to;
+    return nullptr;
+}
+
+void CellFormat::note_change(const CellFormat* from, std::string_view key, const CellFormat* to) {
+    if (format_changes.size() < kRememberedChanges) {
+        format_changes.push_back({from, std::string(key), to});
+        return;
+    }
+    format_changes[next_format_change] = {from, std::string(key), to};
+    next_format_change = (next_format_change + 1) % kRememberedChanges;
+}
+
 void PackedText::assign(std::string_view s) {
     static_assert(std::endian::native == std::endian::little,
                   "the inline tag is the lowest byte of a block's address, which is even");
@@ -208,13 +253,13 @@ const CellFormat* Cell::default_format() {
 }
 
 void Cell::set_max_length(int n) {
-    change_format([&](CellFormat& f) { f.max_length_ = n; });
+    change_format(format_key('L', long{n}), [&](CellFormat& f) { f.max_length_ = n; });
 }
 void Cell::set_max_drop(int n) {
-    change_format([&](CellFormat& f) { f.max_drop_ = n; });
+    change_format(format_key('D', long{n}), [&](CellFormat& f) { f.max_drop_ = n; });
 }
 void Cell::set_button_color(int bgr) {
-    change_format([&](CellFormat& f) { f.button_color_ = bgr; });
+    change_format(format_key('C', long{bgr}), [&](CellFormat& f) { f.button_color_ = bgr; });
 }
 
 Cell Cell::header() {
@@ -240,7 +285,8 @@ void Cell::make_percent(int decimals, const std::string& min, const std::string&
 }
 
 void Cell::make_number(int decimals, const std::string& min, const std::string& max, bool percent) {
-    change_format([&](CellFormat& f) {
+    change_format(format_key('N', long{decimals}, std::string_view(min), std::string_view(max), long{percent}),
+                  [&](CellFormat& f) {
         f.decimals_ = decimals < 0 ? 0 : (decimals > 15 ? 15 : decimals);
         f.min_ = min;
         f.max_ = max;
@@ -251,7 +297,7 @@ void Cell::make_number(int decimals, const std::string& min, const std::string& 
 }
 
 void Cell::make_integer(long min, long max) {
-    change_format([&](CellFormat& f) {
+    change_format(format_key('R', min, max), [&](CellFormat& f) {
         f.int_min_ = min;
         f.int_max_ = max;
     });
@@ -259,7 +305,7 @@ void Cell::make_integer(long min, long max) {
 }
 
 void Cell::make_date(const std::string& min, const std::string& max) {
-    change_format([&](CellFormat& f) {
+    change_format(format_key('A', std::string_view(min), std::string_view(max)), [&](CellFormat& f) {
         f.date_min_ = min;
         f.date_max_ = max;
     });
@@ -275,7 +321,7 @@ void Cell::make_combo(const std::string& tab_joined_items) {
 
 void Cell::make_button(const std::string& text, int button_color) {
     set_type(CellType::Button);
-    change_format([&](CellFormat& f) {
+    change_format(format_key('B', std::string_view(text), long{button_color}), [&](CellFormat& f) {
         f.button_text_ = text;
         f.button_color_ = button_color;
     });
@@ -289,7 +335,7 @@ void Cell::make_check_box(const std::string& caption) {
 }
 
 void Cell::make_picture(const std::string& mask) {
-    change_format([&](CellFormat& f) { f.mask_ = mask; });
+    change_format(format_key('M', std::string_view(mask)), [&](CellFormat& f) { f.mask_ = mask; });
     set_type(CellType::Picture);
 }
 
@@ -309,7 +355,7 @@ void Cell::set_type(CellType t) {
 }
 
 void Cell::set_date_format(char separator, bool four_digit_year) {
-    change_format([&](CellFormat& f) {
+    change_format(format_key('S', long{separator}, long{four_digit_year}), [&](CellFormat& f) {
         f.date_separator_ = separator;
         f.date_century_ = four_digit_year;
     });
@@ -338,7 +384,7 @@ void CellFormat::set_items(const std::string& joined) {
 }
 
 void Cell::set_items(const std::string& joined) {
-    change_format([&](CellFormat& f) { f.set_items(joined); });
+    change_format(format_key('I', std::string_view(joined)), [&](CellFormat& f) { f.set_items(joined); });
     if (combo_index_ >= static_cast<int>(items().size())) combo_index_ = -1;
 }
 
@@ -424,7 +470,8 @@ void Cell::set_text(const std::string& t) {
             break;
         }
         case CellType::Button:
-            if (t != format_->button_text_) change_format([&](CellFormat& f) { f.button_text_ = t; });
+            if (t != format_->button_text_)
+                change_format(format_key('T', std::string_view(t)), [&](CellFormat& f) { f.button_text_ = t; });
             break;
         default: text_ = t; break;
     }

@@ -82,6 +82,10 @@ struct CellFormat {
 
     // The one shared copy of these settings.
     static const CellFormat* shared(const CellFormat& f);
+    // The settings a change spelt `key` (its kind and arguments) made of
+    // `from` before, or nullptr; and the note of one.
+    static const CellFormat* changed_before(const CellFormat* from, std::string_view key);
+    static void note_change(const CellFormat* from, std::string_view key, const CellFormat* to);
 };
 
 // A cell's text in one word. Most cells of a holdings grid hold a number, a
@@ -247,11 +251,21 @@ private:
     void make_number(int decimals, const std::string& min, const std::string& max, bool percent);
     std::string shown_date() const;
     // Changes the settings through `fn` on a copy, then shares the result.
+    // What comes out depends only on the settings before and on the change,
+    // which `key` spells (a letter for the member, then its arguments): it is
+    // remembered, so a load that makes thousands of cells of a few columns
+    // copies and looks up the settings once a column, not once a cell.
     template <class Fn>
-    void change_format(Fn&& fn) {
+    void change_format(std::string_view key, Fn&& fn) {
+        if (const CellFormat* known = CellFormat::changed_before(format_, key)) {
+            format_ = known;
+            return;
+        }
         CellFormat f = *format_;
         fn(f);
-        format_ = CellFormat::shared(f);
+        const CellFormat* to = CellFormat::shared(f);
+        CellFormat::note_change(format_, key, to);
+        format_ = to;
     }
     static const CellFormat* default_format();
 

@@ -328,14 +328,17 @@ void follow_cycles(const std::vector<int>& order, Aside&& aside, Move&& move) {
 // vectors and 1,000 header cells, not 40,000 cells.
 void Sheet::permute_whole_rows(int r1, int keep, const std::vector<int>& order) {
     const int n = static_cast<int>(order.size());
-    // The kept cells of each row that moves, by its place; none for a row
-    // that stores no cell.
-    std::vector<std::vector<Cell>> kept(static_cast<size_t>(n));
+    // The kept cells of each row that moves, by its place, in one table
+    // (`keep` a row); none for a row that stores no cell.
+    const auto first_kept = [&](int i) { return static_cast<size_t>(i) * static_cast<size_t>(keep); };
+    std::vector<Cell> kept(first_kept(n));
+    std::vector<char> has_kept(static_cast<size_t>(n), 0);
     for (int i = 0; i < n; ++i) {
         auto& row = cells_[static_cast<size_t>(r1 + i)];
         if (order[i] == i || row.empty()) continue;
         store_up_to(row, max_cols(), r1 + i);
-        kept[i].assign(std::make_move_iterator(row.begin()), std::make_move_iterator(row.begin() + keep));
+        std::move(row.begin(), row.begin() + keep, kept.begin() + static_cast<long>(first_kept(i)));
+        has_kept[static_cast<size_t>(i)] = 1;
     }
     std::vector<Cell> aside;
     const auto row_at = [&](int i) -> std::vector<Cell>& { return cells_[static_cast<size_t>(r1 + i)]; };
@@ -351,13 +354,14 @@ void Sheet::permute_whole_rows(int r1, int keep, const std::vector<int>& order) 
     for (int i = 0; i < n; ++i) {
         if (order[i] == i) continue;
         auto& row = row_at(i);
-        if (kept[i].empty()) {
+        if (!has_kept[static_cast<size_t>(i)]) {
             // The place stored nothing: its kept cells are the defaults.
             for (int c = 0; c < keep && static_cast<size_t>(c) < row.size(); ++c) row[c] = default_cell(c, r1 + i);
             continue;
         }
         store_up_to(row, max_cols(), r1 + i);
-        std::move(kept[i].begin(), kept[i].end(), row.begin());
+        const auto from = kept.begin() + static_cast<long>(first_kept(i));
+        std::move(from, from + keep, row.begin());
     }
 }
 
@@ -380,17 +384,17 @@ void Sheet::permute_cells(int r1, int c1, int width, const std::vector<int>& ord
         [&](int from, int to) { std::move(cells_of(from), cells_of(from) + width, cells_of(to)); });
 }
 
-void Sheet::sort_rows(const Block& b, const std::vector<SortKey>& keys) {
+std::vector<int> Sheet::sort_rows(const Block& b, const std::vector<SortKey>& keys) {
     int c1, r1, c2, r2;
-    if (!clip(b, c1, r1, c2, r2)) return;
+    if (!clip(b, c1, r1, c2, r2)) return {};
     // The header row and header column never move with the data.
     r1 = std::max(r1, 1);
     if (b.col < 0) c1 = 1;
-    if (r1 >= r2 || c1 > c2) return;
+    if (r1 >= r2 || c1 > c2) return {};
     std::vector<SortKey> used;
     for (const auto& k : keys)
         if (k.col >= 0 && k.col <= max_cols()) used.push_back(k);
-    if (used.empty()) return;
+    if (used.empty()) return {};
     if (edit_mode_) user_cancel_edit();
 
     const int n = r2 - r1 + 1;
@@ -416,6 +420,7 @@ void Sheet::sort_rows(const Block& b, const std::vector<SortKey>& keys) {
         permute_cells(r1, c1, width, order);
     }
     notify_cells({c1, r1, c2, r2});
+    return order;
 }
 
 // ---- Active cell and edit mode --------------------------------------------

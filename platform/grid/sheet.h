@@ -140,7 +140,10 @@ public:
     // order; rows that tie on every key keep their order. Numbers and dates
     // compare by value, check boxes by state, the rest by text ignoring
     // letter case; empty cells come before everything in ascending order.
-    void sort_rows(const Block& b, const std::vector<SortKey>& keys);
+    // Each row's keys are taken once and each row moves once. Returns, for
+    // each row of the block from its first, the place in the block (0-based)
+    // it came from; empty when nothing was sorted.
+    std::vector<int> sort_rows(const Block& b, const std::vector<SortKey>& keys);
 
     // --- Active cell and edit mode -----------------------------------------
     int active_col() const { return active_col_; }

@@ -7,6 +7,7 @@
 
 #include "platform/dialogs/dialogs.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/numbers.h"
 #include "tests/support/test_support.h"
 
 namespace tessaly::common {
@@ -288,6 +289,13 @@ TEST(TextHelpers, FormatsOfTermAndPercentCells) {
     EXPECT_EQ(format_pair_00(5, 3), "05-03");
     EXPECT_EQ(format_pair_00(12, 0), "12-00");
     EXPECT_EQ(format_pair_00(123, 45), "123-45");
+    // Two-digit numbers take a road of their own: on both sides of its
+    // edges the pair is what the "00" format makes of each number.
+    for (Integer a : {-10, -1, 0, 9, 10, 99, 100, 999})
+        for (Integer b : {-1, 0, 7, 99, 100}) {
+            SCOPED_TRACE(std::to_string(a) + ", " + std::to_string(b));
+            EXPECT_EQ(format_pair_00(a, b), rt::format(a, "00") + "-" + rt::format(b, "00"));
+        }
     EXPECT_EQ(format_pct_pair(5, 2.5f), "5%/02.5%");
     EXPECT_EQ(format_pct_pair(10, 12.25f), "10%/12.3%");
     EXPECT_EQ(format_pct_pair(0, 0.0f), "0%/00.0%");

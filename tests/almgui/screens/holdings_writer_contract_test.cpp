@@ -200,6 +200,32 @@ TEST_P(HoldingsWriterContract, Fixture_SavesAsItIsAndChangesEachOfTheThreeFiles)
     EXPECT_FALSE(after.data.empty());
 }
 
+// The writers build every row into one record: a row's record must be the
+// same whatever row the record held before (a field the row does not fill,
+// a cell that does not apply, a shorter text), in every order of the rows.
+TEST_P(HoldingsWriterContract, RowRecord_IntoARecordThatHeldAnotherRow_IsTheRowsOwn) {
+    GridScreen& g = open_fixture();
+    const HoldingsLayout& layout = *g.spec().record_layout;
+    const int rows = g.row_count();
+    ASSERT_GE(rows, 2) << "the fixture needs rows that differ";
+    const auto same = [&](const HoldingsRecord& got, const HoldingsRecord& want, int row, int before) {
+        ASSERT_EQ(got.items.size(), want.items.size());
+        for (size_t k = 0; k < want.items.size(); ++k) {
+            EXPECT_EQ(got.items[k].text, want.items[k].text)
+                << "row " << row << " after row " << before << ", field " << layout[k].name;
+            EXPECT_EQ(got.items[k].number, want.items[k].number)
+                << "row " << row << " after row " << before << ", field " << layout[k].name;
+        }
+    };
+    HoldingsRecord reused;
+    for (int before = 1; before <= rows; ++before)
+        for (int row = 1; row <= rows; ++row) {
+            g.record_of_row(before, layout, reused);
+            g.record_of_row(row, layout, reused);
+            same(reused, g.record_of_row(row, layout), row, before);
+        }
+}
+
 // A cell made red by the user, and one in a hidden column made red by code
 // (with a row the checks would refuse: the red cell is judged first).
 TEST_P(HoldingsWriterContract, RedCell_RefusesTheSaveAndThePrintCopyWithThePartsTwoLines) {

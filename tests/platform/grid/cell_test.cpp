@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace tessaly::grid {
 namespace {
 
@@ -216,6 +218,69 @@ TEST(CellSettings, ChangingOneCellLeavesTheCellsThatSharedItsSettingsAlone) {
     EXPECT_FALSE(x == y);
     y.set_text("YES");
     EXPECT_TRUE(x == y);
+}
+
+// A change of settings made again is taken from the changes made before:
+// it must give what the change says, for cells that started from other
+// settings (each keeps its own) and for changes whose texts differ only where
+// one ends and the next begins, the first time and every time after.
+TEST(CellSettings, AChangeMadeAgainGivesWhatTheChangeSays) {
+    struct Case {
+        const char* name;
+        std::function<void(Cell&)> before;  // the settings the cell starts from
+        std::function<void(Cell&)> change;
+        std::function<void(const Cell&)> expect;
+    };
+    const Case cases[] = {
+        {"float_after_edit_keeps_the_length", [](Cell& c) { c.make_edit(12); },
+         [](Cell& c) { c.make_float(2, "0", "100"); },
+         [](const Cell& c) {
+             EXPECT_EQ(c.type(), CellType::Float);
+             EXPECT_EQ(c.max_length(), 12);
+             EXPECT_EQ(c.min_text() + "|" + c.max_text(), "0|100");
+             EXPECT_FALSE(c.percent());
+         }},
+        {"float_after_other_length", [](Cell& c) { c.make_edit(30); }, [](Cell& c) { c.make_float(2, "0", "100"); },
+         [](const Cell& c) { EXPECT_EQ(c.max_length(), 30); }},
+        {"float_bounds_split_elsewhere", [](Cell& c) { c.make_edit(12); },
+         [](Cell& c) { c.make_float(2, "01", "00"); },
+         [](const Cell& c) { EXPECT_EQ(c.min_text() + "|" + c.max_text(), "01|00"); }},
+        {"float_bounds", [](Cell& c) { c.make_edit(12); }, [](Cell& c) { c.make_float(2, "0", "100"); },
+         [](const Cell& c) { EXPECT_EQ(c.min_text() + "|" + c.max_text(), "0|100"); }},
+        {"float_other_decimals", [](Cell& c) { c.make_edit(12); }, [](Cell& c) { c.make_float(3, "0", "100"); },
+         [](const Cell& c) { EXPECT_EQ(c.decimals(), 3); }},
+        {"percent_not_float", [](Cell& c) { c.make_edit(12); }, [](Cell& c) { c.make_percent(2, "0", "100"); },
+         [](const Cell& c) { EXPECT_TRUE(c.percent()); }},
+        {"combo_after_mask", [](Cell& c) { c.make_picture("99-99"); }, [](Cell& c) { c.make_combo("A\tB"); },
+         [](const Cell& c) {
+             EXPECT_EQ(c.mask(), "99-99");
+             EXPECT_EQ(c.items(), (std::vector<std::string>{"A", "B"}));
+         }},
+        {"combo_after_other_mask", [](Cell& c) { c.make_picture("99/99"); }, [](Cell& c) { c.make_combo("A\tB"); },
+         [](const Cell& c) { EXPECT_EQ(c.mask(), "99/99"); }},
+        {"combo_items_split_elsewhere", [](Cell& c) { c.make_picture("99-99"); },
+         [](Cell& c) { c.make_combo("A\tBC"); },
+         [](const Cell& c) { EXPECT_EQ(c.items(), (std::vector<std::string>{"A", "BC"})); }},
+        {"date_bounds", [](Cell&) {}, [](Cell& c) { c.make_date("12", "3"); },
+         [](const Cell& c) { EXPECT_EQ(c.date_min() + "|" + c.date_max(), "12|3"); }},
+        {"date_bounds_split_elsewhere", [](Cell&) {}, [](Cell& c) { c.make_date("1", "23"); },
+         [](const Cell& c) { EXPECT_EQ(c.date_min() + "|" + c.date_max(), "1|23"); }},
+        {"button_colour", [](Cell& c) { c.make_combo("A"); }, [](Cell& c) { c.make_button("YES", 7); },
+         [](const Cell& c) {
+             EXPECT_EQ(c.button_color(), 7);
+             EXPECT_EQ(c.items(), std::vector<std::string>{"A"});
+         }},
+        {"button_other_colour", [](Cell& c) { c.make_combo("A"); }, [](Cell& c) { c.make_button("YES", 8); },
+         [](const Cell& c) { EXPECT_EQ(c.button_color(), 8); }},
+    };
+    for (int pass = 1; pass <= 2; ++pass)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", pass " + std::to_string(pass));
+            Cell cell;
+            c.before(cell);
+            c.change(cell);
+            c.expect(cell);
+        }
 }
 
 // A cell holds a text of up to seven bytes in place and a longer one apart:

@@ -513,8 +513,13 @@ TEST_F(SheetSort, SortsByTypeAndKeepsTiesInTheirOrder) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         rows(c.keys, c.type);
-        sheet.sort_rows(Block{1, 1, sheet.max_cols(), sheet.max_rows()}, {{1, c.ascending}, {3, true}});
+        const std::vector<int> from =
+            sheet.sort_rows(Block{1, 1, sheet.max_cols(), sheet.max_rows()}, {{1, c.ascending}, {3, true}});
         EXPECT_EQ(names(), c.order);
+        // What the sort says of each row is where the row now there came from.
+        std::vector<std::string> came;
+        for (int f : from) came.push_back("row" + std::to_string(f + 1));
+        EXPECT_EQ(came, c.order);
     }
 }
 
