@@ -12,7 +12,10 @@
 #include "almgui/core/cross_check_registry.h"
 #include "almgui/screens/screen_list.h"
 #include "almgui/core/program_state.h"
+#include "almgui/core/window_registry.h"
 #include "almgui/shell/scenario_store.h"
+#include "platform/forms/application.h"
+#include "platform/forms/forms.h"
 #include "almgui/statement/finance_statement.h"
 #include "almgui/statement/line_data.h"
 #include "common/data_files.h"
@@ -143,6 +146,67 @@ TEST_F(ShippedSample, AnalyzeRunsThroughAndBringsTheReportIntoTheScenario) {
     EXPECT_GT(staged_data_files, 40u);
     EXPECT_TRUE(fs::exists(sample() / "almexec.rpt"));
     EXPECT_FALSE(fs::exists(folder.path() / "ALM00" / "almexec.rpt"));
+}
+
+
+// Every screen of the list, opened on each shipped scenario as its menu item
+// opens it and saved through the program's save sequence: the shipped files
+// read with the screens' own readers and pass their own checks, so that a
+// new scenario copied from either opens and saves without a refusal.
+TEST_F(ShippedSample, EveryScreenOpensOnEitherScenarioAndItsSaveAcceptsWhatItShows) {
+    install_screens();
+    forms::Form main("main", forms::FormKind::MdiMain);
+    main.show();
+    std::vector<SaveRow> rows = run_save_rows();
+    rows.insert(rows.end(), save_all_extra_rows().begin(), save_all_extra_rows().end());
+    auto row_of = [&](Screen screen) -> const SaveRow* {
+        for (const SaveRow& r : rows)
+            if (r.screen == screen && row_in_edition(r, bank_edition)) return &r;
+        return nullptr;
+    };
+    int saved = 0;
+    for (const char* scenario : {"Base Scenario", "Sample Credit Union"}) {
+        SCOPED_TRACE(scenario);
+        ASSERT_EQ(open_scenario(scenario), ListChange::Done);
+        for (const ScreenModule& m : screen_modules()) {
+            const std::optional<Screen> screen = screen_of(m.window);
+            if (!m.open || !m.writer || !screen) continue;
+            SCOPED_TRACE(m.window);
+            const SaveRow* row = row_of(*screen);
+            if (!row) continue;  // a screen of the other edition
+            m.open();
+            ASSERT_TRUE(part_open[*screen]) << "did not open";
+            part_changed[*screen] = true;
+            Integer status = 0;
+            save_all_changed(status);
+            EXPECT_EQ(status, 0) << "Save refused what the screen opened with";
+            EXPECT_FALSE(part_changed[*screen]);
+            user.clear_log();  // any box at all fails through the unexpected hook
+            part_changed[*screen] = false;
+            if (forms::Form* f = forms::Application::instance().find_form(m.window)) f->unload();
+            ++saved;
+        }
+    }
+    EXPECT_GT(saved, 60);
+}
+
+
+// A newly laid program folder carries the chart workbooks' folder, so the
+// first Restore Graphs of an installation restores a backup into it.
+TEST_F(ShippedSample, RestoreGraphsOnANewlyLaidFolderRestoresAChartBackup) {
+    ASSERT_TRUE(fs::is_directory(folder.path() / "almgraphs"));
+    EXPECT_TRUE(fs::is_directory(folder.path() / "webdown"));
+    test::write_bytes(folder.path() / "saved" / "income.xls", "saved income book");
+    forms::set_drives({forms::DriveInfo{'c', "/", true, ""}});
+    install_screens();
+    forms::Form main("main", forms::FormKind::MdiMain);
+    main.show();
+    ASSERT_TRUE(show_window("RestoreGraphs"));
+    forms::Form* restore = forms::Application::instance().find_form("RestoreGraphs");
+    ASSERT_NE(restore, nullptr);
+    restore->get<forms::DirListBox>("Dir1").user_open("saved");
+    ASSERT_TRUE(restore->get<forms::CommandButton>("Command1").user_click());
+    EXPECT_BYTES_EQ("saved income book", test::read_bytes(folder.path() / "almgraphs" / "income.xls"));
 }
 
 }  // namespace
