@@ -174,12 +174,16 @@ TEST_F(ShippedSample, EveryScreenOpensOnEitherScenarioAndItsSaveAcceptsWhatItSho
             SCOPED_TRACE(m.window);
             const SaveRow* row = row_of(*screen);
             if (!row) continue;  // a screen of the other edition
+            const fs::path file = folder.path() / scenario_folders[current_scenario] / row->file_name;
+            const std::string shipped_bytes = *row->file_name && fs::exists(file) ? test::read_bytes(file) : "";
             m.open();
             ASSERT_TRUE(part_open[*screen]) << "did not open";
             part_changed[*screen] = true;
             Integer status = 0;
             save_all_changed(status);
             EXPECT_EQ(status, 0) << "Save refused what the screen opened with";
+            // What is shipped is what the screen writes back.
+            if (!shipped_bytes.empty()) EXPECT_BYTES_EQ(shipped_bytes, test::read_bytes(file)) << row->file_name;
             EXPECT_FALSE(part_changed[*screen]);
             user.clear_log();  // any box at all fails through the unexpected hook
             part_changed[*screen] = false;
