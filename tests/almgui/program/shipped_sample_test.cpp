@@ -183,7 +183,9 @@ TEST_F(ShippedSample, EveryScreenOpensOnEitherScenarioAndItsSaveAcceptsWhatItSho
             save_all_changed(status);
             EXPECT_EQ(status, 0) << "Save refused what the screen opened with";
             // What is shipped is what the screen writes back.
-            if (!shipped_bytes.empty()) EXPECT_BYTES_EQ(shipped_bytes, test::read_bytes(file)) << row->file_name;
+            if (!shipped_bytes.empty()) {
+                EXPECT_BYTES_EQ(shipped_bytes, test::read_bytes(file)) << row->file_name;
+            }
             EXPECT_FALSE(part_changed[*screen]);
             user.clear_log();  // any box at all fails through the unexpected hook
             part_changed[*screen] = false;

@@ -351,7 +351,7 @@ void pdf_file_dialog_shows_no_drive_letters(Rig&) {
 
 // Parts 5A and 5D open with the focus in their first field and its text
 // selected, so the first figure typed replaces it.
-void rate_screens_open_with_the_first_field_selected(Rig& rig) {
+void rate_screens_open_with_the_first_field_selected(Rig&) {
     alm::current_scenario = 1;
     alm::install_screens();
     struct Screen {
@@ -365,7 +365,9 @@ void rate_screens_open_with_the_first_field_selected(Rig& rig) {
         Rig::settle();
         auto* line = qobject_cast<QLineEdit*>(Rig::focus());
         ASSERT_NE(line, nullptr) << Rig::focus_name();
-        if (s.field) EXPECT_EQ(Rig::focus_name(), s.field);
+        if (s.field) {
+            EXPECT_EQ(Rig::focus_name(), s.field);
+        }
         EXPECT_FALSE(line->text().isEmpty());
         EXPECT_EQ(line->selectedText(), line->text());
         forms::Form* f = forms::app().find_form(s.window);
