@@ -43,15 +43,16 @@ snapshot again.sum
 cmp -s "$work/own.sum" "$work/again.sum" || fail "a second start-ostrina changed the key data"
 
 # A folder without Ostrina's folders: they are added, the scenarios untouched.
-rm -rf "$folder/keydata" "$folder/krgraphs"
+rm -rf "$folder/keydata" "$folder/krgraphs" "$folder/keyratiorpt.xls"
 echo " 7 " >"$folder/ALM01/finance.dat"
 snapshot scenarios.sum
 start start-ostrina
 diff -r "$2/keydata" "$folder/keydata" >/dev/null || fail "keydata was not added as shipped"
 test -d "$folder/krgraphs" || fail "krgraphs was not added"
+cmp -s "$2/keyratiorpt.xls" "$folder/keyratiorpt.xls" || fail "keyratiorpt.xls was not added as shipped"
 grep -q "Adding keydata" "$work/out.log" || fail "the addition is not announced"
-(cd "$folder" && find . -type f -not -path './keydata/*' -not -path './krgraphs/*' -print0 | sort -z |
-  xargs -0 sha256sum) >"$work/after.sum"
+(cd "$folder" && find . -type f -not -path './keydata/*' -not -path './krgraphs/*' -not -name keyratiorpt.xls -print0 |
+  sort -z | xargs -0 sha256sum) >"$work/after.sum"
 cmp -s "$work/scenarios.sum" "$work/after.sum" || fail "adding keydata touched another file"
 
 # A folder of an earlier installation without Palvera's own folders:
