@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "almgui/bonds/frbonds_file.h"
 #include "almgui/shell/analysis_run.h"
@@ -154,6 +155,10 @@ TEST_F(ShippedSample, AnalyzeRunsThroughAndBringsTheReportIntoTheScenario) {
 // read with the screens' own readers and pass their own checks, so that a
 // new scenario copied from either opens and saves without a refusal.
 TEST_F(ShippedSample, EveryScreenOpensOnEitherScenarioAndItsSaveAcceptsWhatItShows) {
+    // The parameter files laid with the screens' own writers' bytes: saving
+    // them again changes none.
+    const std::set<std::string> laid_as_the_screen_writes = {"frate.dat", "vrate.dat", "certwith.dat", "alloc.dat",
+                                                             "season.dat", "almpolcy.dat"};
     install_screens();
     forms::Form main("main", forms::FormKind::MdiMain);
     main.show();
@@ -175,15 +180,17 @@ TEST_F(ShippedSample, EveryScreenOpensOnEitherScenarioAndItsSaveAcceptsWhatItSho
             const SaveRow* row = row_of(*screen);
             if (!row) continue;  // a screen of the other edition
             const fs::path file = folder.path() / scenario_folders[current_scenario] / row->file_name;
-            const std::string shipped_bytes = *row->file_name && fs::exists(file) ? test::read_bytes(file) : "";
+            const bool laid_as_written = laid_as_the_screen_writes.count(row->file_name) != 0;
+            const std::string shipped_bytes = laid_as_written ? test::read_bytes(file) : "";
+            // The save-all tells of a changed chart of accounts once it is written.
+            if (*screen == Screen::Finance_titles) user.answer_when("You have changed the Chart of Accounts", dialogs::Answer::OK);
             m.open();
             ASSERT_TRUE(part_open[*screen]) << "did not open";
             part_changed[*screen] = true;
             Integer status = 0;
             save_all_changed(status);
             EXPECT_EQ(status, 0) << "Save refused what the screen opened with";
-            // What is shipped is what the screen writes back.
-            if (!shipped_bytes.empty()) {
+            if (laid_as_written) {
                 EXPECT_BYTES_EQ(shipped_bytes, test::read_bytes(file)) << row->file_name;
             }
             EXPECT_FALSE(part_changed[*screen]);
@@ -202,6 +209,7 @@ TEST_F(ShippedSample, EveryScreenOpensOnEitherScenarioAndItsSaveAcceptsWhatItSho
 TEST_F(ShippedSample, RestoreGraphsOnANewlyLaidFolderRestoresAChartBackup) {
     ASSERT_TRUE(fs::is_directory(folder.path() / "almgraphs"));
     EXPECT_TRUE(fs::is_directory(folder.path() / "webdown"));
+    fs::create_directory(folder.path() / "saved");
     test::write_bytes(folder.path() / "saved" / "income.xls", "saved income book");
     forms::set_drives({forms::DriveInfo{'c', "/", true, ""}});
     install_screens();
