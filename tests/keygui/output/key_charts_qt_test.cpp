@@ -13,6 +13,10 @@
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QTest>
 #include <QWidget>
 
@@ -29,6 +33,8 @@
 #include "keygui/output/key_chart_selections.h"
 #include "keygui/output/key_chart_window.h"
 #include "keygui/output/key_graph_dates.h"
+#include "keygui/output/key_report_viewer.h"
+#include "common/report_viewer.h"
 #include "keygui/screens/screen_list.h"
 #include "keygui/shell/main_window.h"
 #include "platform/chart/chart.h"
@@ -40,6 +46,7 @@
 #include "platform/qt/forms_qt.h"
 #include "platform/qt/print_qt.h"
 #include "platform/qt/sheet_view.h"
+#include "platform/qt/text_control_box_qt.h"
 #include "tests/engines/key_ratio_rig.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/test_support.h"
@@ -224,6 +231,30 @@ TEST_F(KeyChartsQt, PlotInputThreeTicksLineGraphShowGraphDrawsTheLineChart) {
     const std::string ratio_pdf = chart_to_pdf("ratios.pdf");
     EXPECT_NE(ratio_pdf.find(window.chart().series()[0].legend), std::string::npos) << ratio_pdf;
     EXPECT_TRUE(user.boxes().empty());
+}
+
+// The Report Editor on the key-ratio report, at the zoom it opens with: the
+// report's widest lines, its 198-dash rule among them, stay on one line of
+// the page as they do in the Print Reports PDF.
+TEST_F(KeyChartsQt, TheReportEditorKeepsTheWidestRuleOnOneLine) {
+    qtui::install_text_control_view();
+    ASSERT_TRUE(main->menu().item("view_key_ratios").user_click());
+    settle();
+    common::TextControl* viewer = key_report_viewer();
+    ASSERT_NE(viewer, nullptr);
+    auto* view = qobject_cast<QTextEdit*>(qtui::widget_of(viewer->TXTextControl1));
+    ASSERT_NE(view, nullptr);
+    settle();
+    int rules = 0;
+    for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next()) {
+        const QString text = b.text();
+        if (text.count('-') < 150) continue;
+        ++rules;
+        ASSERT_NE(b.layout(), nullptr);
+        EXPECT_EQ(b.layout()->lineCount(), 1) << text.size() << " dashes wrapped";
+    }
+    EXPECT_GT(rules, 0);
+    viewer->unload();
 }
 
 }  // namespace
