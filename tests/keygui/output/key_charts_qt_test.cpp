@@ -251,7 +251,8 @@ TEST_F(KeyChartsQt, TheReportEditorKeepsTheWidestRuleOnOneLine) {
         if (text.count('-') < 150) continue;
         ++rules;
         ASSERT_NE(b.layout(), nullptr);
-        EXPECT_EQ(b.layout()->lineCount(), 1) << text.size() << " dashes wrapped";
+        EXPECT_EQ(b.layout()->lineCount(), 1) << text.size() << " characters wrapped after "
+                                              << b.layout()->lineAt(0).textLength();
     }
     EXPECT_GT(rules, 0);
     viewer->unload();
