@@ -140,10 +140,13 @@ std::unique_ptr<forms::Form> make_about_box(const AboutBox& spec) {
         auto& pic = f->get<forms::PictureBox>("Picture1");
         pic.move(-100, 0);
         const std::string path = rt::resolve(program_folder, spec.picture_file);
-        // The picture ships with the program; a folder without it gets it
-        // drawn again rather than an about box without one.
+        // The picture ships with the program: a folder without it, or with
+        // another program's picture under its name (an earlier version drew
+        // both programs' into one file), gets it drawn again.
         try {
-            if (!rt::exists_file(path)) rt::write_whole_file(path, spec.picture_bmp(), rt::Durability::Staged);
+            const std::string own = spec.picture_bmp();
+            if (!rt::exists_file(path) || rt::read_whole_file(path) != own)
+                rt::write_whole_file(path, own, rt::Durability::Staged);
             pic.set_picture(forms::load_picture(path));
         } catch (const std::runtime_error&) {
             pic.set_picture(forms::Picture{});

@@ -5,9 +5,11 @@
 #include <string>
 
 #include "common/chart_window.h"
+#include "common/graph_to_pdf.h"
 #include "common/select_printer.h"
 #include "common/window_registry.h"
 #include "keygui/core/program_state.h"
+#include "keygui/output/key_output_variants.h"
 
 namespace tessaly::key {
 
@@ -22,11 +24,8 @@ common::ChartWindowContext context() {
         return selected_printer_name;
     };
     c.set_open = [](bool open) { part_open[KeyWindow::AlmGraph] = open; };
-    // Ostrina's GraphToPDF is not built yet: its button says so, as every
-    // window without a row does, rather than doing nothing.
-    c.show_graph_to_pdf = [](const chart::Chart&) {
-        common::show_window(key_window_info(KeyWindow::GraphToPDF).name, app_title);
-    };
+    c.show_graph_to_pdf = [](const chart::Chart& chart) { key_graph_to_pdf().show(chart); };
+    c.close_graph_to_pdf = [] { key_graph_to_pdf().close(); };
     return c;
 }
 
@@ -41,6 +40,15 @@ std::unique_ptr<common::GetExcelGraphs>& workbooks() {
 }
 
 }  // namespace key_chart_window_detail
+
+// The shared chart dialog on Ostrina's own driver connection, with the
+// settings Ostrina gives a new one.
+common::GraphToPdf& key_graph_to_pdf() {
+    static common::GraphToPdf window(common::GraphToPdfContext{
+        [] { return std::string(app_title); }, []() -> pdf::Handle& { return pdf_driver_handle; },
+        apply_key_pdf_settings});
+    return window;
+}
 
 common::AlmGraph& key_chart_window() {
     auto& w = key_chart_window_detail::window();
@@ -83,6 +91,17 @@ KeyScreenModule key_chart_window_module() {
     m.window = KeyWindow::AlmGraph;
     m.open = [] { show_key_chart_window(); };
     m.reached_from = "Show Graph of KRGetLineIndex and KRGetPieIndex";
+    return m;
+}
+
+KeyScreenModule key_graph_to_pdf_module() {
+    KeyScreenModule m;
+    m.window = KeyWindow::GraphToPDF;
+    // Only for the chart the chart window shows; with none there is nothing to write.
+    m.open = [] {
+        if (key_chart_window_loaded()) key_graph_to_pdf().show(key_chart_window().chart());
+    };
+    m.reached_from = "Print to PDF of AlmGraph";
     return m;
 }
 

@@ -8,6 +8,7 @@
 
 namespace tessaly::common {
 class AlmGraph;
+class GraphToPdf;
 }
 
 namespace tessaly::key {
@@ -27,7 +28,12 @@ void destroy_key_chart_window();  // tests
 common::GetExcelGraphs& key_chart_workbooks();
 void destroy_key_chart_workbooks();  // tests
 
+// The chart window's "Print to PD&F" (GraphToPDF): the shared dialog on
+// Ostrina's driver connection; it closes with the chart window.
+common::GraphToPdf& key_graph_to_pdf();
+
 KeyScreenModule key_chart_window_module();
+KeyScreenModule key_graph_to_pdf_module();
 KeyScreenModule key_chart_workbooks_module();
 
 }  // namespace tessaly::key

@@ -47,6 +47,7 @@ const std::vector<KeyScreenModule>& key_screen_modules() {
         pdf_file_key_module(),
         key_report_viewer_module(),
         key_chart_window_module(),
+        key_graph_to_pdf_module(),
         backup_key_module(),
         restore_key_module(),
         restore_key_v6x_module(),

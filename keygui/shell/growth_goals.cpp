@@ -91,6 +91,7 @@ void KeyGrowthScreen::build() {
         r.move(4400, tops[i], 735, 315);
         r.set_bounds(-999.99, 999.99);
         r.set_decimal_places(2);
+        r.set_shortest_form(true);
         r.set_font(bold);
         r.set_tab_index(i);
         r.on_change = [this] { changed(); };

@@ -17,8 +17,9 @@ namespace tessaly::key {
 inline constexpr const char* key_help_file = "keyhelp.chm";
 // The toolbar pictures, compiled into the program under this prefix.
 inline constexpr const char* key_icon_folder = ":/icons/";
-// The about box's picture in the program folder (drawn when it is missing).
-inline constexpr const char* key_about_picture = "vorsk102.bmp";
+// The about box's picture in the program folder, under a name of its own so
+// that Palvera's (vorsk102.bmp) never stands in for it; drawn when missing.
+inline constexpr const char* key_about_picture = "ostrina102.bmp";
 // The workbook the pre-defined key-ratio graphs open: a copy of the shipped
 // one, so the shipped one is never opened.
 inline constexpr const char* key_ratio_workbook = "keyratiorpt.xls";

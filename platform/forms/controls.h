@@ -194,6 +194,10 @@ public:
     void set_decimal_places(int n);
     bool allow_null() const { return allow_null_; }
     void set_allow_null(bool v) { allow_null_ = v; }
+    // A field that shows its value in the shortest form: up to its decimals,
+    // trailing zeros and a bare point dropped (5, 4.5, -2.25).
+    bool shortest_form() const { return shortest_; }
+    void set_shortest_form(bool v);
     bool is_null() const { return null_; }
     // The value as displayed, with the field's decimals ("" when null).
     std::string text() const;
@@ -219,6 +223,7 @@ private:
     double max_ = 1e300;
     int decimals_ = 2;
     bool allow_null_ = false;
+    bool shortest_ = false;
     bool null_ = false;
 };
 

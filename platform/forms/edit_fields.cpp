@@ -96,11 +96,22 @@ void EditDouble::set_decimal_places(int n) {
     changed();
 }
 
+void EditDouble::set_shortest_form(bool v) {
+    shortest_ = v;
+    changed();
+}
+
 std::string EditDouble::text() const {
     if (null_) return {};
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", decimals_, value_);
-    return buf;
+    std::string shown = buf;
+    if (shortest_ && shown.find('.') != std::string::npos) {
+        while (shown.back() == '0') shown.pop_back();
+        if (shown.back() == '.') shown.pop_back();
+        if (shown == "-0") shown = "0";
+    }
+    return shown;
 }
 
 bool EditDouble::user_enter(const std::string& t) {

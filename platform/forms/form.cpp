@@ -80,6 +80,16 @@ void Form::move(int left, int top, int width, int height) {
     if (on_resize) on_resize();
 }
 
+void Form::user_resize(int width, int height) {
+    width = std::max(0, width);
+    height = std::max(0, height);
+    if (width == width_ && height == height_) return;
+    width_ = width;
+    height_ = height;
+    changed();
+    if (on_resize) on_resize();
+}
+
 int Form::scale_width() const { return std::max(0, width_ - kBorderTwips); }
 int Form::scale_height() const {
     int h = height_ - kCaptionTwips - kBorderTwips / 2;

@@ -54,6 +54,9 @@ public:
     void set_width(int v);
     void set_height(int v);
     void move(int left, int top, int width, int height);
+    // The user dragged the window's edge to this size (twips): Resize runs, as
+    // for a size set by code, so the window lays itself out again.
+    void user_resize(int width, int height);
     // The inside area below caption and menu, twips.
     int scale_width() const;
     int scale_height() const;

@@ -35,12 +35,37 @@ bool is_letter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || u >= 0xC0;
 }
 
+// Rounded as the grid control rounds a number cell: half away from zero, on
+// the decimal digits the number reads as (0.125 shows 0.13 with two
+// decimals, where rounding the binary value half to even would give 0.12).
 std::string fixed(double v, int decimals) {
     if (v == 0) v = 0;  // no "-0.00"
+    if (decimals < 0) decimals = 0;
     char buf[400];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals < 0 ? 0 : decimals);
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
     std::string s(buf, r.ptr);
-    if (s.size() > 1 && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+    const bool negative = !s.empty() && s[0] == '-';
+    if (negative) s.erase(0, 1);
+    const size_t point = s.find('.');
+    std::string whole = point == std::string::npos ? s : s.substr(0, point);
+    std::string fraction = point == std::string::npos ? std::string() : s.substr(point + 1);
+    if (static_cast<int>(fraction.size()) > decimals) {
+        const bool up = fraction[static_cast<size_t>(decimals)] >= '5';
+        fraction.resize(static_cast<size_t>(decimals));
+        if (up) {
+            std::string digits = whole + fraction;
+            int i = static_cast<int>(digits.size()) - 1;
+            for (; i >= 0 && digits[static_cast<size_t>(i)] == '9'; --i) digits[static_cast<size_t>(i)] = '0';
+            if (i < 0) digits.insert(0, "1");
+            else ++digits[static_cast<size_t>(i)];
+            whole = digits.substr(0, digits.size() - fraction.size());
+            fraction = digits.substr(digits.size() - fraction.size());
+        }
+    } else {
+        fraction.append(static_cast<size_t>(decimals) - fraction.size(), '0');
+    }
+    s = whole + (decimals > 0 ? "." + fraction : std::string());
+    if (negative && s.find_first_not_of("0.") != std::string::npos) s.insert(0, "-");
     return s;
 }
 

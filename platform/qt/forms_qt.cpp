@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QResizeEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -165,6 +166,16 @@ bool tab_in_model(forms::Form& form, bool next) {
     return true;
 }
 
+// A window whose size the user changed (its edge dragged, maximised or
+// restored): the model takes the new size and runs its Resize, so a window
+// that lays itself out by its size does so. A size the model itself gave the
+// window (the same whole pixels) is no change.
+void window_resized(forms::Form& form, const QSize& size) {
+    if (!form.visible()) return;
+    if (size.width() == to_px(form.width()) && size.height() == to_px(form.height())) return;
+    forms::run_event("window resized", [&form, size] { form.user_resize(to_twips(size.width()), to_twips(size.height())); });
+}
+
 // A window's client area.
 class ClientWidget : public QWidget {
 public:
@@ -197,6 +208,10 @@ protected:
         });
     }
     bool focusNextPrevChild(bool next) override { return tab_in_model(form_, next) || QDialog::focusNextPrevChild(next); }
+    void resizeEvent(QResizeEvent* e) override {
+        QDialog::resizeEvent(e);
+        window_resized(form_, e->size());
+    }
 
 private:
     forms::Form& form_;
@@ -213,6 +228,10 @@ protected:
             commit_typed_entry();
             form_.user_close();
         });
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QMdiSubWindow::resizeEvent(e);
+        window_resized(form_, e->size());
     }
 
 private:

@@ -1,5 +1,8 @@
 #include "platform/qt/richtext_view.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -99,8 +102,8 @@ void RichTextView::rebuild() {
     double scale = control_.zoom() / 100.0;
     double px_per_twip = logicalDpiX() / 1440.0 * scale;
     const richtext::PageGeometry& g = doc.page;
-    setLineWrapColumnOrWidth(std::max(50, static_cast<int>((g.paper_width - g.margin_left - g.margin_right) *
-                                                            px_per_twip)));
+    const int text_px = std::max(50, static_cast<int>((g.paper_width - g.margin_left - g.margin_right) * px_per_twip));
+    const int paper_px = std::max(text_px, static_cast<int>(g.paper_width * px_per_twip));
 
     auto* qdoc = new QTextDocument(this);
     qdoc->setUndoRedoEnabled(false);
@@ -140,6 +143,14 @@ void RichTextView::rebuild() {
         o.setTabStopDistance(std::max(1.0, doc.default_tab * px_per_twip));
         return o;
     }());
+    // A report line is laid out for its page and printed whole, running into
+    // the margin where the font is wider than its pitch (a rule of dashes in
+    // the larger pitch of the line before it): the page keeps such a line
+    // whole up to the paper's edge, as the printed page does, and wraps only
+    // what is wider than the paper.
+    qdoc->setTextWidth(-1);
+    const int widest_px = static_cast<int>(std::ceil(qdoc->idealWidth() + 2 * qdoc->documentMargin())) + 1;
+    setLineWrapColumnOrWidth(std::clamp(widest_px, text_px, paper_px));
     int scroll = verticalScrollBar()->value();
     // The editor frees a document of its own making; ours we free ourselves.
     QTextDocument* old = document();

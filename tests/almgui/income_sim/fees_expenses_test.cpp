@@ -333,6 +333,25 @@ TEST_F(Part5B, YesWhileTheByYearFileIsEmpty_ShowsTheFiguresInYear1AndClosesTheAn
     EXPECT_TRUE(b->is_open());
 }
 
+// An annualized three-decimal percentage taken over into a two-decimal cell
+// of the by-year layout rounds as that cell rounds, half away from zero: the
+// screen shows 0.13 and its Save writes 0.13.
+TEST_F(Part5B, ASwitchedThreeDecimalPercentageRoundsHalfAwayFromZero) {
+    dir.write("ALM01/feeexp.dat", annual_file({{"1", "250"}, {"1", "120"}, {"0", ".125"}, {"1", "180"}}));
+    FeesExpensesScreen& a = annual();
+    EXPECT_EQ(a.grid().text(2, 3), "0.125");
+    ASSERT_TRUE(a.yes_box().user_click());
+    FeesExpensesScreen* b = fees_expenses_screen(by_year_fee_layout());
+    ASSERT_TRUE(b && b->is_open());
+    EXPECT_EQ(b->grid().text(8, 3), "0.13");
+    ASSERT_TRUE(b->save_button().user_click());
+    const std::vector<double> saved = values_of(scenario("feeexp2.dat"));
+    ASSERT_EQ(saved.size(), 48u);
+    EXPECT_EQ(saved[24], 0);
+    EXPECT_DOUBLE_EQ(saved[25], 0.13);
+    let_events_run();
+}
+
 TEST_F(Part5B, ConvertedCopies_ReadBackAsTheOtherLayout) {
     FeesExpensesScreen& a = annual();
     ASSERT_TRUE(a.yes_box().user_click());

@@ -6,13 +6,17 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "almgui/bonds/frbonds_file.h"
 #include "almgui/shell/analysis_run.h"
 #include "almgui/core/cross_check_registry.h"
 #include "almgui/screens/screen_list.h"
 #include "almgui/core/program_state.h"
+#include "almgui/core/window_registry.h"
 #include "almgui/shell/scenario_store.h"
+#include "platform/forms/application.h"
+#include "platform/forms/forms.h"
 #include "almgui/statement/finance_statement.h"
 #include "almgui/statement/line_data.h"
 #include "common/data_files.h"
@@ -143,6 +147,80 @@ TEST_F(ShippedSample, AnalyzeRunsThroughAndBringsTheReportIntoTheScenario) {
     EXPECT_GT(staged_data_files, 40u);
     EXPECT_TRUE(fs::exists(sample() / "almexec.rpt"));
     EXPECT_FALSE(fs::exists(folder.path() / "ALM00" / "almexec.rpt"));
+}
+
+
+// Every screen of the list, opened on each shipped scenario as its menu item
+// opens it and saved through the program's save sequence: the shipped files
+// read with the screens' own readers and pass their own checks, so that a
+// new scenario copied from either opens and saves without a refusal.
+TEST_F(ShippedSample, EveryScreenOpensOnEitherScenarioAndItsSaveAcceptsWhatItShows) {
+    // The parameter files laid with the screens' own writers' bytes: saving
+    // them again changes none.
+    const std::set<std::string> laid_as_the_screen_writes = {"frate.dat", "vrate.dat", "certwith.dat", "alloc.dat",
+                                                             "season.dat", "almpolcy.dat"};
+    install_screens();
+    forms::Form main("main", forms::FormKind::MdiMain);
+    main.show();
+    std::vector<SaveRow> rows = run_save_rows();
+    rows.insert(rows.end(), save_all_extra_rows().begin(), save_all_extra_rows().end());
+    auto row_of = [&](Screen screen) -> const SaveRow* {
+        for (const SaveRow& r : rows)
+            if (r.screen == screen && row_in_edition(r, bank_edition)) return &r;
+        return nullptr;
+    };
+    int saved = 0;
+    for (const char* scenario : {"Base Scenario", "Sample Credit Union"}) {
+        SCOPED_TRACE(scenario);
+        ASSERT_EQ(open_scenario(scenario), ListChange::Done);
+        for (const ScreenModule& m : screen_modules()) {
+            const std::optional<Screen> screen = screen_of(m.window);
+            if (!m.open || !m.writer || !screen) continue;
+            SCOPED_TRACE(m.window);
+            const SaveRow* row = row_of(*screen);
+            if (!row) continue;  // a screen of the other edition
+            const fs::path file = folder.path() / scenario_folders[current_scenario] / row->file_name;
+            const bool laid_as_written = laid_as_the_screen_writes.count(row->file_name) != 0;
+            const std::string shipped_bytes = laid_as_written ? test::read_bytes(file) : "";
+            // The save-all tells of a changed chart of accounts once it is written.
+            if (*screen == Screen::Finance_titles) user.answer_when("You have changed the Chart of Accounts", dialogs::Answer::OK);
+            m.open();
+            ASSERT_TRUE(part_open[*screen]) << "did not open";
+            part_changed[*screen] = true;
+            Integer status = 0;
+            save_all_changed(status);
+            EXPECT_EQ(status, 0) << "Save refused what the screen opened with";
+            if (laid_as_written) {
+                EXPECT_BYTES_EQ(shipped_bytes, test::read_bytes(file)) << row->file_name;
+            }
+            EXPECT_FALSE(part_changed[*screen]);
+            user.clear_log();  // any box at all fails through the unexpected hook
+            part_changed[*screen] = false;
+            if (forms::Form* f = forms::Application::instance().find_form(m.window)) f->unload();
+            ++saved;
+        }
+    }
+    EXPECT_GT(saved, 60);
+}
+
+
+// A newly laid program folder carries the chart workbooks' folder, so the
+// first Restore Graphs of an installation restores a backup into it.
+TEST_F(ShippedSample, RestoreGraphsOnANewlyLaidFolderRestoresAChartBackup) {
+    ASSERT_TRUE(fs::is_directory(folder.path() / "almgraphs"));
+    EXPECT_TRUE(fs::is_directory(folder.path() / "webdown"));
+    fs::create_directory(folder.path() / "saved");
+    test::write_bytes(folder.path() / "saved" / "income.xls", "saved income book");
+    forms::set_drives({forms::DriveInfo{'c', "/", true, ""}});
+    install_screens();
+    forms::Form main("main", forms::FormKind::MdiMain);
+    main.show();
+    ASSERT_TRUE(show_window("RestoreGraphs"));
+    forms::Form* restore = forms::Application::instance().find_form("RestoreGraphs");
+    ASSERT_NE(restore, nullptr);
+    restore->get<forms::DirListBox>("Dir1").user_open("saved");
+    ASSERT_TRUE(restore->get<forms::CommandButton>("Command1").user_click());
+    EXPECT_BYTES_EQ("saved income book", test::read_bytes(folder.path() / "almgraphs" / "income.xls"));
 }
 
 }  // namespace

@@ -349,6 +349,34 @@ void pdf_file_dialog_shows_no_drive_letters(Rig&) {
     d.unload();
 }
 
+// Parts 5A and 5D open with the focus in their first field and its text
+// selected, so the first figure typed replaces it.
+void rate_screens_open_with_the_first_field_selected(Rig&) {
+    alm::current_scenario = 1;
+    alm::install_screens();
+    struct Screen {
+        const char* window;
+        const char* field;
+    };
+    for (const Screen& s : {Screen{"IndexRates", "Interest_rate_no(1)"}, Screen{"Interest_rate", nullptr}}) {
+        SCOPED_TRACE(s.window);
+        ASSERT_TRUE(alm::show_window(s.window));
+        Rig::settle();
+        Rig::settle();
+        auto* line = qobject_cast<QLineEdit*>(Rig::focus());
+        ASSERT_NE(line, nullptr) << Rig::focus_name();
+        if (s.field) {
+            EXPECT_EQ(Rig::focus_name(), s.field);
+        }
+        EXPECT_FALSE(line->text().isEmpty());
+        EXPECT_EQ(line->selectedText(), line->text());
+        forms::Form* f = forms::app().find_form(s.window);
+        ASSERT_NE(f, nullptr);
+        f->unload();
+        Rig::settle();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Newcomer, Windows,
     ::testing::Values(
@@ -364,7 +392,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"GridList_DrawsNoCheckBoxes", grid_lists_draw_no_check_boxes},
         Case{"HelpWindow_CaptionFollowsTheTopic", help_caption_follows_the_topic},
         Case{"ReportSets_TickColumnStaysInPlace", report_sets_keep_the_tick_column_in_place},
-        Case{"PdfFileDialog_ShowsNoDriveLetters", pdf_file_dialog_shows_no_drive_letters}),
+        Case{"PdfFileDialog_ShowsNoDriveLetters", pdf_file_dialog_shows_no_drive_letters},
+        Case{"RateScreens_OpenWithTheFirstFieldSelected", rate_screens_open_with_the_first_field_selected}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 

@@ -107,7 +107,8 @@ const Shown treasury{"912828ABC", "US TREASURY N/B", "1000", "999", "12-31-25", 
 // "  31418CXY2  ", "3.5%".
 const Shown home_loan{"31418CXY2", "FED HOME LN BK", "75", "74", "11-15-44", "3.5", "3.75"};
 constexpr const char* no_window = "00-00 to 00-00";
-const Shown treasury_b = mbs(treasury, "8.5", "3.2", no_window, "07-19");
+// An average life of 3.25 in the one-decimal cell: halves round away from zero.
+const Shown treasury_b = mbs(treasury, "8.5", "3.3", no_window, "07-19");
 // A window start month of 0 is no window: the screen keeps its own text
 // ("00-00 to 00-00" on a new row).
 Shown home_loan_d(const char* window, const char* reset, const char* cpr = "15") {
@@ -134,7 +135,7 @@ const FormatCase kFormats[] = {
     // No CPR in the format: a new row starts with the usual 10.
     {7,
      "fimac",
-     {{{smith, gnma, blank}, {mbs(treasury, "10", "3.2", no_window, "07-19")}, {fhlmc},
+     {{{smith, gnma, blank}, {mbs(treasury, "10", "3.3", no_window, "07-19")}, {fhlmc},
        {home_loan_d(no_window, "11-26", "10")}}}},
     {8,
      "first_empire",

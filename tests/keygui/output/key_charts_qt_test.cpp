@@ -13,6 +13,10 @@
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QTest>
 #include <QWidget>
 
@@ -22,11 +26,15 @@
 #include <string>
 
 #include "common/chart_window.h"
+#include "common/graph_to_pdf.h"
+#include "common/pdf_output.h"
 #include "common/data_files.h"
 #include "keygui/core/program_state.h"
 #include "keygui/output/key_chart_selections.h"
 #include "keygui/output/key_chart_window.h"
 #include "keygui/output/key_graph_dates.h"
+#include "keygui/output/key_report_viewer.h"
+#include "common/report_viewer.h"
 #include "keygui/screens/screen_list.h"
 #include "keygui/shell/main_window.h"
 #include "platform/chart/chart.h"
@@ -36,7 +44,9 @@
 #include "platform/qt/app_qt.h"
 #include "platform/qt/chart_qt.h"
 #include "platform/qt/forms_qt.h"
+#include "platform/qt/print_qt.h"
 #include "platform/qt/sheet_view.h"
+#include "platform/qt/text_control_box_qt.h"
 #include "tests/engines/key_ratio_rig.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/test_support.h"
@@ -83,6 +93,8 @@ protected:
         qtui::install();
         qtui::install_sheet_view();
         qtui::install_chart_renderer();
+        qtui::install_qt_printers();
+        forms::set_drives({forms::DriveInfo{'c', "/", true, ""}});
         install_key_screens();
         main = std::make_unique<forms::Form>("mainkr", forms::FormKind::MdiMain);
         prepare_key_main_window(*main);
@@ -90,6 +102,7 @@ protected:
         settle();
     }
     void TearDown() override {
+        key_graph_to_pdf().close();
         destroy_kr_graph_dialogs();
         destroy_kr_plots();
         destroy_key_chart_window();
@@ -117,6 +130,23 @@ protected:
         shown->scrollToItem(shown->item(item));
         QTest::mouseClick(shown->viewport(), Qt::LeftButton, {}, shown->visualItemRect(shown->item(item)).center());
         settle();
+    }
+
+    // Print to PDF of the chart window, as the user gives it: the button, a
+    // file name typed over the offered one, OK. The PDF's text read back.
+    std::string chart_to_pdf(const std::string& name) {
+        common::AlmGraph& window = key_chart_window();
+        click(window.Command5);
+        common::PdfFileDialog& dialog = key_graph_to_pdf().dialog();
+        EXPECT_TRUE(dialog.visible());
+        EXPECT_EQ(dialog.caption(), "Select PDF File Name for Graph");
+        dialog.Text1.user_replace(name);
+        click(dialog.Command1);
+        EXPECT_FALSE(dialog.loaded()) << "the dialog closes once the file is written";
+        const fs::path pdf = folder / name;
+        EXPECT_TRUE(fs::exists(pdf)) << pdf;
+        EXPECT_EQ(test::run_command("pdfinfo '" + pdf.string() + "' | grep '^Pages:' | tr -s ' '"), "Pages: 1\n");
+        return test::run_command("pdftotext -q '" + pdf.string() + "' -");
     }
 
     test::TempDir folder;
@@ -173,6 +203,13 @@ TEST_F(KeyChartsQt, PlotInputThreeTicksLineGraphShowGraphDrawsTheLineChart) {
         EXPECT_GT(count_near(shot, QColor(rgb.red, rgb.green, rgb.blue)), 50) << "no line of series " << k;
     }
 
+    // Print to PDF writes the chart shown into the file named, on Ostrina's
+    // own driver connection: its title and the legends of its lines.
+    const std::string input_pdf = chart_to_pdf("input.pdf");
+    EXPECT_NE(input_pdf.find(window.chart().title()), std::string::npos) << input_pdf;
+    EXPECT_NE(input_pdf.find("TOTAL ASSETS"), std::string::npos) << input_pdf;
+    EXPECT_TRUE(user.boxes().empty());
+
     // Plot Data of the ratios with the chart up: the chart is drawn again on
     // the ratios (the dialog's quarters, the end brought within the ten),
     // in front of the dialog, on the screen as in the program's model.
@@ -189,6 +226,36 @@ TEST_F(KeyChartsQt, PlotInputThreeTicksLineGraphShowGraphDrawsTheLineChart) {
     auto* sub = qobject_cast<QMdiSubWindow*>(qtui::window_of(window));
     ASSERT_NE(sub, nullptr);
     EXPECT_EQ(sub->mdiArea()->activeSubWindow(), sub);
+
+    // The ratio chart to PDF the same way.
+    const std::string ratio_pdf = chart_to_pdf("ratios.pdf");
+    EXPECT_NE(ratio_pdf.find(window.chart().series()[0].legend), std::string::npos) << ratio_pdf;
+    EXPECT_TRUE(user.boxes().empty());
+}
+
+// The Report Editor on the key-ratio report, at the zoom it opens with: the
+// report's widest lines, its 198-dash rule among them, stay on one line of
+// the page as they do in the Print Reports PDF.
+TEST_F(KeyChartsQt, TheReportEditorKeepsTheWidestRuleOnOneLine) {
+    qtui::install_text_control_view();
+    ASSERT_TRUE(main->menu().item("view_key_ratios").user_click());
+    settle();
+    common::TextControl* viewer = key_report_viewer();
+    ASSERT_NE(viewer, nullptr);
+    auto* view = qobject_cast<QTextEdit*>(qtui::widget_of(viewer->TXTextControl1));
+    ASSERT_NE(view, nullptr);
+    settle();
+    int rules = 0;
+    for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next()) {
+        const QString text = b.text();
+        if (text.count('-') < 150) continue;
+        ++rules;
+        ASSERT_NE(b.layout(), nullptr);
+        EXPECT_EQ(b.layout()->lineCount(), 1) << text.size() << " characters wrapped after "
+                                              << b.layout()->lineAt(0).textLength();
+    }
+    EXPECT_GT(rules, 0);
+    viewer->unload();
 }
 
 }  // namespace

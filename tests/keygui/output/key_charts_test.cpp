@@ -12,6 +12,8 @@
 
 #include "common/chart_request.h"
 #include "common/chart_window.h"
+#include "common/graph_to_pdf.h"
+#include "common/pdf_output.h"
 #include "common/data_files.h"
 #include "common/window_registry.h"
 #include "keygui/core/close_forms.h"
@@ -376,10 +378,14 @@ TEST_F(KeyCharts, LineDialogChartsTheChosenQuartersOfTheChosenRecords) {
     ASSERT_TRUE(d.Command1.user_click());
     EXPECT_FALSE(part_open[KeyWindow::KRGetLineIndex]);
 
-    // Ostrina's PDF dialog of the chart is not built: its button says so.
-    user.answer_when(common::screen_not_available_message, dialogs::Answer::OK);
+    // Print to PDF shows the chart's PDF dialog, which closes with the chart.
+    const size_t boxes = user.boxes().size();
     ASSERT_TRUE(chart().Command5.user_click());
-    EXPECT_EQ(user.boxes().back().box.text, common::screen_not_available_message);
+    EXPECT_EQ(user.boxes().size(), boxes);
+    ASSERT_TRUE(key_graph_to_pdf().dialog().loaded());
+    EXPECT_EQ(key_graph_to_pdf().dialog().caption(), "Select PDF File Name for Graph");
+    chart().unload();
+    EXPECT_FALSE(key_graph_to_pdf().dialog().loaded());
 }
 
 TEST_F(KeyCharts, PieDialogTakesOneQuarterAsWholeNumbers) {

@@ -219,5 +219,30 @@ TEST_F(KeyGrowthTest, MissingRatesFileIsNamedAndTheScreenStaysClosed) {
     EXPECT_FALSE(part_open[KeyWindow::Key_growth]);
 }
 
+
+// The rates show in their shortest form, as the file holds them, and a typed
+// entry is shown the same way once taken.
+TEST_F(KeyGrowthTest, RatesShowInTheirShortestForm) {
+    struct Case {
+        const char* file;
+        const char* first;
+        const char* second;
+    };
+    for (const Case& c : {Case{" 5 \r\n 4.5 \r\n", "5", "4.5"}, Case{"-2.5 \r\n .25 \r\n", "-2.5", "0.25"},
+                          Case{" 0 \r\n-12.75 \r\n", "0", "-12.75"}}) {
+        SCOPED_TRACE(c.file);
+        dir.write("keydata/keygrwth.dat", c.file);
+        open();
+        EXPECT_EQ(rate(0).text(), c.first);
+        EXPECT_EQ(rate(1).text(), c.second);
+        close().user_click();
+    }
+    open();
+    ASSERT_TRUE(rate(0).user_enter("7.50"));
+    EXPECT_EQ(rate(0).text(), "7.5");
+    user.answer(dialogs::Answer::No);
+    close().user_click();
+}
+
 }  // namespace
 }  // namespace tessaly::key

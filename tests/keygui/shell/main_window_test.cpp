@@ -222,6 +222,30 @@ TEST_F(KeyMainWindow, StartUpUpgradesTheKeyDataBeforeTheDriverAndTheSplash) {
     EXPECT_EQ(main->caption(), "CU/Tessaly Ver 10.2 -- Key Ratios");
 }
 
+// The splash draws Ostrina's own picture into a file of its own: Palvera's
+// picture in the same folder is never taken or changed, and a file left
+// under Ostrina's name with another picture in it is drawn again.
+TEST_F(KeyMainWindow, SplashShowsItsOwnPictureAndLeavesPalverasAlone) {
+    folder.write("vorsk102.bmp", "Palvera's picture");
+    folder.write("ostrina102.bmp", "Palvera's picture");
+    main->show();
+    EXPECT_EQ(folder.read("vorsk102.bmp"), "Palvera's picture");
+    const std::string own = folder.read("ostrina102.bmp");
+    EXPECT_EQ(own.substr(0, 2), "BM");
+    ASSERT_NE(key_about_box(), nullptr);
+    EXPECT_GT(key_about_box()->get<forms::PictureBox>("Picture1").picture().width, 0);
+    // A second start finds its picture as it drew it and writes nothing.
+    const auto drawn_at = std::filesystem::last_write_time(folder.path() / "ostrina102.bmp");
+    main.reset();
+    forms::app().reset();
+    clear_key_commands();
+    main = std::make_unique<forms::Form>("mainkr", forms::FormKind::MdiMain);
+    prepare_key_main_window(*main);
+    main->show();
+    EXPECT_EQ(folder.read("ostrina102.bmp"), own);
+    EXPECT_EQ(std::filesystem::last_write_time(folder.path() / "ostrina102.bmp"), drawn_at);
+}
+
 TEST_F(KeyMainWindow, SplashClosesAfterFifteenSecondsButAboutStaysUntilClosed) {
     main->show();
     forms::Form* about = key_about_box();

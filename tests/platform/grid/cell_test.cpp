@@ -22,6 +22,13 @@ TEST(FloatCell, TextIsRoundedToDecimalsAndValueIsTheHeldNumber) {
         {"plus_sign_and_blanks", 2, "  +2 ", "2.00", "2"},
         {"tiny_negative_is_zero", 2, "-0.001", "0.00", "0"},
         {"trailing_point", 0, "9999999.", "9999999", "9999999"},
+        // Halves round away from zero, on the digits as given.
+        {"half_up", 2, "0.125", "0.13", "0.13"},
+        {"negative_half_away", 2, "-0.125", "-0.13", "-0.13"},
+        {"half_carries", 2, "9.995", "10.00", "10"},
+        {"decimal_half_of_an_inexact_binary", 2, "2.675", "2.68", "2.68"},
+        {"below_half_down", 2, "0.1249", "0.12", "0.12"},
+        {"whole_half", 0, "2.5", "3", "3"},
         {"not_a_number_empties", 2, "12abc", "", ""},
         {"blank_empties", 2, " ", "", ""},
     };
