@@ -102,6 +102,16 @@ forms::PictureBox& build_toolbar(forms::Form& main, const std::vector<ToolbarBut
         show_help_balloon(*m);
         timer->set_enabled(false);
     };
+    // A modal box opened from a toolbar click (Print Data, Exit) takes the
+    // pointer's capture with it: without this the balloon came up half a
+    // second later over the box and stayed until the pointer crossed a
+    // button again. Looked up at the time, as the main window may be gone.
+    forms::app().set_modal_opening_hook([] {
+        forms::Form* main = forms::app().main_form();
+        if (!main) return;
+        if (auto* help_timer = dynamic_cast<forms::Timer*>(main->find("tmrHelp"))) help_timer->set_enabled(false);
+        hide_help_balloon(*main);
+    });
     return *bar;
 }
 

@@ -31,7 +31,8 @@ GridScreen* grid_to_write(const LoanWriter& w, const std::string& part_line, Int
                                     [&](int col, int row) { return blocks_save(no_item_lists, *screen, col, row); });
     if (!red) return screen;
     g.set_back_color(red->first, red->second, grid::kRed);
-    refuse_red_cells(part_line, "all red cells must be defined before an analysis can be run.");
+    refuse_red_cells(*screen, red->first, red->second, part_line,
+                     "all red cells must be defined before an analysis can be run.");
     status = -1;
     return nullptr;
 }

@@ -6,8 +6,18 @@
 
 #include "common/messages.h"
 
+namespace tessaly::grid {
+class Sheet;
+}
+
 namespace tessaly::alm {
 
 void tell(const std::string& text);
+
+// A grid cell as a refused save names it: "Row 3, column 5: Book Value
+// ($000s)", the heading as the header row shows it on one line (the column
+// number alone when the heading is blank). With a `title_col`, the row's own
+// title in that column follows the row number: "Row 3 (24 Auto Loans), ...".
+std::string grid_cell_name(const grid::Sheet& g, int col, int row, int title_col = -1);
 
 }  // namespace tessaly::alm

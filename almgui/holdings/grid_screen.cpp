@@ -258,6 +258,7 @@ std::string GridScreen::closing_question() const {
 
 bool GridScreen::write_for_closing() {
     forms::screen().set_mouse_pointer(forms::MousePointer::Hourglass);
+    save_refusal_.clear();
     Integer status = 0;
     const bool written = run_writer_reporting(status);
     forms::screen().set_mouse_pointer(forms::MousePointer::Default);
@@ -1321,7 +1322,10 @@ bool GridScreen::run_writer_reporting(Integer& status) {
     }
 }
 
+std::string GridScreen::cell_name(int col, int row) const { return grid_cell_name(*grid_, col, row); }
+
 bool GridScreen::write_for_save() {
+    save_refusal_.clear();
     Integer status = 0;
     const bool written = run_writer_reporting(status);
     // A refused save may keep the grid as a draft, which clears the flags itself.
@@ -1331,8 +1335,9 @@ bool GridScreen::write_for_save() {
 }
 
 void GridScreen::SaveGrid() {
-    if (dialogs::msgbox(spec_.draft_question + "\nDo you wish to save the data anyway?", dialogs::Buttons::YesNo,
-                        dialogs::Icon::None, app_title) != dialogs::Answer::Yes)
+    const std::string where = save_refusal_.empty() ? "" : "\n" + save_refusal_;
+    if (dialogs::msgbox(spec_.draft_question + where + "\nDo you wish to save the data anyway?",
+                        dialogs::Buttons::YesNo, dialogs::Icon::None, app_title) != dialogs::Answer::Yes)
         return;
     if (!write_draft()) return;
     reset_update_status();

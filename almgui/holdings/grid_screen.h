@@ -381,6 +381,16 @@ public:
     int last_input_col() const;
     bool maturity_before_statement() const { return maturity_before_statement_; }
 
+    // A cell as a refusal names it: "Row 3, column 5: Book Value ($000s)"
+    // (its heading as shown, the column number alone for a hidden column).
+    std::string cell_name(int col, int row) const;
+    // Where the writer's last refusal stopped: the cell and, when a rule
+    // refused it, the rule's words. The question that offers the draft
+    // repeats it, so that neither box leaves the user guessing. Cleared as
+    // each save begins.
+    const std::string& save_refusal() const { return save_refusal_; }
+    void set_save_refusal(std::string where) { save_refusal_ = std::move(where); }
+
     // Public members the other screens and dialogs call.
     void A_set_cell_properties();
     void B_Locate_Controls();
@@ -594,6 +604,7 @@ private:
     std::vector<forms::CommandButton*> buttons_;  // as in spec_.buttons
     int row_click_guard_ = 0;
     bool maturity_before_statement_ = false;
+    std::string save_refusal_;
 };
 
 // The module of a grid screen: `make` builds the window's screen object at

@@ -23,8 +23,11 @@ std::optional<std::pair<int, int>> first_red_cell(int rows, int cols,
     return std::nullopt;
 }
 
-void refuse_red_cells(const std::string& part_line, const std::string& closing) {
-    tell(part_line + "\n" + closing);
+void refuse_red_cells(GridScreen& screen, int col, int row, const std::string& part_line,
+                      const std::string& closing) {
+    const std::string where = screen.cell_name(col, row);
+    screen.set_save_refusal(where + " is red.");
+    tell(part_line + "\n" + closing + "\n\n" + where);
 }
 
 // ---- Row checks ---------------------------------------------------------------------
@@ -42,6 +45,7 @@ void set_button_red(grid::Sheet& g, int col, int row) {
 }
 
 bool refuse_cell(GridScreen& screen, int col, int row, const std::string& message) {
+    screen.set_save_refusal(screen.cell_name(col, row) + "\n" + message);
     screen.grid().set_back_color(col, row, grid::kRed);
     bring_forward(screen, col, row);
     forms::beep();
@@ -281,7 +285,7 @@ GridScreen* grid_to_write(const HoldingsWriter& w, const char* red_cell_closing,
         first_red_cell(rows_of(*screen), cols, [&](int col, int row) { return blocks_save(w, *screen, col, row); });
     if (!red) return screen;
     g.set_back_color(red->first, red->second, grid::kRed);
-    refuse_red_cells(w.part_line, red_cell_closing);
+    refuse_red_cells(*screen, red->first, red->second, w.part_line, red_cell_closing);
     status = -1;
     return nullptr;
 }

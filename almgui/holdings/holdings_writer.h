@@ -33,11 +33,14 @@ namespace tessaly::alm {
 std::optional<std::pair<int, int>> first_red_cell(int rows, int cols,
                                                   const std::function<bool(int col, int row)>& is_red);
 
-// The red-cell refusal: the Part's line ("In PART 1A - ..."), a line feed and
-// `closing`, with the warning icon under the edition's title.
-void refuse_red_cells(const std::string& part_line, const std::string& closing);
-
 class GridScreen;
+
+// The red-cell refusal: the Part's line ("In PART 1A - ..."), a line feed and
+// `closing`, with the warning icon under the edition's title, then the cell
+// it stopped on (a red cell the user may not find among a thousand rows, or
+// one made red by a rule while it holds a value).
+void refuse_red_cells(GridScreen& screen, int col, int row, const std::string& part_line,
+                      const std::string& closing);
 
 // A row check refuses a cell: the cell red, its screen in front with the
 // cell active, a beep and `message` under "Reminder:". Always false, so that

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "almgui/core/closing_prompt.h"
+#include "almgui/core/messages.h"
 #include "almgui/holdings/validators.h"
 #include "almgui/statement/finance_statement.h"
 #include "almgui/statement/line_data.h"
@@ -632,8 +633,11 @@ bool LoanParamScreen::red_cell_found(const char* ending) {
     for (int r = 1; r <= spec_.rows; ++r)
         for (int c = 1; c <= static_cast<int>(spec_.columns.size()); ++c)
             if (grid_->back_color(c, r) == grid::kRed) {
-                dialogs::msgbox(std::string(spec_.red_cells_heading) + "\n" + ending, dialogs::Buttons::OK,
-                                dialogs::Icon::Exclamation, app_title);
+                // The cell it stopped on, so that a red cell the user cannot
+                // see among 24 lines is found.
+                dialogs::msgbox(std::string(spec_.red_cells_heading) + "\n" + ending + "\n\n" +
+                                    grid_cell_name(*grid_, c, r, 1),
+                                dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
                 return true;
             }
     return false;

@@ -171,9 +171,15 @@ void ModeScreen::on_click(int col, int row) {
 
 void ModeScreen::on_key_down(int& key) {
     grid::Sheet& g = *grid_;
-    // An entry in progress is the grid's to end (or to refuse, keeping its
-    // editor open): the key that ends it moves nothing.
-    if (g.edit_mode() || common::is_grid_plain_key(key)) return;
+    if (common::is_grid_plain_key(key)) return;
+    if (g.edit_mode()) {
+        // The keys end an entry and move on, as they move from a cell not
+        // being edited: "8.3" and Enter goes right to the next month. An
+        // entry the cell refuses stays in its editor, the grid's to say so.
+        std::string shown;
+        if (!g.cell(g.active_col(), g.active_row()).accepts_entry(g.edit_text(), shown)) return;
+        g.set_edit_mode(false);
+    }
     clear_row_highlight(g);
     int row = g.active_row();
     int col = std::clamp(g.active_col(), 1, kMonths);

@@ -252,6 +252,8 @@ void install_menu_enabler(forms::MenuBar& bar) {
 void install_main_window_commands(forms::Form& main) {
     main.set_icon(program_icon(bank_edition));
     build_main_toolbar(main);
+    // F1 in any window opens what the toolbar's help button opens.
+    forms::app().set_help_command([] { help_command(); });
     wire_main_menu(main.menu());
     install_menu_enabler(main.menu());
 }

@@ -37,6 +37,12 @@ std::vector<MenuExclusion> build_table() {
     const std::vector<Screen> part1e_1f = {S::Financial_data, S::Yields_Rates, S::MBLsSwitches};
     // Part 4 and Part 5C would put back the fed lines a 1G or 1H save wrote.
     const std::vector<Screen> part1g_1h = {S::Financial_data, S::Yields_Rates, S::MBLsSwitches};
+    // The loan-line switches screen and the business-loan screens hold back
+    // each other's credit-union items only; the bank edition's "Switches for
+    // Commercial Loans" and its 1E-1H items stay as they are.
+    const std::vector<Screen> switches_screen = {S::MBLsSwitches};
+    const std::vector<Screen> loan_screens = {S::Fixed_Rate_MBLs, S::Variable_Rate_MBLs, S::Ind_Fixed_Rate_MBLs,
+                                              S::Ind_Variable_Rate_MBLs};
     const std::vector<Screen> part4 = join(part1_screens, {S::Borrowed_Funds, S::Member_certs,
                                                            S::NonMaturingDepositParams, S::MBLsSwitches});
     const std::vector<Screen> part5c = join(part1_screens, {S::Borrowed_Funds, S::NonMaturingDepositParams,
@@ -51,17 +57,17 @@ std::vector<MenuExclusion> build_table() {
         {"enter_part1b", "enter_part1b_bank", part4_and_5c},
         {"enter_part1c", "enter_part1c_bank", part4_and_5c},
         {"enter_part1d", "enter_part1d_bank", part4_and_5c},
-        {"enter_part1e", "enter_part1e_bank", part1e_1f},
-        {"enter_part1f", "enter_part1f_bank", part1e_1f},
-        {"enter_part1g", "enter_part1g_bank", part1g_1h},
-        {"enter_part1h", "enter_part1h_bank", part1g_1h},
+        {"enter_part1e", "enter_part1e_bank", part1e_1f, switches_screen},
+        {"enter_part1f", "enter_part1f_bank", part1e_1f, switches_screen},
+        {"enter_part1g", "enter_part1g_bank", part1g_1h, switches_screen},
+        {"enter_part1h", "enter_part1h_bank", part1g_1h, switches_screen},
         {"enter_part2", "enter_part2", part4_and_5c},
         {"enter_part3", "enter_part3_bank", {S::Financial_data}},
         {"enter_part4", "enter_part4", part4},
         {"enter_part5c", "enter_part5c", part5c},
         {"enter_part6", "enter_part6", {S::MBLsSwitches}},
         {"enter_part12b", "enter_part12b_bank", {S::Financial_data}},
-        {"enterMBLsSwitches", "enterMBLsSwitches_bank", mbl_switches},
+        {"enterMBLsSwitches", "enterMBLsSwitches_bank", mbl_switches, loan_screens},
         {"enterOfferingRates", "enterOfferingRates", {S::Yields_Rates}},
         {"enterFMVInvestSwitches", "enterFMVInvestSwitches", {S::Yields_Rates}},
     };
@@ -114,8 +120,11 @@ std::vector<std::string> governed_menu_items(bool bank) {
 std::set<std::string> disabled_menu_items(const ScreenFlags& open, bool bank) {
     std::set<std::string> disabled;
     for (const auto& row : menu_exclusions()) {
-        const bool held = std::any_of(row.held_back_by.begin(), row.held_back_by.end(),
-                                      [&open](Screen s) { return open[s]; });
+        const bool held = std::any_of(row.held_back_by.begin(), row.held_back_by.end(), [&](Screen s) {
+            if (!open[s]) return false;
+            const auto& only = row.credit_union_item_only;
+            return !bank || std::find(only.begin(), only.end(), s) == only.end();
+        });
         if (held) disabled.insert(bank ? row.bank_item : row.item);
     }
     return disabled;

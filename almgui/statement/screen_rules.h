@@ -33,6 +33,9 @@ struct MenuExclusion {
     const char* item;       // credit-union edition's item
     const char* bank_item;  // the bank edition's item (the same when it has no twin)
     std::vector<Screen> held_back_by;
+    // Of those, the screens that hold back only the credit-union item: in the
+    // bank edition they leave its twin alone.
+    std::vector<Screen> credit_union_item_only = {};
 };
 // One row per governed item.
 const std::vector<MenuExclusion>& menu_exclusions();

@@ -193,6 +193,8 @@ void prepare_key_main_window(forms::Form& main) {
     build_key_about_box();
     register_key_command("exit", [] { exit_key_program(); });
     register_key_command("help_contents", [] { key_help_contents(); });
+    // F1 in any window opens what the toolbar's help button opens.
+    forms::app().set_help_command([] { key_help_contents(); });
     register_key_command("key_ratio_workbook", [] { show_key_ratio_workbook(); });
     register_key_command(print_data_command, [] { run_key_print_data(); });
     forms::Form* m = &main;

@@ -147,6 +147,19 @@ void Application::release_capture() {
     if (backend_) backend_->capture_changed(nullptr);
 }
 
+void Application::modal_opening() {
+    release_capture();
+    // A copy: the hook may hide controls whose events reach the program.
+    if (std::function<void()> hook = modal_opening_hook_) hook();
+}
+
+bool Application::user_help_key() {
+    if (!help_command_) return false;
+    std::function<void()> command = help_command_;
+    command();
+    return true;
+}
+
 Form* Application::find_form(const std::string& name) const {
     for (Form* f : forms_)
         if (f->name() == name) return f;
@@ -178,6 +191,8 @@ void Application::reset() {
     main_form_ = nullptr;
     ended_ = false;
     modal_scripts_.clear();
+    modal_opening_hook_ = nullptr;
+    help_command_ = nullptr;
 }
 
 void Application::register_form(Form* f) { forms_.push_back(f); }

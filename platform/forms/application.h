@@ -50,6 +50,8 @@ public:
     virtual ~Backend() = default;
     virtual void form_shown(Form&) {}
     virtual void form_hidden(Form&) {}
+    // A window already on screen was shown again: it comes to the front.
+    virtual void form_brought_forward(Form&) {}
     virtual void form_unloaded(Form&) {}
     // The form object is going: drop everything that points at it.
     virtual void form_destroyed(Form&) {}
@@ -130,6 +132,20 @@ public:
     void release_capture();
     Control* capture() const { return capture_; }
 
+    // A modal window is about to open: a form shown modally, a message box
+    // or a file dialog. It takes the mouse from a control that captured it
+    // (as the system cancels a capture when a modal window disables its
+    // owner), then tells the program's hook, so that what waits on the
+    // pointer (a toolbar balloon's timer) stops with it.
+    void modal_opening();
+    void set_modal_opening_hook(std::function<void()> hook) { modal_opening_hook_ = std::move(hook); }
+
+    // The user presses F1 in a window of the program: the program's help
+    // command, the one its toolbar's help button runs. False when the
+    // program installed none.
+    void set_help_command(std::function<void()> command) { help_command_ = std::move(command); }
+    bool user_help_key();
+
     // The multiple-document main window, if the program has one.
     void set_main_form(Form* f) { main_form_ = f; }
     Form* main_form() const { return main_form_; }
@@ -187,6 +203,8 @@ private:
     std::multimap<std::string, std::function<void(Form&)>> modal_scripts_;
     std::function<void(const std::string&)> unexpected_;
     const TextMeasurer* measurer_ = nullptr;
+    std::function<void()> modal_opening_hook_;
+    std::function<void()> help_command_;
 };
 
 inline Application& app() { return Application::instance(); }

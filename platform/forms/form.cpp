@@ -150,6 +150,8 @@ void Form::show() {
     if (Backend* b = app().backend()) b->form_shown(*this);
     changed();
     if (!was_visible || kind_ == FormKind::MdiChild) activate();
+    if (was_visible)
+        if (Backend* b = app().backend()) b->form_brought_forward(*this);
 }
 
 void Form::show_modal() {
@@ -159,7 +161,7 @@ void Form::show_modal() {
     // toolbar button keeps it while its balloon may show), as the system
     // cancels a capture when a modal window disables its owner: otherwise
     // every click would still go to that control, never to this window.
-    app().release_capture();
+    app().modal_opening();
     modal_ = true;
     visible_ = true;
     changed();
@@ -326,20 +328,46 @@ bool same_key(char a, char b) {
 
 }  // namespace
 
-Control* Form::access_key_control(char key) const {
-    if (!key || !loaded_ || !visible_) return nullptr;
-    for (const auto& owned : controls_) {
-        const std::string* caption = access_caption(*owned);
-        if (caption && same_key(access_key_of(*caption), key) && owned->really_visible() && owned->enabled())
-            return owned.get();
+std::vector<Control*> Form::access_key_controls(char key) const {
+    std::vector<Control*> owners;
+    if (!key || !loaded_ || !visible_) return owners;
+    for (Control* c : in_tab_order(controls_)) {
+        const std::string* caption = access_caption(*c);
+        if (caption && same_key(access_key_of(*caption), key) && c->really_visible() && c->enabled())
+            owners.push_back(c);
     }
+    return owners;
+}
+
+namespace {
+
+// Where an access key puts the focus: the control itself, or for a label or
+// frame the control that follows it in tab order (nullptr when none).
+Control* focus_target(Control& owner, const std::vector<Control*>& order) {
+    if (!dynamic_cast<Label*>(&owner) && !dynamic_cast<Frame*>(&owner)) return owner.can_focus() ? &owner : nullptr;
+    for (auto it = std::find(order.begin(), order.end(), &owner) + 1; it != order.end(); ++it)
+        if (takes_tab(**it)) return *it;
     return nullptr;
 }
 
+}  // namespace
+
 bool Form::user_access_key(char key) {
-    Control* target = access_key_control(key);
-    if (!target) return false;
-    Control& c = *target;
+    const std::vector<Control*> owners = access_key_controls(key);
+    if (owners.empty()) return false;
+    const std::vector<Control*> order = in_tab_order(controls_);
+    if (owners.size() > 1) {
+        // Ambiguous: on from the owner that has the focus to the next one.
+        size_t from = owners.size() - 1;
+        for (size_t i = 0; i < owners.size(); ++i)
+            if (focus_target(*owners[i], order) == active_control_) from = i;
+        for (size_t step = 1; step <= owners.size(); ++step) {
+            Control* next = focus_target(*owners[(from + step) % owners.size()], order);
+            if (next && next->set_focus()) break;
+        }
+        return true;
+    }
+    Control& c = *owners.front();
     if (auto* b = dynamic_cast<CommandButton*>(&c)) {
         b->set_focus();
         b->user_click();
@@ -351,11 +379,8 @@ bool Form::user_access_key(char key) {
     } else if (auto* o = dynamic_cast<OptionButton*>(&c)) {
         o->set_focus();
         o->user_click();
-    } else {
-        // A label or frame: the control that follows it in tab order.
-        const std::vector<Control*> order = in_tab_order(controls_);
-        for (auto it = std::find(order.begin(), order.end(), &c) + 1; it != order.end(); ++it)
-            if (takes_tab(**it) && (*it)->set_focus()) break;
+    } else if (Control* next = focus_target(c, order)) {
+        next->set_focus();
     }
     return true;
 }

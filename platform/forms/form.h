@@ -138,13 +138,17 @@ public:
     Control* next_in_tab_order(Control* from, bool backwards = false) const;
     // The user presses Tab.
     void user_tab(bool backwards = false);
-    // The user presses Alt and a key: the first visible, enabled control
-    // whose caption marks that key ("&Open") acts on it. A button is pressed,
-    // a check box or option button clicked, a label or frame passes the focus
-    // to the next control in tab order after it. False when no control of
-    // this window has the key, so that the main window's menu may take it.
+    // The user presses Alt and a key. When one visible, enabled control's
+    // caption marks that key ("&Open"), it acts: a button is pressed, a check
+    // box or option button clicked, a label or frame passes the focus to the
+    // next control in tab order after it. When several controls mark it, the
+    // key is ambiguous, as the desktop treats it: the focus moves on to the
+    // next of them in tab order (from the one that has it) and nothing is
+    // pressed, so that "&Clear All Rows" never answers for "&Close". False
+    // when no control of this window has the key, so that the main window's
+    // menu may take it.
     bool user_access_key(char key);
-    bool has_access_key(char key) const { return access_key_control(key) != nullptr; }
+    bool has_access_key(char key) const { return !access_key_controls(key).empty(); }
 
     // The main window's active child (MDI main only).
     Form* active_child() const;
@@ -162,7 +166,8 @@ public:
     void changed();
 
 private:
-    Control* access_key_control(char key) const;
+    // The controls that mark the key, in tab order.
+    std::vector<Control*> access_key_controls(char key) const;
     Control& adopt(std::unique_ptr<Control> c);
     std::vector<Control*> array_elements(const std::string& name) const;
     void activate();

@@ -18,7 +18,7 @@ namespace {
 // Every box and file dialog is modal: like a modal form it takes the mouse
 // from a control that captured it, or its buttons would not answer a click.
 QWidget* owner() {
-    forms::app().release_capture();
+    forms::app().modal_opening();
     if (QWidget* w = QApplication::activeModalWidget()) return w;
     return main_window();
 }
@@ -109,6 +109,13 @@ dialogs::Answer QtDialogs::message_box(const dialogs::Box& box) {
         case Buttons::AbortRetryIgnore: set = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
     }
     mb.setStandardButtons(set);
+    // Each answer takes its letter, with Alt or alone, as the old boxes'
+    // buttons did: C presses Cancel in a closing prompt as Y and N answer.
+    const std::pair<QMessageBox::StandardButton, const char*> letters[] = {
+        {QMessageBox::Yes, "&Yes"},     {QMessageBox::No, "&No"},       {QMessageBox::Cancel, "&Cancel"},
+        {QMessageBox::Retry, "&Retry"}, {QMessageBox::Abort, "&Abort"}, {QMessageBox::Ignore, "&Ignore"}};
+    for (const auto& [which, text] : letters)
+        if (QAbstractButton* b = mb.button(which)) b->setText(QString::fromLatin1(text));
     if (escape != QMessageBox::NoButton) mb.setEscapeButton(escape);
     // The first button is the default, as the old boxes had it.
     for (auto b : {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::Retry, QMessageBox::Abort})

@@ -424,6 +424,35 @@ public:
         }
     }
 
+    // Showing a window that is already open brings it to the front and
+    // makes it the active one, on the first request. A menu that closes or a
+    // click that ends hands the activation back to the window it came from a
+    // moment later (the earlier child, or the screen under the dialog's
+    // button), which undid the request: it is made again once that is over.
+    void bring_to_front() {
+        raise_now();
+        const forms::Form* f = &form_;
+        QTimer::singleShot(0, window_.data(), [f] {
+            if (auto it = form_views().find(f); it != form_views().end()) it->second->raise_now();
+        });
+    }
+    void raise_now() {
+        if (!window_ || !window_->isVisible() || !form_.visible()) return;
+        if (form_.is_mdi_child()) {
+            forms::Form* main = forms::app().main_form();
+            if (!g_mdi || !main || main->active_child() != &form_) return;
+            auto* sub = static_cast<QMdiSubWindow*>(window_.data());
+            if (sub->isMinimized()) sub->showNormal();
+            if (g_mdi->activeSubWindow() != sub) g_mdi->setActiveSubWindow(sub);
+            sub->raise();
+            if (g_main && !g_main->isActiveWindow() && !QApplication::activeModalWidget()) g_main->activateWindow();
+            return;
+        }
+        if (form_.is_mdi_main()) return;
+        window_->raise();
+        window_->activateWindow();
+    }
+
     // Creates the views of controls added since the last time, containers
     // first so that their children have a parent widget.
     void sync_controls() {
@@ -506,6 +535,7 @@ bool qt_picture_size(const std::string& path, int& w, int& h) {
 class Backend : public forms::Backend {
 public:
     void form_shown(forms::Form& f) override { view(f).refresh(); }
+    void form_brought_forward(forms::Form& f) override { view(f).bring_to_front(); }
     void form_hidden(forms::Form& f) override {
         if (auto it = form_views().find(&f); it != form_views().end()) it->second->refresh();
         quit_loop(f);
@@ -568,37 +598,78 @@ private:
     std::map<forms::Form*, QEventLoop*> loops_;
 };
 
+// The form whose window the widget lies in; nullptr for a window that is no
+// form's (a message box, a file dialog, the help viewer), even when its
+// parent is one.
+forms::Form* owning_form(const QWidget* w) {
+    for (; w; w = w->parentWidget()) {
+        for (auto& [form, view] : form_views())
+            if (view->window_ == w) return const_cast<forms::Form*>(form);
+        if (w->isWindow()) return nullptr;
+    }
+    return nullptr;
+}
+
+// The keys a window of the program answers before its widgets see them.
+//
 // Alt and a letter: the access key of the window the user works in wins over
 // the main window's menu bar. A child window lives inside the main window,
 // so Qt would see both the child's "&Open" and the menu's "&Options" and give
-// the key to the menu; the model decides instead, and only a key that no
-// control of the window carries goes on to the menus.
-class AccessKeys : public QObject {
+// the key to the menu; the model decides instead (an ambiguous key only moves
+// the focus), and only a key that no control of the window carries goes on
+// to the menus.
+//
+// F1: the program's help command, at the context of the window in front.
+class WindowKeys : public QObject {
 protected:
     bool eventFilter(QObject* object, QEvent* e) override {
         if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
         auto* k = static_cast<QKeyEvent*>(e);
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (!widget) return false;
         const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+        // A window with no control that takes the focus gets its keys itself.
+        const bool to_window = !QApplication::focusWidget() && widget->isWindow();
+        if (widget != QApplication::focusWidget() && !to_window) return false;
+        // A window under a modal box or dialog answers no key.
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != widget->window()) return false;
+        if (k->key() == Qt::Key_F1 && mods == Qt::NoModifier) return help_key(widget, e);
+        if (to_window) return false;
         if (mods != Qt::AltModifier && mods != (Qt::AltModifier | Qt::ShiftModifier)) return false;
         char key = 0;
         if (k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z) key = static_cast<char>('A' + (k->key() - Qt::Key_A));
         if (k->key() >= Qt::Key_0 && k->key() <= Qt::Key_9) key = static_cast<char>('0' + (k->key() - Qt::Key_0));
-        auto* widget = qobject_cast<QWidget*>(object);
-        if (!key || !widget || widget != QApplication::focusWidget()) return false;
-        forms::Form* form = form_of(widget);
+        if (!key) return false;
+        forms::Form* form = owning_form(widget);
         if (!form || form->is_mdi_main() || !form->has_access_key(key)) return false;
         if (e->type() == QEvent::ShortcutOverride) {
             // Accepted, the key comes as a key press instead of a shortcut.
             e->accept();
             return true;
         }
-        forms::run_event("access key", [&] { form->user_access_key(key); });
+        forms::run_event("access key", [&] {
+            // A press acts on what was typed, as a click on the button would.
+            commit_typed_entry();
+            form->user_access_key(key);
+        });
         return true;
+    }
+
+private:
+    static bool help_key(QWidget* widget, QEvent* e) {
+        if (!owning_form(widget)) return false;
+        if (e->type() == QEvent::ShortcutOverride) {
+            e->accept();
+            return true;
+        }
+        bool ran = false;
+        forms::run_event("help key", [&] { ran = forms::app().user_help_key(); });
+        return ran;
     }
 };
 
 Backend* g_backend = nullptr;
-AccessKeys* g_access_keys = nullptr;
+WindowKeys* g_window_keys = nullptr;
 Measurer* g_measurer = nullptr;
 QtDialogs* g_dialogs = nullptr;
 QTimer* g_pump = nullptr;
@@ -760,8 +831,8 @@ void install() {
     }
     g_clock.start();
     forms::app().set_clock([] { return static_cast<std::int64_t>(g_clock.elapsed()); });
-    g_access_keys = new AccessKeys;
-    qApp->installEventFilter(g_access_keys);
+    g_window_keys = new WindowKeys;
+    qApp->installEventFilter(g_window_keys);
     g_pump = new QTimer;
     g_pump->setInterval(10);
     QObject::connect(g_pump, &QTimer::timeout, entry("timer", [] {
@@ -781,9 +852,9 @@ void uninstall() {
     dialogs::set_service(nullptr);
     delete g_pump;
     g_pump = nullptr;
-    if (qApp) qApp->removeEventFilter(g_access_keys);
-    delete g_access_keys;
-    g_access_keys = nullptr;
+    if (qApp) qApp->removeEventFilter(g_window_keys);
+    delete g_window_keys;
+    g_window_keys = nullptr;
     delete g_backend;
     g_backend = nullptr;
     delete g_measurer;

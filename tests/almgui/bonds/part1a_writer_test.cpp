@@ -124,12 +124,34 @@ TEST_F(Part1aWriter, RedCell_RefusedThenTheDraftKeepsTheGridAndItsSteps) {
     user.answer_when("all red cells must be defined before an analysis can be run.", Answer::OK).answer(Answer::Yes);
     s.save();
     ASSERT_EQ(user.boxes().size(), 2u);
-    EXPECT_EQ(user.boxes()[1].box.text, "Part 1A input has errors or is incomplete.\nDo you wish to save the data anyway?");
+    // The offer names the cell the refusal stopped on: a hidden one has no heading.
+    EXPECT_EQ(user.boxes()[1].box.text, "Part 1A input has errors or is incomplete.\nRow 2, column " +
+                                            std::to_string(c::record_flag) +
+                                            " is red.\nDo you wish to save the data anyway?");
     EXPECT_EQ(scenario_bytes("frbonds.dat"), "1\r\n 2 \r\n");
     EXPECT_EQ(scenario_bytes("finance.dat"), before.finance);
     EXPECT_EQ(scenario_bytes("fmvinc.dat"), before.fmvinc);
     EXPECT_TRUE(scenario_has("frbonds.ss2"));
     EXPECT_TRUE(scenario_has("stepup.ss2"));
+}
+
+// A new par turns the book value red though it holds a figure: both the
+// refusal and the offer of the draft after it say which cell that is.
+TEST_F(Part1aWriter, ParChanged_BothBoxesNameTheBookValueCell) {
+    FixedRateBonds& s = open(two_lines());
+    g().user_enter(c::par, 1, "2500");
+    ASSERT_EQ(g().back_color(c::book, 1), grid::kRed);
+    ASSERT_FALSE(g().text(c::book, 1).empty());
+    user.answer(Answer::OK).answer(Answer::No);
+    s.save();
+    ASSERT_EQ(user.boxes().size(), 2u);
+    const std::string cell = "Row 1, column " + std::to_string(c::book) + ": Book Value ($000s)";
+    EXPECT_EQ(user.boxes()[0].box.text, "In PART 1A -  PARAMETERS FOR FIXED-RATE BONDS & CDs\n"
+                                        "all red cells must be defined before an analysis can be run.\n\n" +
+                                            cell);
+    EXPECT_EQ(user.boxes()[1].box.text, "Part 1A input has errors or is incomplete.\n" + cell +
+                                            " is red.\nDo you wish to save the data anyway?");
+    EXPECT_TRUE(s.changed());
 }
 
 struct RowCase {

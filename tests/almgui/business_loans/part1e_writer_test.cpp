@@ -52,14 +52,16 @@ TEST_F(Part1eWriter, NewRow_SaveRefusesItsRedCellsAndOffersTheDraft) {
     FixedRateMbls& s = open({});
     const Files before = files();
     s.button(ButtonRole::AddRow).user_click();
-    const std::string draft = "Part 1E input has errors or is incomplete.\nDo you wish to save the data anyway?";
+    // Both boxes name the cell the save stopped on.
+    const std::string draft =
+        "Part 1E input has errors or is incomplete.\nRow 1, column 1: Loan Type* is red.\nDo you wish to save the data anyway?";
     user.answer(Answer::OK).answer_when(draft, Answer::No);
     s.button(ButtonRole::Save).user_click();
     ASSERT_EQ(user.boxes().size(), 2u);
     const auto& refused = user.boxes()[0];
     EXPECT_EQ(refused.box.text,
               "In PART 1E -  PARAMETERS FOR FIXED-RATE MEMBER BUSINESS LOANS\n"
-              "all red cells must be defined before an analysis can be run.");
+              "all red cells must be defined before an analysis can be run.\n\nRow 1, column 1: Loan Type*");
     EXPECT_EQ(refused.box.icon, dialogs::Icon::Exclamation);
     EXPECT_EQ(refused.shown_title, "CU/Tessaly");
     EXPECT_EQ(user.boxes()[1].box.text, draft);

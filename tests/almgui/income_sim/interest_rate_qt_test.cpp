@@ -59,5 +59,40 @@ TEST_F(Part5AQt, RampMonths25LeftWithTab_TheMessageAndTheFocusStays) {
     EXPECT_EQ(user.boxes()[1].box.text, "The maximium number of ramp months is 24. The data cannot be saved.");
 }
 
+// After one refusal the rule judges what the field holds now: 12 typed over
+// the 25 leaves with Tab, without the message again, and so does 14 after it.
+TEST_F(Part5AQt, RampMonthsRefusedThenMadeValid_TabLeavesTheField) {
+    ASSERT_TRUE(item("enter_part5a").user_click());
+    InterestRateScreen* s = interest_rate_screen();
+    ASSERT_TRUE(s && s->is_open());
+    qtui::window_of(s->form())->show();
+    settle();
+    auto* ramp = qobject_cast<QLineEdit*>(qtui::widget_of(s->ramp_months()));
+    ASSERT_NE(ramp, nullptr);
+    ASSERT_TRUE(s->ramp_months().set_focus());
+    settle();
+    ramp->selectAll();
+    for (QChar ch : QString("25")) key(ramp, ch.unicode(), QString(ch));
+    user.answer(dialogs::Answer::OK);
+    key(ramp, Qt::Key_Tab);
+    settle();
+    ASSERT_EQ(user.boxes().size(), 1u);
+    ASSERT_EQ(QApplication::focusWidget(), ramp);
+
+    for (const char* valid : {"12", "14"}) {
+        SCOPED_TRACE(valid);
+        ASSERT_TRUE(s->ramp_months().set_focus());
+        settle();
+        ramp->selectAll();
+        for (QChar ch : QString(valid)) key(ramp, ch.unicode(), QString(ch));
+        key(ramp, Qt::Key_Tab);
+        settle();
+        EXPECT_EQ(user.boxes().size(), 1u) << "no second message for a valid entry";
+        EXPECT_NE(QApplication::focusWidget(), ramp) << "Tab leaves the field";
+        EXPECT_FALSE(s->ramp_months().has_focus());
+        EXPECT_EQ(s->ramp_months().value(), std::stoi(valid));
+    }
+}
+
 }  // namespace
 }  // namespace tessaly::alm

@@ -339,7 +339,8 @@ TEST_F(FixedRate, RedCell_RefusesSaveAndThePrintCopy) {
     EXPECT_EQ(save(), -1);
     ASSERT_EQ(user.boxes().size(), 1u);
     EXPECT_EQ(user.boxes()[0].box.text,
-              "In PART 6 - PARAMETERS FOR FIXED-RATE LOANS\nall red cells must be defined before saving.");
+              "In PART 6 - PARAMETERS FOR FIXED-RATE LOANS\nall red cells must be defined before saving.\n\n"
+              "Row 19 (20 TITLE 20), column 8: Balloon Term (yy-mm)");
     EXPECT_EQ(user.boxes()[0].box.icon, dialogs::Icon::Exclamation);
     EXPECT_EQ(user.boxes()[0].shown_title, app_title);
     EXPECT_EQ(frate_bytes(), before);
@@ -353,7 +354,8 @@ TEST_F(FixedRate, RedCell_RefusesSaveAndThePrintCopy) {
     print_input_report();
     ASSERT_EQ(user.boxes().size(), 1u);
     EXPECT_EQ(user.boxes()[0].box.text,
-              "In PART 6 - PARAMETERS FOR FIXED-RATE LOANS\nall red cells must be defined before printing.");
+              "In PART 6 - PARAMETERS FOR FIXED-RATE LOANS\nall red cells must be defined before printing.\n\n"
+              "Row 19 (20 TITLE 20), column 8: Balloon Term (yy-mm)");
     EXPECT_FALSE(std::filesystem::exists(dir / "ALM01/frate.tmp"));
     EXPECT_FALSE(std::filesystem::exists(dir / "temp.out"));
 }

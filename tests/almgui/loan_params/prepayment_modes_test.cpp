@@ -107,6 +107,24 @@ TEST_F(PrepaymentModes, Edit_TheAverageFollowsAndAKeyMarksTheScreenChanged) {
     EXPECT_LE(g().number(1, prepay_row_of(6)), 100);
 }
 
+// Enter right after typing ends the entry and goes one month right, as it
+// does from a cell not being edited.
+TEST_F(PrepaymentModes, TypedAndEnter_TakesTheEntryAndMovesOneMonthRight) {
+    open_part8();
+    const int row = prepay_row_of(1);
+    g().user_click(1, row);
+    for (int m = 1; m <= 12; ++m) {
+        SCOPED_TRACE(m);
+        g().user_type("8.3");
+        ASSERT_TRUE(g().edit_mode());
+        EXPECT_EQ(g().user_press_key(keys::Return), 0);
+        EXPECT_FALSE(g().edit_mode());
+        EXPECT_EQ(g().active_col(), std::min(m + 1, 12));
+        EXPECT_EQ(g().active_row(), row);
+    }
+    for (int m = 1; m <= 12; ++m) EXPECT_EQ(g().text(m, row), "8.3") << "month " << m;
+}
+
 TEST_F(PrepaymentModes, Save_WithoutChangesWritesNothing) {
     ModeScreen& s = open_part8();
     const std::string before = prepay_bytes();

@@ -318,8 +318,10 @@ TEST_F(VariableRate, RedCell_RefusesSaveAndThePrintCopyWritesDespiteALineCheck) 
     save_pt_7_for_print("vrate.tmp", status);
     EXPECT_EQ(user.texts(),
               (std::vector<std::string>{
-                  "In PART 7 - PARAMETERS FOR VARIABLE-RATE LOANS\nall red cells must be defined before saving.",
-                  "In PART 7 - PARAMETERS FOR VARIABLE-RATE LOANS\nall red cells must be defined before printing."}));
+                  "In PART 7 - PARAMETERS FOR VARIABLE-RATE LOANS\nall red cells must be defined before saving.\n\n"
+                  "Row 1 (27 *TITLE 27), column 9: Balloon Term (yy-mm)",
+                  "In PART 7 - PARAMETERS FOR VARIABLE-RATE LOANS\nall red cells must be defined before printing.\n\n"
+                  "Row 1 (27 *TITLE 27), column 9: Balloon Term (yy-mm)"}));
     EXPECT_EQ(vrate_bytes(), before);
 }
 

@@ -173,7 +173,25 @@ protected:
         return 0;
     }
 
-    std::string refusal(const std::string& closing) const { return the_case.part_line + "\n" + closing; }
+    // The Part's two lines, then the cell it stopped on by row, column and
+    // the heading the user sees over it (none over a hidden column).
+    std::string refusal(const std::string& part_line, const std::string& closing, int col, int row) const {
+        const std::string heading = col < frame->spec().first_hidden_col ? ": " + shown_heading(col) : "";
+        return part_line + "\n" + closing + "\n\nRow " + std::to_string(row) + ", column " + std::to_string(col) +
+               heading;
+    }
+    // A header of several lines as one ("Par Value ($000s)").
+    std::string shown_heading(int col) const {
+        std::string out;
+        for (const std::string& line : frame->spec().columns[size_t(col - 1)].header) {
+            std::string part = line;
+            while (!part.empty() && part.back() == ' ') part.pop_back();
+            while (!part.empty() && part.front() == ' ') part.erase(0, 1);
+            if (part.empty()) continue;
+            out += (out.empty() ? "" : " ") + part;
+        }
+        return out;
+    }
     // The case's refused entry, typed into row 1; its column.
     int type_refused_entry() {
         const WriterCase::Refused& k = the_case.refused;
@@ -236,10 +254,11 @@ TEST_P(HoldingsWriterContract, RedCell_RefusesTheSaveAndThePrintCopyWithTheParts
         const int col = hidden ? int(frame->spec().columns.size())
                                : first_col([](const GridColumn& gc) { return is_number_kind(gc.kind) && gc.required; });
         ASSERT_GT(col, 0);
+        const int row = hidden ? frame->row_count() : 1;
         if (hidden) {
             // A row the row checks would refuse: the red cell comes first.
             type_refused_entry();
-            sheet().set_back_color(col, frame->row_count(), grid::kRed);
+            sheet().set_back_color(col, row, grid::kRed);
         } else {
             sheet().user_enter(col, 1, "");
             ASSERT_EQ(sheet().back_color(col, 1), grid::kRed);
@@ -250,12 +269,13 @@ TEST_P(HoldingsWriterContract, RedCell_RefusesTheSaveAndThePrintCopyWithTheParts
         EXPECT_EQ(print(), -1);
         ASSERT_EQ(user.boxes().size(), shown + 2);
         const auto& saving = user.boxes()[shown];
-        EXPECT_EQ(saving.box.text, refusal("all red cells must be defined before an analysis can be run."));
+        EXPECT_EQ(saving.box.text,
+                  refusal(the_case.part_line, "all red cells must be defined before an analysis can be run.", col, row));
         EXPECT_EQ(saving.box.icon, dialogs::Icon::Exclamation);
         EXPECT_EQ(saving.shown_title, "CU/Tessaly");
         const std::string& print_line =
             the_case.print_part_line.empty() ? the_case.part_line : the_case.print_part_line;
-        EXPECT_EQ(user.boxes()[shown + 1].box.text, print_line + "\n" + the_case.print_closing);
+        EXPECT_EQ(user.boxes()[shown + 1].box.text, refusal(print_line, the_case.print_closing, col, row));
         EXPECT_EQ(files(), before);
         EXPECT_FALSE(scenario_has(the_case.print_copy));
     }

@@ -136,6 +136,11 @@ TEST_F(LoanSwitches, OpensWithItsCaptionsAndHeldBackItems_HelpGivesItsTopic) {
             EXPECT_FALSE(item(name).enabled()) << name;
         for (const char* name : {"enter_part1e", "enter_part1f", "enter_part1g", "enter_part1h"})
             EXPECT_EQ(item(name).enabled(), bank) << name;
+        if (bank) {
+            for (const char* name :
+                 {"enter_part1e_bank", "enter_part1f_bank", "enter_part1g_bank", "enter_part1h_bank"})
+                EXPECT_TRUE(item(name).enabled()) << name;
+        }
 
         EXPECT_TRUE(main->get<forms::ThreeDButton>("help_icon").user_click());
         ASSERT_FALSE(help::stand_in().calls().empty());

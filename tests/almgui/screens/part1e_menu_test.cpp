@@ -59,6 +59,9 @@ TEST_P(Part1eFromTheMenu, TheEditionsEnterDataItemOpensTheScreenThatHoldsBackIts
     EXPECT_EQ(main->active_child(), &s->form());
     EXPECT_EQ(s->row_count(), 2);
     for (const char* h : held) EXPECT_FALSE(item(h).enabled()) << h;
+    if (bank) {
+        EXPECT_TRUE(item("enterMBLsSwitches_bank").enabled()) << "the bank's switches item is left alone";
+    }
     EXPECT_EQ(item("enterMBLsSwitches").caption(), "Switches for Member Business Loans");
 
     EXPECT_TRUE(main->get<forms::ThreeDButton>("help_icon").user_click());

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 #include <QWidget>
 
 #include <filesystem>
@@ -112,6 +113,40 @@ TEST_F(KeyMainWindowQt, HelpGoesByTheScreenInFront) {
     if (forms::Form* about = key_about_box()) about->unload();
     QCoreApplication::processEvents();
     EXPECT_EQ(help_now(), 1);
+}
+
+// F1, pressed where the typing goes, opens the topic the toolbar's help
+// button opens: the general one over the main window, then Date of Run's,
+// then Part 6's.
+TEST_F(KeyMainWindowQt, F1OpensTheTopicOfTheWindowInFront) {
+    qtui::window_of(*main)->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(qtui::window_of(*main)));
+    if (forms::Form* about = key_about_box()) about->unload();
+    QCoreApplication::processEvents();
+    const auto f1 = [] {
+        help::stand_in().clear();
+        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        EXPECT_NE(to, nullptr);
+        if (to) QTest::keyClick(to, Qt::Key_F1);
+        EXPECT_EQ(help::stand_in().calls().size(), 1u);
+        if (help::stand_in().calls().empty()) return -1;
+        EXPECT_EQ(help::stand_in().calls()[0].help_file, "keyhelp.chm");
+        return help::stand_in().calls()[0].context;
+    };
+    EXPECT_EQ(f1(), 1);
+    ASSERT_TRUE(main->menu().user_choose({"File", "Date of Run"}));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(in_front(key_dates_form()));
+    EXPECT_EQ(f1(), 11);
+    EXPECT_EQ(help_now(), 11);
+    ASSERT_TRUE(main->menu().user_choose({"Enter Data", "Part 6 Asset Growth Goal & Notes for Report"}));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(in_front(key_growth_form()));
+    EXPECT_EQ(f1(), 201);
+    EXPECT_EQ(help_now(), 201);
+    key_dates_form().unload();
+    key_growth_form().unload();
+    QCoreApplication::processEvents();
 }
 
 }  // namespace

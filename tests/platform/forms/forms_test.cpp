@@ -369,6 +369,45 @@ TEST_F(Forms, AccessKeysActOnTheControlWhoseCaptionMarksThem) {
     EXPECT_EQ(clicks, 1);
 }
 
+// "&Clear All Rows" and "&Close" on one holdings screen: Alt+C must press
+// neither, only take the focus from one to the next, as the desktop does.
+TEST_F(Forms, AccessKeyOfSeveralControls_MovesTheFocusOnAndPressesNothing) {
+    Form f("Fixed_Rate_Bonds", FormKind::Dialog);
+    f.show();
+    auto& field = f.add<TextBox>("Text1");
+    auto& clear = f.add<CommandButton>("Command5");
+    auto& close = f.add<CommandButton>("Command1");
+    auto& caps = f.add<CheckBox>("Check1");
+    clear.set_caption("&Clear All Rows");
+    close.set_caption("&Close");
+    caps.set_caption("&Caps");
+    field.set_tab_index(0);
+    clear.set_tab_index(1);
+    close.set_tab_index(2);
+    caps.set_tab_index(3);
+    int clears = 0, closes = 0;
+    clear.on_click = [&] { ++clears; };
+    close.on_click = [&] { ++closes; };
+    ASSERT_TRUE(field.set_focus());
+
+    std::vector<std::string> seen;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(f.user_access_key('c'));
+        seen.push_back(f.active_control()->name());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"Command5", "Command1", "Check1", "Command5"}));
+    EXPECT_EQ(clears, 0);
+    EXPECT_EQ(closes, 0);
+    EXPECT_EQ(caps.value(), 0) << "an ambiguous key ticks no box either";
+
+    // Once the other owners are gone the key is the button's alone again.
+    caps.set_visible(false);
+    close.set_enabled(false);
+    EXPECT_TRUE(f.user_access_key('C'));
+    EXPECT_EQ(clears, 1);
+    EXPECT_EQ(closes, 0);
+}
+
 TEST_F(Forms, UnloadCancelKeepsTheFormLoaded) {
     Form f("Financial_data", FormKind::Dialog);
     int loads = 0;
