@@ -133,8 +133,10 @@ TEST_F(QtSheet, TypingInTheViewEditsThroughTheSheetAndFiresChange) {
     auto* editor = table->viewport()->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
     key(editor, Qt::Key_5, "5");
+    const int beeps = forms::app().beeps();
     key(editor, Qt::Key_A, "a");  // a float cell takes no letters
     EXPECT_EQ(editor->text(), "15");
+    EXPECT_EQ(forms::app().beeps() - beeps, 1) << "a refused letter is heard";
     key(editor, Qt::Key_Return);
     QApplication::processEvents();
 
