@@ -320,6 +320,13 @@ TEST_P(GridKeysWalk, EveryGridScreenIsWalkedByTabAndItsListsOpenWithF4) {
             for (const auto& c : f->controls()) {
                 auto* g = dynamic_cast<grid::Sheet*>(c.get());
                 if (!g) continue;
+                // A holdings grid of the sample with no rows: a new row.
+                if (g->max_rows() < 1)
+                    if (forms::CommandButton* add = button(*f, "&Add Row")) {
+                        add->user_click();
+                        settle();
+                        test::close_stray_boxes();
+                    }
                 const test::GridWalk w = test::walk_grid(*g);
                 ++grids;
                 std::cout << (GetParam() ? "[bank] " : "[cu] ") << w.summary() << "\n";

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <set>
 
 #include "common/data_files.h"
 #include "keygui/core/program_state.h"
@@ -45,8 +46,12 @@ TEST(KeyGridWalkQt, EveryGridWindowIsWalkedByTabAndItsListsOpenWithF4) {
     QtEvents::settle();
 
     int grids = 0;
+    // The windows that hold a grid (the others are dialogs, some modal).
+    const std::set<key::KeyWindow> grid_windows{key::KeyWindow::Key_financial, key::KeyWindow::Key_growth,
+                                                key::KeyWindow::Key_ratios,    key::KeyWindow::YTDIncome,
+                                                key::KeyWindow::LoanSal,       key::KeyWindow::HistoricalALM};
     for (const key::KeyScreenModule& m : key::key_screen_modules()) {
-        if (!m.open) continue;
+        if (!m.open || !grid_windows.count(m.window)) continue;
         m.open();
         QtEvents::settle();
         close_stray_boxes();
