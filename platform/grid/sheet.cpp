@@ -537,10 +537,10 @@ void Sheet::refuse_date(int col, int row) {
     edit_selected_ = false;
     edit_text_.clear();
     notify_edit();
-    // The cell cannot hold the date: it is emptied rather than left showing
-    // a date the user did not type, and red so that no save takes it.
+    // The cell cannot hold the date: it keeps what it held, red, so that no
+    // save takes the row until the user types a date over it (the red
+    // cell's rule runs again on any entry, the old date too).
     Cell& c = at(col, row);
-    c.set_text("");
     c.back_color = kRed;
     notify_cells(Block::cell(col, row));
     forms::beep();

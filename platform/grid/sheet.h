@@ -216,8 +216,9 @@ public:
     std::string user_copy() const;
     // The editor (Qt's, or a test) ends the edit with this text. An entry
     // the cell refuses keeps the editor open on it, selected, with a beep;
-    // a date cell that cannot hold the typed date is emptied and turns red
-    // instead, with its reminder, and the edit ends (see date_reminder).
+    // a date cell that cannot hold the typed date keeps what it held and
+    // turns red instead, with its reminder, and the edit ends (see
+    // date_reminder).
     void user_end_edit(const std::string& text);
     void user_cancel_edit();
     // The focus leaves the grid: an edit ends, then LeaveCell with the new

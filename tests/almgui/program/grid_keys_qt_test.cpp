@@ -210,13 +210,15 @@ TEST_F(GridKeys, Part6_RedFirstOfferedDateRetypedUnchangedTurnsFromRed) {
     EXPECT_EQ(user.pending_answers(), 0u);
 }
 
-// A maturity that is no date turns red the moment Tab leaves it, with the
-// reminder, and the keyboard goes on to the coupon.
+// A maturity that is no date turns the cell red the moment Tab leaves it,
+// with the reminder (the date held before stays), and the keyboard goes on
+// to the coupon.
 TEST_F(GridKeys, Part1A_BadMaturityTurnsRedOnTab) {
     forms::Form& f = open("Fixed_Rate_Bonds");
     grid::Sheet* g = grid_of(f);
     ASSERT_NE(g, nullptr);
     constexpr int maturity = 6;
+    const std::string held = g->text(maturity, 1);
     click_cell(view(*g), 1, maturity);
     type("13-45-26");
     ASSERT_TRUE(g->edit_mode());
@@ -224,7 +226,7 @@ TEST_F(GridKeys, Part1A_BadMaturityTurnsRedOnTab) {
     chord(Qt::Key_Tab);
     EXPECT_FALSE(g->edit_mode());
     EXPECT_EQ(g->back_color(maturity, 1), grid::kRed);
-    EXPECT_EQ(g->text(maturity, 1), "");
+    EXPECT_EQ(g->text(maturity, 1), held) << "the maturity held before is kept";
     EXPECT_EQ(g->active_col(), maturity + 1);
     EXPECT_EQ(user.pending_answers(), 0u);
 }

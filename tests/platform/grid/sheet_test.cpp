@@ -729,8 +729,8 @@ TEST_F(SheetTest, CopyGivesTheActiveCellsTextAsItsEditorShowsIt) {
     EXPECT_EQ(sheet.user_copy(), "12-24-26");
 }
 
-// A date the cell cannot hold ends the edit all the same: the cell is
-// emptied, red, and the reminder says why; the move goes on.
+// A date the cell cannot hold ends the edit all the same: the cell keeps
+// what it held, turns red, and the reminder says why; the move goes on.
 TEST_F(SheetTest, ADateTheCellCannotHoldTurnsItRedWithItsReminderOnLeaving) {
     dialogs::ScriptedUser user;
     user.install();
@@ -755,12 +755,13 @@ TEST_F(SheetTest, ADateTheCellCannotHoldTurnsItRedWithItsReminderOnLeaving) {
         user.answer(dialogs::Answer::OK);
         log.clear();
         sheet.set_back_color(k.col, 1, kWhite);
+        const std::string held = sheet.text(k.col, 1);
         sheet.user_click(k.col, 1);
         sheet.user_type(k.typed);
         const int before = forms::app().beeps();
         sheet.user_press_key(k.key);
         EXPECT_FALSE(sheet.edit_mode());
-        EXPECT_EQ(sheet.text(k.col, 1), "");
+        EXPECT_EQ(sheet.text(k.col, 1), held);
         EXPECT_EQ(sheet.back_color(k.col, 1), kRed);
         EXPECT_EQ(forms::app().beeps() - before, 1);
         ASSERT_EQ(user.boxes().size(), 1u);
@@ -770,6 +771,11 @@ TEST_F(SheetTest, ADateTheCellCannotHoldTurnsItRedWithItsReminderOnLeaving) {
             EXPECT_EQ(sheet.active_col(), k.col + 1) << "Tab still moves on";
         }
     }
+    EXPECT_EQ(sheet.text(1, 1), "12-24-26") << "the date held before is kept";
+    // Typing the held date again is the correction: its rule runs.
+    log.clear();
+    sheet.user_enter(1, 1, "12-24-26");
+    EXPECT_EQ(log.back(), "Change 1,1");
     EXPECT_TRUE(user.unexpected().empty());
 }
 

@@ -520,7 +520,7 @@ TEST_F(QtSheet, ABadDateTurnsItsCellRedOnTab) {
     chord(Qt::Key_Tab, Qt::NoModifier);
     EXPECT_FALSE(sheet.edit_mode());
     EXPECT_EQ(role(2, 1, SheetBackColorRole).toInt(), grid::kRed);
-    EXPECT_EQ(role(2, 1, Qt::DisplayRole).toString(), "");
+    EXPECT_EQ(role(2, 1, Qt::DisplayRole).toString(), "12-24-26") << "the date held before is kept";
     ASSERT_EQ(user.boxes().size(), 1u);
     EXPECT_EQ(user.boxes()[0].box.text, "Not a valid date (mm-dd-yy).");
     EXPECT_EQ(sheet.active_col(), 3);
