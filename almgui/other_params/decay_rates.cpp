@@ -193,6 +193,8 @@ void DecayRatesScreen::set_cell_properties() {
     g.set_col_width(-1, Sheet::kDefaultColWidth);
     g.set_col_width(0, 0);
     g.set_col_width(1, 35);
+    // Sixty quarters do not fit beside the titles: the titles stay put.
+    g.set_frozen_cols(1);
     for (int c = 2; c <= 10; ++c) g.set_col_width(c, 8);
     g.set_row_height(-1, 11);
     g.set_row_height(0, 40);

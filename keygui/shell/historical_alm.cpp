@@ -132,6 +132,8 @@ void HistoricalAlmScreen::A_set_cell_properties() {
     grid::Sheet& g = grid();
     g.set_col_width(0, 0);
     g.set_col_width(1, 30);
+    // The titles stay in view when the quarters scroll sideways.
+    g.set_frozen_cols(1);
     for (int col = hist_first_col; col <= hist_last_col; ++col) g.set_col_width(col, 15);
     for (int row = 0; row <= hist_bp_row; ++row)
         g.set_row_height(row, row == 0 || row == hist_nev_title_row ? 15 : 11);

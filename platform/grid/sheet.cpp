@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
+#include <utility>
+
+#include "platform/dialogs/dialogs.h"
 
 namespace tessaly::grid {
 
@@ -129,6 +132,46 @@ void Sheet::set_scroll_bars(ScrollBars s) {
     if (s == scroll_bars_) return;
     scroll_bars_ = s;
     notify_shape();
+}
+
+void Sheet::set_frozen_cols(int n) {
+    n = std::max(n, 0);
+    if (n == frozen_cols_) return;
+    frozen_cols_ = n;
+    notify_shape();
+}
+
+void Sheet::set_date_reminder(int col, const std::string& text) {
+    for (auto& [c, t] : date_reminders_)
+        if (c == col) {
+            t = text;
+            return;
+        }
+    date_reminders_.emplace_back(col, text);
+}
+
+const std::string& Sheet::date_reminder(int col) const {
+    static const std::string fallback = kBadDateReminder;
+    for (const auto& [c, t] : date_reminders_)
+        if (c == col) return t;
+    return fallback;
+}
+
+std::string Sheet::paste_reminder() const {
+    if (!valid(active_col_, active_row_)) return {};
+    const Cell& c = held(active_col_, active_row_);
+    switch (c.type()) {
+        case CellType::Float:
+        case CellType::Integer: {
+            const std::string lo = c.type() == CellType::Integer ? std::to_string(c.int_min()) : c.min_text();
+            const std::string hi = c.type() == CellType::Integer ? std::to_string(c.int_max()) : c.max_text();
+            return "This cell takes a number from " + lo + " to " + hi + ".";
+        }
+        case CellType::Date: return date_reminder(active_col_);
+        case CellType::Picture: return "This cell takes an entry of the form " + c.mask() + ".";
+        case CellType::Edit: return "This cell takes at most " + std::to_string(c.max_length()) + " characters.";
+        default: return {};
+    }
 }
 
 // ---- Cells ----------------------------------------------------------------
@@ -457,6 +500,10 @@ bool Sheet::commit_edit(std::string entry, bool by_user) {
     const int col = active_col_, row = active_row_;
     std::string shown;
     if (valid(col, row) && !held(col, row).accepts_entry(entry, shown)) {
+        if (by_user && held(col, row).type() == CellType::Date) {
+            refuse_date(col, row);
+            return true;
+        }
         if (by_user) {
             // Said, not swallowed: the entry stays for the user to correct.
             forms::beep();
@@ -480,10 +527,29 @@ bool Sheet::commit_edit(std::string entry, bool by_user) {
     if (!valid(col, row)) return true;
     Cell& c = at(col, row);
     const std::string before = c.text();
+    // A red cell's rule runs again on an unchanged entry: the value typed
+    // over it may be the correction (its rule turns it white), and one
+    // still wrong is said again.
+    const bool red = c.back_color == kRed;
     c.set_text(shown);
     notify_cells(Block::cell(col, row));
-    if (c.text() != before && on_change) on_change(col, row);
+    if ((red || c.text() != before) && on_change) on_change(col, row);
     return true;
+}
+
+void Sheet::refuse_date(int col, int row) {
+    edit_mode_ = false;
+    edit_selected_ = false;
+    edit_text_.clear();
+    notify_edit();
+    // The cell cannot hold the date: it keeps what it held, red, so that no
+    // save takes the row until the user types a date over it (the red
+    // cell's rule runs again on any entry, the old date too).
+    Cell& c = at(col, row);
+    c.back_color = kRed;
+    notify_cells(Block::cell(col, row));
+    forms::beep();
+    dialogs::msgbox(date_reminder(col), dialogs::Buttons::OK, dialogs::Icon::None, "Reminder:");
 }
 
 // ---- User actions -----------------------------------------------------------
@@ -551,6 +617,10 @@ void Sheet::type_char(char ch) {
         toggle_check(active_col_, active_row_);
         return;
     }
+    if (c.type() == CellType::Combo && !c.lock) {
+        step_list(ch);
+        return;
+    }
     if (!c.editable()) return;
     std::string out;
     // The first character of an edit replaces what the cell showed, as it
@@ -566,6 +636,41 @@ void Sheet::type_char(char ch) {
         edit_selected_ = false;
         notify_edit();
     }
+}
+
+void Sheet::step_list(char ch) {
+    const Cell& c = held(active_col_, active_row_);
+    const int n = static_cast<int>(c.items().size());
+    const char want = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (int k = 1; k <= n; ++k) {
+        // From the item after the chosen one, round to the top.
+        const int i = (std::max(c.combo_index(), -1) + k) % n;
+        const std::string& item = c.items()[static_cast<size_t>(i)];
+        const size_t first = item.find_first_not_of(' ');
+        if (first == std::string::npos ||
+            std::tolower(static_cast<unsigned char>(item[first])) != static_cast<unsigned char>(want))
+            continue;
+        if (i == c.combo_index()) return;
+        at(active_col_, active_row_).set_combo_index(i);
+        notify_cells(Block::cell(active_col_, active_row_));
+        if (on_change) on_change(active_col_, active_row_);
+        return;
+    }
+    forms::beep();
+}
+
+bool Sheet::tab_moves(bool back) const {
+    for (int c = active_col_ + (back ? -1 : 1); c >= 1 && c <= max_cols(); c += back ? -1 : 1)
+        if (!col_hidden(c)) return true;
+    for (int r = active_row_ + (back ? -1 : 1); r >= 1 && r <= max_rows(); r += back ? -1 : 1)
+        if (!row_hidden(r)) return true;
+    return false;
+}
+
+std::string Sheet::user_copy() const {
+    if (!valid(active_col_, active_row_)) return {};
+    if (edit_mode_) return edit_text_;
+    return held(active_col_, active_row_).entry_text();
 }
 
 bool Sheet::open_number_entry_on_key(int key_ascii, int decimals, const std::string& min, const std::string& max) {
@@ -590,7 +695,9 @@ bool Sheet::user_paste(const std::string& text) {
     for (char ch : chars) {
         std::string out;
         if (!c.accepts_char(so_far, ch, out)) {
+            // Refused whole and said: a paste is too much to drop silently.
             forms::beep();
+            dialogs::msgbox(paste_reminder(), dialogs::Buttons::OK, dialogs::Icon::None, "Reminder:");
             return false;
         }
         so_far = out;
@@ -624,6 +731,12 @@ void Sheet::user_type(const std::string& chars) {
 
 int Sheet::user_press_key(int key_code, int shift) {
     if (ignore_user()) return 0;
+    // Ctrl+Home and Ctrl+End are the grid's own way to its first and last
+    // cells; the screens' KeyDown rules are written for Home and End alone.
+    if ((key_code == kHome || key_code == kEnd) && (shift & forms::kCtrlMask)) {
+        navigate(key_code, shift);
+        return key_code;
+    }
     int k = user_key_down(key_code, shift);
     if (k == kEnter || k == kEscape || k == kBack) {
         int ascii = user_key_press(k);
@@ -677,13 +790,30 @@ void Sheet::navigate(int k, int shift) {
     switch (k) {
         case kLeft: col = step_col(col, -1); break;
         case kRight: col = step_col(col, 1); break;
-        case kTab: col = step_col(col, back ? -1 : 1); break;
+        case kTab:
+            // On along the row, then on from the first (last) cell of the
+            // next (previous) row.
+            col = step_col(col, back ? -1 : 1);
+            if (col == active_col_) {
+                const int next_row = step_row(row, back ? -1 : 1, 1);
+                if (next_row != row) {
+                    row = next_row;
+                    col = back ? step_col(max_cols() + 1, -1) : step_col(0, 1);
+                }
+            }
+            break;
         case kUp: row = step_row(row, -1, 1); break;
         case kDown: row = step_row(row, 1, 1); break;
         case kPageUp: row = step_row(row, -1, 10); break;
         case kPageDown: row = step_row(row, 1, 10); break;
-        case kHome: col = step_col(0, 1); break;
-        case kEnd: col = step_col(max_cols() + 1, -1); break;
+        case kHome:
+            col = step_col(0, 1);
+            if (shift & forms::kCtrlMask) row = step_row(0, 1, 1);
+            break;
+        case kEnd:
+            col = step_col(max_cols() + 1, -1);
+            if (shift & forms::kCtrlMask) row = step_row(max_rows() + 1, -1, 1);
+            break;
         default: return;
     }
     if (col < 1 || row < 1) return;

@@ -86,6 +86,10 @@ public:
     bool row_hidden(int row) const { return row_height(row) <= 0; }
     ScrollBars scroll_bars() const { return scroll_bars_; }
     void set_scroll_bars(ScrollBars s);
+    // Columns 1..n stand still beside the row headers while the other
+    // columns scroll sideways, so the row titles of a wide grid stay in view.
+    int frozen_cols() const { return frozen_cols_; }
+    void set_frozen_cols(int n);
 
     static constexpr double kDefaultColWidth = 9;
     static constexpr double kDefaultRowHeight = 12;
@@ -194,6 +198,8 @@ public:
     // A key that is no character (Enter, Escape, arrows, Home, End, F2,
     // Back, Tab ...): KeyDown, KeyPress for Enter/Escape/Back, what the grid
     // does with it, KeyUp. Returns the key as the grid saw it (0 = swallowed).
+    // Ctrl+Home and Ctrl+End go straight to the first and the last cell,
+    // past the handlers.
     int user_press_key(int key_code, int shift = 0);
     // Click on the cell, type the text, Enter.
     void user_enter(int col, int row, const std::string& text);
@@ -204,14 +210,34 @@ public:
     // cell refuses anywhere is refused whole, with a beep. One trailing line
     // end (a copied cell carries it) is left out.
     bool user_paste(const std::string& text);
+    // Whether Tab (Shift+Tab with `back`) has a cell to go to: the last
+    // cell of the last row (the first of the first) hands the focus on.
+    bool tab_moves(bool back) const;
+    // What Ctrl+C copies: the active cell's text as its editor shows it (the
+    // text being typed while the editor is open), so pasting it back into a
+    // cell of its kind gives the same entry.
+    std::string user_copy() const;
     // The editor (Qt's, or a test) ends the edit with this text. An entry
-    // the cell refuses keeps the editor open on it, selected, with a beep.
+    // the cell refuses keeps the editor open on it, selected, with a beep;
+    // a date cell that cannot hold the typed date keeps what it held and
+    // turns red instead, with its reminder, and the edit ends (see
+    // date_reminder).
     void user_end_edit(const std::string& text);
     void user_cancel_edit();
     // The focus leaves the grid: an edit ends, then LeaveCell with the new
     // column and row -1. False when the cell refused the entry: the editor
     // stays open on it and the focus belongs back in the grid.
     bool user_leave_grid();
+
+    // The reminder shown when a date cell of the column cannot hold what was
+    // typed into it; a column without one of its own gets
+    // kBadDateReminder.
+    static constexpr const char* kBadDateReminder = "Not a valid date (mm-dd-yy).";
+    void set_date_reminder(int col, const std::string& text);
+    const std::string& date_reminder(int col) const;
+    // The reminder of a paste the active cell refuses, naming what the cell
+    // takes.
+    std::string paste_reminder() const;
 
     // --- Sheet file ----------------------------------------------------------
     // The whole sheet as a .ss2 file (format in platform/grid/ss2_format.md).
@@ -259,6 +285,11 @@ private:
     // and the cell keeps what it held.
     bool commit_edit(std::string text, bool by_user = false);
     void type_char(char c);
+    // A letter typed on a list cell picks the next item that starts with
+    // it, as a closed drop-down list does.
+    void step_list(char c);
+    // A refused date entry: the cell empties, turns red and says why.
+    void refuse_date(int col, int row);
     void toggle_check(int col, int row);
     void navigate(int key_code, int shift);
     bool ignore_user() const { return !enabled(); }
@@ -271,6 +302,8 @@ private:
     std::vector<double> widths_;
     std::vector<double> heights_;
     ScrollBars scroll_bars_ = ScrollBars::Both;
+    int frozen_cols_ = 0;
+    std::vector<std::pair<int, std::string>> date_reminders_;
     int active_col_ = 1, active_row_ = 1;
     bool edit_mode_ = false;
     bool edit_selected_ = false;

@@ -43,8 +43,15 @@ Qt::Alignment alignment(const grid::Cell& c) {
 // when the event is taken.
 bool editor_event_to_sheet(SheetTable* table, QEvent* e) {
     if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
-        if (e->type() == QEvent::KeyPress) table->route_editor_key(static_cast<QKeyEvent*>(e));
-        e->accept();
+        auto* k = static_cast<QKeyEvent*>(e);
+        // A key with Alt or Ctrl that the grid has no use for is the
+        // window's (an access key, a menu): not typed, and left unaccepted
+        // so that it goes on as any key the editor does not handle.
+        const bool taken = e->type() == QEvent::KeyPress ? table->route_editor_key(k) : table->takes_key(k);
+        if (taken)
+            e->accept();
+        else
+            e->ignore();
         return true;
     }
     // The sheet ends the edit when the focus leaves, by its own rules:
@@ -167,7 +174,14 @@ protected:
         if (e->type() != QEvent::Paint || !table_->model()) return false;
         auto* corner = static_cast<QWidget*>(o);
         QPainter p(corner);
-        paint_header_cell(&p, corner->rect(), table_, table_->model()->index(0, 0));
+        // Above the frozen columns stand their headers.
+        for (int c = 0; c <= table_->frozen_cols(); ++c) {
+            const auto [left, right] = table_->frozen_span(c);
+            if (right > left || table_->frozen_cols() == 0)
+                paint_header_cell(&p, table_->frozen_cols() == 0 ? corner->rect()
+                                                                  : QRect(left, 0, right - left, corner->height()),
+                                  table_, table_->model()->index(0, c));
+        }
         return true;
     }
 
@@ -191,9 +205,25 @@ public:
 protected:
     void paintSection(QPainter* p, const QRect& rect, int section) const override {
         if (!rect.isValid() || !table_->model()) return;
-        paint_header_cell(p, rect, table_,
-                          orientation() == Qt::Horizontal ? table_->model()->index(0, section)
-                                                          : table_->model()->index(section, 0));
+        if (orientation() == Qt::Horizontal) {
+            paint_header_cell(p, rect, table_, table_->model()->index(0, section));
+            return;
+        }
+        // The row headers and the frozen columns beside them, side by side.
+        for (int c = 0; c <= table_->frozen_cols(); ++c) {
+            const auto [left, right] = table_->frozen_span(c);
+            if (right > left)
+                paint_header_cell(p, QRect(left, rect.top(), right - left, rect.height()), table_,
+                                  table_->model()->index(section, c));
+        }
+    }
+    // The column a point of the row headers falls in: 0 or a frozen one.
+    int column_at(int x) const {
+        for (int c = 0; c <= table_->frozen_cols(); ++c) {
+            const auto [left, right] = table_->frozen_span(c);
+            if (x >= left && x < right) return c;
+        }
+        return 0;
     }
     void mousePressEvent(QMouseEvent* e) override {
         const int section = logicalIndexAt(e->position().toPoint());
@@ -201,7 +231,7 @@ protected:
         if (orientation() == Qt::Horizontal)
             table_->press_cell(section, 0, e->button());
         else
-            table_->press_cell(0, section, e->button());
+            table_->press_cell(column_at(e->position().toPoint().x()), section, e->button());
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override {
         const int section = logicalIndexAt(e->position().toPoint());
@@ -209,7 +239,7 @@ protected:
         if (orientation() == Qt::Horizontal)
             table_->double_click_cell(section, 0, e->button());
         else
-            table_->double_click_cell(0, section, e->button());
+            table_->double_click_cell(column_at(e->position().toPoint().x()), section, e->button());
     }
     void mouseMoveEvent(QMouseEvent*) override {}
     void mouseReleaseEvent(QMouseEvent*) override {}
@@ -321,17 +351,19 @@ void SheetTable::apply_shape() {
     // so the table itself holds only the data cells.
     setColumnHidden(0, true);
     setRowHidden(0, true);
-    const double header_w = std::max(0.0, sheet_->col_width(0));
     const double header_h = std::max(0.0, sheet_->row_height(0));
-    verticalHeader()->setVisible(header_w > 0);
-    verticalHeader()->setFixedWidth(width_px(header_w));
+    // The frozen columns stand in the row headers' view, beside column 0.
+    const int side_px = frozen_span(frozen_cols()).second;
+    verticalHeader()->setVisible(side_px > 0);
+    verticalHeader()->setFixedWidth(side_px);
     horizontalHeader()->setVisible(header_h > 0);
     horizontalHeader()->setFixedHeight(height_px(header_h));
-    double edge = header_w;
+    double edge = 0;
+    for (int c = 0; c <= frozen_cols(); ++c) edge += std::max(0.0, sheet_->col_width(c));
     for (int c = 1; c <= sheet_->max_cols(); ++c) {
         const double w = sheet_->col_width(c);
-        setColumnHidden(c, w <= 0);
-        if (w <= 0) continue;
+        setColumnHidden(c, w <= 0 || c <= frozen_cols());
+        if (w <= 0 || c <= frozen_cols()) continue;
         setColumnWidth(c, width_px(edge + w) - width_px(edge));
         edge += w;
     }
@@ -353,13 +385,25 @@ void SheetTable::apply_shape() {
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
+int SheetTable::frozen_cols() const {
+    return sheet_ ? std::clamp(sheet_->frozen_cols(), 0, sheet_->max_cols()) : 0;
+}
+
+std::pair<int, int> SheetTable::frozen_span(int col) const {
+    if (!sheet_ || col < 0 || col > frozen_cols()) return {0, 0};
+    double edge = 0;
+    for (int c = 0; c < col; ++c) edge += std::max(0.0, sheet_->col_width(c));
+    return {width_px(edge), width_px(edge + std::max(0.0, sheet_->col_width(col)))};
+}
+
 void SheetTable::cells_changed(const grid::Block& b) {
     model_->cells_changed(b);
-    // The header views draw row 0 and column 0 from their cells but do not
-    // follow the model's changes (the current-row highlight of a title).
+    // The header views draw row 0, column 0 and the frozen columns from
+    // their cells but do not follow the model's changes (the current-row
+    // highlight of a title).
     if (b.row <= 0) horizontalHeader()->viewport()->update();
-    if (b.col <= 0) verticalHeader()->viewport()->update();
-    if (b.row <= 0 && b.col <= 0)
+    if (b.col <= frozen_cols()) verticalHeader()->viewport()->update();
+    if (b.row <= 0 && b.col <= frozen_cols())
         if (auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) corner->update();
 }
 
@@ -390,23 +434,38 @@ void SheetTable::show_headers_with_active_cell() {
     if (!sheet_) return;
     const int active_col = sheet_->active_col(), active_row = sheet_->active_row();
     if (active_col < 1 || active_row < 1) return;
+    if (active_col <= frozen_cols()) {
+        // A frozen cell is always in view sideways: only its row is sought.
+        const int sideways = horizontalScrollBar()->value();
+        scrollTo(model_->index(active_row, active_col));
+        horizontalScrollBar()->setValue(sideways);
+        return;
+    }
     scrollTo(model_->index(active_row, active_col));
 }
 
 QRect SheetTable::cell_rect(int col, int row) const {
     if (!sheet_ || !sheet_->valid(col, row) || (col == 0 && row == 0)) return {};
-    if ((col > 0 && isColumnHidden(col)) || (row > 0 && isRowHidden(row))) return {};
+    if ((col > frozen_cols() && isColumnHidden(col)) || (row > 0 && isRowHidden(row))) return {};
     const QHeaderView* top = horizontalHeader();
     const QHeaderView* side = verticalHeader();
     if (row == 0) {
         if (top->isHidden()) return {};
         if (col == 0) return {};
+        if (col <= frozen_cols()) {
+            const auto [left, right] = frozen_span(col);
+            if (right <= left) return {};
+            return QRect(side->mapTo(this, QPoint(left, 0)).x(), top->mapTo(this, QPoint()).y(), right - left,
+                         top->height());
+        }
         const QRect r(top->sectionViewportPosition(col), 0, top->sectionSize(col), top->height());
         return QRect(top->mapTo(this, r.topLeft()), r.size()).intersected(QRect(top->mapTo(this, QPoint()), top->size()));
     }
-    if (col == 0) {
+    if (col <= frozen_cols()) {
         if (side->isHidden()) return {};
-        const QRect r(0, side->sectionViewportPosition(row), side->width(), side->sectionSize(row));
+        const auto [left, right] = frozen_span(col);
+        if (right <= left) return {};
+        const QRect r(left, side->sectionViewportPosition(row), right - left, side->sectionSize(row));
         return QRect(side->mapTo(this, r.topLeft()), r.size())
             .intersected(QRect(side->mapTo(this, QPoint()), side->size()));
     }
@@ -438,7 +497,7 @@ void SheetTable::resizeEvent(QResizeEvent* e) {
 void SheetTable::edit_mode_changed() {
     if (!sheet_) return;
     if (sheet_->edit_mode()) {
-        if (!editor_ && (sheet_->active_row() == 0 || sheet_->active_col() == 0)) open_header_editor();
+        if (!editor_ && (sheet_->active_row() == 0 || sheet_->active_col() <= frozen_cols())) open_header_editor();
         if (!editor_) {
             QModelIndex i = model_->index(sheet_->active_row(), sheet_->active_col());
             opening_editor_ = true;
@@ -545,10 +604,9 @@ void SheetTable::press_cell(int col, int row, Qt::MouseButton button) {
     forms::run_event("cell clicked", [&] {
         if (button == Qt::LeftButton) {
             sheet_->user_click(col, row);
-            if (sheet_ && sheet_->valid(col, row) && sheet_->active_col() == col && sheet_->active_row() == row) {
-                const grid::Cell& c = sheet_->cell(col, row);
-                if (c.type() == grid::CellType::Combo && !c.lock && row > 0 && col > 0) pick_from_list(col, row);
-            }
+            // A click on a list cell opens its list, the current cell's too.
+            if (sheet_ && sheet_->active_col() == col && sheet_->active_row() == row && !sheet_->edit_mode())
+                open_list();
         } else if (button == Qt::RightButton) {
             sheet_->user_right_click(col, row, 0);
         }
@@ -565,9 +623,11 @@ void SheetTable::mouseDoubleClickEvent(QMouseEvent* e) {
 void SheetTable::double_click_cell(int col, int row, Qt::MouseButton button) {
     if (!sheet_) return;
     forms::run_event("cell double-clicked", [&] {
-        if (button == Qt::LeftButton)
+        if (button == Qt::LeftButton) {
             sheet_->user_double_click(col, row);
-        else if (button == Qt::RightButton)
+            if (sheet_ && sheet_->active_col() == col && sheet_->active_row() == row && !sheet_->edit_mode())
+                open_list();
+        } else if (button == Qt::RightButton)
             sheet_->user_right_click(col, row, 1);
     });
 }
@@ -575,39 +635,99 @@ void SheetTable::double_click_cell(int col, int row, Qt::MouseButton button) {
 void SheetTable::mouseReleaseEvent(QMouseEvent*) {}
 void SheetTable::mouseMoveEvent(QMouseEvent*) {}
 
-void SheetTable::pick_from_list(int col, int row) {
+bool SheetTable::list_opens_at(int col, int row) const {
+    if (!sheet_ || !sheet_->valid(col, row) || row < 1 || col < 1) return false;
+    const grid::Cell& c = sheet_->cell(col, row);
+    return c.type() == grid::CellType::Combo && !c.lock && !c.items().empty() && sheet_->enabled();
+}
+
+void SheetTable::open_list() {
+    if (!sheet_) return;
+    const int col = sheet_->active_col(), row = sheet_->active_row();
+    if (!list_opens_at(col, row) || list_) return;
     const grid::Cell& c = sheet_->cell(col, row);
     // A drop-down list, as the grid's combo cells show it: the entries alone,
-    // the current one highlighted, no check boxes.
-    QMenu menu(this);
-    menu.setObjectName("cellList");
+    // the current one highlighted, no check boxes. Not modal: the pick comes
+    // as an event of its own, and the focus comes back to the grid, on the
+    // cell, however the list closes.
+    auto* menu = new QMenu(this);
+    menu->setObjectName("cellList");
+    menu->setAttribute(Qt::WA_DeleteOnClose);
     QAction* current = nullptr;
     for (size_t k = 0; k < c.items().size(); ++k) {
-        QAction* a = menu.addAction(qs(c.items()[k]));
+        QAction* a = menu->addAction(qs(c.items()[k]));
         a->setData(static_cast<int>(k));
         if (static_cast<int>(k) == c.combo_index()) current = a;
     }
-    if (current) menu.setActiveAction(current);
-    QRect r = visualRect(model_->index(row, col));
-    QAction* chosen = menu.exec(viewport()->mapToGlobal(r.bottomLeft()), current);
-    if (chosen && sheet_) sheet_->user_pick(col, row, chosen->data().toInt());
+    if (current) menu->setActiveAction(current);
+    menu->installEventFilter(this);
+    QPointer<SheetTable> self(this);
+    connect(menu, &QMenu::triggered, this, [self, col, row](QAction* a) {
+        const int k = a->data().toInt();
+        if (!self || !self->sheet_) return;
+        forms::run_event("cell list", [&] { self->sheet_->user_pick(col, row, k); });
+    });
+    connect(menu, &QMenu::aboutToHide, this, [self] {
+        QTimer::singleShot(0, self, [self] {
+            if (self && self->isVisible() && !QApplication::activeModalWidget()) self->setFocus(Qt::PopupFocusReason);
+        });
+    });
+    list_ = menu;
+    const QRect r = cell_rect(col, row);
+    menu->popup(mapToGlobal(r.isEmpty() ? QPoint() : r.bottomLeft()), current);
 }
 
-bool SheetTable::route_key(QKeyEvent* e) {
-    if (!sheet_) return false;
-    if (e->matches(QKeySequence::Paste)) {
-        const std::string text = cp(QApplication::clipboard()->text());
-        forms::run_event("paste", [&] { sheet_->user_paste(text); });
-        return true;
+bool SheetTable::eventFilter(QObject* o, QEvent* e) {
+    // A letter typed into an open list moves to the next entry that starts
+    // with it, as in the closed list.
+    // (The type first: a list being destroyed is no QMenu any more.)
+    if (e->type() == QEvent::KeyPress && list_ && o == list_.data()) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const QString t = k->text();
+        if (t.size() == 1 && t[0].isLetterOrNumber() && !(k->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+            const QList<QAction*> actions = list_->actions();
+            const int n = static_cast<int>(actions.size());
+            const int from = static_cast<int>(actions.indexOf(list_->activeAction()));
+            for (int step = 1; step <= n; ++step) {
+                QAction* a = actions[(std::max(from, -1) + step) % n];
+                if (a->text().trimmed().startsWith(t, Qt::CaseInsensitive)) {
+                    list_->setActiveAction(a);
+                    return true;
+                }
+            }
+            forms::beep();
+            return true;
+        }
     }
+    return QTableView::eventFilter(o, e);
+}
+
+namespace {
+
+// What the grid does with a key. Keys with Alt or Ctrl are the window's
+// (access keys, menus) unless named here: a copy, a paste, Alt+Down for the
+// list, and the moves and ends with Ctrl that a spreadsheet has.
+struct KeyUse {
+    enum Kind { None, Code, Copy, Paste, List, Text } kind = None;
+    int code = 0;
     int shift = 0;
-    if (e->modifiers() & Qt::ShiftModifier) shift |= forms::kShiftMask;
-    if (e->modifiers() & Qt::ControlModifier) shift |= forms::kCtrlMask;
-    if (e->modifiers() & Qt::AltModifier) shift |= forms::kAltMask;
+};
+
+KeyUse key_use(const QKeyEvent* e, bool list_cell) {
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const bool alt = mods & Qt::AltModifier, ctrl = mods & Qt::ControlModifier;
+    if (e->matches(QKeySequence::Copy)) return {KeyUse::Copy};
+    if (e->matches(QKeySequence::Paste)) return {KeyUse::Paste};
+    if (list_cell && ((e->key() == Qt::Key_F4 && !alt && !ctrl) || (e->key() == Qt::Key_Down && alt && !ctrl)))
+        return {KeyUse::List};
+    int shift = 0;
+    if (mods & Qt::ShiftModifier) shift |= forms::kShiftMask;
+    if (ctrl) shift |= forms::kCtrlMask;
+    if (alt) shift |= forms::kAltMask;
     int code = 0;
     switch (e->key()) {
         case Qt::Key_Return:
-        case Qt::Key_Enter: code = (shift & forms::kCtrlMask) ? 10 : 13; break;
+        case Qt::Key_Enter: code = ctrl ? 10 : 13; break;
         case Qt::Key_Escape: code = 27; break;
         case Qt::Key_Backspace: code = 8; break;
         case Qt::Key_Tab: code = 9; break;
@@ -628,19 +748,78 @@ bool SheetTable::route_key(QKeyEvent* e) {
         default: break;
     }
     if (code) {
-        forms::run_event("key", [&] { sheet_->user_press_key(code, shift); });
-        return true;
+        // Ctrl+Tab moves between windows; Alt with any key of the grid is
+        // the window's.
+        if (alt || (ctrl && code == 9)) return {};
+        return {KeyUse::Code, code, shift};
     }
-    const std::string text = cp(e->text());
-    if (text.empty() || static_cast<unsigned char>(text[0]) < 32) return false;
-    forms::run_event("typing", [&] { sheet_->user_type(text); });
-    return true;
+    if (alt || ctrl) return {};
+    const QString t = e->text();
+    if (t.isEmpty() || t[0].unicode() < 32 || t[0].unicode() == 127) return {};
+    return {KeyUse::Text};
 }
 
-void SheetTable::route_editor_key(QKeyEvent* e) { route_key(e); }
+}  // namespace
+
+bool SheetTable::takes_key(const QKeyEvent* e) const {
+    return sheet_ && key_use(e, list_opens_at(sheet_->active_col(), sheet_->active_row())).kind != KeyUse::None;
+}
+
+bool SheetTable::route_key(QKeyEvent* e) {
+    if (!sheet_) return false;
+    const KeyUse use = key_use(e, !sheet_->edit_mode() && list_opens_at(sheet_->active_col(), sheet_->active_row()));
+    switch (use.kind) {
+        case KeyUse::None: return false;
+        case KeyUse::Copy: QApplication::clipboard()->setText(qs(sheet_->user_copy())); return true;
+        case KeyUse::Paste: {
+            const std::string text = cp(QApplication::clipboard()->text());
+            forms::run_event("paste", [&] { sheet_->user_paste(text); });
+            return true;
+        }
+        case KeyUse::List: open_list(); return true;
+        case KeyUse::Code: forms::run_event("key", [&] { sheet_->user_press_key(use.code, use.shift); }); return true;
+        case KeyUse::Text: {
+            const std::string text = cp(e->text());
+            forms::run_event("typing", [&] { sheet_->user_type(text); });
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SheetTable::route_editor_key(QKeyEvent* e) { return route_key(e); }
 
 void SheetTable::keyPressEvent(QKeyEvent* e) {
-    if (!route_key(e)) QTableView::keyPressEvent(e);
+    if (route_key(e)) return;
+    // Alt or Ctrl with a key the grid has no use for goes on to the window
+    // (its access keys, then the menus); the view's own moves stay out.
+    if (e->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) {
+        e->ignore();
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+bool SheetTable::focusNextPrevChild(bool next) {
+    // Tab goes from cell to cell, as the grid's own move; past the last
+    // cell it takes the focus on to the next control of the window.
+    if (sheet_ && sheet_->enabled() && isVisible() && hasFocus() && sheet_->tab_moves(!next)) {
+        forms::run_event("key", [&] { sheet_->user_press_key(forms::keys::Tab, next ? 0 : forms::kShiftMask); });
+        return true;
+    }
+    return QTableView::focusNextPrevChild(next);
+}
+
+bool SheetTable::event(QEvent* e) {
+    // The grid's own keys are not shortcuts of the window; the others are.
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) && takes_key(k)) {
+            e->accept();
+            return true;
+        }
+    }
+    return QTableView::event(e);
 }
 
 void SheetTable::focusOutEvent(QFocusEvent* e) {

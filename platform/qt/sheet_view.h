@@ -5,8 +5,10 @@
 // user_* methods (the same event path the headless tests drive), and the
 // editor only shows the sheet's edit text.
 #include <QAbstractTableModel>
+#include <QMenu>
 #include <QPointer>
 #include <QTableView>
+#include <utility>
 
 #include "platform/grid/sheet.h"
 
@@ -58,8 +60,19 @@ public:
     void edit_mode_changed() override;
     void sheet_destroyed() override;
 
-    // A key typed into the open editor (the editor passes every key here).
-    void route_editor_key(QKeyEvent* e);
+    // A key typed into the open editor (the editor passes every key here);
+    // false when the key is none of the grid's and goes on to the window.
+    bool route_editor_key(QKeyEvent* e);
+    // Whether the grid uses the key (else it is the window's to handle).
+    bool takes_key(const QKeyEvent* e) const;
+    // The columns that stand beside the row headers, and the pixels from
+    // the left of the row headers' view that column `col` (0 to
+    // frozen_cols()) spans there.
+    int frozen_cols() const;
+    std::pair<int, int> frozen_span(int col) const;
+    // The drop-down list of the active cell, when it is a list cell.
+    void open_list();
+    QMenu* open_list_menu() const { return list_; }
     // The open editor loses the focus to `now` (nullptr: another window).
     // True when the event is handled here (the sheet ends the edit itself).
     bool editor_focus_out(QWidget* now);
@@ -80,12 +93,15 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    bool event(QEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
     void commitData(QWidget* editor) override;
 
 private:
     // Routes a key to the sheet; false when it is none the sheet knows.
     bool route_key(QKeyEvent* e);
-    void pick_from_list(int col, int row);
+    bool list_opens_at(int col, int row) const;
     // Keeps the header row and column in view while the active cell fits.
     void show_headers_with_active_cell();
     void sync_editor();
@@ -98,6 +114,7 @@ private:
     SheetModel* model_;
     QPointer<QWidget> editor_;
     QPointer<QWidget> header_editor_;
+    QPointer<QMenu> list_;
     bool opening_editor_ = false;
     bool committing_ = false;
     int rows_ = 0, cols_ = 0;

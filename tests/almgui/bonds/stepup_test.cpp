@@ -139,9 +139,12 @@ TEST_F(StepupTable, TypedDates_AcrossThePivotAscendAndAnEqualDateTurnsRedWithABe
     EXPECT_EQ(bg_step(t, 1, 3), grid::kRed);  // equal
     EXPECT_EQ(bg_step(t, 1, 4), grid::kYellow);
     EXPECT_EQ(forms::app().beeps() - before_row4, 2);
-    // A date a two-digit year cannot store is refused.
+    // A date a two-digit year cannot store is refused, with the reminder;
+    // the step keeps its date, red.
+    user.answer_when("Not a valid date (mm-dd-yy).", dialogs::Answer::OK);
     t.grid().user_enter(1, 1, "12-31-1969");
     EXPECT_EQ(t.grid().text(1, 1), "06-01-06");
+    EXPECT_EQ(bg_step(t, 1, 1), grid::kRed);
     EXPECT_TRUE(t.cmdSDF().enabled());
     EXPECT_TRUE(bond_tables().stepup_changed);
 }

@@ -276,16 +276,15 @@ void grid_lists_draw_no_check_boxes(Rig&) {
     ASSERT_NE(table, nullptr);
     int checkable = -1;
     QString active;
-    QTimer::singleShot(0, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
+    const QRect cell = table->visualRect(table->model()->index(1, 1));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    Rig::settle();
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
         checkable = 0;
         for (QAction* a : menu->actions()) checkable += a->isCheckable() ? 1 : 0;
         if (menu->activeAction()) active = menu->activeAction()->text();
         menu->close();
-    });
-    const QRect cell = table->visualRect(table->model()->index(1, 1));
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    }
     EXPECT_EQ(checkable, 0);
     EXPECT_EQ(active.toStdString(), "N") << "the current entry is the highlighted one";
     f.unload();

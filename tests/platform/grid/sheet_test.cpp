@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialogs/dialogs.h"
 #include "platform/forms/form.h"
 
 namespace tessaly::grid {
@@ -646,6 +647,9 @@ TEST_F(SheetTest, PictureCellOpenedOnItsFullMaskTakesTheTypedDigits) {
 }
 
 TEST_F(SheetTest, PasteGoesInThroughTheCellsRulesOrNotAtAll) {
+    dialogs::ScriptedUser user;
+    user.install();
+    user.answer(dialogs::Answer::OK).answer(dialogs::Answer::OK);
     sheet.update(1, 1, [](Cell& c) { c.make_float(2, "0", "100"); });
     sheet.update(2, 1, [](Cell& c) { c.make_picture("99-99"); });
     sheet.set_active_cell(1, 1);
@@ -663,6 +667,136 @@ TEST_F(SheetTest, PasteGoesInThroughTheCellsRulesOrNotAtAll) {
     EXPECT_TRUE(sheet.user_paste("0607"));
     EXPECT_EQ(sheet.edit_text(), "06-07") << "the mask adds its literals";
     EXPECT_EQ(log, (Log{"Change 1,1", "LeaveCell 1,1 2,1", "Click 2,1"}));
+    // Each refused paste said what the cell takes.
+    ASSERT_EQ(user.boxes().size(), 2u);
+    EXPECT_EQ(user.boxes()[0].box.text, "This cell takes a number from 0 to 100.");
+    EXPECT_EQ(user.boxes()[0].box.title, "Reminder:");
+    EXPECT_TRUE(user.unexpected().empty());
+}
+
+// ---- Red cells, lists, copying, dates ----------------------------------------
+
+// A cell its rule turned red is corrected by typing the value it should
+// hold, even when that is the text it already shows: the rule runs again.
+TEST_F(SheetTest, CommittingARedCellRunsItsRuleAgainOnTheSameText) {
+    sheet.update(1, 1, [](Cell& c) { c.make_edit(12); });
+    sheet.set_text(1, 1, "12-24");
+    sheet.set_back_color(1, 1, kRed);
+    sheet.on_change = [this](int c, int r) {
+        log.push_back("Change " + at(c, r));
+        sheet.set_back_color(c, r, sheet.text(c, r) == "12-24" ? kWhite : kRed);
+    };
+    sheet.user_enter(1, 1, "12-24");
+    EXPECT_EQ(log, (Log{"Click 1,1", "Change 1,1"}));
+    EXPECT_EQ(sheet.back_color(1, 1), kWhite);
+
+    // A white cell given its own text again fires nothing, as before.
+    log.clear();
+    sheet.user_enter(1, 1, "12-24");
+    EXPECT_EQ(log, (Log{"Click 1,1"}));
+}
+
+TEST_F(SheetTest, ALetterTypedOnAListCellStepsThroughTheItemsStartingWithIt) {
+    sheet.update(2, 1, [](Cell& c) { c.make_combo("Daily\tMonthly\tMaturity\tQuarterly"); });
+    sheet.user_click(2, 1);
+    log.clear();
+    const struct {
+        const char* typed;
+        const char* shown;
+    } steps[] = {{"m", "Monthly"}, {"M", "Maturity"}, {"m", "Monthly"}, {"q", "Quarterly"}, {"x", "Quarterly"}};
+    const int before = forms::app().beeps();
+    for (const auto& k : steps) {
+        SCOPED_TRACE(k.typed);
+        sheet.user_type(k.typed);
+        EXPECT_EQ(sheet.text(2, 1), k.shown);
+        EXPECT_FALSE(sheet.edit_mode());
+    }
+    EXPECT_EQ(forms::app().beeps() - before, 1) << "no item starts with x";
+    EXPECT_EQ(log, (Log{"Change 2,1", "Change 2,1", "Change 2,1", "Change 2,1"}));
+
+    // A locked list is not stepped.
+    sheet.set_lock(2, 1, true);
+    sheet.user_type("d");
+    EXPECT_EQ(sheet.text(2, 1), "Quarterly");
+}
+
+TEST_F(SheetTest, CopyGivesTheActiveCellsTextAsItsEditorShowsIt) {
+    sheet.update(1, 1, [](Cell& c) { c.make_percent(2, "0", "100"); });
+    sheet.set_value(1, 1, "0.0525");
+    sheet.set_active_cell(1, 1);
+    EXPECT_EQ(sheet.user_copy(), "5.25") << "without the % that no paste could take back";
+    sheet.user_type("7");
+    EXPECT_EQ(sheet.user_copy(), "7");
+    sheet.user_press_key(27);
+    sheet.update(2, 2, [](Cell& c) { c.make_date(); });
+    sheet.set_value(2, 2, "12242026");
+    sheet.set_active_cell(2, 2);
+    EXPECT_EQ(sheet.user_copy(), "12-24-26");
+}
+
+// A date the cell cannot hold ends the edit all the same: the cell keeps
+// what it held, turns red, and the reminder says why; the move goes on.
+TEST_F(SheetTest, ADateTheCellCannotHoldTurnsItRedWithItsReminderOnLeaving) {
+    dialogs::ScriptedUser user;
+    user.install();
+    sheet.update(1, 1, [](Cell& c) { c.make_date("01011990", "12312030"); });
+    sheet.update(2, 1, [](Cell& c) { c.make_date(); });
+    sheet.set_value(1, 1, "12242026");
+    sheet.set_date_reminder(2, "Enter the date as mm-dd-yy.");
+    const struct {
+        const char* name;
+        int col;
+        const char* typed;
+        int key;
+        const char* reminder;
+    } cases[] = {
+        {"no such month or day, Tab", 1, "13-45-26", 9, Sheet::kBadDateReminder},
+        {"past the latest date, Enter", 1, "06-30-45", 13, Sheet::kBadDateReminder},
+        {"the column's own reminder", 2, "02-30-25", 9, "Enter the date as mm-dd-yy."},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        user.clear_log();
+        user.answer(dialogs::Answer::OK);
+        log.clear();
+        sheet.set_back_color(k.col, 1, kWhite);
+        const std::string held = sheet.text(k.col, 1);
+        sheet.user_click(k.col, 1);
+        sheet.user_type(k.typed);
+        const int before = forms::app().beeps();
+        sheet.user_press_key(k.key);
+        EXPECT_FALSE(sheet.edit_mode());
+        EXPECT_EQ(sheet.text(k.col, 1), held);
+        EXPECT_EQ(sheet.back_color(k.col, 1), kRed);
+        EXPECT_EQ(forms::app().beeps() - before, 1);
+        ASSERT_EQ(user.boxes().size(), 1u);
+        EXPECT_EQ(user.boxes()[0].box.text, k.reminder);
+        EXPECT_EQ(user.boxes()[0].box.title, "Reminder:");
+        if (k.key == 9) {
+            EXPECT_EQ(sheet.active_col(), k.col + 1) << "Tab still moves on";
+        }
+    }
+    EXPECT_EQ(sheet.text(1, 1), "12-24-26") << "the date held before is kept";
+    // Typing the held date again is the correction: its rule runs.
+    log.clear();
+    sheet.user_enter(1, 1, "12-24-26");
+    EXPECT_EQ(log.back(), "Change 1,1");
+    EXPECT_TRUE(user.unexpected().empty());
+}
+
+TEST_F(SheetTest, CtrlHomeAndCtrlEndReachTheFirstAndLastCellsPastHiddenOnes) {
+    sheet.set_col_width(4, 0);  // a hidden last column is not reached
+    sheet.set_row_height(5, 0);
+    sheet.set_active_cell(2, 3);
+    const struct {
+        int key, shift, col, row;
+    } moves[] = {{35, 0, 3, 3}, {36, 0, 1, 3}, {35, forms::kCtrlMask, 3, 4}, {36, forms::kCtrlMask, 1, 1}};
+    for (const auto& m : moves) {
+        SCOPED_TRACE(testing::Message() << m.key << " shift " << m.shift);
+        sheet.user_press_key(m.key, m.shift);
+        EXPECT_EQ(sheet.active_col(), m.col);
+        EXPECT_EQ(sheet.active_row(), m.row);
+    }
 }
 
 }  // namespace

@@ -1,19 +1,23 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/qt_app.h"
+#include "tests/support/qt_events.h"
 #include "tests/support/test_support.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
 #include <cmath>
+#include <functional>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTableView>
 
+#include "platform/dialogs/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/grid/sheet.h"
 #include "platform/qt/app_qt.h"
@@ -36,6 +40,7 @@ protected:
         sheet.set_col_width(0, 0);
         sheet.move(0, 0, 6000, 3000);
         sheet.on_change = [this](int c, int r) { changes.push_back({c, r}); };
+        user.install();
         form.show();
         table = qobject_cast<QTableView*>(widget_of(sheet));
     }
@@ -55,6 +60,26 @@ protected:
         QApplication::sendEvent(to, &release);
     }
 
+    // Keys sent with modifiers, to whatever widget has the focus.
+    static void chord(Qt::Key k, Qt::KeyboardModifiers mods, const QString& text = {}) {
+        QWidget* to = QApplication::focusWidget();
+        ASSERT_NE(to, nullptr);
+        QKeyEvent over(QEvent::ShortcutOverride, k, mods, text);
+        QApplication::sendEvent(to, &over);
+        QKeyEvent press(QEvent::KeyPress, k, mods, text);
+        QApplication::sendEvent(to, &press);
+        QKeyEvent release(QEvent::KeyRelease, k, mods, text);
+        QApplication::sendEvent(to, &release);
+        test::QtEvents::settle();
+    }
+    void activate() {
+        QWidget* w = table->window();
+        w->show();
+        w->activateWindow();
+        test::QtEvents::settle();
+    }
+
+    dialogs::ScriptedUser user;
     forms::Form form{"Fixed_Rate_Bonds", forms::FormKind::Dialog};
     grid::Sheet& sheet = form.add<grid::Sheet>("grid1");
     QTableView* table = nullptr;
@@ -108,8 +133,10 @@ TEST_F(QtSheet, TypingInTheViewEditsThroughTheSheetAndFiresChange) {
     auto* editor = table->viewport()->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
     key(editor, Qt::Key_5, "5");
+    const int beeps = forms::app().beeps();
     key(editor, Qt::Key_A, "a");  // a float cell takes no letters
     EXPECT_EQ(editor->text(), "15");
+    EXPECT_EQ(forms::app().beeps() - beeps, 1) << "a refused letter is heard";
     key(editor, Qt::Key_Return);
     QApplication::processEvents();
 
@@ -220,8 +247,11 @@ TEST_F(QtSheet, CtrlVAndShiftInsertPasteIntoTheCellThroughItsRules) {
     QApplication::sendEvent(editor, &shift_insert);
     EXPECT_EQ(editor->text(), "42.50") << "pasted at the end of the entry";
     QApplication::clipboard()->setText("abc");
+    user.answer(dialogs::Answer::OK);
     QApplication::sendEvent(editor, &ctrl_v);
     EXPECT_EQ(editor->text(), "42.50") << "letters in a number cell";
+    ASSERT_EQ(user.boxes().size(), 1u) << "a refused paste is said, not only beeped";
+    EXPECT_EQ(user.boxes()[0].box.text, "This cell takes a number from 0 to 100.");
     key(editor, Qt::Key_Return);
     EXPECT_EQ(sheet.text(1, 1), "42.50");
 }
@@ -301,6 +331,200 @@ TEST_F(QtSheet, RefusedEntryStaysSelectedInTheEditor) {
     EXPECT_EQ(editor->selectedText(), "0");
     key(editor, Qt::Key_7, "7");
     EXPECT_EQ(editor->text(), "7");
+}
+
+// Records the keys that come to a widget from its children.
+struct KeyWitness : QObject {
+    std::vector<std::pair<int, Qt::KeyboardModifiers>> keys;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            keys.push_back({k->key(), k->modifiers()});
+        }
+        return false;
+    }
+};
+
+// Alt or Ctrl with a letter is the window's (an access key, a menu), never
+// text for the cell: neither the active cell nor its open editor takes it,
+// and the key goes on up to the window as any key the grid does not handle.
+TEST_F(QtSheet, AltOrCtrlWithALetterIsNotTypedAndGoesOnToTheWindow) {
+    sheet.update(1, 1, [](grid::Cell& c) { c.make_edit(12); });
+    sheet.set_text(1, 1, "LOAN-1");
+    activate();
+    KeyWitness window;
+    table->window()->installEventFilter(&window);
+    test::QtEvents::click_cell(table, 1, 1);
+    ASSERT_EQ(QApplication::focusWidget(), table);
+
+    struct Chord {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* text;
+    };
+    const Chord chords[] = {{Qt::Key_A, Qt::AltModifier, "a"},
+                            {Qt::Key_F, Qt::AltModifier, "f"},
+                            {Qt::Key_S, Qt::AltModifier | Qt::ShiftModifier, "S"},
+                            {Qt::Key_Q, Qt::ControlModifier, "\x11"}};
+    for (bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "with the editor open" : "on the cell");
+        if (editing) {
+            chord(Qt::Key_F2, Qt::NoModifier);
+            ASSERT_TRUE(sheet.edit_mode());
+        }
+        window.keys.clear();
+        for (const Chord& c : chords) chord(c.key, c.mods, QString::fromLatin1(c.text));
+        EXPECT_EQ(sheet.edit_mode(), editing);
+        EXPECT_EQ(sheet.edit_text(), editing ? "LOAN-1" : "");
+        EXPECT_EQ(sheet.text(1, 1), "LOAN-1");
+        ASSERT_EQ(window.keys.size(), std::size(chords)) << "the window did not get every key";
+        for (size_t i = 0; i < std::size(chords); ++i) EXPECT_EQ(window.keys[i].first, chords[i].key);
+    }
+    // The grid's own keys with Ctrl stay the grid's.
+    chord(Qt::Key_Return, Qt::NoModifier);
+    EXPECT_FALSE(sheet.edit_mode());
+    EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{})) << "an unchanged white cell fires nothing";
+    table->window()->removeEventFilter(&window);
+}
+
+TEST_F(QtSheet, CtrlCCopiesTheActiveCellAsItsEditorShowsIt) {
+    sheet.update(2, 1, [](grid::Cell& c) { c.make_float(3, "0", "100"); });
+    sheet.set_text(2, 1, "4.25");
+    activate();
+    test::QtEvents::click_cell(table, 1, 2);
+    QApplication::clipboard()->clear();
+    chord(Qt::Key_C, Qt::ControlModifier, QString(QChar(3)));
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "4.250");
+    EXPECT_FALSE(sheet.edit_mode());
+    // Within an edit: the entry so far.
+    test::QtEvents::type("12");
+    ASSERT_TRUE(sheet.edit_mode());
+    chord(Qt::Key_C, Qt::ControlModifier, QString(QChar(3)));
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "12");
+    EXPECT_EQ(sheet.edit_text(), "12") << "copying typed nothing";
+}
+
+// A list cell opens its list on a click of the cell even when it is the
+// current one, on F4 and on Alt+Down; a letter steps the open list; the pick
+// goes into the cell and the keyboard stays in the grid, on that cell.
+TEST_F(QtSheet, ListCellOpensOnClickF4AndAltDownAndThePickKeepsTheFocusInTheGrid) {
+    sheet.update(2, 1, [](grid::Cell& c) { c.make_combo("D     Daily\tM     Monthly\tQ     Quarterly\tA     Annually"); });
+    sheet.update(3, 1, [](grid::Cell& c) { c.make_edit(12); });
+    activate();
+    auto* sheet_table = static_cast<SheetTable*>(table);
+    auto open_menu = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+
+    const struct {
+        const char* how;
+        std::function<void()> open;
+        std::vector<Qt::Key> keys;  // in the open list
+        const char* picked;
+    } ways[] = {
+        {"a click moving onto the cell", [&] { test::QtEvents::click_cell(table, 1, 2); }, {Qt::Key_Down, Qt::Key_Return},
+         "D     Daily"},
+        {"a click on the current cell", [&] { test::QtEvents::click_cell(table, 1, 2); }, {Qt::Key_Down, Qt::Key_Return},
+         "M     Monthly"},
+        {"F4", [&] { chord(Qt::Key_F4, Qt::NoModifier); }, {Qt::Key_Q, Qt::Key_Return}, "Q     Quarterly"},
+        {"Alt+Down", [&] { chord(Qt::Key_Down, Qt::AltModifier); }, {Qt::Key_A, Qt::Key_Return}, "A     Annually"},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.how);
+        w.open();
+        QMenu* menu = open_menu();
+        ASSERT_NE(menu, nullptr) << "no list";
+        EXPECT_EQ(menu, sheet_table->open_list_menu());
+        for (Qt::Key k : w.keys) {
+            const QString text = k >= Qt::Key_A && k <= Qt::Key_Z ? QString(QChar(k)).toLower() : QString();
+            test::QtEvents::key(menu, k, text);
+        }
+        test::QtEvents::settle();
+        EXPECT_EQ(open_menu(), nullptr);
+        EXPECT_EQ(sheet.text(2, 1), w.picked);
+        EXPECT_EQ(QApplication::focusWidget(), table) << "the focus left the grid";
+        EXPECT_EQ(sheet.active_col(), 2);
+    }
+    // The keyboard goes on from the cell: Tab and typing reach the next one.
+    chord(Qt::Key_Tab, Qt::NoModifier);
+    test::QtEvents::type("X1");
+    chord(Qt::Key_Return, Qt::NoModifier);
+    EXPECT_EQ(sheet.text(3, 1), "X1");
+
+    // A list closed without a pick leaves the cell as it was, the focus too.
+    changes.clear();
+    test::QtEvents::click_cell(table, 1, 2);
+    ASSERT_NE(open_menu(), nullptr);
+    test::QtEvents::key(open_menu(), Qt::Key_Escape);
+    test::QtEvents::settle();
+    EXPECT_EQ(sheet.text(2, 1), "A     Annually");
+    EXPECT_EQ(QApplication::focusWidget(), table);
+    EXPECT_TRUE(changes.empty());
+}
+
+// On a grid wider than its view the frozen title column stands still while
+// End and Ctrl+End take the active cell to the last column; a click on a
+// title is a click on its cell.
+TEST_F(QtSheet, EndReachesTheLastColumnWhileTheFrozenTitlesStayInView) {
+    sheet.set_max_cols(40);
+    sheet.set_max_rows(20);
+    sheet.set_col_width(1, 35);
+    sheet.set_frozen_cols(1);
+    for (int r = 1; r <= 20; ++r) sheet.set_text(1, r, "Account " + std::to_string(r));
+    sheet.set_text(1, 0, "Title");
+    sheet.move(0, 0, 9000, 3000);
+    activate();
+    auto* sheet_table = static_cast<SheetTable*>(table);
+    const QRect title = sheet_table->cell_rect(1, 2);
+    ASSERT_FALSE(title.isEmpty()) << "the frozen column is not drawn";
+    EXPECT_EQ(title.left(), 0);
+    EXPECT_EQ(table->model()->index(2, 1).data().toString(), "Account 2");
+
+    test::QtEvents::click_cell(table, 2, 3);
+    ASSERT_EQ(sheet.active_col(), 3);
+    chord(Qt::Key_End, Qt::NoModifier);
+    EXPECT_EQ(sheet.active_col(), 40);
+    EXPECT_EQ(sheet.active_row(), 2);
+    EXPECT_FALSE(sheet_table->cell_rect(40, 2).isEmpty()) << "the last column is not scrolled into view";
+    EXPECT_GT(table->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(sheet_table->cell_rect(1, 2), title) << "the titles scrolled away with the figures";
+    EXPECT_FALSE(sheet_table->cell_rect(1, 0).isEmpty()) << "the title heading went";
+
+    chord(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(sheet.active_col(), 40);
+    EXPECT_EQ(sheet.active_row(), 20);
+    EXPECT_FALSE(sheet_table->cell_rect(40, 20).isEmpty());
+    EXPECT_FALSE(sheet_table->cell_rect(1, 20).isEmpty()) << "the last title is out of view";
+    EXPECT_EQ(sheet_table->cell_rect(1, 20).left(), 0);
+
+    // A click on a frozen title is a click on its cell.
+    std::vector<std::pair<int, int>> clicks;
+    sheet.on_click = [&](int c, int r) { clicks.push_back({c, r}); };
+    QWidget* side = table->verticalHeader()->viewport();
+    const QRect t = sheet_table->cell_rect(1, 20);
+    test::QtEvents::click(side, side->mapFrom(table, t.center()));
+    EXPECT_EQ(clicks, (std::vector<std::pair<int, int>>{{1, 20}}));
+    chord(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(sheet.active_col(), 1);
+    EXPECT_EQ(sheet.active_row(), 1);
+}
+
+// A date that its cell cannot hold turns the cell red at once when Tab
+// leaves it, with the reminder, and the keyboard moves on.
+TEST_F(QtSheet, ABadDateTurnsItsCellRedOnTab) {
+    sheet.update(2, 1, [](grid::Cell& c) { c.make_date("12311959", "01012070"); });
+    sheet.set_value(2, 1, "12242026");
+    activate();
+    test::QtEvents::click_cell(table, 1, 2);
+    test::QtEvents::type("13-45-26");
+    ASSERT_TRUE(sheet.edit_mode());
+    user.answer(dialogs::Answer::OK);
+    chord(Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_FALSE(sheet.edit_mode());
+    EXPECT_EQ(role(2, 1, SheetBackColorRole).toInt(), grid::kRed);
+    EXPECT_EQ(role(2, 1, Qt::DisplayRole).toString(), "12-24-26") << "the date held before is kept";
+    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_EQ(user.boxes()[0].box.text, "Not a valid date (mm-dd-yy).");
+    EXPECT_EQ(sheet.active_col(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), table);
 }
 
 }  // namespace

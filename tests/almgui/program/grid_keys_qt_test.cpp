@@ -1,0 +1,353 @@
+// The grid screens of the workbench as a user drives them by keyboard, in
+// the real windows (offscreen) on the shipped sample scenario: a click, then
+// keys, as they come from the keyboard.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "almgui/core/program_state.h"
+#include "almgui/core/window_registry.h"
+#include "almgui/screens/screen_list.h"
+#include "almgui/shell/main_menu.h"
+#include "almgui/shell/main_window_commands.h"
+#include "almgui/shell/scenario_store.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/forms/forms.h"
+#include "platform/grid/sheet.h"
+#include "platform/qt/app_qt.h"
+#include "platform/qt/forms_qt.h"
+#include "platform/qt/sheet_view.h"
+#include "tests/support/grid_walk.h"
+#include "tests/support/qt_app.h"
+#include "tests/support/qt_events.h"
+#include "tests/support/test_support.h"
+
+namespace fs = std::filesystem;
+using namespace tessaly;
+
+namespace grid_keys_test {
+
+const fs::path shipped_folder = fs::path(TESSALY_FIXTURES).parent_path().parent_path() / "defaults" / "program";
+
+// Palvera's main window with its menus on a copy of the shipped program
+// folder, the sample scenario current and every screen installed.
+class GridKeys : public ::testing::Test, public test::QtEvents {
+protected:
+    void SetUp() override {
+        test::ensure_qt_app();
+        forms::app().reset();
+        alm::reset_program_state();
+        alm::clear_window_registry();
+        fs::copy(shipped_folder, folder.path(), fs::copy_options::recursive);
+        alm::program_folder = folder.path().string();
+        alm::data_location = "alm";
+        alm::app_title = alm::edition_title(false);
+        alm::read_scenario_list();
+        alm::current_scenario = 1;
+        qtui::install();
+        qtui::install_sheet_view();
+        user.install();
+        user.on_unexpected([](const std::string& what) { ADD_FAILURE() << what; });
+        main = std::make_unique<forms::Form>("main", forms::FormKind::MdiMain);
+        alm::build_main_menu(main->menu(), false);
+        alm::install_main_window_commands(*main);
+        alm::install_screens();
+        main->show();
+        settle();
+        qtui::main_window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(qtui::main_window()));
+    }
+    void TearDown() override {
+        for (forms::Form* f : std::vector<forms::Form*>(forms::app().forms()))
+            if (!f->is_mdi_main() && f->loaded()) {
+                user.on_unexpected([](const std::string&) {});
+                user.answer(dialogs::Answer::No);
+                f->unload();
+            }
+        main.reset();
+        settle();
+        alm::clear_screen_modules();
+        qtui::uninstall();
+        alm::clear_window_registry();
+        forms::app().reset();
+        alm::reset_program_state();
+    }
+
+    // Opens a screen as its menu item does; its form and first grid.
+    forms::Form& open(const std::string& window) {
+        for (const alm::ScreenModule& m : alm::screen_modules())
+            if (m.window == window && m.open) m.open();
+        settle();
+        for (forms::Form* f : forms::app().forms())
+            if (f->name() == window && f->loaded()) return *f;
+        ADD_FAILURE() << window << " did not open";
+        return *main;
+    }
+    static grid::Sheet* grid_of(forms::Form& f) {
+        for (const auto& c : f.controls())
+            if (auto* s = dynamic_cast<grid::Sheet*>(c.get())) return s;
+        return nullptr;
+    }
+    static qtui::SheetTable* view(grid::Sheet& g) { return qobject_cast<qtui::SheetTable*>(qtui::widget_of(g)); }
+    static void chord(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, mods);
+        settle();
+    }
+    static forms::CommandButton* button(forms::Form& f, const std::string& caption) {
+        for (const auto& c : f.controls())
+            if (auto* b = dynamic_cast<forms::CommandButton*>(c.get()); b && b->caption() == caption) return b;
+        return nullptr;
+    }
+
+    test::TempDir folder;
+    dialogs::ScriptedUser user;
+    std::unique_ptr<forms::Form> main;
+};
+
+// Records the keys that reach a window from the widget with the focus.
+struct KeyWitness : QObject {
+    std::vector<int> keys;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k != Qt::Key_Alt && k != Qt::Key_Control && k != Qt::Key_Shift) keys.push_back(k);
+        return false;
+    }
+};
+
+// Alt with a letter on a text cell (the bond's ID, the loan's ID) types
+// nothing into it, on the cell or in its open editor; the window gets the
+// key (where no control of it carries the letter, it goes on to the menus).
+TEST_F(GridKeys, AltLetterOnATextCellOf1Aand1GTypesNothingAndReachesTheWindow) {
+    const struct {
+        const char* window;
+        bool add_row;
+    } screens[] = {{"Fixed_Rate_Bonds", false}, {"Ind_Fixed_Rate_MBLs", true}};
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.window);
+        forms::Form& f = open(s.window);
+        grid::Sheet* g = grid_of(f);
+        ASSERT_NE(g, nullptr);
+        if (s.add_row) {
+            forms::CommandButton* add = button(f, "&Add Row");
+            ASSERT_NE(add, nullptr);
+            ASSERT_TRUE(add->user_click());
+            settle();
+        }
+        ASSERT_GE(g->max_rows(), 1);
+        qtui::SheetTable* t = view(*g);
+        ASSERT_NE(t, nullptr);
+        ASSERT_EQ(g->cell_type(1, 1), grid::CellType::Edit);
+        KeyWitness witness;
+        qtui::window_of(f)->installEventFilter(&witness);
+        click_cell(t, 1, 1);
+        const std::string id = g->text(1, 1);
+        for (bool editing : {false, true}) {
+            SCOPED_TRACE(editing ? "editor open" : "on the cell");
+            if (editing) {
+                chord(Qt::Key_F2);
+                ASSERT_TRUE(g->edit_mode());
+            }
+            witness.keys.clear();
+            for (Qt::Key k : {Qt::Key_J, Qt::Key_K}) chord(k, Qt::AltModifier);
+            EXPECT_EQ(g->edit_text(), editing ? id : "");
+            EXPECT_EQ(g->text(1, 1), id);
+            EXPECT_EQ(witness.keys, (std::vector<int>{Qt::Key_J, Qt::Key_K})) << "the window did not get the keys";
+            // Alt+F, the letter of Find ID: typed into the ID nowhere (the
+            // window's access key may open the find dialog).
+            chord(Qt::Key_F, Qt::AltModifier);
+            EXPECT_NE(g->edit_text(), editing ? id + "f" : "f");
+            EXPECT_EQ(g->text(1, 1), id);
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w != qtui::main_window()) w->close();
+            settle();
+            click_cell(t, 1, 1);
+        }
+        g->user_cancel_edit();
+        qtui::window_of(f)->removeEventFilter(&witness);
+        user.answer(dialogs::Answer::No);
+        f.unload();
+        settle();
+    }
+}
+
+// Part 6, line 3: a first-offered date after the report date is put back
+// to it, red, with the reminder; typing that very date over it is the
+// correction and turns the cell from red.
+TEST_F(GridKeys, Part6_RedFirstOfferedDateRetypedUnchangedTurnsFromRed) {
+    forms::Form& f = open("Fixed_rate");
+    grid::Sheet* g = grid_of(f);
+    ASSERT_NE(g, nullptr);
+    qtui::SheetTable* t = view(*g);
+    constexpr int offered = 7, line3 = 2;  // row 1 is line 2
+    ASSERT_EQ(g->cell_type(offered, line3), grid::CellType::Picture);
+    click_cell(t, line3, offered);
+    if (!g->edit_mode()) chord(Qt::Key_F2);
+    ASSERT_TRUE(g->edit_mode());
+    user.answer_when("on or before the ALM Report Date", dialogs::Answer::OK);
+    type("0125");
+    chord(Qt::Key_Return);
+    EXPECT_EQ(g->text(offered, line3), "12-24");
+    EXPECT_EQ(g->back_color(offered, line3), grid::kRed);
+
+    click_cell(t, line3, offered);
+    if (!g->edit_mode()) chord(Qt::Key_F2);
+    type("1224");
+    chord(Qt::Key_Return);
+    EXPECT_EQ(g->text(offered, line3), "12-24");
+    EXPECT_NE(g->back_color(offered, line3), grid::kRed) << "the corrected cell stayed red";
+    EXPECT_EQ(user.pending_answers(), 0u);
+}
+
+// A maturity that is no date turns the cell red the moment Tab leaves it,
+// with the reminder (the date held before stays), and the keyboard goes on
+// to the coupon.
+TEST_F(GridKeys, Part1A_BadMaturityTurnsRedOnTab) {
+    forms::Form& f = open("Fixed_Rate_Bonds");
+    grid::Sheet* g = grid_of(f);
+    ASSERT_NE(g, nullptr);
+    constexpr int maturity = 6;
+    const std::string held = g->text(maturity, 1);
+    click_cell(view(*g), 1, maturity);
+    type("13-45-26");
+    ASSERT_TRUE(g->edit_mode());
+    user.answer_when("Not a valid date (mm-dd-yy).", dialogs::Answer::OK);
+    chord(Qt::Key_Tab);
+    EXPECT_FALSE(g->edit_mode());
+    EXPECT_EQ(g->back_color(maturity, 1), grid::kRed);
+    EXPECT_EQ(g->text(maturity, 1), held) << "the maturity held before is kept";
+    EXPECT_EQ(g->active_col(), maturity + 1);
+    EXPECT_EQ(user.pending_answers(), 0u);
+}
+
+// The Part's Line No. and Method of Repayment lists of 1G: opened on the
+// current cell by a click and by F4, picked by keys, the focus kept.
+TEST_F(GridKeys, Part1G_ListsOpenOnTheCurrentCellAndKeepTheFocusAfterThePick) {
+    forms::Form& f = open("Ind_Fixed_Rate_MBLs");
+    grid::Sheet* g = grid_of(f);
+    ASSERT_NE(g, nullptr);
+    ASSERT_TRUE(button(f, "&Add Row")->user_click());
+    settle();
+    qtui::SheetTable* t = view(*g);
+    int lists = 0;
+    for (int col = 1; col <= g->max_cols(); ++col) {
+        if (g->cell_type(col, 1) != grid::CellType::Combo || g->locked(col, 1) || g->col_hidden(col)) continue;
+        SCOPED_TRACE(testing::Message() << "column " << col);
+        ++lists;
+        for (int way = 0; way < 2; ++way) {
+            if (way == 0) {
+                click_cell(t, 1, col);
+                if (QApplication::activePopupWidget()) {
+                    QApplication::activePopupWidget()->close();
+                    settle();
+                }
+                click_cell(t, 1, col);  // the current cell
+            } else {
+                chord(Qt::Key_F4);
+            }
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr) << (way == 0 ? "a click on the current cell" : "F4") << " opened no list";
+            user.on_unexpected([](const std::string&) {});  // a rule may remind of the row's other cells
+            user.answer(dialogs::Answer::OK).answer(dialogs::Answer::OK);
+            QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+            settle();
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            EXPECT_NE(g->text(col, 1), "");
+            EXPECT_EQ(QApplication::focusWidget(), t) << "the focus left the grid after the pick";
+            user.clear_log();
+        }
+    }
+    EXPECT_EQ(lists, 2);
+}
+
+// Part 12A's sixty quarters: Ctrl+End goes to the last column, which
+// comes into view while the account titles stand still; End keeps the
+// screen's own rule (the last account's row, the latest quarter).
+TEST_F(GridKeys, Part12A_CtrlEndReachesTheLastQuarterWithTheTitlesInView) {
+    forms::Form& f = open("DecayRates");
+    grid::Sheet* g = grid_of(f);
+    ASSERT_NE(g, nullptr);
+    qtui::SheetTable* t = view(*g);
+    click_cell(t, 3, 3);
+    const QRect title = t->cell_rect(1, 3);
+    ASSERT_FALSE(title.isEmpty());
+    chord(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(g->active_col(), g->max_cols());
+    EXPECT_FALSE(t->cell_rect(g->max_cols(), g->active_row()).isEmpty()) << "the last quarter is out of view";
+    EXPECT_GT(t->horizontalScrollBar()->value(), 0);
+    EXPECT_FALSE(t->cell_rect(1, g->active_row()).isEmpty()) << "the titles scrolled away";
+    EXPECT_EQ(t->cell_rect(1, g->active_row()).left(), title.left());
+
+    chord(Qt::Key_End);
+    EXPECT_EQ(g->active_col(), 3);
+    EXPECT_EQ(g->active_row(), g->max_rows() - 7);
+    chord(Qt::Key_Right);
+    chord(Qt::Key_Right);
+    EXPECT_EQ(g->active_col(), 5);
+    EXPECT_EQ(t->cell_rect(1, g->active_row()).left(), title.left());
+}
+
+// Every grid screen of the workbench, in both editions, by keyboard alone:
+// from the first input cell of its first row Tab reaches every column a user
+// sees, F4 opens every list, and the focus stays in the grid.
+class GridKeysWalk : public GridKeys, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GridKeysWalk, EveryGridScreenIsWalkedByTabAndItsListsOpenWithF4) {
+    alm::bank_edition = GetParam();
+    alm::app_title = alm::edition_title(GetParam());
+    alm::clear_screen_modules();
+    alm::install_screens();
+    user.on_unexpected([](const std::string&) {});  // a screen's greeting or a rule's reminder
+    int grids = 0;
+    for (const alm::ScreenModule& m : alm::screen_modules()) {
+        if (!m.open || !(m.grid || m.grid_screen)) continue;
+        SCOPED_TRACE(m.window);
+        m.open();
+        settle();
+        test::close_stray_boxes();
+        for (forms::Form* f : std::vector<forms::Form*>(forms::app().forms())) {
+            if (f->is_mdi_main() || !f->loaded()) continue;
+            for (const auto& c : f->controls()) {
+                auto* g = dynamic_cast<grid::Sheet*>(c.get());
+                if (!g) continue;
+                // A holdings grid of the sample with no rows: a new row.
+                if (g->max_rows() < 1)
+                    if (forms::CommandButton* add = button(*f, "&Add Row")) {
+                        add->user_click();
+                        settle();
+                        test::close_stray_boxes();
+                    }
+                const test::GridWalk w = test::walk_grid(*g);
+                ++grids;
+                std::cout << (GetParam() ? "[bank] " : "[cu] ") << w.summary() << "\n";
+                EXPECT_TRUE(w.complete() && w.focus_kept) << w.summary();
+            }
+        }
+        for (forms::Form* f : std::vector<forms::Form*>(forms::app().forms()))
+            if (!f->is_mdi_main() && f->loaded()) {
+                user.answer(dialogs::Answer::No);
+                f->unload();
+                settle();
+                test::close_stray_boxes();
+            }
+    }
+    EXPECT_GT(grids, 20);
+    alm::bank_edition = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, GridKeysWalk, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Bank" : "CreditUnion"); });
+
+}  // namespace grid_keys_test
