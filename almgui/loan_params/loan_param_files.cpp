@@ -1,5 +1,6 @@
 #include "almgui/loan_params/loan_param_files.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/runtime/errors.h"
@@ -117,10 +118,16 @@ void write_frate(rt::TextWriter& out, const FrateFile& file) { write_file(out, f
 void write_vrate(rt::TextWriter& out, const VrateFile& file) { write_file(out, vrate_fields(), file); }
 
 ModeValues read_mode_file(rt::TextReader& in) {
+    // The values are separated by any run of blanks, commas or line ends,
+    // so a comma counts as a blank here (a run of them is no empty field);
+    // every byte keeps its place, so an error still names the right line.
+    std::string text = in.rest();
+    std::replace(text.begin(), text.end(), ',', ' ');
+    rt::TextReader values_in = rt::TextReader::from_bytes(std::move(text), in.name());
     ModeValues values{};
     for (int mode = 1; mode <= mode_count; ++mode)
-        for (Single& v : values[static_cast<size_t>(mode)]) v = in.single_strict();
-    in.end_of_file_strict();
+        for (Single& v : values[static_cast<size_t>(mode)]) v = values_in.single_strict();
+    values_in.end_of_file_strict();
     return values;
 }
 

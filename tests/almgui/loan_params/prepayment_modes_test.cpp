@@ -204,3 +204,30 @@ TEST_F(PrepaymentModes, Closing_AsksAndYesSaves) {
 
 }  // namespace
 }  // namespace tessaly::alm
+
+namespace tessaly::alm {
+namespace {
+
+// The file's values are parted by any run of blanks, commas or line ends;
+// the line layout itself is not relied on.
+TEST(ModeFile, RunsOfCommasAndBlanksPartTheValuesAndAShortFileIsRefused) {
+    std::string text;
+    for (int i = 0; i < mode_count * mode_months; ++i) text += std::to_string(i % 50) + (i % 3 ? ",, " : " ,\r\n");
+    rt::TextReader in = rt::TextReader::from_bytes(text, "prepay.dat");
+    const ModeValues values = read_mode_file(in);
+    EXPECT_EQ(values[1][0], 0.0f);
+    EXPECT_EQ(values[1][1], 1.0f);
+    EXPECT_EQ(values[24][11], static_cast<Single>((mode_count * mode_months - 1) % 50));
+
+    rt::TextReader short_in = rt::TextReader::from_bytes(text.substr(0, text.size() / 2), "prepay.dat");
+    try {
+        read_mode_file(short_in);
+        ADD_FAILURE() << "a file of half its values was read";
+    } catch (const rt::RuntimeError& e) {
+        EXPECT_EQ(e.number(), rt::err::input_past_end);
+        EXPECT_NE(std::string(e.what()).find("prepay.dat"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace tessaly::alm
