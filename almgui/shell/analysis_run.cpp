@@ -87,13 +87,20 @@ bool open_and_changed(Screen screen) { return part_open[screen] && part_changed[
 
 void set_pointer(forms::MousePointer p) { forms::Application::instance().screen().set_mouse_pointer(p); }
 
+// How a writer of a validating screen sees the sequence's status. The run
+// hands on the status as it stands, as its staged copies always had it (a
+// later check that sees -1 stops there: the run is off anyway). Save-all
+// gives every writer a fresh one: each screen's file is its own, and one that
+// wrote must be known to have written, or its flag would stay and its
+// closing prompt would offer a No that undoes nothing.
+enum class StatusSeen { AsItStands, Fresh };
+
 // Runs the row's writer. True when the writer is known to have written: it
-// returned normally and the status shows no failed check. After an earlier
-// failure in the sequence the shared status cannot tell, and the screen is
-// taken as not written (its edits stay flagged: at worst one more prompt).
-bool run_writer(const SaveRow& row, const ScreenWriter& writer, Integer& status) {
+// returned normally and the status it was handed shows no failed check. A
+// failure is passed on to the sequence's status.
+bool run_writer(const SaveRow& row, const ScreenWriter& writer, Integer& status, StatusSeen seen) {
     Integer own = 0;
-    Integer& passed_status = row.takes_status ? status : own;
+    Integer& passed_status = row.takes_status && seen == StatusSeen::AsItStands ? status : own;
     const Integer before = passed_status;
     try {
         writer(row.file_name, passed_status);
@@ -104,6 +111,7 @@ bool run_writer(const SaveRow& row, const ScreenWriter& writer, Integer& status)
         status = -1;
         return false;
     }
+    if (row.takes_status && &passed_status == &own && own != 0) status = own;
     return before == 0 && passed_status == 0;
 }
 
@@ -116,8 +124,9 @@ void refuse_unwritable(const SaveRow& row, Integer& status) {
 
 // The changed flag after a row of save_all_changed: cleared when the screen
 // was written; also cleared, as before, when there was nothing to write.
-// False when the sequence must end here (a screen nothing can write).
-bool save_row_and_clear(const SaveRow& row, Integer& status) {
+// False when the sequence must end here (a screen nothing can write). The
+// first screen that was not written is noted in `stopped_at`.
+bool save_row_and_clear(const SaveRow& row, Integer& status, std::string& stopped_at) {
     if (!open_and_changed(row.screen)) {
         part_changed[row.screen] = false;
         return true;
@@ -125,9 +134,16 @@ bool save_row_and_clear(const SaveRow& row, Integer& status) {
     const ScreenWriter writer = screen_writer(row.screen);
     if (!writer) {
         refuse_unwritable(row, status);
+        if (stopped_at.empty()) stopped_at = row.what;
         return false;
     }
-    if (run_writer(row, writer, status)) part_changed[row.screen] = false;
+    if (run_writer(row, writer, status, StatusSeen::Fresh)) {
+        if (row.screen == Screen::Finance_titles)
+            dialogs::msgbox(chart_of_accounts_warning, dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
+        part_changed[row.screen] = false;
+    } else if (stopped_at.empty()) {
+        stopped_at = row.what;
+    }
     return true;
 }
 
@@ -234,29 +250,23 @@ void save_changed_for_run(Integer& status) {
         if (!row_in_edition(row, bank_edition) || !open_and_changed(row.screen)) continue;
         const ScreenWriter writer = screen_writer(row.screen);
         if (!writer) return refuse_unwritable(row, status);
-        run_writer(row, writer, status);
+        run_writer(row, writer, status, StatusSeen::AsItStands);
     }
 }
 
-void save_all_changed(Integer& status) {
+std::string save_all_changed(Integer& status) {
     status = 0;
+    std::string stopped_at;
     for (const SaveRow& row : run_rows) {
         if (!row_in_edition(row, bank_edition)) continue;
-        if (!save_row_and_clear(row, status)) return;
+        if (!save_row_and_clear(row, status, stopped_at)) return stopped_at;
     }
     for (const SaveRow& row : extra_rows) {
-        if (row.screen != Screen::Finance_titles) {
-            if (!save_row_and_clear(row, status)) return;
-            continue;
-        }
-        if (!open_and_changed(row.screen)) continue;
-        const ScreenWriter writer = screen_writer(row.screen);
-        if (!writer) return refuse_unwritable(row, status);
-        if (run_writer(row, writer, status)) {
-            dialogs::msgbox(chart_of_accounts_warning, dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
-            part_changed[row.screen] = false;
-        }
+        // The chart of accounts keeps its flag when it is not open and changed.
+        if (row.screen == Screen::Finance_titles && !open_and_changed(row.screen)) continue;
+        if (!save_row_and_clear(row, status, stopped_at)) return stopped_at;
     }
+    return stopped_at;
 }
 
 void run_analysis() {

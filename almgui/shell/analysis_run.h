@@ -57,8 +57,9 @@ void save_changed_for_run(Integer& status);
 // A screen's changed flag is cleared once its writer has written; a screen
 // whose check or write failed keeps it, so its edits are still asked about
 // when it closes. An open, changed screen without a writer ends the sequence
-// there with missing_writer_message and -1.
-void save_all_changed(Integer& status);
+// there with missing_writer_message and -1. Returns the name of the first
+// screen whose changes were not written ("Part 1A"), empty when all were.
+std::string save_all_changed(Integer& status);
 
 // The run itself (Analyze menu and toolbar). Never throws: a file-system
 // failure or a missing engine is reported in a message box and ends the run.

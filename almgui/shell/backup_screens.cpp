@@ -44,10 +44,12 @@ void backup_scenario(FolderPicker& screen) {
     if (!folder) return;
     if (index == current_scenario) {
         Integer status = 0;
-        save_all_changed(status);
+        const std::string stopped_at = save_all_changed(status);
         if (status == -1) {
             forms::screen().set_mouse_pointer(forms::MousePointer::Default);
-            tell_backup(no_backup_made_message);
+            tell_backup(stopped_at.empty() ? std::string(no_backup_made_message)
+                                           : std::string(no_backup_made_message) + "\nThe save stopped at " +
+                                                 stopped_at + ".");
             if (folder->made) {
                 try {
                     rt::remove_dir(folder->path);

@@ -355,16 +355,18 @@ TEST_F(AnalysisRig, SaveAll_FailedCheckKeepsThatScreensFlagAndReturnsMinusOne) {
     user.answer_when("Fixed_Rate_Bonds", dialogs::Answer::OK);
 
     Integer status = 0;
-    save_all_changed(status);
+    EXPECT_EQ(save_all_changed(status), "Part 1A") << "names the screen that stopped it";
 
     EXPECT_EQ(status, -1);
     EXPECT_EQ(log.screens(), (std::vector<Screen>{Screen::Fixed_Rate_Bonds, Screen::Fixed_rate,
                                                   Screen::Prepayment_modes, Screen::ALM_dates}));
     EXPECT_TRUE(part_changed[Screen::Fixed_Rate_Bonds]) << "its edits were not saved";
     EXPECT_FALSE(part_changed[Screen::Prepayment_modes]) << "takes no status, was written";
-    // Written after an earlier failure: the shared status cannot say whether it
-    // wrote, so its edits stay flagged.
-    EXPECT_TRUE(part_changed[Screen::Fixed_rate]);
+    // Written after an earlier failure, with a status of its own: its file
+    // holds the edits, so closing it must not ask again.
+    EXPECT_FALSE(part_changed[Screen::Fixed_rate]);
+    EXPECT_EQ(test::read_bytes(dir / "ALM01" / "frate.dat"), "edited Fixed_rate\r\n");
+    EXPECT_FALSE(part_changed[Screen::ALM_dates]);
     EXPECT_FALSE(part_changed[Screen::Caps_on_Arms]);
     EXPECT_EQ(test::read_bytes(dir / "ALM01" / "prepay.dat"), "edited Prepayment_modes\r\n");
 }

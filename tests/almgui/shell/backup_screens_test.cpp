@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "almgui/core/screen_writers.h"
+#include "common/data_files.h"
 #include "almgui/shell/folder_picker.h"
 #include "almgui/shell/startup.h"
 #include "platform/runtime/files.h"
@@ -195,6 +196,38 @@ TEST_F(BackupScreens, CurrentScenarioWhoseOpenScreenFailsItsCheck_MakesNoBackupA
     EXPECT_TRUE(s.form().loaded());
     EXPECT_EQ(forms::screen().mouse_pointer(), forms::MousePointer::Default);
     register_screen_writer(Screen::Fixed_Rate_Bonds, nullptr);
+}
+
+// A later screen that did write keeps no changed flag (its close would ask
+// again, and No would undo nothing), and the message names the screen the
+// save stopped at.
+TEST_F(BackupScreens, RefusedSaveOfOneScreen_LaterWrittenScreenIsClearedAndMessageNamesTheRefusedOne) {
+    register_screen_writer(Screen::Fixed_Rate_Bonds, [](const std::string&, Integer& status) {
+        dialogs::msgbox("Part 1A: a maturity is missing.");
+        status = -1;
+    });
+    register_screen_writer(Screen::NEV_guidelines, [](const std::string& file, Integer& status) {
+        if (status != 0) return;  // a validating writer stops on a failed status
+        auto out = common::open_data_file_out(file);
+        out.write_line("edited 11A");
+        out.close();
+    });
+    for (Screen s : {Screen::Fixed_Rate_Bonds, Screen::NEV_guidelines}) {
+        part_open[s] = true;
+        part_changed[s] = true;
+    }
+    user.answer_when("Create new directory", dialogs::Answer::OK)
+        .answer_when("a maturity is missing", dialogs::Answer::OK)
+        .answer_when(no_backup_made_message, dialogs::Answer::OK);
+    back_up(1, full("saved"));
+    const std::vector<std::string> texts = shown();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_NE(texts[2].find("The save stopped at Part 1A."), std::string::npos) << texts[2];
+    EXPECT_TRUE(part_changed[Screen::Fixed_Rate_Bonds]);
+    EXPECT_FALSE(part_changed[Screen::NEV_guidelines]) << "written to disk, so nothing is left to ask about";
+    EXPECT_BYTES_EQ("edited 11A\r\n", folder.read("ALM01/almpolcy.dat"));
+    register_screen_writer(Screen::Fixed_Rate_Bonds, nullptr);
+    register_screen_writer(Screen::NEV_guidelines, nullptr);
 }
 
 TEST_F(BackupScreens, AnotherScenario_OpenChangedScreensAreNeitherSavedNorAskedAbout) {
