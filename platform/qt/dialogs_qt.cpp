@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLayout>
@@ -38,21 +40,49 @@ public:
 protected:
     void showEvent(QShowEvent* e) override {
         QMessageBox::showEvent(e);
-        auto* label = findChild<QLabel*>("qt_msgbox_label");
-        if (!label || !label->wordWrap()) return;
-        int widest = 0;
-        for (const QString& line : label->text().split('\n'))
-            widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
         const QScreen* where = screen();
-        if (!where || widest + 200 > where->availableGeometry().width()) return;
-        label->setWordWrap(false);
-        label->setMinimumWidth(widest);
+        if (!where) return;
+        const QSize room = where->availableGeometry().size();
+        auto* label = findChild<QLabel*>("qt_msgbox_label");
+        if (label && label->wordWrap()) {
+            int widest = 0;
+            for (const QString& line : label->text().split('\n'))
+                widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+            if (widest + 200 <= room.width()) {
+                label->setWordWrap(false);
+                label->setMinimumWidth(widest);
+            }
+        }
+        // Never narrower than its caption (a short text under a long title
+        // read "B...ly"), never larger than the screen.
+        const int caption = fontMetrics().horizontalAdvance(windowTitle()) + kCaptionChrome;
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         if (layout()) layout()->activate();
-        setFixedSize(sizeHint().expandedTo(size()).boundedTo(where->availableGeometry().size()));
+        QSize want = sizeHint().expandedTo(size());
+        want.setWidth(std::max(want.width(), caption));
+        setFixedSize(want.boundedTo(room));
     }
+
+private:
+    // The icon, the close button and the margins of a caption bar.
+    static constexpr int kCaptionChrome = 120;
 };
+
+// A text of more lines than a box may show keeps its first lines; the rest
+// goes to the head of the details area, which scrolls. Without this a long
+// list of files made a box taller than the screen, its buttons beyond reach.
+void fit_text_to_screen(QString& text, QString& details, const QFont& font) {
+    const QScreen* where = QGuiApplication::primaryScreen();
+    const int room = where ? where->availableGeometry().height() : 600;
+    const int most = std::max(4, room / 2 / std::max(1, QFontMetrics(font).lineSpacing()));
+    QStringList lines = text.split('\n');
+    if (lines.size() <= most) return;
+    const QStringList rest = lines.mid(most - 1);
+    lines = lines.mid(0, most - 1);
+    text = lines.join('\n');
+    details = details.isEmpty() ? rest.join('\n') : rest.join('\n') + '\n' + details;
+}
 }  // namespace
 
 std::string qt_filter(const std::string& old_filter) {
@@ -86,8 +116,10 @@ dialogs::Answer QtDialogs::message_box(const dialogs::Box& box) {
     LineBox mb(owner());
     mb.setWindowTitle(box_title(box.title));
     mb.setTextFormat(Qt::PlainText);
-    mb.setText(qs(box.text));
-    if (!box.details.empty()) mb.setDetailedText(qs(box.details));
+    QString text = qs(box.text), details = qs(box.details);
+    fit_text_to_screen(text, details, mb.font());
+    mb.setText(text);
+    if (!details.isEmpty()) mb.setDetailedText(details);
     switch (box.icon) {
         case dialogs::Icon::None: mb.setIcon(QMessageBox::NoIcon); break;
         case dialogs::Icon::Exclamation: mb.setIcon(QMessageBox::Warning); break;

@@ -227,4 +227,42 @@ TEST_F(SmallScreensQt, BalancingAccountQuestion_ShowsItsLinesUnwrapped) {
     EXPECT_EQ(a, dialogs::Answer::No);
 }
 
+// A box fits the screen and its caption: a long list keeps its first lines
+// in the text and the rest in the details area; a short text under a long
+// title is as wide as the title.
+TEST_F(SmallScreensQt, MessageBox_NeverTallerThanTheScreenNorNarrowerThanItsCaption) {
+    std::string list = "These files could not be copied:";
+    for (int i = 1; i <= 200; ++i) list += "\nscenario/file" + std::to_string(i) + ".dat";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string title;
+    };
+    const Case cases[] = {{"long list", list, "CU/Tessaly"},
+                          {"short text, long title", "Nothing to Print", "Bank ALM Workbench of Tessaly"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool looked = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            looked = true;
+            const QSize room = box->screen()->availableGeometry().size();
+            EXPECT_LE(box->height(), room.height());
+            EXPECT_LE(box->width(), room.width());
+            EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->windowTitle()) + 60);
+            if (c.text == list) {
+                EXPECT_TRUE(box->text().startsWith("These files could not be copied:\nscenario/file1.dat"));
+                EXPECT_TRUE(box->detailedText().endsWith("scenario/file200.dat"));
+                EXPECT_EQ(box->text().count('\n') + box->detailedText().count('\n') + 1, 200)
+                    << "every line is in the text or the details";
+            }
+            box->button(QMessageBox::Ok)->click();
+        });
+        qtui::QtDialogs qt;
+        qt.message_box(dialogs::Box{c.text, dialogs::Buttons::OK, dialogs::Icon::None, c.title, {}});
+        EXPECT_TRUE(looked) << "no box came up";
+    }
+}
+
 }  // namespace
