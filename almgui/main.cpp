@@ -2,6 +2,7 @@
 // program reads no command line.
 #include <QApplication>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "almgui/shell/backup_screens.h"
@@ -46,8 +47,14 @@ int main(int argc, char** argv) {
     qtui::install_chart_renderer();
     qtui::install_help_viewer(help::default_help_folders(common::program_folder));
     alm::install_screens();
-    // The floppy drive of the workbook backup: this platform's removable media.
-    alm::add_removable_drive();
+    // The drive lists show the places of this machine (the program folder,
+    // the home folder, mounted volumes), not drive letters: a "c:" at "/"
+    // sent a backup's folder list, and its name, to the root of the disk.
+    {
+        const char* home = std::getenv("HOME");
+        forms::set_drives(
+            forms::place_drives(common::program_folder, home ? home : "", forms::mount_parents_of_this_machine()));
+    }
     alm::set_scenario_upgrade({[] {
                                    auto r = alm::update_scenario_data();
                                    return alm::UpgradeOutcome{r.ok, r.message, r.ok ? std::optional(r.version) : std::nullopt};

@@ -2,6 +2,7 @@
 // with Palvera; it reads no command line.
 #include <QApplication>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "keygui/core/program_state.h"
@@ -38,6 +39,14 @@ int main(int argc, char** argv) {
     qtui::install_richtext_clipboard();
     qtui::install_chart_renderer();
     qtui::install_help_viewer(help::default_help_folders(common::program_folder));
+    // The drive lists show the places of this machine (the program folder,
+    // the home folder, mounted volumes), not drive letters: a "c:" at "/"
+    // sent a backup's folder list, and its name, to the root of the disk.
+    {
+        const char* home = std::getenv("HOME");
+        forms::set_drives(
+            forms::place_drives(common::program_folder, home ? home : "", forms::mount_parents_of_this_machine()));
+    }
     key::install_key_screens();
 
     forms::Form main_window("mainkr", forms::FormKind::MdiMain);

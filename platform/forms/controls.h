@@ -524,12 +524,27 @@ private:
 // The machine's drives as the drive list shows them: a letter, the folder it
 // stands for and whether it can be read. Tests set their own.
 struct DriveInfo {
+    DriveInfo() = default;
+    DriveInfo(char letter_, std::string root_, bool ready_, std::string label_, std::string place_ = {})
+        : letter(letter_), root(std::move(root_)), ready(ready_), label(std::move(label_)), place(std::move(place_)) {}
     char letter = 'c';
     std::string root = "/";
     bool ready = true;
     std::string label;
+    // What the list shows for a drive that stands for a place of this
+    // machine ("Home folder  /home/pat"); empty: the letter and the label.
+    std::string place;
 };
 void set_drives(std::vector<DriveInfo> drives);
+// The drives of a Linux machine, as its user knows the places: the program
+// folder (the first, where the lists start), the home folder, then every
+// volume mounted in a folder under one of `mount_parents` (/media/<user>,
+// /media, /mnt). A place that cannot be read is a drive that is not ready.
+// Their letters are the lists' own keys and are never shown.
+std::vector<DriveInfo> place_drives(const std::string& program_folder, const std::string& home,
+                                    const std::vector<std::string>& mount_parents);
+// The mount folders of this machine for place_drives.
+std::vector<std::string> mount_parents_of_this_machine();
 const std::vector<DriveInfo>& drives();
 // The drive whose root holds path (the longest match); nullptr when none.
 const DriveInfo* drive_of(const std::string& path);

@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/runtime/errors.h"
@@ -58,6 +61,52 @@ std::string resolve_folder(const std::string& p) {
 }  // namespace
 
 void set_drives(std::vector<DriveInfo> drives) { drive_table() = std::move(drives); }
+
+namespace {
+bool readable_dir(const std::string& p) {
+    std::error_code ec;
+    return fs::is_directory(p, ec) && ::access(p.c_str(), R_OK | X_OK) == 0;
+}
+}  // namespace
+
+std::vector<DriveInfo> place_drives(const std::string& program_folder, const std::string& home,
+                                    const std::vector<std::string>& mount_parents) {
+    std::vector<DriveInfo> out;
+    std::vector<std::string> roots;
+    char next = 'c';
+    auto add = [&](const std::string& root, const std::string& what) {
+        if (root.empty() || next > 'z') return;
+        const std::string clean = fs::path(root).lexically_normal().string();
+        const std::string bare = clean.size() > 1 && clean.back() == '/' ? clean.substr(0, clean.size() - 1) : clean;
+        if (std::find(roots.begin(), roots.end(), bare) != roots.end()) return;
+        roots.push_back(bare);
+        out.emplace_back(next++, bare, readable_dir(bare), "", what + "  " + bare);
+    };
+    add(program_folder, "Program folder");
+    add(home, "Home folder");
+    for (const std::string& parent : mount_parents) {
+        std::error_code ec;
+        std::vector<std::string> found;
+        for (fs::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code kind;
+            if (it->is_directory(kind)) found.push_back(it->path().string());
+        }
+        std::sort(found.begin(), found.end());
+        for (const std::string& volume : found) add(volume, "Volume");
+    }
+    return out;
+}
+
+std::vector<std::string> mount_parents_of_this_machine() {
+    std::vector<std::string> parents;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_name && *pw->pw_name) {
+        parents.push_back(std::string("/media/") + pw->pw_name);
+        parents.push_back(std::string("/run/media/") + pw->pw_name);
+    }
+    parents.push_back("/media");
+    parents.push_back("/mnt");
+    return parents;
+}
 const std::vector<DriveInfo>& drives() { return drive_table(); }
 
 const DriveInfo* drive_of(const std::string& path) {
@@ -227,14 +276,21 @@ std::string DriveListBox::drive() const {
     return out;
 }
 
+namespace {
+// The list shows the drives in the table's order, one entry each.
+int entry_of_letter(char letter) {
+    const auto& table = drives();
+    for (size_t i = 0; i < table.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(table[i].letter)) == std::tolower(static_cast<unsigned char>(letter)))
+            return static_cast<int>(i);
+    return -1;
+}
+}  // namespace
+
 void DriveListBox::set_drive(const std::string& d) {
     if (d.empty() || !drive_by_letter(d[0])) throw std::invalid_argument("no drive " + d);
-    char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(d[0])));
-    for (int i = 0; i < list_count(); ++i)
-        if (list(i)[0] == letter) {
-            set_list_index(i);
-            return;
-        }
+    const int i = entry_of_letter(d[0]);
+    if (i >= 0 && i < list_count()) set_list_index(i);
 }
 
 void DriveListBox::refresh() {
@@ -242,20 +298,24 @@ void DriveListBox::refresh() {
     for (const auto& d : drives()) {
         std::string entry{static_cast<char>(std::tolower(static_cast<unsigned char>(d.letter))), ':'};
         if (!d.label.empty()) entry += " [" + d.label + "]";
-        add_item(entry);
+        add_item(d.place.empty() ? entry : d.place);
     }
-    for (int i = 0; i < list_count(); ++i)
-        if (list(i)[0] == letter_) {
-            // Quietly: the list is only being rebuilt.
-            auto keep = std::move(on_click);
-            set_list_index(i);
-            on_click = std::move(keep);
-        }
+    // A drive of its own choosing when the table has none of its letter.
+    if (entry_of_letter(letter_) < 0 && !drives().empty())
+        letter_ = static_cast<char>(std::tolower(static_cast<unsigned char>(drives().front().letter)));
+    if (const int i = entry_of_letter(letter_); i >= 0 && i < list_count()) {
+        // Quietly: the list is only being rebuilt.
+        auto keep = std::move(on_click);
+        set_list_index(i);
+        on_click = std::move(keep);
+    }
 }
 
 void DriveListBox::list_index_changed() {
     if (list_index() < 0) return;
-    char letter = list(list_index())[0];
+    if (static_cast<size_t>(list_index()) >= drives().size()) return;
+    const char letter =
+        static_cast<char>(std::tolower(static_cast<unsigned char>(drives()[static_cast<size_t>(list_index())].letter)));
     if (letter == letter_) return;
     letter_ = letter;
     if (on_change) on_change();

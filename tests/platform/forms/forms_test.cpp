@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -700,6 +701,42 @@ TEST_F(Forms, AutoSizePictureBoxTakesTheBitmapSize) {
 }
 
 // ---- drive, folder and file lists ----
+
+// The drive list of a Linux machine: its places by name, never a letter,
+// and a choice that goes to the place chosen, never to "/".
+TEST_F(Forms, PlaceDrivesShowTheProgramFolderHomeAndMountedVolumesByName) {
+    namespace fs = std::filesystem;
+    tessaly::test::TempDir dir;
+    for (const char* folder : {"prog", "home", "media/USB B", "media/USB A", "mnt/backup"})
+        fs::create_directories(dir / folder);
+    dir.write("media/not-a-volume.txt", "x");
+    const std::string d = dir.path().string();
+    const std::vector<DriveInfo> table =
+        place_drives(d + "/prog", d + "/home/", {d + "/media", d + "/mnt", d + "/missing", d + "/mnt"});
+    std::vector<std::string> shown;
+    for (const DriveInfo& drive : table) shown.push_back(drive.place);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Program folder  " + d + "/prog", "Home folder  " + d + "/home",
+                                               "Volume  " + d + "/media/USB A", "Volume  " + d + "/media/USB B",
+                                               "Volume  " + d + "/mnt/backup"}))
+        << "sorted, each once, files and missing parents left out";
+    for (const DriveInfo& drive : table) EXPECT_TRUE(drive.ready) << drive.root;
+    EXPECT_FALSE(place_drives(d + "/gone", "", {}).front().ready) << "a place that cannot be read is not ready";
+
+    set_drives(table);
+    Form f("BackupGraphs", FormKind::MdiChild);
+    auto& drive = f.add<DriveListBox>("Drive1");
+    auto& folders = f.add<DirListBox>("Dir1");
+    EXPECT_EQ(drive.list_count(), 5);
+    EXPECT_EQ(drive.list(1), "Home folder  " + d + "/home");
+    EXPECT_EQ(drive.list_index(), 0);
+    EXPECT_EQ(folders.path(), d + "/prog") << "the lists start in the program folder";
+    drive.on_change = [&] { folders.set_path(std::string(1, drive.drive_letter()) + ":"); };
+    drive.set_list_index(3);
+    EXPECT_EQ(folders.path(), d + "/media/USB B");
+    drive.set_list_index(0);
+    EXPECT_EQ(folders.path(), d + "/prog") << "choosing the first place again goes back to it, not to /";
+    set_drives({DriveInfo{'c', "/", true, ""}});
+}
 
 TEST_F(Forms, DriveThatCannotBeReadRaisesAndTheFolderListStays) {
     tessaly::test::TempDir dir;
