@@ -29,6 +29,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <iostream>
 #include <iterator>
 #include <map>
@@ -770,17 +771,23 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
             }
         }
     }
-    // 10. The Part 1A and 1B grids: 1,000 rows against 100, each run one
+    // One screen's grid runs at each row count: its rows laid, then one
     // process that opens the screen, sorts once by a header click and saves.
-    for (const std::string part : {"1A", "1B"}) {
+    auto grid_runs = [&](const std::string& part, std::initializer_list<int> counts) {
         std::map<int, std::vector<Run>> runs;
-        for (int count : {100, 1000}) {
+        for (int count : counts) {
             fresh_program();
             for (int i = 0; i < pairs; ++i) {
                 run_command({job, "grid-input", program.string(), part, std::to_string(count)});
                 runs[count].push_back(run_command({job, "grid", program.string(), part}));
             }
         }
+        return runs;
+    };
+    // 10. The Part 1A and 1B grids: 1,000 rows against 100, each run one
+    // process that opens the screen, sorts once by a header click and saves.
+    for (const std::string part : {"1A", "1B"}) {
+        std::map<int, std::vector<Run>> runs = grid_runs(part, {100, 1000});
         const auto& small = runs[100];
         const auto& large = runs[1000];
         const double sort_small = inside_of(small, "sort"), sort_large = inside_of(large, "sort");
@@ -812,14 +819,7 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
     // header click and saves. Each phase should grow as its work does: the
     // open and the save with the rows, the sort as n log n.
     for (const std::string part : {"1G", "1H"}) {
-        std::map<int, std::vector<Run>> runs;
-        for (int count : {1000, 5000}) {
-            fresh_program();
-            for (int i = 0; i < pairs; ++i) {
-                run_command({job, "grid-input", program.string(), part, std::to_string(count)});
-                runs[count].push_back(run_command({job, "grid", program.string(), part}));
-            }
-        }
+        std::map<int, std::vector<Run>> runs = grid_runs(part, {1000, 5000});
         const auto& small = runs[1000];
         const auto& large = runs[5000];
         const double linear = 5.0, n_log_n = 5.0 * std::log(5000.0) / std::log(1000.0);
