@@ -89,12 +89,13 @@ TEST(Velbris, PrintRouteOneStartsItWithThePacketAndAPdfAppears) {
 
     alm::print_report_file("TEMP3.tmp");
 
-    // The print program runs on its own; give it time to finish.
+    // The print program runs on its own. Its PDF is renamed into place whole,
+    // so once it is there it can be read; a loaded machine gets two minutes.
     const fs::path pdf = folder / "TEMP3.pdf";
-    for (int i = 0; i < 300 && !(fs::exists(pdf) && fs::file_size(pdf) > 0); ++i)
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!fs::exists(pdf) && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ASSERT_TRUE(fs::exists(pdf));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_NE(pdf_text(pdf).find("Board Packet"), std::string::npos);
     EXPECT_EQ(print::printers().current_name(), "Office Laser");
 

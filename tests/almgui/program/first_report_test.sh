@@ -15,23 +15,21 @@ cp "$engine" "$prog/"
 start_program "$1" "$3" first_report
 
 # File > Open Scenario: the menu opens on "Date of Run"; two down is "Open Scenario".
-keys alt+f Down Down Return
 # The dialog is a child window inside the main window, which the display
-# cannot see: give it time to come up.
-sleep 3
+# cannot see: the next keys wait until the program has shown it and is at rest.
+keys alt+f Down Down Return
 # The dialog starts in its list, on the current (base) scenario.
 keys Down
-sleep 1
 keys alt+o
-wait_for 30 xdotool search --name 'CU/Tessaly Ver 10\.2\[Sample Credit Union\]' ||
+wait_for 60 xdotool search --name 'CU/Tessaly Ver 10\.2\[Sample Credit Union\]' ||
   fail "the sample scenario did not open (caption still on the base scenario)"
 
 keys alt+a
-wait_for 60 test -s "$prog/ALM01/almexec.rpt" || fail "Analyze did not bring the report into the sample scenario"
+wait_for 120 test -s "$prog/ALM01/almexec.rpt" || fail "Analyze did not bring the report into the sample scenario"
 
 # Present Results > View Reports > Primary ALM Reports > ALM Executive Summary.
 keys alt+p Right Right Return
-wait_for 30 grep -q "Executive Summary" "$prog/temp.rtf" || fail "the report viewer did not open the executive summary"
+wait_for 60 grep -q "Executive Summary" "$prog/temp.rtf" || fail "the report viewer did not open the executive summary"
 grep -q "could not be shown\|is Missing" "$work/out.log" && fail "the viewer reported a problem"
 
 # The report window is active and its menus replace the main window's; they
@@ -39,9 +37,8 @@ grep -q "could not be shown\|is Missing" "$work/out.log" && fail "the viewer rep
 # File, then Close (its last item). Then the main window's File > Exit.
 keys alt
 keys Down Up Return
-sleep 1
 keys alt+f Up Return
-wait_for 30 bash -c "! kill -0 $app_pid" || fail "File > Exit did not end the program"
+wait_for 60 bash -c "! kill -0 $app_pid" || fail "File > Exit did not end the program"
 app_pid=""
 # Exit wrote the scenario list with the sample current.
 head -n 1 "$prog/scenario.ctl" | grep -q '^ 1 ' || fail "scenario.ctl does not record the sample as current"

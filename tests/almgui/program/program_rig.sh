@@ -4,9 +4,8 @@
 . "$(dirname "${BASH_SOURCE[0]}")/../../support/program_rig.sh"
 main_title='CU/Tessaly Ver 10\.2\[Base Scenario\]'
 main_missing="the main window did not come up on the base scenario"
-settle=3
 
 start_program() {
   start_program_window "$@"
-  xdotool mousemove --window "$window" 800 600
+  pointer mousemove --window "$window" 800 600
 }

@@ -16,15 +16,13 @@ start_program "$1" "$2" statement_entry
 [ "$(line 81)" = "0" ] || fail "the shipped base scenario no longer holds 0 on line 81"
 # Enter Data: Part 1 (a submenu), 2, 3, then 4 - Financial Statement.
 keys alt+e Down Down Down Return
-sleep 2
 # Without a window manager the main window sits at the top left; the screen
 # is centred in it, and line 81 is the first line row of the right-hand grid.
-xdotool mousemove 1052 146 click 1
-sleep 0.5
-xdotool type --delay 150 100
+pointer mousemove 1052 146 click 1
+typed 100
 keys Return
 keys alt+s
-wait_for 20 bash -c "[ \"\$(sed -n 81p '$prog/ALM00/finance.dat' | tr -d '\r ')\" = 100 ]" ||
+wait_for 60 bash -c "[ \"\$(sed -n 81p '$prog/ALM00/finance.dat' | tr -d '\r ')\" = 100 ]" ||
   fail "line 81 of finance.dat did not become 100 (it holds '$(line 81)')"
 [ "$(line 85)" = "100" ] || fail "line 85 holds '$(line 85)', not 100"
 [ "$(line 119)" = "100" ] || fail "line 119 holds '$(line 119)', not 100"

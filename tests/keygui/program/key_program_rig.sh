@@ -4,6 +4,5 @@
 . "$(dirname "${BASH_SOURCE[0]}")/../../support/program_rig.sh"
 main_title='^CU/Tessaly Ver 10\.2 -- Key Ratios$'
 main_missing="Ostrina's main window did not come up"
-settle=2
 
 start_ostrina() { start_program_window "$@"; }

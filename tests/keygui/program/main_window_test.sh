@@ -9,7 +9,7 @@ start_ostrina "$1" "$3" ostrina_main_window
 
 xwininfo -id "$window" | grep -q 'Map State: IsViewable' || fail "the main window is not mapped"
 "$close_box" "$window" || fail "the close box could not be pressed"
-wait_for 30 bash -c "! kill -0 $app_pid" || fail "the close box did not end the program"
+wait_for 60 bash -c "! kill -0 $app_pid" || fail "the close box did not end the program"
 wait "$app_pid"
 rc=$?
 app_pid=""

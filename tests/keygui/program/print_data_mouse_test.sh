@@ -15,21 +15,16 @@ start_ostrina "$1" "$3" ostrina_print_data_mouse
 
 # Enter Data > Part 1 Financial Data.
 keys alt+e Return
-sleep 2
 # The print button is the toolbar's second, 600 twips (40 pixels) wide.
-xdotool mousemove --window "$window" 55 36
-sleep 0.3
-xdotool mousemove --window "$window" 60 40
-sleep 0.3
-xdotool click 1
+pointer mousemove --window "$window" 55 36
+pointer mousemove --window "$window" 60 40
+pointer click 1
 dialog=""
 find_dialog() { dialog="$(xdotool search --onlyvisible --name '^Select Printer$' | head -n 1)"; [ -n "$dialog" ]; }
-wait_for 30 find_dialog || fail "Print Data did not show Select Printer"
-sleep 1
+wait_for 60 find_dialog || fail "Print Data did not show Select Printer"
 # Print ("&Print", Command1 at 7000,1080 twips, 1335 x 400): its centre.
-xdotool mousemove --window "$dialog" 511 85
-sleep 0.3
-xdotool click 1
-wait_for 10 bash -c "! xdotool search --onlyvisible --name '^Select Printer$' | grep -q ." ||
+pointer mousemove --window "$dialog" 511 85
+pointer click 1
+wait_for 60 bash -c "! xdotool search --onlyvisible --name '^Select Printer$' | grep -q ." ||
   fail "a click on Print did not reach Select Printer"
 echo "Select Printer answered a mouse click on Print after the toolbar button had the mouse"
