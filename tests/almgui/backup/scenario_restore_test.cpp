@@ -2,7 +2,7 @@
 // source folder picked in the folder list, a scenario in the list, and
 // Restore. What lands in the target folder, what is refused, and how the
 // current scenario is opened again afterwards.
-#include "almgui/shell/scenario_restore.h"
+#include "almgui/backup/scenario_restore.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +20,12 @@
 #include "almgui/mbs_borrowed/fixed_rate_mbs.h"
 #include "almgui/mbs_borrowed/variable_rate_mbs.h"
 #include "almgui/screens/screen_list.h"
-#include "almgui/shell/folder_picker.h"
+#include "almgui/backup/folder_picker.h"
 #include "almgui/shell/main_menu.h"
-#include "almgui/shell/older_conversions.h"
-#include "almgui/shell/older_restores.h"
-#include "almgui/shell/open_scenario.h"
-#include "almgui/shell/restore_conversions.h"
+#include "almgui/backup/older_conversions.h"
+#include "almgui/backup/older_restores.h"
+#include "almgui/scenarios/open_scenario.h"
+#include "almgui/backup/restore_conversions.h"
 #include "almgui/statement/screen_rules.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/textfile.h"
