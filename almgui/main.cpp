@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "almgui/shell/backup_screens.h"
+#include "almgui/backup/backup_screens.h"
 #include "almgui/backup/upgrade.h"
 #include "almgui/core/program_state.h"
 #include "almgui/screens/screen_list.h"
 #include "almgui/shell/main_menu.h"
 #include "almgui/shell/main_window_commands.h"
-#include "almgui/shell/open_scenario.h"
+#include "almgui/scenarios/open_scenario.h"
 #include "almgui/shell/startup.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/event_barrier.h"

@@ -2,7 +2,7 @@
 // job links only bench_support.cpp, as Ostrina never links the workbench.
 #include "almgui/core/program_state.h"
 #include "almgui/screens/screen_list.h"
-#include "almgui/shell/scenario_store.h"
+#include "almgui/scenarios/scenario_store.h"
 #include "bench/bench_support.h"
 
 namespace tessaly::bench {

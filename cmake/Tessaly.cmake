@@ -143,27 +143,34 @@ endfunction()
 
 # The libraries stand in layers, each linking only its own layer or those
 # below: platform; common; the program state (almgui_core, keygui_core); the
-# code several subsystems share (the holdings frame, the import, the
-# statement model); the screen folders; the shell, above the screens it
-# opens; the screen list; platform_qt (and its chart control,
-# platform_qt_chart) only for the programs and the tests.
+# code several subsystems share (the holdings frame, the parameter frame, the
+# import, the statement model); the screen folders; the scenario list with the
+# opening of a scenario and the save of the changed screens; the backup,
+# restore and upgrade, which read the screen folders' files and open the
+# scenario again; the shell, above the screens it opens; the screen list;
+# platform_qt (and its chart control, platform_qt_chart) only for the programs
+# and the tests.
 # A library that links one above it stops the configure, and so does either
 # program's code linking the other's: they share only common and platform.
 function(_tessaly_layer target out)
   if(target MATCHES "^platform_qt(_chart)?$")
-    set(rank 7)
+    set(rank 9)
   elseif(target MATCHES "^platform_")
     set(rank 0)
   elseif(target STREQUAL "common")
     set(rank 1)
   elseif(target MATCHES "^(almgui|keygui)_core$")
     set(rank 2)
-  elseif(target MATCHES "^almgui_(holdings|import|statement)$")
+  elseif(target MATCHES "^almgui_(holdings|param_frame|import|statement)$")
     set(rank 3)
-  elseif(target MATCHES "^(almgui|keygui)_shell$")
+  elseif(target STREQUAL "almgui_scenarios")
     set(rank 5)
-  elseif(target MATCHES "^(almgui|keygui)_screens$")
+  elseif(target STREQUAL "almgui_backup")
     set(rank 6)
+  elseif(target MATCHES "^(almgui|keygui)_shell$")
+    set(rank 7)
+  elseif(target MATCHES "^(almgui|keygui)_screens$")
+    set(rank 8)
   elseif(target MATCHES "^(almgui|keygui)_")
     set(rank 4)
   else()

@@ -1,7 +1,7 @@
 #pragma once
 // The reader of the scenario list, scenario.ctl in the program folder, which
 // both programs take the scenarios from. Palvera alone writes and changes it
-// (almgui/shell/scenario_store.h).
+// (almgui/scenarios/scenario_store.h).
 namespace tessaly::common {
 
 // Reads scenario.ctl into current_scenario, last_scenario_index,

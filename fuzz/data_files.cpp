@@ -4,7 +4,7 @@
 #include <string>
 
 #include "almgui/core/program_state.h"
-#include "almgui/shell/scenario_store.h"
+#include "almgui/scenarios/scenario_store.h"
 #include "almgui/statement/finance_statement.h"
 #include "almgui/statement/line_data.h"
 #include "fuzz/fuzz_support.h"

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "almgui/core/screen_module.h"
-#include "almgui/other_params/switch_grid.h"
+#include "almgui/param_frame/switch_grid.h"
 
 namespace tessaly::alm {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "almgui/other_params/param_files.h"
+#include "almgui/param_frame/param_files.h"
 #include "almgui/statement/finance_statement.h"
 #include "almgui/statement/line_data.h"
 #include "common/data_files.h"

@@ -9,8 +9,8 @@
 #include <array>
 #include <string>
 
-#include "almgui/other_params/param_files.h"
-#include "almgui/other_params/param_frame.h"
+#include "almgui/param_frame/param_files.h"
+#include "almgui/param_frame/param_frame.h"
 
 namespace tessaly::forms {
 class EditText;

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "almgui/core/screen_module.h"
-#include "almgui/other_params/param_frame.h"
+#include "almgui/param_frame/param_frame.h"
 
 namespace tessaly::forms {
 class CommandButton;

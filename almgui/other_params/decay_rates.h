@@ -10,7 +10,7 @@
 #include <array>
 #include <string>
 
-#include "almgui/other_params/param_frame.h"
+#include "almgui/param_frame/param_frame.h"
 
 namespace tessaly::forms {
 class CommandButton;

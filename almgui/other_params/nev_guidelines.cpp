@@ -4,7 +4,7 @@
 #include <cctype>
 #include <vector>
 
-#include "almgui/other_params/param_files.h"
+#include "almgui/param_frame/param_files.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
 #include "platform/runtime/numbers.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "almgui/other_params/param_frame.h"
+#include "almgui/param_frame/param_frame.h"
 
 namespace tessaly::forms {
 class Label;

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "almgui/core/screen_module.h"
-#include "almgui/other_params/param_frame.h"
+#include "almgui/param_frame/param_frame.h"
 #include "almgui/other_params/yes_no_pair.h"
 
 namespace tessaly::forms {

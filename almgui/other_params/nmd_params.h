@@ -7,7 +7,7 @@
 // decay rates over from Part 12A.
 #include <string>
 
-#include "almgui/other_params/param_frame.h"
+#include "almgui/param_frame/param_frame.h"
 
 namespace tessaly::forms {
 class CommandButton;

@@ -10,7 +10,7 @@
 // the three figures as their cells' value texts, then two empty lines.
 #include <string>
 
-#include "almgui/other_params/param_frame.h"
+#include "almgui/param_frame/param_frame.h"
 
 namespace tessaly::forms {
 class Frame;

@@ -8,7 +8,7 @@
 #include "almgui/core/messages.h"
 #include "almgui/core/program_state.h"
 #include "almgui/shell/analysis_run.h"
-#include "almgui/shell/scenario_store.h"
+#include "almgui/scenarios/scenario_store.h"
 #include "almgui/statement/finance_statement.h"
 #include "almgui/statement/line_data.h"
 #include "common/data_files.h"

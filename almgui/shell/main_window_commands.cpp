@@ -5,7 +5,7 @@
 #include "almgui/core/window_registry.h"
 #include "almgui/shell/analysis_run.h"
 #include "almgui/shell/main_menu.h"
-#include "almgui/shell/scenario_screens.h"
+#include "almgui/scenarios/scenario_screens.h"
 #include "almgui/shell/startup.h"
 #include "almgui/statement/screen_rules.h"
 #include "common/data_files.h"

@@ -1,7 +1,7 @@
 // The chart-workbook backup and restore over the graphs folder and title a
 // program gives them: here a key-ratio style krgraphs beside a Palvera
 // almgraphs that neither window may touch. Palvera's screens are tested
-// through its modules in tests/almgui/shell/backup_screens_test.cpp.
+// through its modules in tests/almgui/backup/backup_screens_test.cpp.
 #include "common/graph_backup.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "almgui/loan_params/prepayment_modes.h"
 #include "almgui/loan_params/seasonality_modes.h"
 #include "almgui/loan_params/variable_rate.h"
-#include "almgui/shell/open_scenario.h"
+#include "almgui/scenarios/open_scenario.h"
 #include "tests/almgui/statement/statement_rig.h"
 
 namespace tessaly::test_rig {

@@ -14,7 +14,7 @@
 #include "almgui/screens/screen_list.h"
 #include "almgui/core/program_state.h"
 #include "almgui/core/window_registry.h"
-#include "almgui/shell/scenario_store.h"
+#include "almgui/scenarios/scenario_store.h"
 #include "platform/forms/application.h"
 #include "platform/forms/forms.h"
 #include "almgui/statement/finance_statement.h"

@@ -9,7 +9,7 @@
 #include "almgui/core/program_state.h"
 #include "almgui/screens/screen_list.h"
 #include "almgui/shell/analysis_run.h"
-#include "almgui/shell/open_scenario.h"
+#include "almgui/scenarios/open_scenario.h"
 #include "almgui/holdings/holdings_file.h"
 #include "tests/almgui/bonds/vr_bond_rig.h"
 #include "tests/almgui/holdings/holdings_rows.h"

@@ -13,7 +13,7 @@
 
 #include "almgui/business_loans/fixed_rate_mbls.h"
 #include "almgui/business_loans/loan_switches.h"
-#include "almgui/other_params/param_frame.h"
+#include "almgui/param_frame/param_frame.h"
 #include "almgui/screens/screen_list.h"
 #include "almgui/shell/main_menu.h"
 #include "almgui/shell/main_window_commands.h"

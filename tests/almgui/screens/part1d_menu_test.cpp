@@ -12,7 +12,7 @@
 #include "almgui/screens/screen_list.h"
 #include "almgui/shell/main_menu.h"
 #include "almgui/shell/main_window_commands.h"
-#include "almgui/shell/scenario_screens.h"
+#include "almgui/scenarios/scenario_screens.h"
 #include "platform/forms/forms.h"
 #include "platform/library/library.h"
 #include "tests/almgui/bonds/bond_rig.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "almgui/core/program_state.h"
-#include "almgui/shell/scenario_store.h"
+#include "almgui/scenarios/scenario_store.h"
 #include "almgui/statement/finance_statement.h"
 #include "almgui/statement/line_data.h"
 #include "platform/runtime/textfile.h"

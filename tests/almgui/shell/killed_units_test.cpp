@@ -7,7 +7,7 @@
 #include <set>
 
 #include "almgui/holdings/holdings_writer.h"
-#include "almgui/shell/open_scenario.h"
+#include "almgui/scenarios/open_scenario.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/textfile.h"
 #include "tests/almgui/shell/analysis_rig.h"

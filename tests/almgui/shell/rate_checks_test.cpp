@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "almgui/shell/open_scenario.h"
+#include "almgui/scenarios/open_scenario.h"
 #include "almgui/statement/line_data.h"
 #include "tests/almgui/shell/analysis_rig.h"
 

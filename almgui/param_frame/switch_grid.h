@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "almgui/other_params/param_frame.h"
+#include "almgui/param_frame/param_frame.h"
 
 namespace tessaly::forms {
 class Label;

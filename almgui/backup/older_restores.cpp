@@ -1,4 +1,4 @@
-#include "almgui/shell/older_restores.h"
+#include "almgui/backup/older_restores.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "almgui/backup/upgrade.h"
-#include "almgui/shell/folder_picker.h"
-#include "almgui/shell/older_conversions.h"
-#include "almgui/shell/open_scenario.h"
-#include "almgui/shell/restore_conversions.h"
-#include "almgui/shell/scenario_restore.h"
+#include "almgui/backup/folder_picker.h"
+#include "almgui/backup/older_conversions.h"
+#include "almgui/scenarios/open_scenario.h"
+#include "almgui/backup/restore_conversions.h"
+#include "almgui/backup/scenario_restore.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"

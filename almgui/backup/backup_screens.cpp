@@ -1,10 +1,10 @@
-#include "almgui/shell/backup_screens.h"
+#include "almgui/backup/backup_screens.h"
 
 #include <optional>
 
-#include "almgui/shell/folder_picker.h"
+#include "almgui/backup/folder_picker.h"
 #include "almgui/core/program_state.h"
-#include "almgui/shell/analysis_run.h"
+#include "almgui/scenarios/changed_screens.h"
 #include "common/backup_unit.h"
 #include "common/data_files.h"
 #include "common/graph_backup.h"

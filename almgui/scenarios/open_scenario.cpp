@@ -1,4 +1,4 @@
-#include "almgui/shell/open_scenario.h"
+#include "almgui/scenarios/open_scenario.h"
 
 #include "almgui/core/run_log.h"
 #include "almgui/statement/finance_statement.h"

@@ -1,4 +1,4 @@
-#include "almgui/shell/backup_readers.h"
+#include "almgui/backup/backup_readers.h"
 
 #include <functional>
 

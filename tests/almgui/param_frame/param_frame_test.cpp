@@ -1,7 +1,7 @@
 // The window of a parameter screen fitted to its grid: the needed size, the
 // window on the screen, the scroll bars and the grid they leave, and the
 // buttons under it; then the real Part 14A window laid out by it.
-#include "almgui/other_params/param_frame.h"
+#include "almgui/param_frame/param_frame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "almgui/shell/folder_picker.h"
+#include "almgui/backup/folder_picker.h"
 
 #include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
 
-#include "almgui/shell/backup_screens.h"
+#include "almgui/backup/backup_screens.h"
 #include "almgui/core/program_state.h"
-#include "almgui/shell/scenario_store.h"
+#include "almgui/scenarios/scenario_store.h"
 #include "common/data_files.h"
 #include "common/graph_backup.h"
 #include "platform/dialogs/dialogs.h"

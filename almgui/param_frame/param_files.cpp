@@ -1,4 +1,4 @@
-#include "almgui/other_params/param_files.h"
+#include "almgui/param_frame/param_files.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The scenario backup and the chart-workbook backup and restore, driven
 // through their folder-picker screens: what lands in the folder, what is
 // asked and refused, and what stays when a copy fails.
-#include "almgui/shell/backup_screens.h"
+#include "almgui/backup/backup_screens.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 
 #include "almgui/core/screen_writers.h"
 #include "common/data_files.h"
-#include "almgui/shell/folder_picker.h"
+#include "almgui/backup/folder_picker.h"
 #include "almgui/shell/startup.h"
 #include "platform/runtime/files.h"
 #include "tests/almgui/shell/small_screen_rig.h"

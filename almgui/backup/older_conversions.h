@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "almgui/shell/restore_conversions.h"
+#include "almgui/backup/restore_conversions.h"
 
 namespace tessaly::alm {
 

@@ -1,11 +1,11 @@
-#include "almgui/other_params/param_frame.h"
+#include "almgui/param_frame/param_frame.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "almgui/core/closing_prompt.h"
 #include "almgui/core/messages.h"
-#include "almgui/other_params/param_files.h"
+#include "almgui/param_frame/param_files.h"
 #include "almgui/statement/screen_rules.h"
 #include "platform/forms/forms.h"
 #include "platform/runtime/numbers.h"

@@ -1,10 +1,10 @@
-#include "almgui/shell/scenario_screens.h"
+#include "almgui/scenarios/scenario_screens.h"
 
 #include <array>
 #include <memory>
 
 #include "almgui/core/program_state.h"
-#include "almgui/shell/scenario_store.h"
+#include "almgui/scenarios/scenario_store.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
 #include "platform/runtime/errors.h"

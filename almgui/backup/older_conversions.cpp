@@ -1,4 +1,4 @@
-#include "almgui/shell/older_conversions.h"
+#include "almgui/backup/older_conversions.h"
 
 #include <array>
 #include <vector>

@@ -1,11 +1,11 @@
-#include "almgui/shell/scenario_store.h"
+#include "almgui/scenarios/scenario_store.h"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "almgui/core/screen_registry.h"
-#include "almgui/shell/open_scenario.h"
+#include "almgui/scenarios/open_scenario.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/application.h"
 #include "platform/runtime/encoding.h"

@@ -1,14 +1,14 @@
-#include "almgui/shell/scenario_restore.h"
+#include "almgui/backup/scenario_restore.h"
 
 #include <algorithm>
 #include <cctype>
 #include <map>
 
 #include "almgui/backup/upgrade.h"
-#include "almgui/shell/backup_readers.h"
-#include "almgui/shell/folder_picker.h"
-#include "almgui/shell/open_scenario.h"
-#include "almgui/shell/restore_conversions.h"
+#include "almgui/backup/backup_readers.h"
+#include "almgui/backup/folder_picker.h"
+#include "almgui/scenarios/open_scenario.h"
+#include "almgui/backup/restore_conversions.h"
 #include "common/data_files.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"

@@ -1,10 +1,10 @@
-#include "almgui/other_params/switch_grid.h"
+#include "almgui/param_frame/switch_grid.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "almgui/core/messages.h"
-#include "almgui/other_params/param_files.h"
+#include "almgui/param_frame/param_files.h"
 #include "almgui/statement/finance_statement.h"
 #include "almgui/statement/line_data.h"
 #include "common/data_files.h"

@@ -1,4 +1,4 @@
-#include "almgui/shell/restore_conversions.h"
+#include "almgui/backup/restore_conversions.h"
 
 #include <array>
 #include <type_traits>

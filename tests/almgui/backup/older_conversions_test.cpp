@@ -1,12 +1,14 @@
 // The conversions of version 6 and version 7 files, each from a small
 // fixture holding its edge cases to a golden file, and the old files each
 // refuses rather than writing a file cut short.
-#include "almgui/shell/older_conversions.h"
+#include "almgui/backup/older_conversions.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "tests/support/test_support.h"
 
 namespace tessaly::alm {
 namespace {

@@ -1,0 +1,356 @@
+// Restore Scenario as the program reaches it: File > Restore Scenario, a
+// source folder picked in the folder list, a scenario in the list, and
+// Restore. What lands in the target folder, what is refused, and how the
+// current scenario is opened again afterwards.
+#include "almgui/backup/scenario_restore.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/almgui/backup/restore_rig.h"
+
+namespace tessaly::alm {
+namespace {
+
+using namespace test_rig;
+
+// ---- The version test ------------------------------------------------------------
+
+TEST_F(ScenarioRestore, OnlyVersionsTheUpgradeBringsToTheCurrentOneAreTaken) {
+    struct Case {
+        const char* version_dat;  // nullptr: no version.dat
+        bool accepted;
+        const char* backup = "upgrade/scenario_910";  // holding what that version needs
+    };
+    const Case cases[] = {
+        {"900\r\n", false},  {"909\r\n", false}, {"1018\r\n", false}, {"1028\r\n", false},
+        {"2000\r\n", false}, {"40000\r\n", false}, {nullptr, false},  {"nine\r\n", false},
+        {"910\r\n", true},   {"936\r\n", true, "upgrade/scenario_936"},
+        {"1027\r\n", true, "restore/backup_1027"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version_dat ? c.version_dat : "none");
+        fs::remove_all(folder / "backups" / "any");
+        const fs::path source = backup("any", c.backup);
+        fs::remove(rt::resolve(source.string(), "version.dat"));
+        if (c.version_dat) test::write_bytes(source / "version.dat", c.version_dat);
+        const auto before = contents(folder / "ALM02");
+        if (!c.accepted) user.answer_when(version_9_message, dialogs::Answer::OK);
+        FolderPicker& s = restore({"backups", "any"}, 2);
+        if (c.accepted) {
+            EXPECT_TRUE(shown().empty());
+            EXPECT_FALSE(s.form().loaded());
+            // Into another scenario: its data stay at the backup's version.
+            EXPECT_EQ(scenario_bytes("version.dat", 2), c.version_dat);
+        } else {
+            EXPECT_EQ(shown(), std::vector<std::string>{version_9_message});
+            EXPECT_EQ(contents(folder / "ALM02"), before);
+            EXPECT_TRUE(s.form().loaded());
+            s.close();
+        }
+        lay_target(folder / "ALM02");
+    }
+}
+
+// ---- A restore into the current scenario ------------------------------------------------
+
+TEST_F(ScenarioRestore, A1027BackupReplacesTheSetRemovesTheNotesAndOpensTheScenarioAgain) {
+    backup("b1027", "restore/backup_1027");
+    const auto other_before = contents(folder / "ALM02");
+    FolderPicker& s = restore({"backups", "b1027"}, 1);
+
+    EXPECT_TRUE(shown().empty());
+    EXPECT_FALSE(s.form().loaded());
+    auto restored = contents(folder / "ALM01");
+    drop_rebuilt(restored);
+    EXPECT_EQ(restored, restored_1027());
+    EXPECT_EQ(restored.count("finnotes.dat"), 0u);
+    EXPECT_EQ(restored.at("financex.ttl").substr(0, 48), std::string(restored_cash_title) + "\r\n");
+    // The other scenario is not touched.
+    EXPECT_EQ(contents(folder / "ALM02"), other_before);
+    // The reopen ran the upgrade through.
+    const std::string run_log = log();
+    for (const char* mark : {"U.0", "U.1", "U.2", "U.3", "U.4", "U.5", "U.6", "Checkpoint 7.1"})
+        EXPECT_NE(run_log.find(mark), std::string::npos) << mark;
+    EXPECT_EQ(main->caption(), main_caption("Scenario 1"));
+}
+
+TEST_F(ScenarioRestore, ABackupWithNotesBringsItsNotes) {
+    backup("b1027", "restore/backup_1027");
+    folder.write("backups/b1027/FinNotes.dat", "notes of the backup\r\n");
+    restore({"backups", "b1027"}, 1);
+    EXPECT_BYTES_EQ("notes of the backup\r\n", scenario_bytes("finnotes.dat"));
+}
+
+// A 936 backup is brought to the current version by the reopen in the same
+// action. Data of 930 and later owe no reminder; data of 910 owe one.
+TEST_F(ScenarioRestore, AnOlderBackupIsUpgradedToTheCurrentVersionInTheSameAction) {
+    struct Case {
+        const char* fixture_folder;
+        size_t reminders;
+    };
+    for (const Case c : {Case{"upgrade/scenario_936", 0}, Case{"upgrade/scenario_910", 1}}) {
+        SCOPED_TRACE(c.fixture_folder);
+        fs::remove_all(folder / "backups" / "old");
+        backup("old", c.fixture_folder);
+        user.answer_when("Data has been restored from Ver 9.2", dialogs::Answer::OK);
+        FolderPicker& s = restore({"backups", "old"}, 1);
+        EXPECT_FALSE(s.form().loaded());
+        const auto texts = shown();
+        EXPECT_EQ(static_cast<size_t>(std::count_if(texts.begin(), texts.end(),
+                                                    [](const std::string& t) {
+                                                        return t.starts_with("Data has been restored");
+                                                    })),
+                  c.reminders);
+        EXPECT_EQ(texts.size(), c.reminders) << (texts.empty() ? "" : texts.front());
+        EXPECT_EQ(read_data_version(full("ALM01")), current_data_version);
+        EXPECT_EQ(current_scenario, 1);
+    }
+}
+
+TEST_F(ScenarioRestore, AnOlderBackupLackingAFileItsUpgradeConvertsIsRefusedNamingIt) {
+    struct Case {
+        const char* fixture_folder;
+        const char* missing;
+    };
+    for (const Case c : {Case{"upgrade/scenario_936", "stress.dat"}, Case{"upgrade/scenario_936", "frbonds.dat"},
+                         Case{"upgrade/scenario_936", "convswch.dat"}, Case{"upgrade/scenario_910", "income.grf"},
+                         Case{"upgrade/scenario_910", "financex.ttl"}}) {
+        SCOPED_TRACE(std::string(c.fixture_folder) + " without " + c.missing);
+        fs::remove_all(folder / "backups" / "old");
+        backup("old", c.fixture_folder);
+        fs::remove(folder / "backups" / "old" / c.missing);
+        const auto before = contents(folder / "ALM01");
+        user.answer_when("holds no", dialogs::Answer::OK);
+        FolderPicker& s = restore({"backups", "old"}, 1);
+        const auto texts = shown();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NE(texts[0].find(std::string("holds no ") + c.missing + ","), std::string::npos) << texts[0];
+        EXPECT_EQ(contents(folder / "ALM01"), before);
+        EXPECT_TRUE(s.form().loaded());
+        s.close();
+    }
+}
+
+// The table of files the restore asks of an older backup holds nothing the
+// upgrade does without: a scenario at that version lacking any one of them
+// is refused by the upgrade itself, naming that file.
+TEST_F(ScenarioRestore, EveryFileAskedOfAnOlderBackupIsOneItsUpgradeCannotDoWithout) {
+    for (const char* fixture_folder : {"upgrade/scenario_910", "upgrade/scenario_936"}) {
+        const fs::path probe = folder / "ALM00";
+        const Integer version = read_data_version(fixture(fixture_folder).string());
+        for (const std::string& name : files_the_upgrade_converts(version, fixture(fixture_folder).string())) {
+            SCOPED_TRACE(std::string(fixture_folder) + " without " + name);
+            fs::remove_all(probe);
+            copy_folder(fixture(fixture_folder), probe);
+            fs::remove(rt::resolve(probe.string(), name));
+            current_scenario = 0;
+            const UpgradeResult r = update_scenario_data();
+            EXPECT_FALSE(r.ok);
+            EXPECT_TRUE(rt::same_name(r.file, name)) << r.file;
+        }
+    }
+    current_scenario = 1;
+}
+
+TEST_F(ScenarioRestore, AChartOfAccountsThatIsShortIsRefusedNamingIt) {
+    backup("b1027", "restore/backup_1027");
+    folder.write("backups/b1027/FINANCEX.TTL", lines(118, "  x,TITLE"));
+    const auto before = contents(folder / "ALM01");
+    user.answer_when("FINANCEX.TTL", dialogs::Answer::OK);
+    FolderPicker& s = restore({"backups", "b1027"}, 1);
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(contents(folder / "ALM01"), before);
+    EXPECT_TRUE(s.form().loaded());
+}
+
+TEST_F(ScenarioRestore, ABackupWithoutAChartOfAccountsKeepsTheTargetsOwn) {
+    backup("b1027", "restore/backup_1027");
+    fs::remove(folder / "backups/b1027/FINANCEX.TTL");
+    restore({"backups", "b1027"}, 1);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_BYTES_EQ(read_bytes(fixture("restore/target_1027/financex.ttl")), scenario_bytes("financex.ttl"));
+}
+
+// ---- Another scenario as the target ---------------------------------------------------------
+
+TEST_F(ScenarioRestore, IntoAnotherScenarioItKeepsTheBackupsVersionAndTheCurrentOneStaysLoaded) {
+    open_scenario_data();
+    const std::string caption = main->caption();
+    const auto current_before = contents(folder / "ALM01");
+    backup("old", "upgrade/scenario_936");
+    FolderPicker& s = restore({"backups", "old"}, 2);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_FALSE(s.form().loaded());
+    EXPECT_EQ(scenario_bytes("version.dat", 2), read_bytes(fixture("upgrade/scenario_936/version.dat")));
+    EXPECT_EQ(main->caption(), caption);
+    EXPECT_EQ(main->caption(), main_caption("Scenario 1"));
+    EXPECT_EQ(current_scenario, 1);
+    EXPECT_EQ(contents(folder / "ALM01"), current_before);
+}
+
+// ---- Entering the source folder ------------------------------------------------------------
+
+TEST_F(ScenarioRestore, TheSourceFolderThatCannotBeEnteredOrIsGoneSaysWhy) {
+    const auto before = contents(folder / "ALM01");
+    // A folder that became a file: it cannot be entered (75).
+    fs::create_directory(folder / "backups" / "gone");
+    FolderPicker& s = open_restore({"backups", "gone"}, 1);
+    fs::remove(folder / "backups" / "gone");
+    folder.write("backups/gone", "a file now\r\n");
+    user.answer_when("No back up exists", dialogs::Answer::OK);
+    s.form().get<forms::CommandButton>("Command1").user_click();
+    EXPECT_EQ(shown(), std::vector<std::string>{"No back up exists for scenario 'Scenario 1'."});
+
+    // A folder that is not there any more, on "c:": the version test refuses it.
+    fs::remove(folder / "backups" / "gone");
+    user.answer_when(version_9_message, dialogs::Answer::OK);
+    s.form().get<forms::CommandButton>("Command1").user_click();
+    EXPECT_EQ(shown(), std::vector<std::string>{version_9_message});
+    EXPECT_TRUE(s.form().loaded());
+    s.close();
+
+    // The same off "c:", on the floppy drive.
+    destroy_picker_screens();
+    forms::set_drives({forms::DriveInfo{'c', "/", true, ""}, forms::DriveInfo{'a', full("floppy"), true, ""}});
+    fs::create_directories(folder / "floppy" / "disk");
+    FolderPicker& f = open_restore({}, 1);
+    f.drive_list().user_select(1);
+    f.folder_list().user_open("disk");
+    fs::remove(folder / "floppy" / "disk");
+    user.answer_when("Drive not ready", dialogs::Answer::OK);
+    f.form().get<forms::CommandButton>("Command1").user_click();
+    EXPECT_EQ(shown(), std::vector<std::string>{"Drive not ready.  Put a disk in the floppy drive."});
+    EXPECT_TRUE(f.form().loaded());
+    EXPECT_EQ(contents(folder / "ALM01"), before);
+}
+
+TEST_F(ScenarioRestore, TheTargetsOwnFolderIsNoSourceHoweverItIsReached) {
+    // A link in the backups folder to the scenario's folder.
+    fs::create_directory_symlink(folder / "ALM01", folder / "backups" / "latest");
+    const auto before = contents(folder / "ALM01");
+    for (const std::vector<std::string>& steps :
+         {std::vector<std::string>{"ALM01"}, std::vector<std::string>{"backups", "latest"}}) {
+        SCOPED_TRACE(steps.back());
+        user.answer_when("is the folder of scenario", dialogs::Answer::OK);
+        FolderPicker& s = restore(steps, 1);
+        EXPECT_EQ(shown().size(), 1u);
+        EXPECT_TRUE(s.form().loaded());
+        EXPECT_EQ(contents(folder / "ALM01"), before);
+        s.close();
+    }
+}
+
+// ---- A restore is one unit -----------------------------------------------------------------
+
+// A write that fails at each file the restore stages: nothing of the
+// target changes, the message names that file, the screen stays open.
+TEST_F(ScenarioRestore, ACopyFailingAtAnyFileOfTheSetChangesNothingAndNamesIt) {
+    backup("b1027", "restore/backup_1027");
+    // The staged files in the order of the set, by the names they take.
+    const std::vector<std::string> staged = {"almdates.dat", "borrow.dat",    "frbonds.dat",    "frmbs.dat",
+                                             "PREPAY.DAT",   "shock.dat",     "vrbonds.dat",    "vrmbs.dat",
+                                             "financex.ttl", "almpt1a.rpt",   "frmbls.dat",     "vrmbls.dat",
+                                             "version.dat",  "ifrmbls.dat",   "ivrmbls.dat",    "index.dat",
+                                             "Part1GMBLS.dat"};
+    const auto before = contents(folder / "ALM01");
+    for (size_t k = 0; k < staged.size(); ++k) {
+        SCOPED_TRACE(staged[k]);
+        user.answer_when("The restore stopped at", dialogs::Answer::OK);
+        FolderPicker& s = open_restore({"backups", "b1027"}, 1);
+        rt::fail_nth_write_for_tests(static_cast<int>(k) + 1);
+        s.form().get<forms::CommandButton>("Command1").user_click();
+        rt::fail_nth_write_for_tests(0);
+        const auto texts = shown();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_TRUE(texts[0].starts_with("The restore stopped at " + staged[k] + ":")) << texts[0];
+        EXPECT_EQ(contents(folder / "ALM01"), before);
+        EXPECT_TRUE(s.form().loaded());
+        s.close();
+    }
+}
+
+// ---- What a backup must be before anything is replaced ---------------------------------------
+
+TEST_F(ScenarioRestore, ABackupFileThatWouldNotReadOrIsNoPlainFileOfItsSize_IsRefusedNamingItAndNothingIsReplaced) {
+    const std::string sample = read_bytes(fixture("../../defaults/program/ALM01/frbonds.dat"));
+    // The head says 7 bonds; the file is cut after the second.
+    std::string cut;
+    for (size_t at = 0, line = 0; line < 4; ++line) {
+        const size_t end = sample.find('\n', at) + 1;
+        cut += sample.substr(at, end - at);
+        at = end;
+    }
+    folder.write("outside.txt", "not the backup's\r\n");
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> damage;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"cut short", [&](const fs::path& b) { test::write_bytes(b / "frbonds.dat", cut); },
+         "The backup's file frbonds.dat does not read as its layout says (Input past end of file)."},
+        {"a link to outside",
+         [&](const fs::path& b) { fs::create_symlink(folder / "outside.txt", b / "strnotes.dat"); },
+         "The backup's file strnotes.dat is a symbolic link; a restore takes only the files the backup holds itself."},
+        {"a dangling link",
+         [&](const fs::path& b) { fs::create_symlink(folder / "gone.txt", b / "strnotes.dat"); },
+         "The backup's file strnotes.dat is a symbolic link; a restore takes only the files the backup holds itself."},
+        {"oversized",
+         [&](const fs::path& b) { fs::resize_file(b / "frbonds.dat", 32 * 1024 * 1024 + 1); },
+         "The backup's file frbonds.dat holds 33554433 bytes, more than a file frbonds.dat can ever hold (33554432)."},
+    };
+    const auto before = contents(folder / "ALM01");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder / "backups" / "b1027");
+        const fs::path b = backup("b1027", "restore/backup_1027");
+        c.damage(b);
+        user.answer_when("The backup's file", dialogs::Answer::OK);
+        FolderPicker& s = restore({"backups", "b1027"}, 1);
+        EXPECT_EQ(shown(), std::vector<std::string>{c.message + "\nNothing was restored: the files of scenario "
+                                                                 "'Scenario 1' are as they were."});
+        EXPECT_EQ(contents(folder / "ALM01"), before);
+        EXPECT_TRUE(s.form().loaded());
+        s.close();
+    }
+    // The whole sample file reads, and is restored.
+    fs::remove_all(folder / "backups" / "b1027");
+    const fs::path b = backup("b1027", "restore/backup_1027");
+    test::write_bytes(b / "frbonds.dat", sample);
+    FolderPicker& s = restore({"backups", "b1027"}, 1);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_FALSE(s.form().loaded());
+    EXPECT_BYTES_EQ(sample, scenario_bytes("frbonds.dat"));
+}
+
+// ---- Open screens ------------------------------------------------------------------------------
+
+TEST_F(ScenarioRestore, AnOpenDataEntryScreenOfTheTargetStopsTheRestoreUntilItIsClosed) {
+    backup("b1027", "restore/backup_1027");
+    ASSERT_TRUE(main->menu().item("enter_part1a").user_click());
+    ASSERT_TRUE(part_open[Screen::Fixed_Rate_Bonds]);
+    const auto before = contents(folder / "ALM01");
+    user.answer_when("Close the data-entry screens", dialogs::Answer::OK);
+    FolderPicker& s = restore({"backups", "b1027"}, 1);
+    EXPECT_EQ(shown().size(), 1u);
+    EXPECT_EQ(contents(folder / "ALM01"), before);
+    EXPECT_TRUE(s.form().loaded());
+
+    // Another scenario may take a restore meanwhile.
+    s.form().get<forms::ListBox>("List1").user_select(2);
+    s.form().get<forms::CommandButton>("Command1").user_click();
+    EXPECT_TRUE(shown().empty());
+    EXPECT_FALSE(s.form().loaded());
+
+    unload_input_forms();
+    ASSERT_FALSE(part_open[Screen::Fixed_Rate_Bonds]);
+    FolderPicker& again = restore({"backups", "b1027"}, 1);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_FALSE(again.form().loaded());
+    auto restored = contents(folder / "ALM01");
+    drop_rebuilt(restored);
+    EXPECT_EQ(restored, restored_1027());
+}
+
+}  // namespace
+}  // namespace tessaly::alm
