@@ -133,8 +133,12 @@ ModeValues read_mode_file(rt::TextReader& in) {
 
 std::string mode_value_text(Single value) {
     std::string text = rt::format(value, "##0.0");
-    if (static_cast<Single>(rt::val(text)) != value) text = rt::cstr(value);
-    return text;
+    if (static_cast<Single>(rt::val(text)) == value) return text;
+    text = rt::cstr(value);
+    if (static_cast<Single>(rt::val(text)) == value) return text;
+    // Seven digits do not hold every Single (a file may store more): written
+    // in seven the figure would change at each save, so it keeps them all.
+    return rt::cstr(static_cast<double>(value));
 }
 
 void write_mode_file(rt::TextWriter& out, const ModeValues& values) {

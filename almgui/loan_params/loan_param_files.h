@@ -71,7 +71,8 @@ inline constexpr int mode_months = 12;
 using ModeValues = std::array<std::array<Single, mode_months>, mode_count + 1>;  // modes 1..24
 ModeValues read_mode_file(rt::TextReader& in);
 // A value as it goes back when it is kept as read (a fixed mode): its
-// "##0.0" text when that reads back as the value, else in full.
+// "##0.0" text when that reads back as the value, else in full (in as many
+// digits as read it back as the same value).
 std::string mode_value_text(Single value);
 // Every value by mode_value_text: a file read by read_mode_file is written
 // back so that reading it again gives the same values.

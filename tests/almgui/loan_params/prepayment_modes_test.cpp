@@ -9,8 +9,11 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "almgui/backup/upgrade.h"
+#include "platform/runtime/numbers.h"
 #include "tests/almgui/loan_params/loan_param_rig.h"
 
 namespace tessaly::alm {
@@ -226,6 +229,24 @@ TEST(ModeFile, RunsOfCommasAndBlanksPartTheValuesAndAShortFileIsRefused) {
     } catch (const rt::RuntimeError& e) {
         EXPECT_EQ(e.number(), rt::err::input_past_end);
         EXPECT_NE(std::string(e.what()).find("prepay.dat"), std::string::npos) << e.what();
+    }
+}
+
+
+// A value stored with more digits than the seven of the print form comes
+// back from a save as the same value, and a second save writes the same text.
+TEST(ModeFile, ValueOfMoreThanSevenDigitsIsWrittenBackAsTheSameValue) {
+    const std::vector<std::pair<Single, std::string>> cases = {
+        {7.5f, "7.5"}, {12.25f, "12.25"}, {0.05f, "0.05"},
+        {311111111111113.0f, ""}, {1.2345678f, ""}, {-16777217.0f, ""}};
+    for (const auto& [value, expected] : cases) {
+        SCOPED_TRACE(rt::cstr(static_cast<double>(value)));
+        const std::string text = mode_value_text(value);
+        if (!expected.empty()) {
+            EXPECT_EQ(text, expected);
+        }
+        EXPECT_EQ(static_cast<Single>(rt::val(text)), value) << text;
+        EXPECT_EQ(mode_value_text(static_cast<Single>(rt::val(text))), text);
     }
 }
 
