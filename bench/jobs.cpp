@@ -10,11 +10,13 @@
 //   bench-job backup PROGRAM BACKUP       Backup Scenario of the default one
 //   bench-job restore PROGRAM BACKUP      Restore Scenario of it from BACKUP
 //   bench-job grid-input PROGRAM PART ROWS   lays a grid's data file (untimed)
-//   bench-job grid PROGRAM PART             opens the screen, one header-click
-//                                         sort, one Save
+//   bench-job grid PROGRAM PART [REPEATS]   opens the screen, one header-click
+//                                         sort, one Save (REPEATS times, the
+//                                         laid file put back before each)
 //   bench-job import PROGRAM CODE CSV     one Import menu run of the format
 //
 // Each prints the one line of bench_support.h.
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <cstdlib>
@@ -22,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "almgui/backup/upgrade.h"
 #include "almgui/bonds/fixed_rate_bonds.h"
@@ -252,46 +255,86 @@ int job_grid_input(const fs::path& program, const std::string& part, int rows) {
     return 0;
 }
 
+// The screen of a grid Part, not yet opened.
+std::unique_ptr<alm::GridScreen> grid_screen(const std::string& part) {
+    if (part == "1A") return std::make_unique<alm::FixedRateBonds>();
+    if (part == "1B") return std::make_unique<alm::FixedRateMbs>();
+    if (part == "1G") return std::make_unique<alm::IndFixedRateMbls>();
+    if (part == "1H") return std::make_unique<alm::IndVariableRateMbls>();
+    fail("no grid Part " + part);
+}
+
+struct GridTimes {
+    double open = 0, sort = 0, save = 0, total = 0;
+    int rows = 0;
+    long open_kib = 0;
+};
+
 // Opens the screen on the laid file, clicks the header of the par column
 // (1A, 1B) or of the balance (1G, 1H) - a sort by value that moves most
 // rows -, changes nothing else and saves.
-int job_grid(const fs::path& program, const std::string& part) {
-    enter_program_folder(program);
-    alm::current_scenario = 0;
+GridTimes run_grid(const std::string& part) {
     reset_peak();
     const long before = status_kib("VmRSS");
-    Report r;
+    GridTimes t;
     const auto start = Clock::now();
-    std::unique_ptr<alm::GridScreen> screen;
-    if (part == "1A")
-        screen = std::make_unique<alm::FixedRateBonds>();
-    else if (part == "1B")
-        screen = std::make_unique<alm::FixedRateMbs>();
-    else if (part == "1G")
-        screen = std::make_unique<alm::IndFixedRateMbls>();
-    else if (part == "1H")
-        screen = std::make_unique<alm::IndVariableRateMbls>();
-    else
-        fail("no grid Part " + part);
+    std::unique_ptr<alm::GridScreen> screen = grid_screen(part);
     screen->open();
-    const double opened = seconds_since(start);
+    t.open = seconds_since(start);
     if (!screen->is_open()) fail("Part " + part + " did not open (" + std::to_string(quiet_user().boxes) + " boxes)");
-    const long open_kib = status_kib("VmRSS") - before;
+    t.open_kib = status_kib("VmRSS") - before;
     grid::Sheet& g = screen->grid();
-    const int rows = g.max_rows();
+    t.rows = g.max_rows();
     const auto sort_start = Clock::now();
     g.user_click(part == "1G" || part == "1H" ? 3 : 4, 0);
-    const double sorted = seconds_since(sort_start);
+    t.sort = seconds_since(sort_start);
     const auto save_start = Clock::now();
     screen->button(alm::ButtonRole::Save).user_click();
-    const double saved = seconds_since(save_start);
-    r.seconds = seconds_since(start);
-    screen.reset();
+    t.save = seconds_since(save_start);
+    t.total = seconds_since(start);
+    return t;
+}
+
+double median_of(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The grid's rows as laid, then `repeats` runs in this one process, the
+// laid file and no draft sheet put back before each (untimed), so each run
+// opens, sorts and saves the same rows. A phase reports its fastest run, the
+// one a loaded machine disturbed least, and its median; the memory figure is
+// the first run's, in a process that had opened nothing before.
+int job_grid(const fs::path& program, const std::string& part, int repeats) {
+    enter_program_folder(program);
+    alm::current_scenario = 0;
+    const fs::path scenario = program / "ALM00";
+    const auto [data, sheet] = grid_files(part);
+    const std::string laid = read_file(scenario / data);
+    std::vector<GridTimes> runs;
+    for (int i = 0; i < std::max(1, repeats); ++i) {
+        if (i > 0) {
+            write_file(scenario / data, laid);
+            fs::remove(scenario / sheet);
+        }
+        runs.push_back(run_grid(part));
+    }
+    Report r;
+    r.seconds = runs.front().total;
     r = finish(r);
-    char more[200];
-    std::snprintf(more, sizeof more, " open=%.6f sort=%.6f save=%.6f rows=%d open_kib=%ld", opened, sorted, saved,
-                  rows, open_kib);
-    r.more = more;
+    std::string more;
+    char figure[120];
+    for (const auto& [name, phase] : {std::pair{"open", &GridTimes::open}, std::pair{"sort", &GridTimes::sort},
+                                      std::pair{"save", &GridTimes::save}}) {
+        std::vector<double> times;
+        for (const GridTimes& t : runs) times.push_back(t.*phase);
+        std::snprintf(figure, sizeof figure, " %s=%.6f %s_median=%.6f", name,
+                      *std::min_element(times.begin(), times.end()), name, median_of(times));
+        more += figure;
+    }
+    std::snprintf(figure, sizeof figure, " rows=%d open_kib=%ld repeats=%zu", runs.front().rows,
+                  runs.front().open_kib, runs.size());
+    r.more = more + figure;
     print_report(r);
     return 0;
 }
@@ -331,7 +374,7 @@ int job_import(const fs::path& program, int code, const fs::path& csv) {
 int usage() {
     std::cerr << "usage: bench-job open|run PROGRAM | upgrade PROGRAM | viewer PROGRAM REPORT\n"
                  "       bench-job backup|restore PROGRAM BACKUP\n"
-                 "       bench-job grid-input PROGRAM 1A|1B|1G|1H ROWS | grid PROGRAM 1A|1B|1G|1H\n"
+                 "       bench-job grid-input PROGRAM 1A|1B|1G|1H ROWS | grid PROGRAM 1A|1B|1G|1H [REPEATS]\n"
                  "       bench-job import PROGRAM CODE CSV\n";
     return 2;
 }
@@ -353,7 +396,7 @@ int main(int argc, char** argv) {
         if (command == "restore") return job_restore(arg(2), arg(3));
         if (command == "viewer") return job_viewer(arg(2), arg(3));
         if (command == "grid-input") return job_grid_input(arg(2), arg(3), std::atoi(arg(4).c_str()));
-        if (command == "grid") return job_grid(arg(2), arg(3));
+        if (command == "grid") return job_grid(arg(2), arg(3), argc > 4 ? std::atoi(argv[4]) : 1);
         if (command == "import") return job_import(arg(2), std::atoi(arg(3).c_str()), arg(4));
     } catch (const std::exception& e) {
         fail(command + ": " + e.what());

@@ -1,7 +1,9 @@
 #include "common/main_window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -213,20 +215,51 @@ const std::array<std::uint8_t, 7>* glyph(char c) {
     return nullptr;
 }
 
+void put16(std::string& s, int v) {
+    s += static_cast<char>(v & 0xFF);
+    s += static_cast<char>((v >> 8) & 0xFF);
+}
+void put32(std::string& s, std::int64_t v) {
+    for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// A 24-bit Windows bitmap drawn in place: its header, then bottom-up rows of
+// BGR pixels, each padded to four bytes. The programs draw their picture at
+// each start to see whether the folder holds it, so it is one buffer of the
+// file's size, each box clipped once and filled row by row.
 struct Canvas {
-    int w, h;
-    std::vector<std::uint8_t> rgb;  // top-down rows
-    Canvas(int width, int height) : w(width), h(height), rgb(static_cast<size_t>(width * height * 3)) {}
-    void set(int x, int y, int r, int g, int b) {
-        if (x < 0 || y < 0 || x >= w || y >= h) return;
-        auto* p = &rgb[static_cast<size_t>((y * w + x) * 3)];
-        p[0] = static_cast<std::uint8_t>(r);
-        p[1] = static_cast<std::uint8_t>(g);
-        p[2] = static_cast<std::uint8_t>(b);
+    int w, h, row_bytes;
+    std::string bmp;
+    Canvas(int width, int height) : w(width), h(height), row_bytes((width * 3 + 3) / 4 * 4) {
+        const int image = row_bytes * h;
+        bmp.reserve(static_cast<size_t>(54 + image));
+        bmp = "BM";
+        put32(bmp, 54 + image);
+        put32(bmp, 0);
+        put32(bmp, 54);
+        put32(bmp, 40);
+        put32(bmp, w);
+        put32(bmp, h);
+        put16(bmp, 1);
+        put16(bmp, 24);
+        put32(bmp, 0);
+        put32(bmp, image);
+        put32(bmp, 3780);
+        put32(bmp, 3780);
+        put32(bmp, 0);
+        put32(bmp, 0);
+        bmp.resize(static_cast<size_t>(54 + image), '\0');
     }
     void box(int x0, int y0, int x1, int y1, int r, int g, int b) {
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) set(x, y, r, g, b);
+        x0 = std::max(x0, 0);
+        y0 = std::max(y0, 0);
+        x1 = std::min(x1, w);
+        y1 = std::min(y1, h);
+        const char px[3] = {static_cast<char>(b), static_cast<char>(g), static_cast<char>(r)};
+        for (int y = y0; y < y1; ++y) {
+            char* p = bmp.data() + 54 + static_cast<size_t>((h - 1 - y) * row_bytes + x0 * 3);
+            for (int x = x0; x < x1; ++x, p += 3) std::memcpy(p, px, 3);
+        }
     }
     void text(int x, int y, const std::string& s, int scale, int r, int g, int b) {
         for (char c : s) {
@@ -241,44 +274,6 @@ struct Canvas {
         }
     }
 };
-
-void put16(std::string& s, int v) {
-    s += static_cast<char>(v & 0xFF);
-    s += static_cast<char>((v >> 8) & 0xFF);
-}
-void put32(std::string& s, std::int64_t v) {
-    for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-std::string to_bmp(const Canvas& c) {
-    const int row_bytes = (c.w * 3 + 3) / 4 * 4;
-    const int image = row_bytes * c.h;
-    std::string s = "BM";
-    put32(s, 54 + image);
-    put32(s, 0);
-    put32(s, 54);
-    put32(s, 40);
-    put32(s, c.w);
-    put32(s, c.h);
-    put16(s, 1);
-    put16(s, 24);
-    put32(s, 0);
-    put32(s, image);
-    put32(s, 3780);
-    put32(s, 3780);
-    put32(s, 0);
-    put32(s, 0);
-    for (int y = c.h - 1; y >= 0; --y) {  // bottom-up, BGR
-        for (int x = 0; x < c.w; ++x) {
-            const auto* p = &c.rgb[static_cast<size_t>((y * c.w + x) * 3)];
-            s += static_cast<char>(p[2]);
-            s += static_cast<char>(p[1]);
-            s += static_cast<char>(p[0]);
-        }
-        s.append(static_cast<size_t>(row_bytes - c.w * 3), '\0');
-    }
-    return s;
-}
 
 }  // namespace
 
@@ -307,7 +302,7 @@ std::string about_picture_bmp(const AboutPicture& p) {
     c.text(22, 120, p.version, 3, 255, 255, 255);
     c.text(22, 200, p.edition, 4, 255, 255, 255);
     c.text(22, 236, p.footer, 2, 220, 230, 240);
-    return to_bmp(c);
+    return std::move(c.bmp);
 }
 
 // ---- Identification labels -----------------------------------------------

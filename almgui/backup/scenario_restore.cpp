@@ -175,6 +175,27 @@ struct RestoreUnit::State {
     // Target paths by the bare name written, so a file is staged once.
     std::map<std::string, std::string> staged;
     bool kept_listed = false;
+    // The backup's entries, listed at the first look-up: a name is found
+    // among them as rt::resolve finds it on the disk (its own spelling when
+    // the backup has it, else the first spelling in name order that differs
+    // only in case), without a pass over the folder for each name the backup
+    // does not hold.
+    std::optional<std::vector<std::string>> source_entries;
+
+    // The backup's path of `name`, or nullopt when it holds no such entry.
+    // A folder that lists nothing (one this user may enter but not read) is
+    // asked name by name, as before.
+    std::optional<std::string> source_path(const std::string& name) {
+        if (!source_entries) source_entries = rt::list(source, "*", rt::EntryKind::Both);
+        if (source_entries->empty()) return rt::resolve(source, name);
+        const std::string* found = nullptr;
+        for (const std::string& entry : *source_entries) {
+            if (entry == name) return rt::join(source, entry);
+            if (rt::same_name(entry, name) && (!found || entry < *found)) found = &entry;
+        }
+        if (!found) return std::nullopt;
+        return rt::join(source, *found);
+    }
 };
 
 RestoreUnit::RestoreUnit(std::string source, std::string target, std::string scenario_name)
@@ -200,11 +221,14 @@ std::string nothing_changed(const std::string& scenario) {
 }  // namespace
 
 std::string RestoreUnit::found_name(const std::string& name) const {
-    return bare_name(rt::resolve(state_->source, name));
+    const std::optional<std::string> path = state_->source_path(name);
+    return path ? bare_name(*path) : name;
 }
 
 std::optional<std::string> RestoreUnit::read(const std::string& name) const {
-    const std::string path = rt::resolve(state_->source, name);
+    const std::optional<std::string> found = state_->source_path(name);
+    if (!found) return std::nullopt;
+    const std::string& path = *found;
     // A link is refused before anything looks at what it points to, so a
     // file outside the backup never becomes the scenario's.
     if (!rt::is_symbolic_link(path) && !rt::exists_file(path)) return std::nullopt;

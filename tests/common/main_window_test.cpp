@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "common/data_files.h"
@@ -137,6 +138,29 @@ TEST(AboutPicture, ATwentyFourBitBitmapOfItsSizeDrawnFromItsTexts) {
     EXPECT_EQ(static_cast<unsigned char>(bmp[28]), 24);
     EXPECT_EQ(bmp.size(), 54u + 420u * 3u * 260u);
     EXPECT_NE(about_picture_bmp(other), bmp);
+}
+
+// The pictures the programs draw are the ones earlier versions drew, byte for
+// byte: a folder holding one is left as it is, not written again at a start.
+TEST(AboutPicture, TheProgramsPicturesAreDrawnAsBefore) {
+    struct Case {
+        const char* name;
+        AboutPicture picture;
+        std::uint64_t fingerprint;  // FNV-1a of the bitmap
+    } cases[] = {
+        {"vorsk102.bmp", {{12, 40, 96}, {20, 150, 150}, "TESSALY", "PALVERA", "10.2", "CU", "ALM"}, 15366205606437692702ull},
+        {"pellor102.bmp", {{92, 16, 38}, {196, 142, 40}, "TESSALY", "PALVERA", "10.2T17", "BANK", "ALM"}, 13200984115895889245ull},
+        {"ostrina102.bmp", {{10, 52, 60}, {28, 132, 110}, "TESSALY", "OSTRINA", "10.2", "CU", "KEY RATIOS"}, 2848172358157674285ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uint64_t hash = 14695981039346656037ull;
+        for (const char byte : about_picture_bmp(c.picture)) {
+            hash ^= static_cast<unsigned char>(byte);
+            hash *= 1099511628211ull;
+        }
+        EXPECT_EQ(hash, c.fingerprint);
+    }
 }
 
 TEST_F(MainWindowPieces, IdentificationLabelsFromTheLinesGiven) {

@@ -163,6 +163,21 @@ TEST_F(ScenarioRestore, AChartOfAccountsThatIsShortIsRefusedNamingIt) {
     EXPECT_TRUE(s.form().loaded());
 }
 
+++ b/tests/almgui/screens/scenario_restore_test.cpp
+// A name the backup holds in more than one spelling: the set's own spelling
+// when the backup has it ("ALMPT1A.RPT", not "Almpt1a.rpt"), else the first
+// in name order ("Frbonds.dat" before "frbonds.dat" for "FRBONDS.DAT").
+TEST_F(ScenarioRestore, ANameInTwoSpellingsIsTakenInItsOwnSpellingElseTheFirstInNameOrder) {
+    backup("b1027", "restore/backup_1027");
+    folder.write("backups/b1027/Frbonds.dat", read_bytes(fixture("restore/backup_1027/frbonds.dat")));
+    folder.write("backups/b1027/frbonds.dat", "not the bonds\r\n");
+    folder.write("backups/b1027/Almpt1a.rpt", "a later spelling\r\n");
+    restore({"backups", "b1027"}, 1);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_BYTES_EQ(read_bytes(fixture("restore/backup_1027/frbonds.dat")), scenario_bytes("frbonds.dat"));
+    EXPECT_BYTES_EQ(read_bytes(fixture("restore/backup_1027/ALMPT1A.RPT")), scenario_bytes("almpt1a.rpt"));
+}
+
 TEST_F(ScenarioRestore, ABackupWithoutAChartOfAccountsKeepsTheTargetsOwn) {
     backup("b1027", "restore/backup_1027");
     fs::remove(folder / "backups/b1027/FINANCEX.TTL");
