@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "almgui/core/closing_prompt.h"
+#include "almgui/core/messages.h"
 #include "almgui/statement/finance_statement.h"
 #include "almgui/statement/line_data.h"
 #include "almgui/statement/screen_rules.h"
@@ -80,7 +82,8 @@ struct MemberCertsScreen::Impl {
     void set_cell_to_total(int row, int col, std::int64_t amount);
     std::int64_t amount(int row, int col) const;
     void pt_2_total();
-    std::optional<std::int64_t> total_out_of_range() const;
+    // The first total shown red for being beyond the statement (column, row).
+    std::optional<std::pair<int, int>> total_out_of_range() const;
 
     void highlight(int row) { highlight_grid_row(*grid, row); }
     void clear_highlight() { clear_row_highlight(*grid); }
@@ -196,11 +199,11 @@ void MemberCertsScreen::Impl::pt_2_total() {
     }
 }
 
-std::optional<std::int64_t> MemberCertsScreen::Impl::total_out_of_range() const {
+std::optional<std::pair<int, int>> MemberCertsScreen::Impl::total_out_of_range() const {
     for (int row = 1; row <= certs_total_row; ++row)
         for (int col = 1; col <= certs_total_col; ++col) {
             const bool total = row == certs_total_row || col == certs_total_col;
-            if (total && grid->back_color(col, row) == grid::kRed) return amount(row, col);
+            if (total && grid->back_color(col, row) == grid::kRed) return std::make_pair(col, row);
         }
     return std::nullopt;
 }
@@ -313,8 +316,9 @@ bool MemberCertsScreen::Impl::save_reported() {
 
 bool MemberCertsScreen::Impl::write(const std::string& file_name, bool update_statement) {
     pt_2_total();
-    if (total_out_of_range()) {
-        dialogs::msgbox(certs_total_too_large_message, dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
+    if (const auto red = total_out_of_range()) {
+        dialogs::msgbox(refusal_text(certs_total_too_large_message, grid_cell_name(*grid, red->first, red->second, 0)),
+                        dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
         return false;
     }
     std::string bytes;
