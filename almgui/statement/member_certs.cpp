@@ -93,7 +93,7 @@ struct MemberCertsScreen::Impl {
     void on_change(int col, int row);
     void on_click(int col, int row);
     void on_leave_cell(int new_col, int new_row, bool& cancel);
-    void on_key_down(int& key);
+    void on_key_down(int& key, int shift);
     void move_data_up();
     void zero_out_data();
     bool save_reported();
@@ -110,7 +110,7 @@ void MemberCertsScreen::Impl::build() {
     grid->on_change = [this](int c, int r) { on_change(c, r); };
     grid->on_click = [this](int c, int r) { on_click(c, r); };
     grid->on_leave_cell = [this](int, int, int nc, int nr, bool& cancel) { on_leave_cell(nc, nr, cancel); };
-    grid->on_key_down = [this](int& key, int) { on_key_down(key); };
+    grid->on_key_down = [this](int& key, int shift) { on_key_down(key, shift); };
     grid->on_key_press = [this](int& key) {
         if (key != keys::Return) set_changed();
     };
@@ -246,7 +246,20 @@ void MemberCertsScreen::Impl::on_leave_cell(int new_col, int new_row, bool& canc
     highlight(row);
 }
 
-void MemberCertsScreen::Impl::on_key_down(int& key) {
+void MemberCertsScreen::Impl::on_key_down(int& key, int shift) {
+    // Tab from the last line of a month goes on to the first of the next, as
+    // Right does: the row's total between them is never the current cell,
+    // and the grid's own step into it came back to where it started.
+    const bool back = (shift & forms::kShiftMask) != 0;
+    if (key == keys::Tab && !back && grid->active_col() == certs_line_count &&
+        grid->active_row() < certs_bucket_count) {
+        key = 0;
+        if (grid->edit_mode()) grid->user_end_edit(grid->edit_text());
+        if (grid->edit_mode()) return;  // an entry the cell refuses keeps its editor
+        clear_highlight();
+        go_to(grid->active_row() + 1, 1);
+        return;
+    }
     if (grid->edit_mode() || common::is_grid_plain_key(key)) return;
     clear_highlight();
     int row = grid->active_row(), col = grid->active_col();
