@@ -21,13 +21,17 @@ std::string one_line(const std::string& text) {
 }
 }  // namespace
 
-std::string grid_cell_name(const grid::Sheet& g, int col, int row, int title_col) {
-    std::string name = "Row " + std::to_string(row);
+std::string grid_cell_name(const grid::Sheet& g, int col, int row, int title_col, const std::string& part) {
+    std::string name = (part.empty() ? "Row " : part + ", row ") + std::to_string(row);
     if (title_col >= 0 && title_col != col)
         if (const std::string title = one_line(g.text(title_col, row)); !title.empty()) name += " (" + title + ")";
     name += ", column " + std::to_string(col);
     const std::string heading = one_line(g.text(col, 0));
     return heading.empty() ? name : name + ": " + heading;
 }
+
+std::string field_name(const std::string& part, const std::string& field) { return part + ", " + field; }
+
+std::string refusal_text(const std::string& message, const std::string& where) { return message + "\n\n" + where; }
 
 }  // namespace tessaly::alm

@@ -18,6 +18,16 @@ void tell(const std::string& text);
 // ($000s)", the heading as the header row shows it on one line (the column
 // number alone when the heading is blank). With a `title_col`, the row's own
 // title in that column follows the row number: "Row 3 (24 Auto Loans), ...".
-std::string grid_cell_name(const grid::Sheet& g, int col, int row, int title_col = -1);
+// With a `part`, for a message that does not say which screen it comes
+// from, the Part goes first: "Part 5C, row 3 (24 Auto Loans), ...".
+std::string grid_cell_name(const grid::Sheet& g, int col, int row, int title_col = -1,
+                           const std::string& part = {});
+// A field of a form screen as a refused save names it: "Part 5A, Ramp
+// Months", by the name its labels give it.
+std::string field_name(const std::string& part, const std::string& field);
+// A refused save's text: the screen's own message as it stands, a blank
+// line, then where the refusal stopped (one of the two names above), so
+// that the user finds the cell among a hundred rows.
+std::string refusal_text(const std::string& message, const std::string& where);
 
 }  // namespace tessaly::alm

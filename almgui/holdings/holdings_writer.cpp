@@ -27,7 +27,7 @@ void refuse_red_cells(GridScreen& screen, int col, int row, const std::string& p
                       const std::string& closing) {
     const std::string where = screen.cell_name(col, row);
     screen.set_save_refusal(where + " is red.");
-    tell(part_line + "\n" + closing + "\n\n" + where);
+    tell(refusal_text(part_line + "\n" + closing, where));
 }
 
 // ---- Row checks ---------------------------------------------------------------------

@@ -32,6 +32,7 @@ const char* const frmbs_needs_parallel_message =
 namespace {
 
 constexpr Screen kRateId = Screen::Interest_rate;
+constexpr const char* kPart = "Part 5A";
 constexpr const char* kRateFile = "shock.dat";
 constexpr int kMaxRampMonths = 24;
 constexpr int kShockLines = 19;
@@ -104,6 +105,8 @@ struct InterestRateScreen::Impl {
     void unload(bool& cancel);
     void save_click();
     bool any_mark() const { return std::any_of(marks.begin(), marks.end(), [](bool m) { return m; }); }
+    // What a save refused for a marked field says: the first field marked.
+    std::string marked_refusal() const;
     void set_mark(Marked m, bool on) { marks[static_cast<size_t>(m)] = on; }
     bool refuse(Marked m);
     bool check_number(forms::EditDouble& f, std::optional<Marked> m);
@@ -249,9 +252,17 @@ void InterestRateScreen::Impl::build() {
     cycle = {rate_no[1],         rate_no[2],          ramp_months,       guideline_trigger, guideline_text[0],
              guideline_text[1],  ramp_trigger,        ramp_guide_months, guideline_text[2], guideline_text[3],
              nev_pct[0],         nev_pct[1],          nev_pct[2],        nev_pct[3]};
+    // Tab goes in the order of the screen: the cycle's fields with the shock
+    // type where it stands, before the ramp months, then the curve type, the
+    // switches and the buttons. A control without an index of its own would
+    // share the prime rate's and come before the shock test.
+    std::vector<forms::Control*> tab_order = {rate_no[1], rate_no[2], immediate, ramp};
+    tab_order.insert(tab_order.end(), cycle.begin() + 2, cycle.end());
+    tab_order.insert(tab_order.end(), {parallel, steepening, flattening, switches[0], switches[1], switches[2],
+                                       yield_curve, frmbs, save, close});
     int tab = 0;
+    for (forms::Control* c : tab_order) c->set_tab_index(tab++);
     for (forms::Control* c : cycle) {
-        c->set_tab_index(tab++);
         c->on_key_down = [this, c](int& key, int) { on_key_down(*c, key); };
         // Any key but Enter typed into a field is an edit.
         c->on_key_press = [this](int& key) {
@@ -315,6 +326,25 @@ void InterestRateScreen::Impl::on_key_down(forms::Control& c, int& key) {
         cycle[(i + n - 1) % n]->set_focus();
         key = 0;
     }
+}
+
+namespace {
+// The fields with a mark, by the names their labels give them.
+constexpr const char* marked_field_names[] = {"Current Prime Rate", "Shock Test", "Immediate Shock Test guideline",
+                                              "Ramp Months"};
+
+// The ramp months a save stops on, by their field.
+std::string ramp_months_refusal(const char* message) {
+    return refusal_text(message, field_name(kPart, marked_field_names[static_cast<size_t>(Marked::RampMonths)]));
+}
+}  // namespace
+
+std::string InterestRateScreen::Impl::marked_refusal() const {
+    for (size_t k = 0; k < marks.size(); ++k)
+        if (marks[k])
+            return std::string("The ") + marked_field_names[k] + " of " + kPart +
+                   " is not a valid entry. The data cannot be saved.";
+    return {};
 }
 
 bool InterestRateScreen::Impl::refuse(Marked m) {
@@ -431,15 +461,19 @@ void InterestRateScreen::Impl::load() {
 }
 
 void InterestRateScreen::Impl::save_click() {
+    // A field refused on leaving it keeps the focus and has just said so
+    // itself: Save adds nothing to that.
     if (any_mark()) return;
     if (ramp_months->value() > kMaxRampMonths) {
-        dialogs::msgbox(ramp_months_limit_message, dialogs::Buttons::OK, dialogs::Icon::None, app_title);
+        dialogs::msgbox(ramp_months_refusal(ramp_months_limit_message), dialogs::Buttons::OK, dialogs::Icon::None,
+                        app_title);
         ramp_months->set_focus();
         return;
     }
     const bool switch_on = std::any_of(switches.begin(), switches.end(), [](auto* b) { return b->value(); });
     if (switch_on && !parallel->value()) {
-        dialogs::msgbox(frmbs_needs_parallel_message, dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
+        dialogs::msgbox(refusal_text(frmbs_needs_parallel_message, field_name(kPart, "Yield Curve Type")),
+                        dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
         parallel->set_focus();
         return;
     }
@@ -460,7 +494,8 @@ void InterestRateScreen::Impl::unload(bool& cancel) {
     bool refused = any_mark();
     const bool too_many_months = ramp_months->value() > kMaxRampMonths;
     if (too_many_months) {
-        dialogs::msgbox(ramp_months_not_saved_message, dialogs::Buttons::OK, dialogs::Icon::None, app_title);
+        dialogs::msgbox(ramp_months_refusal(ramp_months_not_saved_message), dialogs::Buttons::OK,
+                        dialogs::Icon::None, app_title);
         refused = true;
     }
     if (part_changed[kRateId]) {
@@ -524,16 +559,13 @@ forms::CommandButton& InterestRateScreen::close_button() { return *impl_->close;
 void InterestRateScreen::write(const std::string& file_name) { impl_->write(file_name); }
 
 void InterestRateScreen::save_to(const std::string& file_name, Integer& status) {
-    static const char* const names[] = {"Current Prime Rate", "Shock Test", "Immediate Shock Test guideline",
-                                        "Ramp Months"};
-    for (size_t k = 0; k < impl_->marks.size(); ++k) {
-        if (!impl_->marks[k]) continue;
-        tell(std::string("The ") + names[k] + " of Part 5A is not a valid entry. The data cannot be saved.");
+    if (impl_->any_mark()) {
+        tell(impl_->marked_refusal());
         status = -1;
         return;
     }
     if (impl_->ramp_months->value() > kMaxRampMonths) {
-        tell(ramp_months_not_saved_message);
+        tell(ramp_months_refusal(ramp_months_not_saved_message));
         status = -1;
         return;
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "almgui/core/closing_prompt.h"
+#include "almgui/core/messages.h"
 #include "almgui/core/part1_rebuild.h"
 #include "almgui/core/screen_registry.h"
 #include "almgui/statement/finance_statement.h"
@@ -741,7 +742,9 @@ bool YieldsRatesScreen::Impl::floors_pass() {
         g.set_back_color(p5c::yield, r, grid::kRed);
         g.set_back_color(p5c::floor, r, grid::kRed);
         forms::beep();
-        dialogs::msgbox(part5c_floor_refusal, dialogs::Buttons::OK, dialogs::Icon::None, "Reminder:");
+        // The line named: the reds may lie a hundred rows below the view.
+        dialogs::msgbox(refusal_text(part5c_floor_refusal, grid_cell_name(g, p5c::yield, r, 0, "Part 5C")),
+                        dialogs::Buttons::OK, dialogs::Icon::None, "Reminder:");
     }
     return pass;
 }

@@ -635,8 +635,8 @@ bool LoanParamScreen::red_cell_found(const char* ending) {
             if (grid_->back_color(c, r) == grid::kRed) {
                 // The cell it stopped on, so that a red cell the user cannot
                 // see among 24 lines is found.
-                dialogs::msgbox(std::string(spec_.red_cells_heading) + "\n" + ending + "\n\n" +
-                                    grid_cell_name(*grid_, c, r, 1),
+                dialogs::msgbox(refusal_text(std::string(spec_.red_cells_heading) + "\n" + ending,
+                                             grid_cell_name(*grid_, c, r, 1)),
                                 dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
                 return true;
             }

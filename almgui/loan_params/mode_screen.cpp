@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "almgui/core/closing_prompt.h"
+#include "almgui/core/messages.h"
 #include "almgui/loan_params/loan_param_files.h"
 #include "almgui/statement/screen_rules.h"
 #include "common/data_files.h"
@@ -248,7 +249,10 @@ void ModeScreen::save_to(const std::string& file_name, Integer& status) {
             form().show();
             forms::beep();
             grid_->set_focus();
-            dialogs::msgbox(mode_total_message, dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
+            // The mode by its row, title and total: the screen leaves the
+            // row unmarked, and four groups of modes may hide it.
+            dialogs::msgbox(refusal_text(mode_total_message, grid_cell_name(*grid_, kSummaryCol, row, 0)),
+                            dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
             return;
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "almgui/core/messages.h"
 #include "almgui/core/program_state.h"
 #include "almgui/holdings/validators.h"
 #include "almgui/statement/finance_statement.h"
@@ -408,8 +409,11 @@ void CapsOnArmsScreen::write(const std::string& file_name, Integer& status) {
         move_highlight(row);
         grid().set_active_cell(kLast, row);
         forms::beep();
-        dialogs::msgbox(std::string(caps_save_refusal) + "\n" + caps_row_sum_rule, dialogs::Buttons::OK,
-                        dialogs::Icon::Exclamation, app_title);
+        // The line by its title and its "No Caps" remainder, which shows
+        // by how much the row is over.
+        dialogs::msgbox(refusal_text(std::string(caps_save_refusal) + "\n" + caps_row_sum_rule,
+                                     grid_cell_name(grid(), kNoCaps, row, 0)),
+                        dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
         return;
     }
     write_armcap(file_name, file_of_grid());

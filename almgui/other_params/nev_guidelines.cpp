@@ -4,6 +4,7 @@
 #include <cctype>
 #include <vector>
 
+#include "almgui/core/messages.h"
 #include "almgui/param_frame/param_files.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
@@ -47,10 +48,11 @@ std::vector<std::string> cell_lines(const grid::Sheet& g) {
 }
 
 // Each test's shock above the one before; an empty shock counts as 0.
-bool shocks_ascend(const grid::Sheet& g) {
+// The first test not above the one before it; 0 when they ascend.
+int first_shock_out_of_order(const grid::Sheet& g) {
     for (int row = 2; row <= nev_test_count; ++row)
-        if (!(g.number(nev_col::shock, row) > g.number(nev_col::shock, row - 1))) return false;
-    return true;
+        if (!(g.number(nev_col::shock, row) > g.number(nev_col::shock, row - 1))) return row;
+    return 0;
 }
 
 }  // namespace
@@ -153,9 +155,10 @@ void NevGuidelinesScreen::cell_changed(int col, int row) {
 }
 
 void NevGuidelinesScreen::write(const std::string& file_name, Integer& status) {
-    if (!shocks_ascend(grid())) {
+    if (const int row = first_shock_out_of_order(grid())) {
         status = -1;
-        dialogs::msgbox(nev_order_message, dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
+        dialogs::msgbox(refusal_text(nev_order_message, grid_cell_name(grid(), nev_col::shock, row)),
+                        dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
         return;
     }
     write_param_lines(file_name, cell_lines(grid()));

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "almgui/core/closing_prompt.h"
+#include "almgui/core/messages.h"
 #include "almgui/statement/finance_statement.h"
 #include "almgui/statement/line_data.h"
 #include "almgui/statement/screen_rules.h"
@@ -80,7 +82,8 @@ struct MemberCertsScreen::Impl {
     void set_cell_to_total(int row, int col, std::int64_t amount);
     std::int64_t amount(int row, int col) const;
     void pt_2_total();
-    std::optional<std::int64_t> total_out_of_range() const;
+    // The first total shown red for being beyond the statement (column, row).
+    std::optional<std::pair<int, int>> total_out_of_range() const;
 
     void highlight(int row) { highlight_grid_row(*grid, row); }
     void clear_highlight() { clear_row_highlight(*grid); }
@@ -90,7 +93,7 @@ struct MemberCertsScreen::Impl {
     void on_change(int col, int row);
     void on_click(int col, int row);
     void on_leave_cell(int new_col, int new_row, bool& cancel);
-    void on_key_down(int& key);
+    void on_key_down(int& key, int shift);
     void move_data_up();
     void zero_out_data();
     bool save_reported();
@@ -107,7 +110,7 @@ void MemberCertsScreen::Impl::build() {
     grid->on_change = [this](int c, int r) { on_change(c, r); };
     grid->on_click = [this](int c, int r) { on_click(c, r); };
     grid->on_leave_cell = [this](int, int, int nc, int nr, bool& cancel) { on_leave_cell(nc, nr, cancel); };
-    grid->on_key_down = [this](int& key, int) { on_key_down(key); };
+    grid->on_key_down = [this](int& key, int shift) { on_key_down(key, shift); };
     grid->on_key_press = [this](int& key) {
         if (key != keys::Return) set_changed();
     };
@@ -196,11 +199,11 @@ void MemberCertsScreen::Impl::pt_2_total() {
     }
 }
 
-std::optional<std::int64_t> MemberCertsScreen::Impl::total_out_of_range() const {
+std::optional<std::pair<int, int>> MemberCertsScreen::Impl::total_out_of_range() const {
     for (int row = 1; row <= certs_total_row; ++row)
         for (int col = 1; col <= certs_total_col; ++col) {
             const bool total = row == certs_total_row || col == certs_total_col;
-            if (total && grid->back_color(col, row) == grid::kRed) return amount(row, col);
+            if (total && grid->back_color(col, row) == grid::kRed) return std::make_pair(col, row);
         }
     return std::nullopt;
 }
@@ -243,7 +246,20 @@ void MemberCertsScreen::Impl::on_leave_cell(int new_col, int new_row, bool& canc
     highlight(row);
 }
 
-void MemberCertsScreen::Impl::on_key_down(int& key) {
+void MemberCertsScreen::Impl::on_key_down(int& key, int shift) {
+    // Tab from the last line of a month goes on to the first of the next, as
+    // Right does: the row's total between them is never the current cell,
+    // and the grid's own step into it came back to where it started.
+    const bool back = (shift & forms::kShiftMask) != 0;
+    if (key == keys::Tab && !back && grid->active_col() == certs_line_count &&
+        grid->active_row() < certs_bucket_count) {
+        key = 0;
+        if (grid->edit_mode()) grid->user_end_edit(grid->edit_text());
+        if (grid->edit_mode()) return;  // an entry the cell refuses keeps its editor
+        clear_highlight();
+        go_to(grid->active_row() + 1, 1);
+        return;
+    }
     if (grid->edit_mode() || common::is_grid_plain_key(key)) return;
     clear_highlight();
     int row = grid->active_row(), col = grid->active_col();
@@ -313,8 +329,9 @@ bool MemberCertsScreen::Impl::save_reported() {
 
 bool MemberCertsScreen::Impl::write(const std::string& file_name, bool update_statement) {
     pt_2_total();
-    if (total_out_of_range()) {
-        dialogs::msgbox(certs_total_too_large_message, dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
+    if (const auto red = total_out_of_range()) {
+        dialogs::msgbox(refusal_text(certs_total_too_large_message, grid_cell_name(*grid, red->first, red->second, 0)),
+                        dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
         return false;
     }
     std::string bytes;

@@ -160,8 +160,10 @@ private:
 bool tab_in_model(forms::Form& form, bool next) {
     if (!form.next_in_tab_order(form.active_control(), !next)) return false;
     // A field with a leave check has the entry typed into it taken first:
-    // the check judges what the user typed.
-    if (forms::Control* c = form.active_control(); c && forms::has_leave_check(*c)) commit_typed_entry();
+    // the check judges what the user typed. The field is the form's own, the
+    // one the Tab came from, not Qt's focus widget, which a desktop without
+    // a window manager leaves empty once a refusal's box has closed.
+    if (forms::Control* c = form.active_control(); c && forms::has_leave_check(*c)) commit_typed_entry(widget_of(*c));
     forms::run_event("tab", [&] { form.user_tab(!next); });
     return true;
 }
@@ -787,8 +789,8 @@ constexpr const char* kTypedEntry = "tessaly_typed_entry";
 
 void mark_typed_entry(QLineEdit* line) { line->setProperty(kTypedEntry, true); }
 
-void commit_typed_entry() {
-    auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+void commit_typed_entry(QWidget* field) {
+    auto* line = qobject_cast<QLineEdit*>(field ? field : QApplication::focusWidget());
     if (line && line->isModified() && line->property(kTypedEntry).toBool()) emit line->editingFinished();
 }
 

@@ -91,8 +91,11 @@ QMdiArea* mdi_area();
 // a button's access key all leave the focus where it is: each calls this
 // first, so that the typing is taken, with its Change, before it acts, as a
 // click elsewhere would have taken it. Without it a figure typed and closed
-// with the window's close box was dropped without a word.
-void commit_typed_entry();
+// with the window's close box was dropped without a word. With `field`, the
+// typing of that field is taken: the one the keys went to, which need not
+// be Qt's focus widget (after a box closes on a desktop that hands the
+// keyboard back to no window, Qt has none while the keys still reach it).
+void commit_typed_entry(QWidget* field = nullptr);
 // Marks a line edit as such a field.
 void mark_typed_entry(QLineEdit* line);
 

@@ -154,6 +154,28 @@ TEST_F(Part5A, EnterAndTheArrowsWalkTheFourteenFields) {
     EXPECT_EQ(s.form().active_control(), &s.nev_pct(3));
 }
 
+// Tab follows the screen: the shock type between the shock test and the
+// ramp months, the fields, then the curve type, the switches and the
+// buttons, and round to the prime rate.
+TEST_F(Part5A, TabGoesInTheOrderOfTheScreen) {
+    InterestRateScreen& s = open_5a();
+    s.steepening().user_click();  // the Yield Curve Table button takes the focus too
+    const std::vector<forms::Control*> order = {
+        &s.prime_rate(),        &s.shock_test(),        &s.immediate(),         &s.ramp(),
+        &s.ramp_months(),       &s.guideline_trigger(), &s.guideline_text(0),   &s.guideline_text(1),
+        &s.ramp_trigger(),      &s.ramp_guide_months(), &s.guideline_text(2),   &s.guideline_text(3),
+        &s.nev_pct(0),          &s.nev_pct(1),          &s.nev_pct(2),          &s.nev_pct(3),
+        &s.parallel(),          &s.steepening(),        &s.flattening(),        &s.line_switch_of(55),
+        &s.line_switch_of(56),  &s.line_switch_of(57),  &s.yield_curve_button(), &s.frmbs_button(),
+        &s.save_button(),       &s.close_button()};
+    ASSERT_TRUE(s.ramp_months().user_enter("12"));
+    ASSERT_TRUE(s.prime_rate().set_focus());
+    for (size_t k = 1; k <= order.size(); ++k) {
+        s.form().user_tab();
+        EXPECT_EQ(s.form().active_control(), order[k % order.size()]) << k;
+    }
+}
+
 // ---- Ramp months ----------------------------------------------------------------------------
 
 TEST_F(Part5A, RampMonthsAbove24_TheFocusStaysWithTheMessage) {
@@ -179,7 +201,8 @@ TEST_F(Part5A, RampMonths30Loaded_ClosingSaysItCannotBeSavedAndCloses) {
     user.answer(Answer::OK);
     EXPECT_TRUE(s.close());
     ASSERT_EQ(user.boxes().size(), 1u);
-    EXPECT_EQ(user.boxes()[0].box.text, "The maximium number of ramp months is 24. The data cannot be saved.");
+    EXPECT_EQ(user.boxes()[0].box.text,
+              "The maximium number of ramp months is 24. The data cannot be saved.\n\nPart 5A, Ramp Months");
     EXPECT_EQ(dir.read("ALM01/shock.dat"), before);
 }
 
@@ -206,7 +229,8 @@ TEST_F(Part5A, RampMonths30Changed_YesKeepsTheScreenOpenAndTheRunStops) {
     run_analysis();
     library::set_loader(nullptr);
     ASSERT_FALSE(user.boxes().empty());
-    EXPECT_EQ(user.boxes()[0].box.text, "The maximium number of ramp months is 24. The data cannot be saved.");
+    EXPECT_EQ(user.boxes()[0].box.text,
+              "The maximium number of ramp months is 24. The data cannot be saved.\n\nPart 5A, Ramp Months");
 }
 
 TEST_F(Part5A, ASwitchOnWithASteepeningCurve_SaveRefusesAndPointsAtParallel) {
@@ -220,7 +244,7 @@ TEST_F(Part5A, ASwitchOnWithASteepeningCurve_SaveRefusesAndPointsAtParallel) {
     ASSERT_EQ(user.boxes().size(), 1u);
     EXPECT_EQ(user.boxes()[0].box.text,
               "The FR MBS Yield Table can only be used for Parallel Rate Shocks, not Steepening or Flattening Yield "
-              "Curves.");
+              "Curves.\n\nPart 5A, Yield Curve Type");
     EXPECT_TRUE(s.parallel().has_focus());
     EXPECT_EQ(dir.read("ALM01/shock.dat"), before);
     EXPECT_TRUE(part_changed[Screen::Interest_rate]);

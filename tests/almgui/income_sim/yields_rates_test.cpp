@@ -303,9 +303,12 @@ TEST_F(Part5C, SaveWithTwoRowsBelowTheirFloors_TwoBoxesAndTheFileKeepsItsBytes) 
     const int beeps = forms::app().beeps();
     save(s);
     ASSERT_EQ(user.boxes().size(), 2u);
-    for (const auto& box : user.boxes()) {
-        EXPECT_EQ(box.box.text, "Yield must be greate than or equal to the floor.");
-        EXPECT_EQ(box.shown_title, "Reminder:");
+    // Each box names its line: the reds may lie out of view.
+    const char* const lines[] = {"row 33 (30 *TITLE 30)", "row 93 (82 TITLE 82)"};
+    for (size_t k = 0; k < 2; ++k) {
+        EXPECT_EQ(user.boxes()[k].box.text, std::string("Yield must be greate than or equal to the floor.\n\nPart 5C, ") +
+                                                lines[k] + ", column 2: AVERAGE YIELD/COST (%)");
+        EXPECT_EQ(user.boxes()[k].shown_title, "Reminder:");
     }
     EXPECT_EQ(forms::app().beeps() - beeps, 2);
     EXPECT_EQ(g.back_color(c::yield, row(30)), grid::kRed);
@@ -328,7 +331,8 @@ TEST_F(Part5C, YesAtTheClosingPromptWithAFailingFloor_KeepsTheScreenOpenAndCance
     type_at(s, 30, c::floor, "5");
     user.answer(Answer::Yes).answer(Answer::OK);
     EXPECT_FALSE(s.close());
-    EXPECT_EQ(user.boxes().back().box.text, "Yield must be greate than or equal to the floor.");
+    EXPECT_EQ(user.boxes().back().box.text, "Yield must be greate than or equal to the floor.\n\n"
+                                            "Part 5C, row 33 (30 *TITLE 30), column 2: AVERAGE YIELD/COST (%)");
     EXPECT_EQ(user.boxes()[1].box.text, part5c_closing_question);
     EXPECT_TRUE(s.is_open());
     EXPECT_TRUE(close_cancelled);

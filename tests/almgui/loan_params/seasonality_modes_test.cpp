@@ -49,7 +49,8 @@ TEST_F(SeasonalityModes, Save_AUserEstimateMustTotal99Point5To100Point4) {
         } else {
             ASSERT_EQ(user.boxes().size(), 1u);
             EXPECT_EQ(user.boxes()[0].box.text,
-                      "               Part 9\nUser-Estimates must total 100%\n           Data not saved");
+                      "               Part 9\nUser-Estimates must total 100%\n           Data not saved\n\n"
+                      "Row 13 (MODE(S-11) User Estimate I), column 13: TOTAL");
             EXPECT_EQ(user.boxes()[0].box.icon, dialogs::Icon::Exclamation);
             EXPECT_EQ(season_bytes(), before);
             EXPECT_TRUE(s.changed());

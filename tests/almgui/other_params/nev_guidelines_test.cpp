@@ -41,6 +41,7 @@ TEST_F(NevGuidelines, AscendingShocksSaveThirtyTwoLines) {
 struct OrderCase {
     const char* name;
     int shocks[8];
+    int first_out_of_order;  // the row the refusal names
 };
 
 class ShocksOutOfOrder : public NevGuidelines, public ::testing::WithParamInterface<OrderCase> {};
@@ -54,10 +55,11 @@ TEST_P(ShocksOutOfOrder, SaveShowsTheMessageKeepsTheFileAndStaysEnabled) {
     ASSERT_TRUE(s.save_button().user_click());
     ASSERT_EQ(user.boxes().size(), 1u);
     const auto& box = user.boxes()[0].box;
-    EXPECT_EQ(box.text,
-              "In PART 11A -  ALM POLICY GUIDELINES FOR NEV,\n"
-              "the USER-DEFINED SHOCK TESTS must be in ascending order\n"
-              "before the data in this screen can be saved.");
+    EXPECT_EQ(box.text, "In PART 11A -  ALM POLICY GUIDELINES FOR NEV,\n"
+                        "the USER-DEFINED SHOCK TESTS must be in ascending order\n"
+                        "before the data in this screen can be saved.\n\nRow " +
+                            std::to_string(GetParam().first_out_of_order) +
+                            ", column 1: User-Defined Shock Tests in Basis Points");
     EXPECT_EQ(box.icon, dialogs::Icon::Exclamation);
     EXPECT_EQ(box.buttons, dialogs::Buttons::OK);
     EXPECT_EQ(box.title, app_title);
@@ -68,8 +70,8 @@ TEST_P(ShocksOutOfOrder, SaveShowsTheMessageKeepsTheFileAndStaysEnabled) {
 
 INSTANTIATE_TEST_SUITE_P(
     Part11A, ShocksOutOfOrder,
-    ::testing::Values(OrderCase{"Test5EqualsTest4", {-300, -200, -100, 100, 100, 300, 400, 500}},
-                      OrderCase{"Test8BelowTest7", {-300, -200, -100, 100, 200, 300, 400, 350}}),
+    ::testing::Values(OrderCase{"Test5EqualsTest4", {-300, -200, -100, 100, 100, 300, 400, 500}, 5},
+                      OrderCase{"Test8BelowTest7", {-300, -200, -100, 100, 200, 300, 400, 350}, 8}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
 TEST_F(NevGuidelines, ExitWithYesOverShocksOutOfOrderShowsTheMessageAndTheProgramStaysUp) {
@@ -86,7 +88,8 @@ TEST_F(NevGuidelines, ExitWithYesOverShocksOutOfOrderShowsTheMessageAndTheProgra
     ASSERT_EQ(user.boxes().size(), 2u);
     EXPECT_EQ(user.boxes()[0].box.text,
               "Do you wish to save the changes in\nPART 11A - ALM POLICY GUIDELINES FOR NEV\nbefore closing the screen?");
-    EXPECT_EQ(user.boxes()[1].box.text, nev_order_message);
+    EXPECT_EQ(user.boxes()[1].box.text,
+              std::string(nev_order_message) + "\n\nRow 5, column 1: User-Defined Shock Tests in Basis Points");
 }
 
 TEST_F(NevGuidelines, AGuidelineIsShownAndSavedTrimmedInUpperCase_TheShockAsTyped) {

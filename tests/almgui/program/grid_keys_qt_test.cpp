@@ -300,9 +300,27 @@ TEST_F(GridKeys, Part12A_CtrlEndReachesTheLastQuarterWithTheTitlesInView) {
 }
 
 // Every grid screen of the workbench, in both editions, by keyboard alone:
-// from the first input cell of its first row Tab reaches every column a user
-// sees, F4 opens every list, and the focus stays in the grid.
-class GridKeysWalk : public GridKeys, public ::testing::WithParamInterface<bool> {};
+// from the first input cell Tab reaches every input cell a user sees, row
+// after row, F4 opens every list, and the focus stays in the grid. A grid
+// the sample leaves without a row is given one (Add Row), and one its
+// screen hides until an option is chosen (the stock figures of a mutual
+// bank) is shown by choosing that option with Tab and Space.
+class GridKeysWalk : public GridKeys, public ::testing::WithParamInterface<bool> {
+protected:
+    // Tab to each option of the window not chosen and Space on it, until the
+    // grid shows.
+    static void show_by_keys(forms::Form& f, grid::Sheet& g) {
+        for (const auto& c : f.controls()) {
+            auto* option = dynamic_cast<forms::OptionButton*>(c.get());
+            if (!option || option->value() || g.really_visible()) continue;
+            QWidget* w = qtui::widget_of(*option);
+            for (int tab = 0; tab < 20 && QApplication::focusWidget() != w; ++tab) chord(Qt::Key_Tab);
+            if (QApplication::focusWidget() != w) continue;
+            chord(Qt::Key_Space);
+            test::close_stray_boxes();
+        }
+    }
+};
 
 TEST_P(GridKeysWalk, EveryGridScreenIsWalkedByTabAndItsListsOpenWithF4) {
     alm::bank_edition = GetParam();
@@ -329,9 +347,11 @@ TEST_P(GridKeysWalk, EveryGridScreenIsWalkedByTabAndItsListsOpenWithF4) {
                         settle();
                         test::close_stray_boxes();
                     }
+                if (!g->really_visible()) show_by_keys(*f, *g);
                 const test::GridWalk w = test::walk_grid(*g);
                 ++grids;
                 std::cout << (GetParam() ? "[bank] " : "[cu] ") << w.summary() << "\n";
+                EXPECT_FALSE(w.cells.empty()) << w.grid << ": nothing to walk";
                 EXPECT_TRUE(w.complete() && w.focus_kept) << w.summary();
             }
         }

@@ -160,33 +160,59 @@ TEST_F(KeysQt, Holdings_AltCPressesNoButtonAndMovesTheFocusBetweenClearAllRowsAn
     EXPECT_FALSE(f.loaded()) << "Close has a working key now";
 }
 
-// Alt+F on 1A belongs to the screen's one "&Find ID": its find dialog comes
-// up and the cell in the grid takes no "f". A letter no control of the
-// screen marks goes on to the main window's menu.
-TEST_F(KeysQt, Holdings_AltFOpensFindIdAndALetterOfNoButtonOpensItsMenu) {
-    choose("enter_part1a");
-    forms::Form& f = form("Fixed_Rate_Bonds");
-    QTableView* view = grid_of(f);
-    ASSERT_NE(view, nullptr);
-    const grid::Sheet& sheet = f.get<grid::Sheet>("grid1");
-    click_cell(view, 1, 2);
-    const std::string issuer = sheet.text(2, 1);
-    alt(Qt::Key_F);
-    forms::Form* find = forms::app().find_form("FindFixedRateBond");
-    ASSERT_NE(find, nullptr);
-    EXPECT_TRUE(find->visible());
-    EXPECT_EQ(sheet.text(2, 1), issuer);
-    EXPECT_FALSE(sheet.edit_mode());
-    find->unload();
-    settle();
+// Alt+F on a text cell of 1A (the issuer) and of 1G (the loan's ID)
+// belongs to the screen's one find button: its find dialog comes up and the
+// cell takes no "f". A letter no control of the screen marks goes on to the
+// main window's menu.
+TEST_F(KeysQt, Holdings_AltFOpensTheFindDialogAndALetterOfNoButtonOpensItsMenu) {
+    const struct {
+        const char* item;
+        const char* window;
+        int text_col;
+        const char* find;
+        bool add_row;
+    } screens[] = {{"enter_part1a", "Fixed_Rate_Bonds", 2, "FindFixedRateBond", false},
+                   {"enter_part1g", "Ind_Fixed_Rate_MBLs", 1, "FindIndFixedRateMBLs", true}};
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.window);
+        choose(s.item);
+        forms::Form& f = form(s.window);
+        QTableView* view = grid_of(f);
+        ASSERT_NE(view, nullptr);
+        grid::Sheet& sheet = f.get<grid::Sheet>("grid1");
+        if (s.add_row) {
+            for (const auto& c : f.controls()) {
+                auto* b = dynamic_cast<forms::CommandButton*>(c.get());
+                if (b && b->caption() == "&Add Row") {
+                    ASSERT_TRUE(b->user_click());
+                }
+            }
+            settle();
+        }
+        ASSERT_EQ(sheet.cell_type(s.text_col, 1), grid::CellType::Edit);
+        click_cell(view, 1, s.text_col);
+        const std::string text = sheet.text(s.text_col, 1);
+        alt(Qt::Key_F);
+        forms::Form* find = forms::app().find_form(s.find);
+        ASSERT_NE(find, nullptr);
+        EXPECT_TRUE(find->visible());
+        EXPECT_EQ(sheet.text(s.text_col, 1), text);
+        EXPECT_FALSE(sheet.edit_mode());
+        find->unload();
+        settle();
 
-    click_cell(view, 1, 2);
-    alt(Qt::Key_P);  // "&Present Results"
-    QWidget* popup = QApplication::activePopupWidget();
-    ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->objectName().toStdString(), "present_results");
-    popup->close();
-    settle();
+        click_cell(view, 1, s.text_col);
+        alt(Qt::Key_P);  // "&Present Results"
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->objectName().toStdString(), "present_results");
+        popup->close();
+        settle();
+        EXPECT_EQ(sheet.text(s.text_col, 1), text);
+        user.answer_when("Do you wish to save the changes", dialogs::Answer::No);
+        f.unload();
+        settle();
+    }
 }
 
 // The closing prompt of a changed screen, the real box: Alt+C and a plain C

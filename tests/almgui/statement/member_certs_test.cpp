@@ -294,7 +294,12 @@ TEST_F(Part3Screen, Moves_KeepToTheInputCells) {
     const struct Case {
         const char* name;
         int from_row, from_col, key, to_row, to_col;
+        int shift = 0;
     } cases[] = {
+        {"Tab in column 6 goes on to column 1 of the next row", 5, 6, keys::Tab, 6, 1},
+        {"Tab within a row", 5, 2, keys::Tab, 5, 3},
+        {"Tab in column 6 of row 68 stays", 68, 6, keys::Tab, 68, 6},
+        {"Shift+Tab in column 1 goes back to column 6 of the row above", 5, 1, keys::Tab, 4, 6, forms::kShiftMask},
         {"Right in column 6 goes to column 1 of the next row", 5, 6, keys::Right, 6, 1},
         {"Right in column 6 of row 68 stays on row 68", 68, 6, keys::Right, 68, 1},
         {"Right within a row", 5, 2, keys::Right, 5, 3},
@@ -311,7 +316,7 @@ TEST_F(Part3Screen, Moves_KeepToTheInputCells) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         g.user_click(c.from_col, c.from_row);
-        g.user_press_key(c.key);
+        g.user_press_key(c.key, c.shift);
         EXPECT_EQ(g.active_row(), c.to_row);
         EXPECT_EQ(g.active_col(), c.to_col);
         EXPECT_EQ(g.back_color(1, c.to_row), grid::kYellow);
@@ -331,6 +336,16 @@ TEST_F(Part3Screen, Moves_KeepToTheInputCells) {
     EXPECT_FALSE(part_changed[Screen::Member_certs]);
     g.user_press_key(keys::Return);  // Enter alone marks nothing changed
     EXPECT_FALSE(part_changed[Screen::Member_certs]);
+
+    // An amount typed into column 6 and ended with Tab is taken on the way.
+    g.user_click(6, 3);
+    g.user_type("250");
+    ASSERT_TRUE(g.edit_mode());
+    g.user_press_key(keys::Tab);
+    EXPECT_FALSE(g.edit_mode());
+    EXPECT_EQ(g.text(6, 3), "250");
+    EXPECT_EQ(g.text(7, 3), "250") << "the row's total";
+    EXPECT_EQ(std::make_pair(g.active_row(), g.active_col()), std::make_pair(4, 1));
 }
 
 TEST_F(Part3Screen, WhileOpen_Part4AndDateOfRunAreHeldBack_ClosingGivesThemBack) {

@@ -1,6 +1,7 @@
 // Every grid window of Ostrina on the shipped key data, by keyboard alone,
 // in the real windows (offscreen): from the first input cell Tab reaches
-// every column a user sees, F4 opens every list, the focus stays in the grid.
+// every input cell a user sees, row after row, F4 opens every list, the
+// focus stays in the grid.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -63,6 +64,7 @@ TEST(KeyGridWalkQt, EveryGridWindowIsWalkedByTabAndItsListsOpenWithF4) {
                 const GridWalk w = walk_grid(*g);
                 ++grids;
                 std::cout << "[ostrina] " << w.summary() << "\n";
+                EXPECT_FALSE(w.cells.empty()) << w.grid << ": nothing to walk";
                 EXPECT_TRUE(w.complete() && w.focus_kept) << w.summary();
             }
         }

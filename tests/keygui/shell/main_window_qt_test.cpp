@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTableView>
 #include <QTest>
 #include <QWidget>
 
@@ -16,8 +17,10 @@
 
 #include "common/data_files.h"
 #include "keygui/core/program_state.h"
+#include "keygui/core/screen_module.h"
 #include "keygui/shell/date_of_run.h"
 #include "keygui/shell/growth_goals.h"
+#include "keygui/shell/key_financial.h"
 #include "keygui/shell/main_window.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
@@ -25,6 +28,7 @@
 #include "platform/pdf/pdf_driver.h"
 #include "platform/qt/app_qt.h"
 #include "platform/qt/forms_qt.h"
+#include "platform/qt/sheet_view.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/test_support.h"
 
@@ -117,7 +121,7 @@ TEST_F(KeyMainWindowQt, HelpGoesByTheScreenInFront) {
 
 // F1, pressed where the typing goes, opens the topic the toolbar's help
 // button opens: the general one over the main window, then Date of Run's,
-// then Part 6's.
+// then Part 6's, then Part 1's from its grid.
 TEST_F(KeyMainWindowQt, F1OpensTheTopicOfTheWindowInFront) {
     qtui::window_of(*main)->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(qtui::window_of(*main)));
@@ -144,6 +148,21 @@ TEST_F(KeyMainWindowQt, F1OpensTheTopicOfTheWindowInFront) {
     ASSERT_TRUE(in_front(key_growth_form()));
     EXPECT_EQ(f1(), 201);
     EXPECT_EQ(help_now(), 201);
+    // Part 1 on the shipped figures, the grid taking the key.
+    std::filesystem::copy_file(
+        std::filesystem::path(TESSALY_FIXTURES).parent_path().parent_path() / "defaults/program/keydata/keyfinc.dat",
+        folder.path() / "keydata/keyfinc.dat");
+    qtui::install_sheet_view();
+    install_key_screen_module(key_financial_module());
+    ASSERT_TRUE(main->menu().user_choose({"Enter Data", "Part 1 Financial Data"}));
+    QCoreApplication::processEvents();
+    forms::Form* part1 = forms::app().find_form("Key_financial");
+    ASSERT_TRUE(part1 && part1->loaded());
+    ASSERT_TRUE(in_front(*part1));
+    ASSERT_NE(qobject_cast<QTableView*>(QApplication::focusWidget()), nullptr) << "the grid has not the focus";
+    EXPECT_EQ(f1(), 101);
+    EXPECT_EQ(help_now(), 101);
+    part1->unload();
     key_dates_form().unload();
     key_growth_form().unload();
     QCoreApplication::processEvents();
