@@ -163,7 +163,6 @@ TEST_F(ScenarioRestore, AChartOfAccountsThatIsShortIsRefusedNamingIt) {
     EXPECT_TRUE(s.form().loaded());
 }
 
-++ b/tests/almgui/screens/scenario_restore_test.cpp
 // A name the backup holds in more than one spelling: the set's own spelling
 // when the backup has it ("ALMPT1A.RPT", not "Almpt1a.rpt"), else the first
 // in name order ("Frbonds.dat" before "frbonds.dat" for "FRBONDS.DAT").

@@ -14,7 +14,7 @@
 #include "almgui/income_sim/interest_rate.h"
 #include "almgui/income_sim/yield_tables.h"
 #include "almgui/screens/screen_list.h"
-#include "almgui/shell/scenario_store.h"
+#include "almgui/scenarios/scenario_store.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
 #include "platform/grid/sheet.h"
