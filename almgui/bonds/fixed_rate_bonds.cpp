@@ -144,8 +144,6 @@ void FixedRateBonds::row_loaded(int r, const HoldingsRecord&) {
     take_read_schedule(r, true);
 }
 
-void FixedRateBonds::new_row_added(int row) { schedule_of_row(row) = StepSchedule{}; }
-
 // ---- Cross-field rules ------------------------------------------------------------
 
 void FixedRateBonds::cross_field_rule(int col, int row) {

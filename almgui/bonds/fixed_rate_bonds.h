@@ -33,7 +33,6 @@ public:
 protected:
     void D_set_list_values() override;
     void row_loaded(int row, const HoldingsRecord& record) override;
-    void new_row_added(int row) override;
     void cross_field_rule(int col, int row) override;
     void button_action(int col, int row) override;
 };

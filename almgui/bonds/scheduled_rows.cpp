@@ -23,6 +23,8 @@ void ScheduledBondScreen::record_read(rt::TextReader& in, const HoldingsRecord& 
 
 void ScheduledBondScreen::after_load() { read_ = std::vector<StepSchedule>(); }
 
+void ScheduledBondScreen::new_row_added(int row) { schedules_.of_row(row) = StepSchedule{}; }
+
 void ScheduledBondScreen::rows_reordered(const std::vector<int>& old_row_of) {
     reorder_rows(old_row_of, [this](int row) -> StepSchedule& { return schedules_.of_row(row); });
 }

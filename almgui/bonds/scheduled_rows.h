@@ -1,9 +1,9 @@
 #pragma once
 // A bond screen whose rows each carry a schedule beside their cells (1A's
-// step-ups, 1C's caps). The schedules are read after their records, follow
-// their rows through a sort and a deleted row, are kept beside the draft
-// sheet in a file of their own, and the dialog that edits one closes before
-// the screen does.
+// step-ups, 1C's caps). The schedules are read after their records, start
+// empty in a new row, follow their rows through a sort and a deleted row,
+// are kept beside the draft sheet in a file of their own, and the dialog
+// that edits one closes before the screen does.
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,6 +35,7 @@ protected:
     // The rows hold the schedules now; kept, the schedules of 1,000 bonds
     // would stay in the process beside the grid.
     void after_load() override;
+    void new_row_added(int row) override;
     void rows_reordered(const std::vector<int>& old_row_of) override;
     void row_deleted(int row) override;
     void write_draft_extra(rt::SaveUnit& unit) override;

@@ -230,8 +230,6 @@ void VariableRateBonds::after_load() {
     choose_form();
 }
 
-void VariableRateBonds::new_row_added(int row) { caps_of_row(row) = CapSchedule{}; }
-
 // ---- Cross-field rules ------------------------------------------------------------
 
 void VariableRateBonds::cross_field_rule(int col, int row) {

@@ -52,15 +52,19 @@ HoldingsLayout joined(std::initializer_list<HoldingsLayout> parts) {
     return out;
 }
 
-// The four terms of the variable-rate records (1F, 1H), years then months.
-HoldingsLayout variable_terms() {
+// Terms as the records hold them, years then months each: the three of the
+// fixed-rate records (1E, 1G), the four of the variable-rate ones (1F, 1H).
+HoldingsLayout terms(std::initializer_list<const char*> names) {
     HoldingsLayout out;
-    for (const char* term : {"original", "fixed", "io", "balloon"}) {
+    for (const char* term : names) {
         out.push_back(whole((std::string(term) + "_years").c_str()));
         out.push_back(whole((std::string(term) + "_months").c_str()));
     }
     return out;
 }
+
+HoldingsLayout fixed_terms() { return terms({"original", "io", "balloon"}); }
+HoldingsLayout variable_terms() { return terms({"original", "fixed", "io", "balloon"}); }
 
 // What ends both variable-rate records.
 HoldingsLayout cap_fields() {
@@ -68,12 +72,27 @@ HoldingsLayout cap_fields() {
             single("risk_weight")};
 }
 
+// What every business-loan record holds after its name: the statement line,
+// the balance, the repayment method and the $-per-100 figure.
 template <class Record>
-void variable_terms_of(const Fields& f, Record& r) {
+void loan_head_of(const Fields& f, Record& r) {
+    r.line = f.integer("line");
+    r.balance = f.single("balance");
+    r.method = f.integer("method");
+    r.per_100 = f.single("per_100");
+}
+
+template <class Record>
+void fixed_terms_of(const Fields& f, Record& r) {
     r.original_term = f.term("original_years", "original_months");
-    r.fixed_rate_term = f.term("fixed_years", "fixed_months");
     r.interest_only_term = f.term("io_years", "io_months");
     r.balloon_term = f.term("balloon_years", "balloon_months");
+}
+
+template <class Record>
+void variable_terms_of(const Fields& f, Record& r) {
+    fixed_terms_of(f, r);
+    r.fixed_rate_term = f.term("fixed_years", "fixed_months");
 }
 
 template <class Record>
@@ -109,25 +128,12 @@ BusinessLoanFile<Record> read_by_layout(rt::TextReader& in, const HoldingsLayout
 }  // namespace
 
 const HoldingsLayout& frmbls_layout() {
-    static const HoldingsLayout layout = {
-        chars("loan_type", 24),
-        integer("line"),
-        value_text("balance"),
-        integer("method"),
-        dbl("per_100"),
-        whole("original_years"),
-        whole("original_months"),
-        whole("io_years"),
-        whole("io_months"),
-        whole("balloon_years"),
-        whole("balloon_months"),
-        value_text("yield"),
-        value_text("rsf"),
-        whole("offered_month"),
-        whole("offered_year"),
-        value_text("prepayment"),
-        single("risk_weight"),
-    };
+    static const HoldingsLayout layout = joined({
+        {chars("loan_type", 24), integer("line"), value_text("balance"), integer("method"), dbl("per_100")},
+        fixed_terms(),
+        {value_text("yield"), value_text("rsf"), whole("offered_month"), whole("offered_year"),
+         value_text("prepayment"), single("risk_weight")},
+    });
     return layout;
 }
 
@@ -135,13 +141,8 @@ FrmblsRecord frmbls_record(const HoldingsRecord& record) {
     const Fields f(frmbls_layout(), record);
     FrmblsRecord r;
     r.loan_type = f.text("loan_type");
-    r.line = f.integer("line");
-    r.balance = f.single("balance");
-    r.method = f.integer("method");
-    r.per_100 = f.single("per_100");
-    r.original_term = f.term("original_years", "original_months");
-    r.interest_only_term = f.term("io_years", "io_months");
-    r.balloon_term = f.term("balloon_years", "balloon_months");
+    loan_head_of(f, r);
+    fixed_terms_of(f, r);
     r.average_yield = f.single("yield");
     r.rsf = f.single("rsf");
     r.first_offered = f.month("offered_month", "offered_year");
@@ -177,10 +178,7 @@ VrmblsRecord vrmbls_record(const HoldingsRecord& record) {
     const Fields f(vrmbls_layout(), record);
     VrmblsRecord r;
     r.loan_type = f.text("loan_type");
-    r.line = f.integer("line");
-    r.balance = f.single("balance");
-    r.method = f.integer("method");
-    r.per_100 = f.single("per_100");
+    loan_head_of(f, r);
     variable_terms_of(f, r);
     r.average_yield = f.single("yield");
     r.rsf = f.single("rsf");
@@ -197,25 +195,12 @@ BusinessLoanFile<VrmblsRecord> read_vrmbls(rt::TextReader& in) {
 }
 
 const HoldingsLayout& ifrmbls_layout() {
-    static const HoldingsLayout layout = {
-        chars("loan_id", 24),
-        integer("line"),
-        value_text("balance"),
-        integer("method"),
-        dbl("per_100"),
-        whole("originated_month"),
-        whole("originated_year"),
-        whole("original_years"),
-        whole("original_months"),
-        whole("io_years"),
-        whole("io_months"),
-        whole("balloon_years"),
-        whole("balloon_months"),
-        value_text("loan_rate"),
-        value_text("rsf"),
-        value_text("prepayment"),
-        single("risk_weight"),
-    };
+    static const HoldingsLayout layout = joined({
+        {chars("loan_id", 24), integer("line"), value_text("balance"), integer("method"), dbl("per_100"),
+         whole("originated_month"), whole("originated_year")},
+        fixed_terms(),
+        {value_text("loan_rate"), value_text("rsf"), value_text("prepayment"), single("risk_weight")},
+    });
     return layout;
 }
 
@@ -223,14 +208,9 @@ IfrmblsRecord ifrmbls_record(const HoldingsRecord& record) {
     const Fields f(ifrmbls_layout(), record);
     IfrmblsRecord r;
     r.loan_id = f.text("loan_id");
-    r.line = f.integer("line");
-    r.balance = f.single("balance");
-    r.method = f.integer("method");
-    r.per_100 = f.single("per_100");
+    loan_head_of(f, r);
     r.originated = f.month("originated_month", "originated_year");
-    r.original_term = f.term("original_years", "original_months");
-    r.interest_only_term = f.term("io_years", "io_months");
-    r.balloon_term = f.term("balloon_years", "balloon_months");
+    fixed_terms_of(f, r);
     r.loan_rate = f.single("loan_rate");
     r.rsf = f.single("rsf");
     r.prepayment = f.single("prepayment");
@@ -258,10 +238,7 @@ IvrmblsRecord ivrmbls_record(const HoldingsRecord& record) {
     const Fields f(ivrmbls_layout(), record);
     IvrmblsRecord r;
     r.loan_id = f.text("loan_id");
-    r.line = f.integer("line");
-    r.balance = f.single("balance");
-    r.method = f.integer("method");
-    r.per_100 = f.single("per_100");
+    loan_head_of(f, r);
     r.originated = f.month("originated_month", "originated_year");
     variable_terms_of(f, r);
     r.loan_rate = f.single("loan_rate");

@@ -1,9 +1,7 @@
 #include "almgui/import/invest_staging.h"
 
 #include "almgui/import/staging_record.h"
-#include "common/data_files.h"
 #include "platform/runtime/encoding.h"
-#include "platform/runtime/textfile.h"
 
 namespace tessaly::alm::import {
 
@@ -65,55 +63,37 @@ std::string staged_investment_line(const StagedInvestment& h, InvestPart part) {
 rt::Result<std::vector<StagedInvestment>> parse_invest_staging(const std::string& bytes, InvestPart part,
                                                                const std::string& name) {
     constexpr size_t values_at = staged_id_length + 1 + staged_description_length + 1;
-    const size_t expected = static_cast<size_t>(invest_value_count(part));
     std::vector<StagedInvestment> holdings;
-    rt::TextReader in = rt::TextReader::from_bytes(bytes, name);
-    int line_number = 0;
-    while (!in.eof()) {
-        const std::string line = in.line_input();
-        ++line_number;
-        auto refuse = [&](const std::string& why) {
-            return rt::Error{rt::err::type_mismatch, name + ", line " + std::to_string(line_number) + ": " + why};
-        };
-        const auto staged = staged_record_values(line, values_at, expected);
-        if (!staged) return refuse(staged.error().message);
-        const std::vector<std::string>& values = staged.value();
-        auto read = rt::attempt([&] {
-            size_t k = 0;
-            auto single = [&] { return rt::csng(rt::val(values[k++])); };
-            auto whole = [&] { return rt::cint(rt::val(values[k++])); };
+    const auto read = read_staged_lines(
+        bytes, name, values_at, static_cast<size_t>(invest_value_count(part)), {},
+        [&](const std::string& line, StagedValues& v) {
             StagedInvestment h;
             h.id = rt::rtrim(line.substr(0, staged_id_length));
             h.description = rt::rtrim(line.substr(staged_id_length + 1, staged_description_length));
-            h.par = single();
-            h.book = single();
-            h.maturity_month = whole();
-            h.maturity_day = whole();
-            h.maturity_year = whole();
-            h.coupon = single();
-            h.yield = single();
+            h.par = v.single();
+            h.book = v.single();
+            h.maturity_month = v.whole();
+            h.maturity_day = v.whole();
+            h.maturity_year = v.whole();
+            h.coupon = v.single();
+            h.yield = v.single();
             if (is_mortgage(part)) {
-                h.cpr = single();
-                h.average_life = single();
-                h.window_start = {whole(), whole()};
-                h.window_end = {whole(), whole()};
-                h.dated = {whole(), whole()};
-                if (part == InvestPart::Part1D) h.spare = single();
+                h.cpr = v.single();
+                h.average_life = v.single();
+                h.window_start = {v.whole(), v.whole()};
+                h.window_end = {v.whole(), v.whole()};
+                h.dated = {v.whole(), v.whole()};
+                if (part == InvestPart::Part1D) h.spare = v.single();
             }
-            return h;
+            holdings.push_back(h);
         });
-        if (!read) return refuse(read.error().message);
-        holdings.push_back(read.value());
-    }
+    if (!read) return read.error();
     return holdings;
 }
 
 rt::Result<std::vector<StagedInvestment>> read_invest_staging(InvestPart part) {
     const std::string name = invest_staging_name(part);
-    auto bytes = rt::attempt([&] {
-        if (!common::data_file_exists(name)) return std::string();
-        return common::open_data_file_in(name).rest();
-    });
+    const auto bytes = staging_file_bytes(name);
     if (!bytes) return bytes.error();
     return parse_invest_staging(bytes.value(), part, name);
 }

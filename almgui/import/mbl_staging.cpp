@@ -1,8 +1,6 @@
 #include "almgui/import/mbl_staging.h"
 
 #include "almgui/import/staging_record.h"
-#include "common/data_files.h"
-#include "platform/runtime/textfile.h"
 
 namespace tessaly::alm::import {
 
@@ -123,61 +121,43 @@ rt::Result<std::vector<StagedLoan>> parse_mbl_staging(const std::string& bytes, 
                                                       const std::string& name) {
     const size_t expected = part == StagingPart::Part1G ? fixed_value_count : variable_value_count;
     std::vector<StagedLoan> loans;
-    rt::TextReader in = rt::TextReader::from_bytes(bytes, name);
-    int line_number = 0;
-    while (!in.eof()) {
-        const std::string line = in.line_input();
-        ++line_number;
-        auto refuse = [&](const std::string& why) {
-            return rt::Error{rt::err::type_mismatch,
-                             name + ", line " + std::to_string(line_number) + ": " + why};
-        };
-        const auto staged = staged_record_values(line, staged_loan_id_length, expected);
-        if (!staged) return refuse(staged.error().message);
-        const std::vector<std::string>& values = staged.value();
-        auto result = rt::attempt([&] {
-            size_t k = 0;
-            auto single = [&] { return rt::csng(rt::val(values[k++])); };
-            auto whole = [&] { return rt::cint(rt::val(values[k++])); };
+    const auto read = read_staged_lines(
+        bytes, name, staged_loan_id_length, expected, "a value is out of range.",
+        [&](const std::string& line, StagedValues& v) {
             auto pair = [&] {
                 YearsMonths ym;
-                ym.years = whole();
-                ym.months = whole();
+                ym.years = v.whole();
+                ym.months = v.whole();
                 return ym;
             };
             StagedLoan loan;
             loan.id = line.substr(0, staged_loan_id_length);
             loan.id.erase(loan.id.find_last_not_of(' ') + 1);
-            loan.balance = single();
-            loan.method = whole();
-            loan.origination_month = whole();
-            loan.origination_year = whole();
+            loan.balance = v.single();
+            loan.method = v.whole();
+            loan.origination_month = v.whole();
+            loan.origination_year = v.whole();
             loan.original_term = pair();
             loan.balloon_term = pair();
             loan.interest_only_term = pair();
-            loan.rate = single();
+            loan.rate = v.single();
             if (part == StagingPart::Part1H) {
-                loan.repricing_month = whole();
-                loan.repricing_year = whole();
+                loan.repricing_month = v.whole();
+                loan.repricing_year = v.whole();
                 loan.repricing_interval = pair();
-                loan.annual_cap = single();
-                loan.lifetime_max = single();
-                loan.floor = single();
+                loan.annual_cap = v.single();
+                loan.lifetime_max = v.single();
+                loan.floor = v.single();
             }
-            return loan;
+            loans.push_back(std::move(loan));
         });
-        if (!result) return refuse("a value is out of range.");
-        loans.push_back(std::move(result).value());
-    }
+    if (!read) return read.error();
     return loans;
 }
 
 rt::Result<std::vector<StagedLoan>> read_mbl_staging(StagingPart part) {
     const std::string name = staging_name(part);
-    auto bytes = rt::attempt([&] {
-        if (!common::data_file_exists(name)) return std::string();
-        return common::open_data_file_in(name).rest();
-    });
+    const auto bytes = staging_file_bytes(name);
     if (!bytes) return bytes.error();
     return parse_mbl_staging(bytes.value(), part, name);
 }

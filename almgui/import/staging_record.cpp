@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/runtime/numbers.h"
+#include "common/data_files.h"
+#include "platform/runtime/textfile.h"
 
 namespace tessaly::alm::import {
 
@@ -25,6 +26,35 @@ rt::Result<std::vector<std::string>> staged_record_values(const std::string& lin
     for (const auto& v : values)
         if (!rt::is_numeric(v)) return refuse("\"" + v + "\" is not a number.");
     return values;
+}
+
+rt::Result<std::string> staging_file_bytes(const std::string& name) {
+    return rt::attempt([&] {
+        if (!common::data_file_exists(name)) return std::string();
+        return common::open_data_file_in(name).rest();
+    });
+}
+
+rt::Result<void> read_staged_lines(const std::string& bytes, const std::string& name, std::size_t values_at,
+                                   std::size_t expected, const std::string& refused_value,
+                                   const std::function<void(const std::string& line, StagedValues& values)>& take) {
+    rt::TextReader in = rt::TextReader::from_bytes(bytes, name);
+    int line_number = 0;
+    while (!in.eof()) {
+        const std::string line = in.line_input();
+        ++line_number;
+        auto refuse = [&](const std::string& why) {
+            return rt::Error{rt::err::type_mismatch, name + ", line " + std::to_string(line_number) + ": " + why};
+        };
+        const auto staged = staged_record_values(line, values_at, expected);
+        if (!staged) return refuse(staged.error().message);
+        const auto taken = rt::attempt([&] {
+            StagedValues values(staged.value());
+            take(line, values);
+        });
+        if (!taken) return refuse(refused_value.empty() ? taken.error().message : refused_value);
+    }
+    return {};
 }
 
 }  // namespace tessaly::alm::import

@@ -242,7 +242,7 @@ TEST(InvestStaging, TheReaderRefusesWhatIsNoRecordOfThePart) {
     struct Case {
         const char* name;
         std::string bytes;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {"short", "000012345    FHLMC\r\n", "Part1AInvest.dat, line 1: the record is too short."},
@@ -250,6 +250,11 @@ TEST(InvestStaging, TheReaderRefusesWhatIsNoRecordOfThePart) {
          "Part1AInvest.dat, line 1: the record holds 10 values instead of 7."},
         {"a letter", good + "000012345    FHLMC                      250  x  6  15  31  4.5  4.75  \r\n",
          "Part1AInvest.dat, line 2: \"x\" is not a number."},
+        // Named by the runtime's own words, where the loan staging files say
+        // "a value is out of range.".
+        {"a month beyond 16 bits",
+         "000012345    FHLMC                      250  1234.568  99999  15  31  4.5  4.75  \r\n",
+         "Part1AInvest.dat, line 1: " + std::string(rt::RuntimeError(rt::err::overflow).what())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
