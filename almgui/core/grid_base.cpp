@@ -5,6 +5,7 @@
 #include <map>
 
 #include "almgui/core/closing_prompt.h"
+#include "almgui/core/command_hooks.h"
 #include "almgui/core/held_screen.h"
 #include "almgui/core/messages.h"
 #include "almgui/core/screen_registry.h"
@@ -209,6 +210,8 @@ void GridBase::unload(bool& cancel) {
     closed(had_changes);
     open_screens_changed();
 }
+
+void GridBase::open_screens_changed() { follow_open_screens(); }
 
 void GridBase::save_click() {
     if (saves_unchanged_ || changed()) {

@@ -120,8 +120,9 @@ protected:
     virtual void closed(bool /*had_changes*/) {}
     // Where the focus goes after Save and after a Cancel at the prompt.
     virtual void refocus() {}
-    // The menus held back while the screen is open follow it.
-    virtual void open_screens_changed() = 0;
+    // After the screen opened or closed: by default the menus held back
+    // while it is open follow it.
+    virtual void open_screens_changed();
 
 private:
     void load();

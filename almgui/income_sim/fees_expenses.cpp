@@ -588,7 +588,6 @@ bool FeesExpensesScreen::write_for_save() {
 }
 
 void FeesExpensesScreen::refocus() { impl_->grid->set_focus(); }
-void FeesExpensesScreen::open_screens_changed() { apply_menu_exclusions(); }
 
 void FeesExpensesScreen::save_to(const std::string& file_name) {
     rt::SaveUnit unit;

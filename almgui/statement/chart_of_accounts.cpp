@@ -258,8 +258,6 @@ bool ChartOfAccountsScreen::write_for_save() { return impl_->save_and_warn(); }
 
 void ChartOfAccountsScreen::refocus() { impl_->grid->set_focus(); }
 
-void ChartOfAccountsScreen::open_screens_changed() { apply_menu_exclusions(); }
-
 bool ChartOfAccountsScreen::Impl::editable_row(const Sheet& g, int row) {
     if (row < 1 || row > g.max_rows()) return false;
     const Cell& c = g.cell(kFullCol, row);

@@ -559,7 +559,6 @@ std::string FinancialStatementScreen::load_failure_heading() const {
 std::string FinancialStatementScreen::closing_question() const { return part4_closing_question; }
 bool FinancialStatementScreen::write_for_save() { return impl_->save_reported(); }
 void FinancialStatementScreen::refocus() { impl_->focus_last_edited(); }
-void FinancialStatementScreen::open_screens_changed() { apply_menu_exclusions(); }
 
 grid::Sheet& FinancialStatementScreen::asset_grid() { return impl_->grid(false); }
 grid::Sheet& FinancialStatementScreen::liability_grid() { return impl_->grid(true); }

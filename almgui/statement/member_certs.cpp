@@ -379,10 +379,6 @@ bool MemberCertsScreen::write_for_save() { return impl_->save_reported(); }
 
 void MemberCertsScreen::refocus() { impl_->grid->set_focus(); }
 
-// Part 4 and Date of Run come back by the one rule of the menus, which keeps
-// them disabled while another screen still holds them back.
-void MemberCertsScreen::open_screens_changed() { apply_menu_exclusions(); }
-
 grid::Sheet& MemberCertsScreen::grid() { return *impl_->grid; }
 
 forms::Control& MemberCertsScreen::button(CertsButton which) {

@@ -71,7 +71,6 @@ private:
     std::string load_failure_heading() const override;
     bool write_for_save() override;
     void refocus() override;
-    void open_screens_changed() override;
 
     struct Impl;
     std::unique_ptr<Impl> impl_;
