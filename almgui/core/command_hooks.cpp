@@ -18,6 +18,10 @@ std::function<void()>& print_data_hook() {
     static std::function<void()> f;
     return f;
 }
+std::function<void()>& open_screens_follower() {
+    static std::function<void()> f;
+    return f;
+}
 
 }  // namespace
 
@@ -27,5 +31,10 @@ const ImportDriver& import_driver(bool business_loans) { return business_loans ?
 
 void set_print_data_command(std::function<void()> command) { print_data_hook() = std::move(command); }
 const std::function<void()>& print_data_command() { return print_data_hook(); }
+
+void set_open_screens_follower(std::function<void()> follow) { open_screens_follower() = std::move(follow); }
+void follow_open_screens() {
+    if (open_screens_follower()) open_screens_follower()();
+}
 
 }  // namespace tessaly::alm

@@ -21,6 +21,12 @@ const ImportDriver& import_driver(bool business_loans);
 void set_print_data_command(std::function<void()> command);
 const std::function<void()>& print_data_command();
 
+// The menus that open screens hold back follow each opening and closing of a
+// screen. The menu rules install the follower with the shell's enabler
+// (statement/screen_rules.h); until then nothing follows.
+void set_open_screens_follower(std::function<void()> follow);
+void follow_open_screens();
+
 // The program's help file, which the help command and the dialogs with a
 // Help button of their own open.
 inline constexpr const char* help_file_name = "almhelp.chm";

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "almgui/core/closing_prompt.h"
+#include "almgui/core/command_hooks.h"
 #include "almgui/core/held_screen.h"
 #include "almgui/core/messages.h"
 #include "almgui/core/screen_registry.h"
@@ -119,8 +121,8 @@ GridBase* live_grid_of(const std::string& window) {
     return it == live_grids().end() ? nullptr : it->second;
 }
 
-GridBase::GridBase(const std::string& form_name, Screen id, const std::string& caption)
-    : form_(std::make_unique<forms::Form>(form_name, forms::FormKind::MdiChild)), id_(id) {
+GridBase::GridBase(const std::string& form_name, Screen id, const std::string& caption, GridWords words)
+    : form_(std::make_unique<forms::Form>(form_name, forms::FormKind::MdiChild)), id_(id), words_(std::move(words)) {
     form_->set_caption(caption);
     if (const char* key = help_key_of(form_name)) form_->set_link_topic(key);
     form_->on_load = [this] { load(); };
@@ -168,6 +170,14 @@ void GridBase::set_save_control(forms::Control& save, bool saves_unchanged) {
     saves_unchanged_ = saves_unchanged;
 }
 
+forms::CommandButton& GridBase::add_close_button(const std::string& name) {
+    forms::CommandButton& close = form_->add<forms::CommandButton>(name);
+    close.set_caption("&Close");
+    forms::Form* form = form_.get();
+    close.on_click = [form] { form->unload(); };
+    return close;
+}
+
 void GridBase::open() { show_unless_load_failed(*form_, load_failed_); }
 
 bool GridBase::close() { return !form_->loaded() || form_->unload(); }
@@ -209,6 +219,12 @@ void GridBase::unload(bool& cancel) {
     closed(had_changes);
     open_screens_changed();
 }
+
+void GridBase::refocus() {
+    if (refocus_sheet_) refocus_sheet_->set_focus();
+}
+
+void GridBase::open_screens_changed() { follow_open_screens(); }
 
 void GridBase::save_click() {
     if (saves_unchanged_ || changed()) {

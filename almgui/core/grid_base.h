@@ -1,6 +1,6 @@
 #pragma once
 // What every grid screen shares, whatever its family (the holdings grids,
-// the statement grids, the parameter grids to come): a child window built at
+// the statement grids, the parameter grids): a child window built at
 // its first opening, its sheets, the current-row highlight, the key walk
 // helpers, the window fitted to its grid, the open and changed flags, Save,
 // Close and the closing prompt, and the module that joins it to the program.
@@ -65,6 +65,13 @@ struct FittedGrid {
 FittedGrid fit_window_to_grid(const grid::Sheet& g, const WindowFit& fit);
 
 // ---- The base ---------------------------------------------------------------------
+// The words of a screen that keeps them for its life.
+struct GridWords {
+    std::string closing_question{};
+    // Before the error when the screen's files cannot be read.
+    std::string load_failure_heading{};
+};
+
 class GridBase {
 public:
     virtual ~GridBase();
@@ -86,26 +93,42 @@ public:
     bool changed() const { return part_changed[id_]; }
     // Any edit: changed, Save enabled.
     void set_changed();
-    // The closing prompt's question, as the user reads it.
-    virtual std::string closing_question() const = 0;
+    // The closing prompt's question, as the user reads it; by default the
+    // one the screen was built with.
+    virtual std::string closing_question() const { return words_.closing_question; }
     // What the Save button runs: writes (only with changes, unless the
     // screen saves without them), and clears the changed flag and greys
     // Save only once the screen's files were written.
     void save_click();
 
 protected:
-    GridBase(const std::string& form_name, Screen id, const std::string& caption);
+    GridBase(const std::string& form_name, Screen id, const std::string& caption, GridWords words = {});
     // A sheet of the form, added in tab order.
     grid::Sheet& add_sheet(const std::string& name);
     // The button Save is; `saves_unchanged`: it writes, and stays enabled,
     // whether or not anything changed.
     void set_save_control(forms::Control& save, bool saves_unchanged = false);
+    // Save ("&Save") and Close ("&Close", which unloads the form) under the
+    // names the screen gives them; the screen places them and sets their
+    // tab order.
+    template <class Button = forms::CommandButton>
+    Button& add_save_button(const std::string& name, bool saves_unchanged = false) {
+        Button& save = form_->add<Button>(name);
+        save.set_caption("&Save");
+        save.on_click = [this] { save_click(); };
+        set_save_control(save, saves_unchanged);
+        return save;
+    }
+    forms::CommandButton& add_close_button(const std::string& name);
+    // The sheet that takes the focus back after Save and after a Cancel at
+    // the closing prompt (none: the focus stays where it is).
+    void refocus_on(grid::Sheet& g) { refocus_sheet_ = &g; }
 
     // Reads the screen's files and fills its sheets; throws rt::RuntimeError
     // when they cannot be read (the message then starts with
     // load_failure_heading()).
     virtual void load_screen() = 0;
-    virtual std::string load_failure_heading() const = 0;
+    virtual std::string load_failure_heading() const { return words_.load_failure_heading; }
     // After a load that went well, before the screen counts as open.
     virtual void loaded() {}
     // Writes the screen's files: true once written. It reports its own
@@ -118,10 +141,12 @@ protected:
     virtual bool close_dependents() { return true; }
     // The screen closed: `had_changes` whether the prompt was asked.
     virtual void closed(bool /*had_changes*/) {}
-    // Where the focus goes after Save and after a Cancel at the prompt.
-    virtual void refocus() {}
-    // The menus held back while the screen is open follow it.
-    virtual void open_screens_changed() = 0;
+    // Where the focus goes after Save and after a Cancel at the prompt: by
+    // default to the sheet refocus_on named.
+    virtual void refocus();
+    // After the screen opened or closed: by default the menus held back
+    // while it is open follow it.
+    virtual void open_screens_changed();
 
 private:
     void load();
@@ -129,7 +154,9 @@ private:
 
     std::unique_ptr<forms::Form> form_;
     Screen id_;
+    GridWords words_;
     std::vector<grid::Sheet*> sheets_;
+    grid::Sheet* refocus_sheet_ = nullptr;
     forms::Control* save_ = nullptr;
     bool saves_unchanged_ = false;
     bool load_failed_ = false;

@@ -235,6 +235,7 @@ void FeesExpensesScreen::Impl::build() {
     title->set_caption(layout.caption_title);
     grid = &self.add_sheet("grid1");
     grid->set_tab_index(0);
+    self.refocus_on(*grid);
     // Four rows and their columns fill the grid's place.
     grid->set_scroll_bars(grid::ScrollBars::None);
     grid->on_change = [this](int c, int r) { on_change(c, r); };
@@ -269,14 +270,8 @@ void FeesExpensesScreen::Impl::build() {
         forms::EditBoolean* box = b;
         box->on_change = [this, box] { box_changed(*box); };
     }
-    save = &f.add<forms::CommandButton>("Command2");
-    save->set_caption("&Save");
-    save->on_click = [this] { self.save_click(); };
-    self.set_save_control(*save);
-    close = &f.add<forms::CommandButton>("Command1");
-    close->set_caption("&Close");
-    forms::Form* fp = &f;
-    close->on_click = [fp] { fp->unload(); };
+    save = &self.add_save_button("Command2");
+    close = &self.add_close_button("Command1");
     int tab = 1;
     for (forms::Control* c : std::initializer_list<forms::Control*>{yes, no, save, close}) c->set_tab_index(tab++);
 }
@@ -553,7 +548,8 @@ void FeesExpensesScreen::Impl::write_rows(rt::TextWriter& out) const {
 // ---- Public face -------------------------------------------------------------------
 
 FeesExpensesScreen::FeesExpensesScreen(const FeeLayout& layout)
-    : GridBase(layout.window, layout.id, "Part 5:  INCOME SIMULATION INPUTS"),
+    : GridBase(layout.window, layout.id, "Part 5:  INCOME SIMULATION INPUTS",
+               {part5b_closing_question, "Part 5B cannot be opened:\n"}),
       impl_(std::make_unique<Impl>(*this, layout)) {
     impl_->build();
 }
@@ -580,15 +576,11 @@ void FeesExpensesScreen::load_screen() {
     x.grid->set_active_cell(1, 1);
 }
 
-std::string FeesExpensesScreen::load_failure_heading() const { return "Part 5B cannot be opened:\n"; }
-std::string FeesExpensesScreen::closing_question() const { return part5b_closing_question; }
 
 bool FeesExpensesScreen::write_for_save() {
     return save_reporting("Part 5B figures", [this] { save_to(impl_->layout.data_file); });
 }
 
-void FeesExpensesScreen::refocus() { impl_->grid->set_focus(); }
-void FeesExpensesScreen::open_screens_changed() { apply_menu_exclusions(); }
 
 void FeesExpensesScreen::save_to(const std::string& file_name) {
     rt::SaveUnit unit;

@@ -14,15 +14,6 @@
 #include "almgui/core/program_state.h"
 #include "almgui/core/screen_module.h"
 
-namespace tessaly::forms {
-class CommandButton;
-class EditBoolean;
-class Label;
-}  // namespace tessaly::forms
-namespace tessaly::grid {
-class Sheet;
-}
-
 namespace tessaly::alm {
 
 struct FeeLayout;
@@ -57,14 +48,9 @@ public:
     // screen, write_pt_5b_alt_as_first from the by-year one).
     void write_converted(const std::string& file_name) const;
 
-    std::string closing_question() const override;
-
 private:
     void load_screen() override;
-    std::string load_failure_heading() const override;
     bool write_for_save() override;
-    void refocus() override;
-    void open_screens_changed() override;
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

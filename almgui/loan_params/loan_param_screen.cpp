@@ -395,8 +395,6 @@ void LoanParamScreen::place_controls() {
 
 void LoanParamScreen::refocus() { grid_->set_focus(); }
 
-void LoanParamScreen::open_screens_changed() { apply_menu_exclusions(); }
-
 bool LoanParamScreen::write_for_save() {
     Integer status = 0;
     const bool written = save_reporting(spec_.caption, [&] { save_to(spec_.data_file, status); });

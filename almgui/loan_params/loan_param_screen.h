@@ -164,7 +164,6 @@ private:
     std::string load_failure_heading() const override;
     bool write_for_save() override;
     void refocus() override;
-    void open_screens_changed() override;
 
     // Cells.
     const LoanColumn& column(int col) const { return spec_.columns.at(static_cast<size_t>(col - 1)); }

@@ -268,6 +268,4 @@ bool ModeScreen::write_for_save() {
 
 void ModeScreen::refocus() { grid_->set_focus(); }
 
-void ModeScreen::open_screens_changed() { apply_menu_exclusions(); }
-
 }  // namespace tessaly::alm

@@ -70,7 +70,6 @@ private:
     std::string load_failure_heading() const override;
     bool write_for_save() override;
     void refocus() override;
-    void open_screens_changed() override;
 
     Single row_summary(int row) const;
     void show_summary(int row, const char* format);

@@ -161,8 +161,6 @@ bool ParamScreen::write_for_save() {
 
 void ParamScreen::refocus() { grid_->set_focus(); }
 
-void ParamScreen::open_screens_changed() { apply_menu_exclusions(); }
-
 void ParamScreen::on_click(int col, int row) {
     if (spec_.click.needs_open_flag && !part_open[spec_.id]) return;
     grid::Sheet& g = *grid_;

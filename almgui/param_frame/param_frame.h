@@ -168,7 +168,6 @@ private:
     std::string load_failure_heading() const override;
     bool write_for_save() override;
     void refocus() override;
-    void open_screens_changed() override;
     void on_click(int col, int row);
     void on_leave_cell(int new_col, int new_row);
     void on_change(int col, int row);

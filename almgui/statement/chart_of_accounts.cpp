@@ -150,22 +150,17 @@ void ChartOfAccountsScreen::Impl::build() {
     forms::Form& f = *form;
     grid = &self.add_sheet("Grid1");
     grid->set_tab_index(0);
+    self.refocus_on(*grid);
     grid->set_scroll_bars(grid::ScrollBars::Vertical);
     grid->on_change = [this](int c, int r) { on_change(c, r); };
     grid->on_click = [this](int c, int r) { on_click(c, r); };
     grid->on_key_down = [this](int& key, int) { on_key_down(key); };
     grid->on_key_press = [this](int&) { self.set_changed(); };
-    save = &f.add<forms::ThreeDButton>("Command2");
-    save->set_caption("&Save");
-    save->set_tab_index(1);
-    save->on_click = [this] { self.save_click(); };
-    close = &f.add<forms::CommandButton>("Command1");
-    close->set_caption("&Close");
-    close->set_tab_index(2);
-    forms::Form* fp = form;
-    close->on_click = [fp] { fp->unload(); };
     // Save writes the chart whether or not anything changed.
-    self.set_save_control(*save, true);
+    save = &self.add_save_button<forms::ThreeDButton>("Command2", true);
+    save->set_tab_index(1);
+    close = &self.add_close_button("Command1");
+    close->set_tab_index(2);
     f.on_resize = [this] { resize(); };
 }
 
@@ -250,15 +245,7 @@ void ChartOfAccountsScreen::load_screen() {
     impl_->grid->set_active_cell(kFullCol, kFirstLineRow);
 }
 
-std::string ChartOfAccountsScreen::load_failure_heading() const { return "The chart of accounts cannot be opened:\n"; }
-
-std::string ChartOfAccountsScreen::closing_question() const { return chart_of_accounts_closing_question; }
-
 bool ChartOfAccountsScreen::write_for_save() { return impl_->save_and_warn(); }
-
-void ChartOfAccountsScreen::refocus() { impl_->grid->set_focus(); }
-
-void ChartOfAccountsScreen::open_screens_changed() { apply_menu_exclusions(); }
 
 bool ChartOfAccountsScreen::Impl::editable_row(const Sheet& g, int row) {
     if (row < 1 || row > g.max_rows()) return false;
@@ -342,7 +329,9 @@ bool ChartOfAccountsScreen::Impl::save_and_warn() {
 // ---- Public face -------------------------------------------------------------------
 
 ChartOfAccountsScreen::ChartOfAccountsScreen()
-    : GridBase("Finance_titles", kChartId, "FINANCIAL  CHART OF ACCOUNTS"), impl_(std::make_unique<Impl>(*this)) {
+    : GridBase("Finance_titles", kChartId, "FINANCIAL  CHART OF ACCOUNTS",
+               {chart_of_accounts_closing_question, "The chart of accounts cannot be opened:\n"}),
+      impl_(std::make_unique<Impl>(*this)) {
     impl_->build();
 }
 ChartOfAccountsScreen::~ChartOfAccountsScreen() = default;

@@ -13,19 +13,11 @@
 #include "almgui/core/grid_base.h"
 #include "almgui/core/screen_module.h"
 
-namespace tessaly::forms {
-class Control;
-class Form;
-}  // namespace tessaly::forms
-namespace tessaly::grid {
-class Sheet;
-}
-
 namespace tessaly::alm {
 
 enum class ChartRow { Heading, Editable, Fixed };
 
-// On the grid base: open(), is_open(), the changed flag, Save and the
+// On the grid base: open(), is_open(), the changed flag, Save, Close and the
 // closing question are the base's (Save writes with or without changes).
 class ChartOfAccountsScreen : public GridBase {
 public:
@@ -46,14 +38,9 @@ public:
     // rt::RuntimeError when it cannot be written; the old file then stays.
     void write();
 
-    std::string closing_question() const override;
-
 private:
     void load_screen() override;
-    std::string load_failure_heading() const override;
     bool write_for_save() override;
-    void refocus() override;
-    void open_screens_changed() override;
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

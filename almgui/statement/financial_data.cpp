@@ -213,14 +213,8 @@ void FinancialStatementScreen::Impl::build() {
     edit_notes = &f.add<forms::CommandButton>("Command5");
     edit_notes->set_caption("Edit Notes");
     edit_notes->on_click = [] { open_finance_notes(); };
-    save = &f.add<forms::ThreeDButton>("Command4");
-    save->set_caption("&Save");
-    save->on_click = [this] { self.save_click(); };
-    self.set_save_control(*save);
-    close = &f.add<forms::CommandButton>("Command1");
-    close->set_caption("&Close");
-    forms::Form* fp = form;
-    close->on_click = [fp] { fp->unload(); };
+    save = &self.add_save_button<forms::ThreeDButton>("Command4");
+    close = &self.add_close_button("Command1");
     int tab = 2;
     for (forms::Control* c : std::initializer_list<forms::Control*>{zero_assets, zero_liabilities, edit_notes, save,
                                                                     close})
@@ -547,19 +541,16 @@ bool FinancialStatementScreen::Impl::save_reported() {
 // ---- Public face -------------------------------------------------------------------
 
 FinancialStatementScreen::FinancialStatementScreen()
-    : GridBase("Financial_data", kId, "PART 4:  FINANCIAL STATEMENT (000s)"), impl_(std::make_unique<Impl>(*this)) {
+    : GridBase("Financial_data", kId, "PART 4:  FINANCIAL STATEMENT (000s)",
+               {part4_closing_question, "The financial statement cannot be opened:\n"}),
+      impl_(std::make_unique<Impl>(*this)) {
     impl_->build();
 }
 FinancialStatementScreen::~FinancialStatementScreen() = default;
 
 void FinancialStatementScreen::load_screen() { impl_->load(); }
-std::string FinancialStatementScreen::load_failure_heading() const {
-    return "The financial statement cannot be opened:\n";
-}
-std::string FinancialStatementScreen::closing_question() const { return part4_closing_question; }
 bool FinancialStatementScreen::write_for_save() { return impl_->save_reported(); }
 void FinancialStatementScreen::refocus() { impl_->focus_last_edited(); }
-void FinancialStatementScreen::open_screens_changed() { apply_menu_exclusions(); }
 
 grid::Sheet& FinancialStatementScreen::asset_grid() { return impl_->grid(false); }
 grid::Sheet& FinancialStatementScreen::liability_grid() { return impl_->grid(true); }

@@ -15,15 +15,6 @@
 #include "almgui/core/grid_base.h"
 #include "almgui/core/screen_module.h"
 
-namespace tessaly::forms {
-class Control;
-class Form;
-class Label;
-}  // namespace tessaly::forms
-namespace tessaly::grid {
-class Sheet;
-}
-
 namespace tessaly::alm {
 
 enum class StatementButton { ZeroOutAssets, ZeroOutLiabilities, EditNotes, Save, Close };
@@ -66,14 +57,10 @@ public:
     // file then stays.
     void write(const std::string& file_name);
 
-    std::string closing_question() const override;
-
 private:
     void load_screen() override;
-    std::string load_failure_heading() const override;
     bool write_for_save() override;
     void refocus() override;
-    void open_screens_changed() override;
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -106,6 +106,7 @@ void MemberCertsScreen::Impl::build() {
     forms::Form& f = *form;
     grid = &self->add_sheet("grid1");
     grid->set_tab_index(0);
+    self->refocus_on(*grid);
     grid->set_scroll_bars(grid::ScrollBars::Vertical);
     grid->on_change = [this](int c, int r) { on_change(c, r); };
     grid->on_click = [this](int c, int r) { on_click(c, r); };
@@ -120,14 +121,8 @@ void MemberCertsScreen::Impl::build() {
     zero_out = &f.add<forms::CommandButton>("Command3");
     zero_out->set_caption("&Zero Out Data Fields");
     zero_out->on_click = [this] { zero_out_data(); };
-    save = &f.add<forms::CommandButton>("Command2");
-    save->set_caption("&Save");
-    save->on_click = [this] { self->save_click(); };
-    self->set_save_control(*save);
-    close = &f.add<forms::CommandButton>("Command1");
-    close->set_caption("&Close");
-    forms::Form* fp = form;
-    close->on_click = [fp] { fp->unload(); };
+    save = &self->add_save_button("Command2");
+    close = &self->add_close_button("Command1");
     int tab = 1;
     for (forms::Control* c : std::initializer_list<forms::Control*>{move_up, zero_out, save, close})
         c->set_tab_index(tab++);
@@ -367,7 +362,8 @@ bool MemberCertsScreen::Impl::write(const std::string& file_name, bool update_st
 // ---- Public face ----------------------------------------------------------------------
 
 MemberCertsScreen::MemberCertsScreen()
-    : GridBase("Member_certs", kCertsId, "PART 3:   MEMBER CERTIFICATE MATURITY DISTRIBUTION"),
+    : GridBase("Member_certs", kCertsId, "PART 3:   MEMBER CERTIFICATE MATURITY DISTRIBUTION",
+               {{}, "Part 3 cannot be opened:\n"}),
       impl_(std::make_unique<Impl>()) {
     impl_->self = this;
     impl_->build();
@@ -384,8 +380,6 @@ void MemberCertsScreen::load_screen() {
     impl_->highlight(1);
 }
 
-std::string MemberCertsScreen::load_failure_heading() const { return "Part 3 cannot be opened:\n"; }
-
 std::string MemberCertsScreen::closing_question() const {
     const std::string part = bank_edition ? "Part 3 - CERTIFICATE MATURITY DISTRIBUTION"
                                           : "Part 3 - MEMBER CERTIFICATE MATURITY DISTRIBUTION";
@@ -393,12 +387,6 @@ std::string MemberCertsScreen::closing_question() const {
 }
 
 bool MemberCertsScreen::write_for_save() { return impl_->save_reported(); }
-
-void MemberCertsScreen::refocus() { impl_->grid->set_focus(); }
-
-// Part 4 and Date of Run come back by the one rule of the menus, which keeps
-// them disabled while another screen still holds them back.
-void MemberCertsScreen::open_screens_changed() { apply_menu_exclusions(); }
 
 grid::Sheet& MemberCertsScreen::grid() { return *impl_->grid; }
 

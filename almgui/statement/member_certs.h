@@ -16,14 +16,6 @@
 #include "almgui/core/grid_base.h"
 #include "almgui/core/screen_module.h"
 
-namespace tessaly::forms {
-class Control;
-class Form;
-}  // namespace tessaly::forms
-namespace tessaly::grid {
-class Sheet;
-}
-
 namespace tessaly::alm {
 
 enum class CertsButton { MoveUp, ZeroOut, Save, Close };
@@ -33,8 +25,8 @@ inline constexpr int certs_line_count = 6;     // statement lines 98..103, grid 
 inline constexpr int certs_total_row = 69;
 inline constexpr int certs_total_col = 7;
 
-// On the grid base: open(), is_open(), the changed flag, Save and the
-// closing question are the base's.
+// On the grid base: open(), is_open(), the changed flag, Save, Close and the
+// closing prompt are the base's; the question names the edition's Part.
 class MemberCertsScreen : public GridBase {
 public:
     MemberCertsScreen();
@@ -68,10 +60,7 @@ public:
 
 private:
     void load_screen() override;
-    std::string load_failure_heading() const override;
     bool write_for_save() override;
-    void refocus() override;
-    void open_screens_changed() override;
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -1,7 +1,9 @@
 #include "almgui/statement/screen_rules.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "almgui/core/command_hooks.h"
 #include "platform/runtime/state_reset.h"
 
 namespace tessaly::alm {
@@ -130,7 +132,12 @@ std::set<std::string> disabled_menu_items(const ScreenFlags& open, bool bank) {
     return disabled;
 }
 
-void set_menu_enabler(MenuEnabler hook) { enabler() = std::move(hook); }
+void set_menu_enabler(MenuEnabler hook) {
+    enabler() = std::move(hook);
+    // Without an enabler the rules have nothing to set: the screens' openings
+    // and closings then reach nothing.
+    set_open_screens_follower(enabler() ? std::function<void()>(apply_menu_exclusions) : nullptr);
+}
 
 void apply_menu_exclusions() {
     if (!enabler()) return;

@@ -6,12 +6,15 @@
 // no rows here; their own frame suite types into them.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "almgui/core/grid_base.h"
 #include "almgui/core/screen_module.h"
 #include "almgui/screens/screen_list.h"
+#include "almgui/statement/screen_rules.h"
 #include "tests/almgui/bonds/bond_rig.h"
 #include "tests/almgui/shell/analysis_rig.h"
 #include "tests/almgui/statement/statement_rig.h"
@@ -195,6 +198,21 @@ TEST_P(GridBaseFrame, Close_TheQuestionKeepsOrLetsGoAsAnswered) {
     EXPECT_TRUE(s.close());
     EXPECT_FALSE(part_open[s.screen_id()]);
     EXPECT_FALSE(part_changed[s.screen_id()]);
+}
+
+// The menu items a screen holds back are greyed while it is open and given
+// back once it closes, whatever the family: the base tells the menu rules.
+TEST_P(GridBaseFrame, OpenAndClose_TheHeldBackMenusFollow) {
+    std::map<std::string, bool> enabled;
+    set_menu_enabler([&enabled](const std::string& item, bool on) { enabled[item] = on; });
+    GridBase& s = opened();
+    const std::set<std::string> held = disabled_menu_items(part_open, bank_edition);
+    for (const std::string& item : governed_menu_items(bank_edition))
+        EXPECT_EQ(enabled.count(item) ? enabled[item] : false, held.count(item) == 0) << item;
+    enabled.clear();
+    EXPECT_TRUE(s.close());
+    for (const std::string& item : governed_menu_items(bank_edition)) EXPECT_TRUE(enabled[item]) << item;
+    set_menu_enabler(nullptr);
 }
 
 // The close-all reaches the screen built last through the module's closer
