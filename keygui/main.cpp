@@ -2,51 +2,25 @@
 // with Palvera; it reads no command line.
 #include <QApplication>
 
-#include <cstdlib>
-#include <filesystem>
-
+#include "common/program_start.h"
 #include "keygui/core/program_state.h"
 #include "keygui/screens/screen_list.h"
 #include "keygui/shell/main_window.h"
 #include "platform/dialogs/dialogs.h"
-#include "platform/forms/event_barrier.h"
 #include "platform/forms/forms.h"
-#include "platform/help/help.h"
 #include "platform/qt/app_qt.h"
-#include "platform/qt/chart_qt.h"
-#include "platform/qt/help_qt.h"
-#include "platform/qt/print_qt.h"
-#include "platform/qt/richtext_view.h"
-#include "platform/qt/sheet_view.h"
-#include "platform/qt/text_control_box_qt.h"
+#include "platform/qt/program_views.h"
 
 int main(int argc, char** argv) {
     using namespace tessaly;
     dialogs::set_default_title(key::app_title);
-    // The program folder is the folder the program was started in; every path
-    // is built from it, the process's current folder is never changed.
-    common::program_folder = std::filesystem::current_path().string();
-    // A fault of the program itself is written here before the program ends.
-    forms::set_crash_log(common::program_folder + "/crash.log");
+    common::start_in_program_folder();
 
     // Qt gets only the program name: no argument of ours is meant for it.
     int qt_argc = argc > 0 ? 1 : 0;
     QApplication qt(qt_argc, argv);
-    qtui::install();
-    qtui::install_sheet_view();
-    qtui::install_text_control_view();
-    qtui::install_qt_printers();
-    qtui::install_richtext_clipboard();
-    qtui::install_chart_renderer();
-    qtui::install_help_viewer(help::default_help_folders(common::program_folder));
-    // The drive lists show the places of this machine (the program folder,
-    // the home folder, mounted volumes), not drive letters: a "c:" at "/"
-    // sent a backup's folder list, and its name, to the root of the disk.
-    {
-        const char* home = std::getenv("HOME");
-        forms::set_drives(
-            forms::place_drives(common::program_folder, home ? home : "", forms::mount_parents_of_this_machine()));
-    }
+    qtui::install_program_views(common::program_folder);
+    common::show_drives_of_this_machine();
     key::install_key_screens();
 
     forms::Form main_window("mainkr", forms::FormKind::MdiMain);

@@ -149,10 +149,6 @@ std::vector<Screen> close_all_order(bool bank) {
     return order;
 }
 
-bool ScreenFlags::any() const {
-    return std::any_of(flags_.begin(), flags_.end(), [](bool f) { return f; });
-}
-
 ScreenFlags part_open;
 ScreenFlags part_changed;
 bool close_cancelled = false;

@@ -16,6 +16,7 @@
 
 #include "common/chart_request.h"
 #include "common/data_files.h"
+#include "common/window_flags.h"
 #include "common/main_window.h"
 
 namespace tessaly::alm {
@@ -153,16 +154,7 @@ const char* help_key_of(std::string_view window);
 std::optional<int> help_context_of_key(std::string_view key);
 
 // Open or changed flag per screen, indexed by Screen.
-class ScreenFlags {
-public:
-    bool& operator[](Screen s) { return flags_[static_cast<size_t>(s)]; }
-    bool operator[](Screen s) const { return flags_[static_cast<size_t>(s)]; }
-    void clear() { flags_.fill(false); }
-    bool any() const;
-
-private:
-    std::array<bool, screen_count> flags_{};
-};
+using ScreenFlags = common::WindowFlags<Screen, screen_count>;
 
 extern ScreenFlags part_open;
 extern ScreenFlags part_changed;

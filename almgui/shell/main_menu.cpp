@@ -1,7 +1,8 @@
 #include "almgui/shell/main_menu.h"
 
-#include <stdexcept>
 #include <string>
+
+#include "common/menu_tree.h"
 
 namespace tessaly::alm {
 
@@ -255,16 +256,7 @@ const MainMenuEntry* main_menu_entry(std::string_view name) {
 }
 
 void build_main_menu(forms::MenuBar& bar, bool bank_edition) {
-    if (!bar.empty()) throw std::logic_error("the main menu bar is built once");
-    std::vector<forms::MenuItem*> path;  // the open parent at each depth
-    for (const auto& e : main_menu_table()) {
-        auto depth = static_cast<size_t>(e.depth);
-        if (depth > path.size()) throw std::logic_error("menu table skips a level at " + std::string(e.name));
-        path.resize(depth);
-        forms::MenuItem& item = depth == 0 ? bar.add(std::string(e.name), std::string(e.caption))
-                                           : path.back()->add(std::string(e.name), std::string(e.caption));
-        path.push_back(&item);
-    }
+    common::build_menu_tree(bar, main_menu_table(), [](const MainMenuEntry&, forms::MenuItem&) {});
     apply_edition_menus(bar, bank_edition);
 }
 

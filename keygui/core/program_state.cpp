@@ -60,8 +60,6 @@ int help_context_of_topic(std::string_view topic) {
     return general_help_context;
 }
 
-bool KeyWindowFlags::any() const { return std::any_of(flags_.begin(), flags_.end(), [](bool f) { return f; }); }
-
 KeyWindowFlags part_open;
 KeyWindowFlags part_changed;
 bool close_cancelled = false;

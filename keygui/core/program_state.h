@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "common/data_files.h"
+#include "common/window_flags.h"
 
 namespace tessaly::key {
 
@@ -99,16 +100,7 @@ std::optional<KeyWindow> key_window_of(std::string_view name);
 int help_context_of_topic(std::string_view topic);
 
 // Open or changed flag per window, indexed by KeyWindow.
-class KeyWindowFlags {
-public:
-    bool& operator[](KeyWindow w) { return flags_[static_cast<size_t>(w)]; }
-    bool operator[](KeyWindow w) const { return flags_[static_cast<size_t>(w)]; }
-    void clear() { flags_.fill(false); }
-    bool any() const;
-
-private:
-    std::array<bool, key_window_count> flags_{};
-};
+using KeyWindowFlags = common::WindowFlags<KeyWindow, key_window_count>;
 
 extern KeyWindowFlags part_open;
 extern KeyWindowFlags part_changed;

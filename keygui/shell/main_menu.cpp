@@ -1,8 +1,8 @@
 #include "keygui/shell/main_menu.h"
 
-#include <stdexcept>
 #include <string>
 
+#include "common/menu_tree.h"
 #include "common/window_registry.h"
 #include "keygui/core/key_commands.h"
 #include "keygui/output/view_reports.h"
@@ -52,15 +52,7 @@ const std::vector<KeyMenuEntry>& key_menu_table() {
 }
 
 void build_key_main_menu(forms::MenuBar& bar) {
-    if (!bar.empty()) throw std::logic_error("the main menu bar is built once");
-    std::vector<forms::MenuItem*> path;  // the open parent at each depth
-    for (const auto& e : key_menu_table()) {
-        auto depth = static_cast<size_t>(e.depth);
-        if (depth > path.size()) throw std::logic_error("menu table skips a level at " + std::string(e.name));
-        path.resize(depth);
-        forms::MenuItem& item = depth == 0 ? bar.add(std::string(e.name), std::string(e.caption))
-                                           : path.back()->add(std::string(e.name), std::string(e.caption));
-        path.push_back(&item);
+    common::build_menu_tree(bar, key_menu_table(), [](const KeyMenuEntry& e, forms::MenuItem& item) {
         if (e.hidden) item.set_visible(false);
         if (!e.window.empty()) {
             item.on_click = [w = std::string(e.window)] { common::show_window(w); };
@@ -69,7 +61,7 @@ void build_key_main_menu(forms::MenuBar& bar) {
         } else if (!e.command.empty()) {
             item.on_click = [c = std::string(e.command)] { run_key_command(c); };
         }
-    }
+    });
     register_key_command(analysis_command, [] { analysis_click(); });
 }
 
