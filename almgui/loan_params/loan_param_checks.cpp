@@ -19,13 +19,7 @@ struct ParamMessages {
 };
 
 bool reload_switches(const char* part, bool& passed, bool& stop) {
-    try {
-        read_mbls_switches();
-        return true;
-    } catch (const rt::RuntimeError& e) {
-        raise_file_problem(part, "mbllines.dat", e, passed, stop);
-        return false;
-    }
+    return read_for_check(part, "mbllines.dat", read_mbls_switches, passed, stop);
 }
 
 // The two rules of one line's parameters; true when the checking must end.

@@ -148,29 +148,18 @@ WindowFit loan_param_fit(int extra_height, int screen_height_margin) {
 // ---- Building ------------------------------------------------------------------
 
 LoanParamScreen::LoanParamScreen(const LoanParamSpec& spec)
-    : GridBase(spec.form, spec.id, spec.caption), spec_(spec) {
+    : ParamFrame(captioned_frame(spec.form, spec.id, spec.caption, spec.data_file, spec.closing_question)),
+      spec_(spec) {
     forms::Form& f = form();
-    f.set_max_button(false);
-    grid_ = &add_sheet("grid1");
-    grid_->set_tab_index(0);
-    grid_->on_change = [this](int c, int r) { on_change(c, r); };
-    grid_->on_click = [this](int c, int r) { on_click(c, r); };
-    grid_->on_leave_cell = [this](int, int, int nc, int nr, bool&) {
-        if (nc >= 0) highlight_grid_row(*grid_, nr);
+    grid::Sheet& g = grid();
+    g.on_change = [this](int c, int r) { on_change(c, r); };
+    g.on_click = [this](int c, int r) { on_click(c, r); };
+    g.on_leave_cell = [this](int, int, int nc, int nr, bool&) {
+        if (nc >= 0) highlight_grid_row(grid(), nr);
     };
-    grid_->on_right_click = [this](int type, int c, int r, int, int) { on_right_click(type, c, r); };
-    grid_->on_key_down = [this](int& key, int) { on_key_down(key); };
-    grid_->on_key_press = [this](int& key) { on_key_press(key); };
-    save_ = &f.add<forms::CommandButton>("Command2");
-    save_->set_caption("&Save");
-    save_->set_tab_index(1);
-    save_->on_click = [this] { save_click(); };
-    set_save_control(*save_);
-    close_ = &f.add<forms::CommandButton>("Command1");
-    close_->set_caption("&Close");
-    close_->set_tab_index(2);
-    forms::Form* fp = &f;
-    close_->on_click = [fp] { fp->unload(); };
+    g.on_right_click = [this](int type, int c, int r, int, int) { on_right_click(type, c, r); };
+    g.on_key_down = [this](int& key, int) { on_key_down(key); };
+    g.on_key_press = [this](int& key) { on_key_press(key); };
     note_ = &f.add<forms::Label>("Label1");
     note_->set_caption(spec_.note);
 }
@@ -178,7 +167,7 @@ LoanParamScreen::LoanParamScreen(const LoanParamSpec& spec)
 LoanParamScreen::~LoanParamScreen() = default;
 
 forms::CommandButton& LoanParamScreen::button(LoanButton which) {
-    return which == LoanButton::Save ? *save_ : *close_;
+    return which == LoanButton::Save ? save_button() : close_button();
 }
 
 int LoanParamScreen::last_col() const {
@@ -209,7 +198,7 @@ int LoanParamScreen::shown_method(int row) const {
 }
 
 void LoanParamScreen::not_applicable(int col, int row) {
-    grid_->update(col, row, [](Cell& c) {
+    grid().update(col, row, [](Cell& c) {
         c.make_static();
         c.set_text(kNotApplicable);
         c.h_align = HAlign::Center;
@@ -218,7 +207,7 @@ void LoanParamScreen::not_applicable(int col, int row) {
 }
 
 void LoanParamScreen::term_cell(int col, int row, Long first, Long second) {
-    grid_->update(col, row, [&](Cell& c) {
+    grid().update(col, row, [&](Cell& c) {
         c.make_picture(kTermMask);
         c.set_text(format_pair_00(static_cast<Integer>(first), static_cast<Integer>(second)));
         c.h_align = HAlign::Center;
@@ -227,7 +216,7 @@ void LoanParamScreen::term_cell(int col, int row, Long first, Long second) {
 }
 
 void LoanParamScreen::list_cell(int col, int row, const std::vector<std::string>& items, int index) {
-    grid_->update(col, row, [&](Cell& c) {
+    grid().update(col, row, [&](Cell& c) {
         c.make_combo(joined(items));
         c.set_combo_index(index >= 1 && index <= static_cast<int>(items.size()) ? index - 1 : -1);
         c.h_align = HAlign::Left;
@@ -241,7 +230,7 @@ void LoanParamScreen::build_cell(int col, int row, bool empty) {
     const LoanColumn& spec = column(col);
     const LoanParams& p = line(row);
     auto figure = [&](int decimals, const char* min, const char* max, Single value, bool paint) {
-        grid_->update(col, row, [&](Cell& c) {
+        grid().update(col, row, [&](Cell& c) {
             c.make_float(decimals, min, max);
             c.set_value(std::to_string(empty ? 0.0 : static_cast<double>(value)));
             c.h_align = HAlign::Center;
@@ -276,7 +265,7 @@ void LoanParamScreen::build_cell(int col, int row, bool empty) {
             list_cell(col, row, seasonality_modes(), empty ? 0 : p.seasonality_mode);
             return;
         case LoanCell::NonMaturing:
-            grid_->update(col, row, [&](Cell& c) {
+            grid().update(col, row, [&](Cell& c) {
                 c.make_check_box();
                 c.set_checked(p.non_maturing != 0);
                 c.back_color = grid::kWhite;
@@ -305,7 +294,7 @@ void LoanParamScreen::build_row(int row) {
 
 void LoanParamScreen::load_screen() {
     read_alm_dates();
-    grid::Sheet& g = *grid_;
+    grid::Sheet& g = grid();
     const int cols = static_cast<int>(spec_.columns.size());
     const int rows = spec_.rows;
     // The build-up: cells, sizes and headers.
@@ -372,33 +361,21 @@ void LoanParamScreen::load_screen() {
     highlight_grid_row(g, 1);
 }
 
-std::string LoanParamScreen::load_failure_heading() const {
-    return std::string("The ") + spec_.caption + " screen cannot be opened:\n";
-}
-
 void LoanParamScreen::place_controls() {
-    const FittedGrid fit = fit_window_to_grid(*grid_, spec_.fit);
+    const FittedGrid fit = fit_window_to_grid(grid(), spec_.fit);
     form().move(static_cast<int>(fit.window_left), static_cast<int>(fit.window_top),
                 static_cast<int>(fit.window_width), static_cast<int>(fit.window_height));
-    grid_->set_scroll_bars(fit.bars);
-    grid_->move(static_cast<int>(fit.grid_left), 500, static_cast<int>(fit.grid_width),
+    grid().set_scroll_bars(fit.bars);
+    grid().move(static_cast<int>(fit.grid_left), 500, static_cast<int>(fit.grid_width),
                 static_cast<int>(fit.grid_height));
     const int button_w = 1200, button_h = 400;
     const int top = static_cast<int>(fit.window_height) - 1250;
     const int close_left = static_cast<int>(fit.grid_left + fit.grid_width) - button_w;
     const int save_left = close_left - 500 - button_w;
-    close_->move(close_left, top, button_w, button_h);
-    save_->move(save_left, top, button_w, button_h);
+    close_button().move(close_left, top, button_w, button_h);
+    save_button().move(save_left, top, button_w, button_h);
     note_->move(static_cast<int>(fit.grid_left), top, std::max(save_left - static_cast<int>(fit.grid_left) - 100, 0),
                 button_h);
-}
-
-void LoanParamScreen::refocus() { grid_->set_focus(); }
-
-bool LoanParamScreen::write_for_save() {
-    Integer status = 0;
-    const bool written = save_reporting(spec_.caption, [&] { save_to(spec_.data_file, status); });
-    return written && status == 0;
 }
 
 // ---- Edits ----------------------------------------------------------------------
@@ -406,8 +383,8 @@ bool LoanParamScreen::write_for_save() {
 void LoanParamScreen::reminder(const std::string& text, int col, int row, bool focus_grid) {
     forms::beep();
     dialogs::msgbox(text, dialogs::Buttons::OK, dialogs::Icon::None, "Reminder:");
-    if (focus_grid) grid_->set_focus();
-    grid_->set_back_color(col, row, grid::kRed);
+    if (focus_grid) grid().set_focus();
+    grid().set_back_color(col, row, grid::kRed);
 }
 
 void LoanParamScreen::on_change(int col, int row) {
@@ -415,13 +392,13 @@ void LoanParamScreen::on_change(int col, int row) {
         switch (column(col).kind) {
             case LoanCell::Method: on_method_change(row); break;
             case LoanCell::Per100: {
-                const double v = grid_->number(col, row);
+                const double v = grid().number(col, row);
                 if (v < 0.1 || v > 100) {
-                    grid_->set_back_color(col, row, grid::kRed);
-                    grid_->set_focus();
+                    grid().set_back_color(col, row, grid::kRed);
+                    grid().set_focus();
                     forms::beep();
                 } else {
-                    grid_->set_back_color(col, row, grid::kYellow);
+                    grid().set_back_color(col, row, grid::kYellow);
                 }
                 break;
             }
@@ -432,7 +409,7 @@ void LoanParamScreen::on_change(int col, int row) {
             case LoanCell::Prepayment:
             case LoanCell::Seasonality:
             case LoanCell::NonMaturing:
-            case LoanCell::RiskWeight: grid_->set_back_color(col, row, grid::kYellow); break;
+            case LoanCell::RiskWeight: grid().set_back_color(col, row, grid::kYellow); break;
             default: break;
         }
     }
@@ -440,50 +417,50 @@ void LoanParamScreen::on_change(int col, int row) {
 }
 
 void LoanParamScreen::on_method_change(int row) {
-    const int method = list_index(grid_->text(kMethodCol, row), spec_.methods);
+    const int method = list_index(grid().text(kMethodCol, row), spec_.methods);
     for (int col = 4; col <= static_cast<int>(spec_.columns.size()); ++col) {
         if (static_cast<size_t>(col - 4) >= spec_.on_method.front().size()) break;
         switch (on_method(method, col)) {
             case OnMethod::Off: not_applicable(col, row); break;
             case OnMethod::KeepOrNew:
-                if (!is_not_applicable(*grid_, col, row)) break;
+                if (!is_not_applicable(grid(), col, row)) break;
                 // A seasonality mode only under anniversary repricing, as
                 // the basis stands once its own column is rebuilt.
                 if (column(col).kind == LoanCell::Seasonality && !anniversary(row)) break;
                 [[fallthrough]];
             case OnMethod::Reset:
                 build_cell(col, row, true);
-                grid_->set_back_color(col, row, grid::kRed);
+                grid().set_back_color(col, row, grid::kRed);
                 break;
         }
     }
     forms::beep();
-    grid_->set_active_cell(kMethodCol, row);
-    grid_->set_back_color(kMethodCol, row, grid::kYellow);
+    grid().set_active_cell(kMethodCol, row);
+    grid().set_back_color(kMethodCol, row, grid::kYellow);
 }
 
 void LoanParamScreen::on_term_change(int col, int row) {
     Long years = 0, months = 0;
-    split_yy_mm(grid_->text(col, row), years, months);
+    split_yy_mm(grid().text(col, row), years, months);
     const TermRule& rule = *column(col).rule;
     const std::string message = correct_term(rule, years, months);
     if (message.empty())
-        grid_->set_back_color(col, row, grid::kYellow);
+        grid().set_back_color(col, row, grid::kYellow);
     else
         reminder(message, col, row, rule.focus_grid);
-    grid_->set_text(col, row, rt::format(years, "00") + "-" + rt::format(months, "00"));
+    grid().set_text(col, row, rt::format(years, "00") + "-" + rt::format(months, "00"));
 }
 
 void LoanParamScreen::on_offered_change(int col, int row) {
     Long month = 0, year = 0;
-    split_yy_mm(grid_->text(col, row), month, year);
+    split_yy_mm(grid().text(col, row), month, year);
     year = expand_year(year);
     const std::string message = correct_offered(month, year, statement_month, statement_year);
     if (message.empty())
-        grid_->set_back_color(col, row, grid::kYellow);
+        grid().set_back_color(col, row, grid::kYellow);
     else
         reminder(message, col, row, true);
-    grid_->set_text(col, row, rt::format(month, "00") + "-" + rt::format(two_digit_year(year), "00"));
+    grid().set_text(col, row, rt::format(month, "00") + "-" + rt::format(two_digit_year(year), "00"));
 }
 
 int LoanParamScreen::col_of(LoanCell kind) const {
@@ -494,28 +471,28 @@ int LoanParamScreen::col_of(LoanCell kind) const {
 
 bool LoanParamScreen::anniversary(int row) const {
     const int col = col_of(LoanCell::RepricingBasis);
-    return col && grid_->text(col, row) == kAnniversary;
+    return col && grid().text(col, row) == kAnniversary;
 }
 
 // A new basis: the term and the seasonality start again, red, for the kind
 // of repricing it is.
 void LoanParamScreen::on_repricing_basis_change(int col, int row) {
-    grid_->set_back_color(col, row, grid::kYellow);
+    grid().set_back_color(col, row, grid::kYellow);
     const int term = col_of(LoanCell::RepricingTerm);
     const int season = col_of(LoanCell::Seasonality);
     if (!anniversary(row)) {
         list_cell(term, row, *column(term).items, 0);
-        grid_->set_back_color(term, row, grid::kRed);
+        grid().set_back_color(term, row, grid::kRed);
         forms::beep();
-        grid_->set_active_cell(term, row);
+        grid().set_active_cell(term, row);
         not_applicable(season, row);
     } else {
         term_cell(term, row, 0, 0);
-        grid_->set_back_color(term, row, grid::kRed);
+        grid().set_back_color(term, row, grid::kRed);
         list_cell(season, row, seasonality_modes(), 0);
-        grid_->set_back_color(season, row, grid::kRed);
+        grid().set_back_color(season, row, grid::kRed);
         forms::beep();
-        grid_->set_active_cell(col, row);
+        grid().set_active_cell(col, row);
     }
 }
 
@@ -523,7 +500,7 @@ void LoanParamScreen::on_repricing_basis_change(int col, int row) {
 // own rules.
 void LoanParamScreen::on_repricing_term_change(int col, int row) {
     if (!anniversary(row)) {
-        grid_->set_back_color(col, row, grid::kYellow);
+        grid().set_back_color(col, row, grid::kYellow);
         return;
     }
     on_term_change(col, row);
@@ -532,8 +509,8 @@ void LoanParamScreen::on_repricing_term_change(int col, int row) {
 // ---- The current row and the keys -----------------------------------------------
 
 void LoanParamScreen::move_to(int col, int row) {
-    highlight_grid_row(*grid_, row);
-    grid_->set_active_cell(col, row);
+    highlight_grid_row(grid(), row);
+    grid().set_active_cell(col, row);
 }
 
 void LoanParamScreen::on_click(int col, int row) {
@@ -542,7 +519,7 @@ void LoanParamScreen::on_click(int col, int row) {
 }
 
 void LoanParamScreen::on_key_down(int& key) {
-    grid::Sheet& g = *grid_;
+    grid::Sheet& g = grid();
     if (g.edit_mode() || is_grid_plain_key(key)) return;
     clear_row_highlight(g);
     int col = g.active_col(), row = g.active_row();
@@ -605,7 +582,7 @@ void LoanParamScreen::on_key_down(int& key) {
 }
 
 void LoanParamScreen::on_key_press(int& key) {
-    grid::Sheet& g = *grid_;
+    grid::Sheet& g = grid();
     if (key == '.' && g.cell_type(g.active_col(), g.active_row()) == CellType::Picture) {
         forms::beep();
         key = 0;
@@ -620,8 +597,8 @@ void LoanParamScreen::on_right_click(int click_type, int col, int row) {
     const LoanColumn& c = column(col);
     if (c.wide_width <= 0) return;
     if (row == 0 && !spec_.header_right_click_moves) return;
-    if (row > 0) grid_->set_col_width(col, grid_->col_width(col) == c.wide_width ? c.width : c.wide_width);
-    grid_->set_active_cell(col, row);
+    if (row > 0) grid().set_col_width(col, grid().col_width(col) == c.wide_width ? c.width : c.wide_width);
+    grid().set_active_cell(col, row);
     place_controls();
 }
 
@@ -630,11 +607,11 @@ void LoanParamScreen::on_right_click(int click_type, int col, int row) {
 bool LoanParamScreen::red_cell_found(const char* ending) {
     for (int r = 1; r <= spec_.rows; ++r)
         for (int c = 1; c <= static_cast<int>(spec_.columns.size()); ++c)
-            if (grid_->back_color(c, r) == grid::kRed) {
+            if (grid().back_color(c, r) == grid::kRed) {
                 // The cell it stopped on, so that a red cell the user cannot
                 // see among 24 lines is found.
                 dialogs::msgbox(refusal_text(std::string(spec_.red_cells_heading) + "\n" + ending,
-                                             grid_cell_name(*grid_, c, r, 1)),
+                                             grid_cell_name(grid(), c, r, 1)),
                                 dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
                 return true;
             }
@@ -646,7 +623,7 @@ void LoanParamScreen::read_row(int row) {
     // A fed line's cells cannot change: its record stands as read.
     if (!line_switch[static_cast<size_t>(line)][3]) return;
     LoanParams& p = lines_[static_cast<size_t>(row)];
-    const int method = list_index(grid_->text(kMethodCol, row), spec_.methods);
+    const int method = list_index(grid().text(kMethodCol, row), spec_.methods);
     p.rate_sensitive = method == spec_.rate_sensitive_method ? 1 : 0;
     p.non_rate_sensitive = method == spec_.rate_sensitive_method + 1 ? 1 : 0;
     if (!p.rate_sensitive && !p.non_rate_sensitive) p.method = static_cast<Integer>(method);
@@ -656,7 +633,7 @@ void LoanParamScreen::read_row(int row) {
         // The repricing term is read for every line: a sensitive one, whose
         // cell does not apply, gets 0 and 0.
         if (!applies(method, col) && spec.kind != LoanCell::RepricingTerm) continue;
-        const Cell& cell = grid_->cell(col, row);
+        const Cell& cell = grid().cell(col, row);
         const std::string text = cell.text();
         switch (spec.kind) {
             case LoanCell::Per100: p.per_100 = kept_or_shown(p.per_100, cell); break;

@@ -17,6 +17,7 @@
 
 #include "almgui/core/grid_base.h"
 #include "almgui/loan_params/loan_param_files.h"
+#include "almgui/param_frame/param_frame.h"
 #include "platform/forms/forms.h"
 #include "platform/grid/sheet.h"
 
@@ -135,13 +136,12 @@ std::string correct_offered(Long& month, Long& year, Long statement_m, Long stat
 // The cell kinds of a column as the screen builds them (empty values).
 enum class LoanButton { Save, Close };
 
-class LoanParamScreen : public GridBase {
+class LoanParamScreen : public ParamFrame {
 public:
     explicit LoanParamScreen(const LoanParamSpec& spec);
     ~LoanParamScreen() override;
 
     const LoanParamSpec& spec() const { return spec_; }
-    grid::Sheet& grid() { return *grid_; }
     forms::CommandButton& button(LoanButton which);
     forms::Label& note() { return *note_; }
     // The line table: records 1..rows as last loaded, saved or printed.
@@ -156,14 +156,11 @@ public:
     // rt::RuntimeError when the file cannot be written (the old file stays).
     void save_to(const std::string& file_name, Integer& status);
     void print_to(const std::string& file_name, Integer& status);
-
-    std::string closing_question() const override { return spec_.closing_question; }
+    // Save's writer is save_to.
+    void write(const std::string& file_name, Integer& status) override { save_to(file_name, status); }
 
 private:
     void load_screen() override;
-    std::string load_failure_heading() const override;
-    bool write_for_save() override;
-    void refocus() override;
 
     // Cells.
     const LoanColumn& column(int col) const { return spec_.columns.at(static_cast<size_t>(col - 1)); }
@@ -199,9 +196,6 @@ private:
     void move_to(int col, int row);
 
     const LoanParamSpec& spec_;
-    grid::Sheet* grid_ = nullptr;
-    forms::CommandButton* save_ = nullptr;
-    forms::CommandButton* close_ = nullptr;
     forms::Label* note_ = nullptr;
     std::vector<LoanParams> lines_;
     std::vector<std::string> labels_;

@@ -29,30 +29,27 @@ bool is_title_row(int row) { return (row - 1) % 7 == 0; }
 const char* const mode_total_message =
     "               Part 9\nUser-Estimates must total 100%\n           Data not saved";
 
-ModeScreen::ModeScreen(const ModeSpec& spec) : GridBase(spec.form, spec.id, spec.caption), spec_(spec) {
-    forms::Form& f = form();
-    f.set_max_button(false);
-    grid_ = &add_sheet("Grid1");
-    grid_->set_tab_index(0);
-    grid_->on_change = [this](int, int r) {
+namespace {
+
+ParamFrameSpec frame_of(const ModeSpec& spec) {
+    ParamFrameSpec f = captioned_frame(spec.form, spec.id, spec.caption, spec.data_file, spec.closing_question);
+    f.grid_name = "Grid1";
+    return f;
+}
+
+}  // namespace
+
+ModeScreen::ModeScreen(const ModeSpec& spec) : ParamFrame(frame_of(spec)), spec_(spec) {
+    grid::Sheet& g = grid();
+    g.on_change = [this](int, int r) {
         if (r >= 1 && r <= kRows && !is_title_row(r)) show_summary(r, spec_.summary_format_edited);
     };
-    grid_->on_click = [this](int c, int r) { on_click(c, r); };
-    grid_->on_key_down = [this](int& key, int) { on_key_down(key); };
+    g.on_click = [this](int c, int r) { on_click(c, r); };
+    g.on_key_down = [this](int& key, int) { on_key_down(key); };
     // A key typed is the edit: Change alone does not mark the screen.
-    grid_->on_key_press = [this](int& key) {
+    g.on_key_press = [this](int& key) {
         if (key != keys::Return) set_changed();
     };
-    save_ = &f.add<forms::CommandButton>("Command2");
-    save_->set_caption("&Save");
-    save_->set_tab_index(1);
-    save_->on_click = [this] { save_click(); };
-    set_save_control(*save_);
-    close_ = &f.add<forms::CommandButton>("Command1");
-    close_->set_caption("&Close");
-    close_->set_tab_index(2);
-    forms::Form* fp = &f;
-    close_->on_click = [fp] { fp->unload(); };
 }
 
 ModeScreen::~ModeScreen() = default;
@@ -67,20 +64,20 @@ void ModeScreen::place_controls() {
     fit.scroll_bar_room = 230;
     fit.screen_width_margin = 600;
     fit.screen_height_margin = 1700;
-    const FittedGrid placed = fit_window_to_grid(*grid_, fit);
+    const FittedGrid placed = fit_window_to_grid(grid(), fit);
     form().move(static_cast<int>(placed.window_left), 0, static_cast<int>(placed.window_width),
                 static_cast<int>(placed.window_height));
-    grid_->set_scroll_bars(placed.bars);
+    grid().set_scroll_bars(placed.bars);
     const int grid_w = static_cast<int>(placed.grid_width);
-    grid_->move(0, 0, grid_w, static_cast<int>(placed.grid_height));
+    grid().move(0, 0, grid_w, static_cast<int>(placed.grid_height));
     const int top = static_cast<int>(placed.window_height) - 1000;
     const int save_left = (grid_w - 4000) / 2;
-    save_->move(save_left, top, 1200, 400);
-    close_->move(save_left + 1400, top, 1200, 400);
+    save_button().move(save_left, top, 1200, 400);
+    close_button().move(save_left + 1400, top, 1200, 400);
 }
 
 void ModeScreen::load_screen() {
-    grid::Sheet& g = *grid_;
+    grid::Sheet& g = grid();
     g.set_max_cols(kSummaryCol);
     g.set_max_rows(kRows);
     g.update(grid::Block{0, 0, kSummaryCol, kRows}, [](Cell& c) {
@@ -140,30 +137,26 @@ void ModeScreen::load_screen() {
     g.set_active_cell(1, spec_.first_user_row);
 }
 
-std::string ModeScreen::load_failure_heading() const {
-    return std::string("The ") + spec_.caption + " screen cannot be opened:\n";
-}
-
 // The months as the cells show them, in single precision.
 Single ModeScreen::row_summary(int row) const {
     Single sum = 0;
-    for (int m = 1; m <= kMonths; ++m) sum += static_cast<Single>(rt::val(grid_->text(m, row)));
+    for (int m = 1; m <= kMonths; ++m) sum += static_cast<Single>(rt::val(grid().text(m, row)));
     return spec_.average ? sum / 12 : sum;
 }
 
 void ModeScreen::show_summary(int row, const char* format) {
-    grid_->set_text(kSummaryCol, row, rt::format(row_summary(row), format));
+    grid().set_text(kSummaryCol, row, rt::format(row_summary(row), format));
 }
 
-bool ModeScreen::takes_entry(int col, int row) const { return grid_->cell_type(col, row) != CellType::StaticText; }
+bool ModeScreen::takes_entry(int col, int row) const { return grid().cell_type(col, row) != CellType::StaticText; }
 
 void ModeScreen::move_to(int col, int row) {
-    highlight_grid_row(*grid_, row);
-    grid_->set_active_cell(col, row);
+    highlight_grid_row(grid(), row);
+    grid().set_active_cell(col, row);
 }
 
 void ModeScreen::on_click(int col, int row) {
-    clear_row_highlight(*grid_);
+    clear_row_highlight(grid());
     col = std::clamp(col, 1, kMonths);
     int r = row < 6 ? spec_.first_user_row : row;
     while (r < kRows && !takes_entry(col, r)) ++r;
@@ -171,7 +164,7 @@ void ModeScreen::on_click(int col, int row) {
 }
 
 void ModeScreen::on_key_down(int& key) {
-    grid::Sheet& g = *grid_;
+    grid::Sheet& g = grid();
     if (common::is_grid_plain_key(key)) return;
     if (g.edit_mode()) {
         // The keys end an entry and move on, as they move from a cell not
@@ -231,7 +224,7 @@ void ModeScreen::write(const std::string& file_name) {
             if (is_fixed(mode)) {
                 value = mode_value_text(read_[static_cast<size_t>(mode)][static_cast<size_t>(m - 1)]);
             } else {
-                value = rt::cstr(grid_->number(m, row));
+                value = rt::cstr(grid().number(m, row));
             }
             out.print(value + "    ");
         }
@@ -242,16 +235,16 @@ void ModeScreen::write(const std::string& file_name) {
 
 void ModeScreen::save_to(const std::string& file_name, Integer& status) {
     for (int row = 1; row <= kRows; ++row) {
-        if (grid_->cell_type(1, row) != CellType::Float) continue;
+        if (grid().cell_type(1, row) != CellType::Float) continue;
         const Single total = row_summary(row);
         if (total < 99.5f || total > 100.4f) {
             status = -1;
             form().show();
             forms::beep();
-            grid_->set_focus();
+            grid().set_focus();
             // The mode by its row, title and total: the screen leaves the
             // row unmarked, and four groups of modes may hide it.
-            dialogs::msgbox(refusal_text(mode_total_message, grid_cell_name(*grid_, kSummaryCol, row, 0)),
+            dialogs::msgbox(refusal_text(mode_total_message, grid_cell_name(grid(), kSummaryCol, row, 0)),
                             dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
             return;
         }
@@ -259,13 +252,11 @@ void ModeScreen::save_to(const std::string& file_name, Integer& status) {
     write(file_name);
 }
 
-bool ModeScreen::write_for_save() {
-    if (!spec_.checks_total) return save_reporting(spec_.caption, [this] { write(spec_.data_file); });
-    Integer status = 0;
-    const bool written = save_reporting(spec_.caption, [&] { save_to(spec_.data_file, status); });
-    return written && status == 0;
+void ModeScreen::write(const std::string& file_name, Integer& status) {
+    if (spec_.checks_total)
+        save_to(file_name, status);
+    else
+        write(file_name);
 }
-
-void ModeScreen::refocus() { grid_->set_focus(); }
 
 }  // namespace tessaly::alm

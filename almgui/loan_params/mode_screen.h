@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "almgui/core/grid_base.h"
+#include "almgui/param_frame/param_frame.h"
 #include "platform/forms/forms.h"
 #include "platform/grid/sheet.h"
 
@@ -44,14 +45,11 @@ struct ModeSpec {
 // The box of a user estimate that does not total 100.
 extern const char* const mode_total_message;
 
-class ModeScreen : public GridBase {
+class ModeScreen : public ParamFrame {
 public:
     explicit ModeScreen(const ModeSpec& spec);
     ~ModeScreen() override;
 
-    grid::Sheet& grid() { return *grid_; }
-    forms::CommandButton& save_button() { return *save_; }
-    forms::CommandButton& close_button() { return *close_; }
     // The grid row of mode 1..24.
     static int row_of_mode(int mode) { return mode + (mode + 5) / 6; }
     bool is_fixed(int mode) const { return spec_.fixed_in_group[static_cast<size_t>((mode - 1) % 6)]; }
@@ -62,14 +60,11 @@ public:
     // The writer of a screen that checks its totals: the first user estimate
     // outside 99.5-100.4 is told, the status set to -1 and nothing written.
     void save_to(const std::string& file_name, Integer& status);
-
-    std::string closing_question() const override { return spec_.closing_question; }
+    // Save's writer: save_to where the screen checks its totals, else write.
+    void write(const std::string& file_name, Integer& status) override;
 
 private:
     void load_screen() override;
-    std::string load_failure_heading() const override;
-    bool write_for_save() override;
-    void refocus() override;
 
     Single row_summary(int row) const;
     void show_summary(int row, const char* format);
@@ -80,9 +75,6 @@ private:
     bool takes_entry(int col, int row) const;
 
     const ModeSpec& spec_;
-    grid::Sheet* grid_ = nullptr;
-    forms::CommandButton* save_ = nullptr;
-    forms::CommandButton* close_ = nullptr;
     // The values read, per mode: the fixed modes go back as they were read.
     std::array<std::array<Single, 12>, 25> read_{};
 };

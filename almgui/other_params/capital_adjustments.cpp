@@ -89,8 +89,6 @@ AdjustCapitalScreen::AdjustCapitalScreen() : ParamScreen(adjust_capital_spec()) 
 
 AdjustCapitalScreen::~AdjustCapitalScreen() = default;
 
-void AdjustCapitalScreen::read_shared_tables() { read_finance_titles(); }
-
 void AdjustCapitalScreen::set_cell_properties() {
     grid::Sheet& g = grid();
     g.set_max_cols(2);

@@ -133,8 +133,6 @@ void CapsOnArmsScreen::set_cell_properties() {
     });
 }
 
-void CapsOnArmsScreen::read_shared_tables() { read_finance_titles(); }
-
 void CapsOnArmsScreen::set_headers() {
     Sheet& g = grid();
     g.update(0, 0, [](Cell& c) {

@@ -53,7 +53,6 @@ public:
     void write_for_print(const std::string& file_name) override;
 
 private:
-    void read_shared_tables() override;
     void set_cell_properties() override;
     void set_headers() override;
     std::string set_data_fields() override;

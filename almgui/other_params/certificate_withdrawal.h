@@ -15,14 +15,6 @@
 #include "almgui/core/screen_module.h"
 #include "almgui/param_frame/param_frame.h"
 
-namespace tessaly::forms {
-class CommandButton;
-class EditDouble;
-class Form;
-class Label;
-class TextBox;
-}  // namespace tessaly::forms
-
 namespace tessaly::alm {
 
 // One block of inputs: the no-shock one or the shocked one.

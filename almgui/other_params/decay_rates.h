@@ -12,11 +12,6 @@
 
 #include "almgui/param_frame/param_frame.h"
 
-namespace tessaly::forms {
-class CommandButton;
-class Label;
-}  // namespace tessaly::forms
-
 namespace tessaly::alm {
 
 // The title row of each account's block of eleven rows, accounts 1 to 14

@@ -17,12 +17,6 @@
 #include "almgui/param_frame/param_frame.h"
 #include "almgui/other_params/yes_no_pair.h"
 
-namespace tessaly::forms {
-class CommandButton;
-class Form;
-class OptionButton;
-}  // namespace tessaly::forms
-
 namespace tessaly::alm {
 
 struct NevSwitchSpec {

@@ -166,12 +166,7 @@ void NmdParamsScreen::set_cell_properties() {
 void NmdParamsScreen::locate_controls() {
     FitVariant variant;
     variant.widening = 0;
-    const FittedLayout lay = fitted_layout(grid(), variant);
-    form().move(static_cast<int>(lay.window.left), static_cast<int>(lay.window.top),
-                static_cast<int>(lay.window.width), static_cast<int>(lay.window.height));
-    grid().set_scroll_bars(lay.bars);
-    grid().move(static_cast<int>(lay.grid.left), static_cast<int>(lay.grid.top), static_cast<int>(lay.grid.width),
-                static_cast<int>(lay.grid.height));
+    const FittedLayout lay = place_window_and_grid(variant);
     const int top = static_cast<int>(lay.window.height - 1850);
     const int save_left = static_cast<int>(lay.grid.left + lay.grid.width - 1200 - 1200 - 500);
     place_buttons({save_left, top, 1200, 400}, {save_left + 1200 + 500, top, 1200, 400});

@@ -9,12 +9,6 @@
 
 #include "almgui/param_frame/param_frame.h"
 
-namespace tessaly::forms {
-class CommandButton;
-class EditBoolean;
-class Label;
-}  // namespace tessaly::forms
-
 namespace tessaly::alm {
 
 namespace nmd_col {

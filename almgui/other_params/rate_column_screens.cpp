@@ -81,8 +81,6 @@ RateColumnScreen::RateColumnScreen(const RateColumnSpec& spec) : ParamScreen(spe
 
 RateColumnScreen::~RateColumnScreen() = default;
 
-void RateColumnScreen::read_shared_tables() { read_finance_titles(); }
-
 void RateColumnScreen::set_cell_properties() {
     grid::Sheet& g = grid();
     g.set_max_cols(2);

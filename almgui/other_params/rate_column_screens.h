@@ -41,7 +41,6 @@ public:
     void write(const std::string& file_name, Integer& status) override;
 
 private:
-    void read_shared_tables() override;
     void set_cell_properties() override;
     void set_headers() override;
     std::string set_data_fields() override;

@@ -96,8 +96,6 @@ forms::OptionButton& ValuationScreen::ownership(int index) {
 
 bool ValuationScreen::stockholder_owned() { return !ownership(kMutual).value(); }
 
-void ValuationScreen::read_shared_tables() { read_finance_titles(); }
-
 void ValuationScreen::set_cell_properties() {
     grid::Sheet& g = grid();
     g.set_max_cols(2);

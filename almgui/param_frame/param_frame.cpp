@@ -6,6 +6,7 @@
 #include "almgui/core/closing_prompt.h"
 #include "almgui/core/messages.h"
 #include "almgui/param_frame/param_files.h"
+#include "almgui/statement/line_data.h"
 #include "almgui/statement/screen_rules.h"
 #include "platform/forms/forms.h"
 #include "platform/runtime/numbers.h"
@@ -88,49 +89,94 @@ std::string print_copy_of(const ParamScreenSpec& spec) {
 
 // ---- The screen ---------------------------------------------------------------------
 
-ParamScreen::ParamScreen(const ParamScreenSpec& spec) : GridBase(spec.window, spec.id, spec.caption), spec_(spec) {
-    forms::Form& f = form();
-    f.set_max_button(spec.max_button);
-    grid_ = &add_sheet("grid1");
-    grid_->set_tab_index(0);
-    grid_->on_click = [this](int c, int r) { on_click(c, r); };
-    grid_->on_leave_cell = [this](int, int, int nc, int nr, bool&) { on_leave_cell(nc, nr); };
-    grid_->on_change = [this](int c, int r) { on_change(c, r); };
-    save_ = &f.add<forms::CommandButton>("Command2");
-    save_->set_caption("&Save");
+ParamFrame::ParamFrame(const ParamFrameSpec& frame)
+    : GridBase(frame.form, frame.id, frame.caption, frame.words),
+      data_file_(frame.data_file),
+      what_(frame.what),
+      status_decides_(frame.status_decides) {
+    form().set_max_button(frame.max_button);
+    grid_ = &add_sheet(frame.grid_name);
+    grid().set_tab_index(0);
+    save_ = &add_save_button("Command2");
     save_->set_tab_index(1);
-    save_->on_click = [this] { save_click(); };
-    set_save_control(*save_);
-    close_ = &f.add<forms::CommandButton>("Command1");
-    close_->set_caption("&Close");
+    close_ = &add_close_button("Command1");
     close_->set_tab_index(2);
-    forms::Form* fp = &f;
-    close_->on_click = [fp] { fp->unload(); };
+    refocus_on(grid());
+}
+
+ParamFrame::~ParamFrame() = default;
+
+ParamFrameSpec captioned_frame(const std::string& form, Screen id, const std::string& caption,
+                               const std::string& data_file, const std::string& closing_question) {
+    ParamFrameSpec f;
+    f.form = form;
+    f.id = id;
+    f.caption = caption;
+    f.max_button = false;
+    f.data_file = data_file;
+    f.what = caption;
+    f.words = {closing_question, "The " + caption + " screen cannot be opened:\n"};
+    return f;
+}
+
+bool ParamFrame::write_for_save() {
+    Integer status = 0;
+    const bool written = save_reporting(what_, [&] { write(data_file_, status); });
+    return written && (!status_decides_ || status != -1);
+}
+
+namespace {
+
+ParamFrameSpec frame_of(const ParamScreenSpec& spec) {
+    ParamFrameSpec f;
+    f.form = spec.window;
+    f.id = spec.id;
+    f.caption = spec.caption;
+    f.max_button = spec.max_button;
+    f.data_file = spec.data_file;
+    f.what = spec.what;
+    f.words = {closing_question_of(spec), "The screen " + spec.caption + " cannot be opened:\n"};
+    f.status_decides = spec.save == SaveRule::StatusDecides;
+    return f;
+}
+
+}  // namespace
+
+ParamScreen::ParamScreen(const ParamScreenSpec& spec) : ParamFrame(frame_of(spec)), spec_(spec) {
+    grid::Sheet& g = grid();
+    g.on_click = [this](int c, int r) { on_click(c, r); };
+    g.on_leave_cell = [this](int, int, int nc, int nr, bool&) { on_leave_cell(nc, nr); };
+    g.on_change = [this](int c, int r) { on_change(c, r); };
 }
 
 ParamScreen::~ParamScreen() = default;
-
-std::string ParamScreen::closing_question() const { return closing_question_of(spec_); }
 
 void ParamScreen::write_for_print(const std::string& file_name) {
     Integer status = 0;
     write(file_name, status);
 }
 
+void ParamScreen::read_shared_tables() { read_finance_titles(); }
+
 void ParamScreen::place_buttons(const Place& save, const Place& close) {
-    save_->move(static_cast<int>(save.left), static_cast<int>(save.top), static_cast<int>(save.width),
+    save_button().move(static_cast<int>(save.left), static_cast<int>(save.top), static_cast<int>(save.width),
                 static_cast<int>(save.height));
-    close_->move(static_cast<int>(close.left), static_cast<int>(close.top), static_cast<int>(close.width),
+    close_button().move(static_cast<int>(close.left), static_cast<int>(close.top), static_cast<int>(close.width),
                  static_cast<int>(close.height));
 }
 
-void ParamScreen::locate_controls() {
-    const FittedLayout lay = fitted_layout(*grid_);
+FittedLayout ParamScreen::place_window_and_grid(const FitVariant& variant) {
+    const FittedLayout lay = fitted_layout(grid(), variant);
     form().move(static_cast<int>(lay.window.left), static_cast<int>(lay.window.top),
                 static_cast<int>(lay.window.width), static_cast<int>(lay.window.height));
-    grid_->set_scroll_bars(lay.bars);
-    grid_->move(static_cast<int>(lay.grid.left), static_cast<int>(lay.grid.top), static_cast<int>(lay.grid.width),
+    grid().set_scroll_bars(lay.bars);
+    grid().move(static_cast<int>(lay.grid.left), static_cast<int>(lay.grid.top), static_cast<int>(lay.grid.width),
                 static_cast<int>(lay.grid.height));
+    return lay;
+}
+
+void ParamScreen::locate_controls() {
+    const FittedLayout lay = place_window_and_grid();
     place_buttons(lay.save, lay.close);
 }
 
@@ -146,24 +192,14 @@ void ParamScreen::load_screen() {
             case OpeningStep::DataFields: problem = set_data_fields(); break;
         }
     }
-    grid_->set_active_cell(spec_.first_col, spec_.first_row);
-    highlight_grid_row(*grid_, spec_.first_row);
+    grid().set_active_cell(spec_.first_col, spec_.first_row);
+    highlight_grid_row(grid(), spec_.first_row);
     if (!problem.empty()) tell(param_file_message(spec_.data_file, problem));
 }
 
-std::string ParamScreen::load_failure_heading() const { return "The screen " + spec_.caption + " cannot be opened:\n"; }
-
-bool ParamScreen::write_for_save() {
-    Integer status = 0;
-    const bool written = save_reporting(spec_.what, [&] { write(spec_.data_file, status); });
-    return written && (spec_.save != SaveRule::StatusDecides || status != -1);
-}
-
-void ParamScreen::refocus() { grid_->set_focus(); }
-
 void ParamScreen::on_click(int col, int row) {
     if (spec_.click.needs_open_flag && !part_open[spec_.id]) return;
-    grid::Sheet& g = *grid_;
+    grid::Sheet& g = grid();
     if (spec_.click.as_clicked) {
         // The cell first, then its row.
         g.set_active_cell(std::max(col, 1), std::max(row, 1));
@@ -180,7 +216,7 @@ void ParamScreen::on_click(int col, int row) {
 void ParamScreen::on_leave_cell(int new_col, int new_row) {
     // The focus leaving the grid moves nothing.
     if (new_col < 0) return;
-    highlight_grid_row(*grid_, new_row);
+    highlight_grid_row(grid(), new_row);
 }
 
 void ParamScreen::on_change(int col, int row) {

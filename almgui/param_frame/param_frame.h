@@ -1,10 +1,15 @@
 #pragma once
-// The frame of the other-parameter screens (Parts 10-15 and their switches):
-// one descriptor per screen (caption, opening order, first cell, data file,
+// The frame every parameter screen stands on (the loan parameters, the modes
+// and the other parameters): one grid, Save and Close, the load, the changed
+// flag and the closing prompt from the grid base, and Save's write of the
+// screen's data file.
+//
+// The other-parameter screens (Parts 10-15 and their switches) add one
+// descriptor per screen (caption, opening order, first cell, data file,
 // closing prompt, Save rule, click rule), the window fitted to its grid, and
-// a grid screen on the grid base that runs the rest off the descriptor:
-// opening, the current-row highlight, Save, Close and the closing prompt,
-// the menus held back while it is open, and its module.
+// a grid screen that runs the rest off the descriptor: opening, the
+// current-row highlight, the menus held back while it is open, and its
+// module.
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,11 +19,6 @@
 #include "almgui/core/program_state.h"
 #include "almgui/core/screen_module.h"
 #include "platform/grid/sheet.h"
-
-namespace tessaly::forms {
-class CommandButton;
-class Label;
-}  // namespace tessaly::forms
 
 namespace tessaly::alm {
 
@@ -125,32 +125,78 @@ std::string closing_question_of(const ParamScreenSpec& spec);
 // The data file's print copy: its stem with ".tmp".
 std::string print_copy_of(const ParamScreenSpec& spec);
 
+// ---- The frame ------------------------------------------------------------------------
+// What a parameter screen gives its frame.
+struct ParamFrameSpec {
+    std::string form{};
+    Screen id = Screen::TaxRates;
+    std::string caption{};
+    std::string grid_name = "grid1";
+    bool max_button = true;
+    // The file Save writes (placed by the data location), and the words of
+    // "The <what> could not be saved." when the write fails.
+    std::string data_file{};
+    std::string what{};
+    GridWords words{};
+    // A writer's check that fails (status -1) keeps the changed flag.
+    bool status_decides = true;
+};
+
+// The frame of a screen that names itself by its caption: "The <caption>
+// screen cannot be opened:" before a load's error, "The <caption> could not
+// be saved." after a write's; no maximise button.
+ParamFrameSpec captioned_frame(const std::string& form, Screen id, const std::string& caption,
+                               const std::string& data_file, const std::string& closing_question);
+
+// One grid ("grid1" unless named), Save ("Command2", "&Save") and Close
+// ("Command1", "&Close") in that tab order. The grid takes the focus back
+// after Save and after a Cancel at the closing prompt.
+class ParamFrame : public GridBase {
+public:
+    ~ParamFrame() override;
+
+    grid::Sheet& grid() { return *grid_; }
+    const grid::Sheet& grid() const { return *grid_; }
+    forms::CommandButton& save_button() { return *save_; }
+    forms::CommandButton& close_button() { return *close_; }
+
+    // The writer of Save, the closing prompt, the save-all and the run:
+    // writes the data file, or, when a check fails, shows its message, sets
+    // `status` to -1 and writes nothing. Throws rt::RuntimeError when the
+    // file cannot be written.
+    virtual void write(const std::string& file_name, Integer& status) = 0;
+
+protected:
+    explicit ParamFrame(const ParamFrameSpec& frame);
+
+private:
+    bool write_for_save() override;
+
+    std::string data_file_;
+    std::string what_;
+    bool status_decides_ = true;
+    grid::Sheet* grid_ = nullptr;
+    forms::CommandButton* save_ = nullptr;
+    forms::CommandButton* close_ = nullptr;
+};
+
 // ---- The screen ---------------------------------------------------------------------
 // A one-grid parameter screen: "grid1", Save ("Command2", "&Save") and Close
 // ("Command1", "&Close"). A screen adds its cells, its file and its rules.
-class ParamScreen : public GridBase {
+class ParamScreen : public ParamFrame {
 public:
     explicit ParamScreen(const ParamScreenSpec& spec);
     ~ParamScreen() override;
 
     const ParamScreenSpec& spec() const { return spec_; }
-    grid::Sheet& grid() { return *grid_; }
-    forms::CommandButton& save_button() { return *save_; }
-    forms::CommandButton& close_button() { return *close_; }
 
-    std::string closing_question() const override;
-
-    // The writer of Save, the closing prompt, the save-all and the run:
-    // writes the data file (placed by the data location), or, when a check
-    // fails, shows its message, sets `status` to -1 and writes nothing.
-    // Throws rt::RuntimeError when the file cannot be written.
-    virtual void write(const std::string& file_name, Integer& status) = 0;
     // The print copy: what write() writes, without its checks.
     virtual void write_for_print(const std::string& file_name);
 
 protected:
     // The opening steps a screen has; those it lacks are never called.
-    virtual void read_shared_tables() {}
+    // By default the statement's line titles.
+    virtual void read_shared_tables();
     virtual void set_cell_properties() {}
     virtual void locate_controls();
     virtual void set_headers() {}
@@ -160,22 +206,19 @@ protected:
     virtual std::string set_data_fields() = 0;
     // An edit the screen does more for than mark itself changed.
     virtual void cell_changed(int /*col*/, int /*row*/) {}
+    // The window and the grid placed as the fit of the grid says, with its
+    // scroll bars; the layout for the rest of the controls.
+    FittedLayout place_window_and_grid(const FitVariant& variant = fitted_common);
     // Places the Save and Close buttons as the layout says.
     void place_buttons(const Place& save, const Place& close);
 
 private:
     void load_screen() override;
-    std::string load_failure_heading() const override;
-    bool write_for_save() override;
-    void refocus() override;
     void on_click(int col, int row);
     void on_leave_cell(int new_col, int new_row);
     void on_change(int col, int row);
 
     ParamScreenSpec spec_;
-    grid::Sheet* grid_ = nullptr;
-    forms::CommandButton* save_ = nullptr;
-    forms::CommandButton* close_ = nullptr;
 };
 
 // The screen's row of the module list: the menu opens it (building it with
