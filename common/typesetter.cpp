@@ -197,6 +197,25 @@ void Typesetter::abandon_job() {
     printer_ = nullptr;
 }
 
+void Typesetter::run_job(print::Printer& printer) {
+    try {
+        init_velbris(printer);
+        perf_velbris();
+        typeset_end();
+    } catch (...) {
+        abandon_job();
+        throw;
+    }
+}
+
+void Typesetter::end_shaded_block() {
+    typeset_box.bottom = typeset_y;
+    typeset_box.right = typeset_x;
+    draw_shaded_block();
+    typeset_x = typeset_saved_x;
+    typeset_y = typeset_saved_y;
+}
+
 // ---- Codes -----------------------------------------------------------------
 
 void Typesetter::do_layout_code(std::string_view code, std::string_view rest, std::optional<int> columns) {
@@ -265,11 +284,7 @@ void Typesetter::do_layout_code(std::string_view code, std::string_view rest, st
             typeset_box.char_width = cw;
             break;
         case 's':
-            typeset_box.bottom = typeset_y;
-            typeset_box.right = typeset_x;
-            draw_shaded_block();
-            typeset_x = typeset_saved_x;
-            typeset_y = typeset_saved_y;
+            end_shaded_block();
             set_pitch(typeset_pitch);
             break;
         case 'h': {

@@ -112,6 +112,9 @@ public:
     // After a failure: closes the file and discards the printer document, so
     // a half-printed job is never sent with the next one.
     void abandon_job();
+    // The whole job on `printer`: init_velbris, perf_velbris and typeset_end;
+    // a failure abandons the job and is thrown on.
+    void run_job(print::Printer& printer);
 
     // ---- Single steps, callable on their own ----------------------------
     // A layout letter without a count (refused) keeps typeset_columns.
@@ -123,6 +126,9 @@ public:
     void set_wide_page();
     void print_page_number();
     void draw_shaded_block();
+    // A shaded block's end: drawn from its start to the cursor, and the
+    // cursor back where the block started.
+    void end_shaded_block();
 
     // The printer of the job in progress (nullptr between jobs).
     print::Printer* printer() const { return printer_; }

@@ -31,13 +31,7 @@ bool read_staged(const char* part, const char* name, Reader read, File& file, bo
 }
 
 bool reload_switches(const char* part, bool& passed, bool& stop) {
-    try {
-        read_mbls_switches();
-        return true;
-    } catch (const rt::RuntimeError& e) {
-        raise_file_problem(part, "mbllines.dat", e, passed, stop);
-        return false;
-    }
+    return read_for_check(part, "mbllines.dat", read_mbls_switches, passed, stop);
 }
 
 // A file saved with errors is reported once by its Part and not read further.

@@ -94,6 +94,16 @@ void raise_file_problem(const char* part, const char* file, const rt::RuntimeErr
                       passed, stop);
 }
 
+bool read_for_check(const char* part, const char* file, const std::function<void()>& read, bool& passed, bool& stop) {
+    try {
+        read();
+        return true;
+    } catch (const rt::RuntimeError& e) {
+        raise_file_problem(part, file, e, passed, stop);
+        return false;
+    }
+}
+
 void show_analysis_terminated() {
     dialogs::msgbox("Analysis Terminated", dialogs::Buttons::OK, dialogs::Icon::None, program_name);
 }

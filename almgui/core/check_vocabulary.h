@@ -8,6 +8,7 @@
 // Every check takes (passed, stop): it sets passed to false at an error and at
 // a No to a warning, reminder or question of its own, and never back to true;
 // it sets stop when the checking must end now.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ void raise_error_lines(const std::vector<std::string>& lines, bool& passed, bool
 // the check's Part ("Part 1A", "frbonds.dat"), so the engine never runs on a
 // scenario it cannot read.
 void raise_file_problem(const char* part, const char* file, const rt::RuntimeError& e, bool& passed, bool& stop);
+// Runs `read`, which reads `file`; when it cannot, the file problem above
+// and false.
+bool read_for_check(const char* part, const char* file, const std::function<void()>& read, bool& passed, bool& stop);
 
 // After a No to a warning or reminder of the rate checks: the OK box
 // "Analysis Terminated", captioned with the program's own name.

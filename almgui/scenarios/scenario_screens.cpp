@@ -104,15 +104,7 @@ std::unique_ptr<forms::Form> build(ScenarioDialog which) {
     auto& prompt = f->add<forms::Label>("Label2");
     prompt.set_caption(l.prompt);
     prompt.move(240, 120, l.width - 600, 300);
-    auto& chosen = f->add<forms::Label>(l.name_label);
-    chosen.set_use_mnemonic(false);
-    chosen.set_border(true);
-    chosen.move(240, 480, 5000, 330);
-    auto& stored = f->add<forms::Label>("Label4");
-    stored.set_caption("Stored Scenarios");
-    stored.move(240, 960, 3000, 300);
-    auto& list = f->add<forms::ListBox>("List1");
-    list.move(240, 1260, 5000, 1800);
+    auto& list = add_scenario_choice(*f, l.name_label);
     list.on_click = [form, which] {
         name_label(*form, which).set_caption(centred_scenario_name(form->get<forms::ListBox>("List1").text()));
     };
@@ -198,6 +190,19 @@ ScreenModule scenario_dialog_module(ScenarioDialog which) {
     m.window = layout_of(which).name;
     m.open = [which] { show_scenario_dialog(which); };
     return m;
+}
+
+forms::ListBox& add_scenario_choice(forms::Form& f, const std::string& chosen_name) {
+    auto& chosen = f.add<forms::Label>(chosen_name);
+    chosen.set_use_mnemonic(false);
+    chosen.set_border(true);
+    chosen.move(240, 480, 5000, 330);
+    auto& stored = f.add<forms::Label>("Label4");
+    stored.set_caption("Stored Scenarios");
+    stored.move(240, 960, 3000, 300);
+    auto& list = f.add<forms::ListBox>("List1");
+    list.move(240, 1260, 5000, 1800);
+    return list;
 }
 
 }  // namespace tessaly::alm

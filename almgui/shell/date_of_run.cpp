@@ -6,6 +6,7 @@
 #include "almgui/core/held_screen.h"
 #include "almgui/statement/line_data.h"
 #include "common/data_files.h"
+#include "common/form_labels.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
 #include "platform/runtime/errors.h"
@@ -97,10 +98,7 @@ void DateOfRun::build() {
     f.set_max_button(false);
 
     auto label = [&f](const char* name, const char* caption, int left, int top, int width) {
-        auto& l = f.add<forms::Label>(name);
-        l.set_caption(caption);
-        l.move(left, top, width, 300);
-        return &l;
+        return &common::add_label(f, name, caption, left, top, width);
     };
     label("Label1", "ALM Dates", 2900, 120, 1600)->set_alignment(forms::Alignment::Center);
     label("Label2", "Change as appropriate", 2400, 480, 2600)->set_alignment(forms::Alignment::Center);

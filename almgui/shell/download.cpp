@@ -8,6 +8,7 @@
 #include "almgui/core/messages.h"
 #include "almgui/core/program_state.h"
 #include "almgui/shell/analysis_run.h"
+#include "almgui/scenarios/scenario_screens.h"
 #include "almgui/scenarios/scenario_store.h"
 #include "almgui/statement/finance_statement.h"
 #include "almgui/statement/line_data.h"
@@ -340,15 +341,7 @@ std::unique_ptr<forms::Form> build() {
     auto& heading = f->add<forms::Label>("Label2");
     heading.set_caption("Data will be loaded into this Scenario from the Download Directory");
     heading.move(240, 120, 9400, 300);
-    auto& chosen = f->add<forms::Label>("Label1");
-    chosen.set_use_mnemonic(false);
-    chosen.set_border(true);
-    chosen.move(240, 480, 5000, 330);
-    auto& stored = f->add<forms::Label>("Label4");
-    stored.set_caption("Stored Scenarios");
-    stored.move(240, 960, 3000, 300);
-    auto& list = f->add<forms::ListBox>("List1");
-    list.move(240, 1260, 5000, 1800);
+    auto& list = add_scenario_choice(*f, "Label1");
     list.on_click = [form] { form->get<forms::Label>("Label1").set_caption(centred_scenario_name(list_of(*form).text())); };
 
     auto& action = f->add<forms::CommandButton>("Command1");

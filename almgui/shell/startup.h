@@ -8,11 +8,8 @@
 
 #include "almgui/core/program_state.h"
 #include "common/main_window.h"
-
-namespace tessaly::forms {
-class Form;
-class MenuBar;
-}  // namespace tessaly::forms
+#include "platform/forms/form.h"
+#include "platform/forms/menu.h"
 
 namespace tessaly::alm {
 

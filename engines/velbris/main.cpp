@@ -52,14 +52,7 @@ void typeset(const std::string& file, bool to_pdf) {
     typesetter.program_folder = fs::current_path().string();
     typesetter.report_font_name = common::report_font_setting(typesetter.program_folder);
     typesetter.printing_to_pdf = to_pdf;
-    try {
-        typesetter.init_velbris(print::current_printer());
-        typesetter.perf_velbris();
-        typesetter.typeset_end();
-    } catch (...) {
-        typesetter.abandon_job();
-        throw;
-    }
+    typesetter.run_job(print::current_printer());
 }
 
 }  // namespace

@@ -113,11 +113,7 @@ void KeyTypesetter::do_layout_code(std::string_view code, std::string_view rest,
             typeset_box.bottom = typeset_y + typeset_line_height + 0.5f;
             return;
         case 's':
-            typeset_box.bottom = typeset_y;
-            typeset_box.right = typeset_x;
-            draw_shaded_block();
-            typeset_x = typeset_saved_x;
-            typeset_y = typeset_saved_y;
+            end_shaded_block();
             return;
         // As the shared typesetter does them.
         case 'b':
@@ -161,16 +157,9 @@ void print_with_typesetter_kr(const std::string& file_name, bool printing_to_pdf
     typesetter.typeset_file_name = file_name;
     typesetter.program_folder = program_folder;
     typesetter.printing_to_pdf = printing_to_pdf;
-    try {
-        report_font_name = common::report_font_setting(program_folder);
-        typesetter.report_font_name = report_font_name;
-        typesetter.init_velbris(print::current_printer());
-        typesetter.perf_velbris();
-        typesetter.typeset_end();
-    } catch (...) {
-        typesetter.abandon_job();
-        throw;
-    }
+    report_font_name = common::report_font_setting(program_folder);
+    typesetter.report_font_name = report_font_name;
+    typesetter.run_job(print::current_printer());
     forms::screen().set_mouse_pointer(forms::MousePointer::Default);
 }
 

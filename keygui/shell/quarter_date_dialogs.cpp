@@ -3,6 +3,7 @@
 #include <array>
 
 #include "common/closing_prompt.h"
+#include "common/form_labels.h"
 #include "common/held_screen.h"
 #include "common/messages.h"
 #include "keygui/core/close_forms.h"
@@ -44,10 +45,7 @@ QuarterDateDialog::QuarterDateDialog(const QuarterDateDialogSpec& spec)
     f.set_max_button(false);
 
     auto label = [&f](const char* name, const char* caption, int left, int top, int width) {
-        auto& l = f.add<forms::Label>(name);
-        l.set_caption(caption);
-        l.move(left, top, width, 300);
-        return &l;
+        return &common::add_label(f, name, caption, left, top, width);
     };
     label("Label2", spec_.heading, 600, 240, 6200)->set_alignment(forms::Alignment::Center);
     label("Label1", "Change as appropriate", 2400, 720, 2600)->set_alignment(forms::Alignment::Center);
