@@ -1,7 +1,9 @@
 #include "almgui/param_frame/param_files.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <optional>
 #include <type_traits>
 
 #include "common/data_files.h"
@@ -33,15 +35,69 @@ std::vector<std::string> read_lines(const std::string& file_name, int count, std
 
 bool all_blank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
 
-// A number line: empty reads as 0; a line that is no number gives 0 and is
-// reported (the first such line only, so one message says it).
+// Only the first fault is told, so one message names it.
+void note(std::string& problem, const std::string& what) {
+    if (problem.empty()) problem = what;
+}
+
+// A damaged file's text as a message quotes it: cut to a readable length,
+// control bytes (a NUL would end the text in many a widget) shown as "?".
+std::string quoted(const std::string& text) {
+    std::string shown = rt::quote_for_message(text);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20) c = '?';
+    return "\"" + shown + "\"";
+}
+
+std::string at_line(int line_number, const std::string& text) {
+    return "line " + std::to_string(line_number) + " (" + quoted(text) + ")";
+}
+
+// The value of a number text, or nothing (and the fault noted) when it is no
+// number or lies beyond `limit` either way: never a figure the file does not hold.
+std::optional<double> checked_number(const std::string& text, const std::string& where, double limit,
+                                     std::string& problem) {
+    if (!rt::is_numeric(text)) {
+        note(problem, where + " is not a number");
+        return std::nullopt;
+    }
+    double v = 0;
+    try {
+        v = rt::val(text);
+    } catch (const rt::RuntimeError&) {
+        v = HUGE_VAL;
+    }
+    if (!std::isfinite(v) || std::fabs(v) > limit) {
+        note(problem, where + " is out of range for its field");
+        return std::nullopt;
+    }
+    return v;
+}
+
+// A whole-number field: a fraction is refused as the strict readers do.
+std::optional<double> checked_whole(const std::string& text, const std::string& where, double low, double high,
+                                    std::string& problem) {
+    const std::optional<double> v = checked_number(text, where, HUGE_VAL, problem);
+    if (!v) return v;
+    if (*v != std::trunc(*v)) {
+        note(problem, where + " is not a whole number");
+        return std::nullopt;
+    }
+    if (*v < low || *v > high) {
+        note(problem, where + " is out of range for its field");
+        return std::nullopt;
+    }
+    return v;
+}
+
+constexpr double single_limit = static_cast<double>(FLT_MAX);
+
+// A number line: empty reads as 0; a line that is no number, or beyond a
+// Single, gives 0 and is reported.
 rt::Single number_of_line(const std::string& line, int line_number, std::string& problem) {
     if (all_blank(line)) return 0;
-    if (!rt::is_numeric(line)) {
-        if (problem.empty()) problem = "line " + std::to_string(line_number) + " (\"" + line + "\") is not a number";
-        return 0;
-    }
-    return rt::csng(rt::val(line));
+    const std::optional<double> v = checked_number(line, at_line(line_number, line), single_limit, problem);
+    return v ? static_cast<rt::Single>(*v) : 0;
 }
 
 }  // namespace
@@ -88,12 +144,8 @@ std::vector<double> read_numbers(const std::string& file_name, size_t count, std
         if (pos == std::string::npos) break;
         const size_t end = std::min(text.find_first_of(" \t\r\n", pos), text.size());
         const std::string field = text.substr(pos, end - pos);
-        if (rt::is_numeric(field)) {
-            out.push_back(rt::val(field));
-        } else {
-            if (problem.empty()) problem = "value " + std::to_string(out.size() + 1) + " (\"" + field + "\") is not a number";
-            out.push_back(0);
-        }
+        const std::string where = "value " + std::to_string(out.size() + 1) + " (" + quoted(field) + ")";
+        out.push_back(checked_number(field, where, HUGE_VAL, problem).value_or(0));
         pos = end;
     }
     if (out.size() < count && problem.empty())
@@ -133,22 +185,42 @@ void write_decay(const std::string& file_name, const std::vector<DecayAccountTex
     out.close();
 }
 
+namespace {
+
+// A whole number of a file of blank-separated numbers: a fraction or a value
+// beyond [low, high] reads as 0 and is reported.
+std::string shown(double x) {
+    std::string s = rt::print_form(x);
+    const size_t first = s.find_first_not_of(' ');
+    const size_t last = s.find_last_not_of(' ');
+    return first == std::string::npos ? s : s.substr(first, last - first + 1);
+}
+
+int whole_value(double x, size_t index, double low, double high, std::string& problem) {
+    if (x == std::trunc(x) && x >= low && x <= high) return static_cast<int>(x);
+    note(problem, "value " + std::to_string(index + 1) + " (" + shown(x) + ") is not a whole number from " + shown(low) +
+                      " to " + shown(high));
+    return 0;
+}
+
+}  // namespace
+
 QuarterDate read_nmd_date(const std::string& file_name, std::string& problem) {
     const std::vector<double> v = read_numbers(file_name, 3, problem);
-    const auto whole = [](double x) { return static_cast<int>(std::clamp(x, -9999.0, 9999.0)); };
-    return {whole(v[0]), whole(v[1]), whole(v[2])};
+    return {whole_value(v[0], 0, -9999, 9999, problem), whole_value(v[1], 1, -9999, 9999, problem),
+            whole_value(v[2], 2, -9999, 9999, problem)};
 }
 
 ValueFile read_value_file(const std::string& file_name, std::string& problem) {
     const std::vector<double> v = read_numbers(file_name, 1 + 5 * decay_account_count, problem);
-    const auto whole = [](double x) { return static_cast<int>(std::clamp(x, -999.0, 999.0)); };
+    const auto whole = [&](size_t i) { return whole_value(v[i], i, -999, 999, problem); };
     ValueFile out;
-    out.active = whole(v[0]);
+    out.active = whole(0);
     size_t i = 1;
     for (ValueAccount& a : out.accounts) {
         a.decay_rate = v[i++];
-        a.maturity_years = whole(v[i++]);
-        a.maturity_months = whole(v[i++]);
+        a.maturity_years = whole(i++);
+        a.maturity_months = whole(i++);
         a.non_interest_cost = v[i++];
         a.discount_rate = v[i++];
     }
@@ -183,18 +255,16 @@ void numbers_of_line(const std::string& line, int line_number, std::string& prob
         const size_t end = std::min(line.find_first_of(" \t", pos), line.size());
         const std::string word = line.substr(pos, end - pos);
         pos = end;
-        if (!rt::is_numeric(word)) {
-            if (problem.empty())
-                problem = "line " + std::to_string(line_number) + " (\"" + line + "\") holds a value that is not a number";
-            out[k] = 0;
-            continue;
-        }
+        const std::string where = "line " + std::to_string(line_number) + ", value " + std::to_string(k + 1) + " (" +
+                                  quoted(word) + ")";
         using V = typename T::value_type;
-        const double v = rt::val(word);
-        if constexpr (std::is_integral_v<V>)
-            out[k] = v < -2147483647.0 || v > 2147483647.0 ? 0 : rt::clng(v);
-        else
-            out[k] = std::abs(v) > 3.4e38 ? 0 : rt::csng(v);
+        if constexpr (std::is_integral_v<V>) {
+            const std::optional<double> v = checked_whole(word, where, -2147483648.0, 2147483647.0, problem);
+            out[k] = v ? static_cast<V>(*v) : 0;
+        } else {
+            const std::optional<double> v = checked_number(word, where, single_limit, problem);
+            out[k] = v ? static_cast<V>(*v) : 0;
+        }
     }
     if (k < out.size() && problem.empty())
         problem = "line " + std::to_string(line_number) + " holds " + std::to_string(k) + " of the " +
@@ -249,10 +319,11 @@ StressFile read_stress(const std::string& file_name, std::string& problem) {
         out.borrowing[b] = number_of_line(lines[at], static_cast<int>(at) + 1, problem);
         ++at;
     }
-    if (!all_blank(lines[at]) && !rt::is_numeric(lines[at]) && problem.empty())
-        problem = "line " + std::to_string(at + 1) + " (\"" + lines[at] + "\") is not a number";
-    const double cap = all_blank(lines[at]) || !rt::is_numeric(lines[at]) ? 0 : rt::val(lines[at]);
-    out.capacity = cap < 0 ? 0 : cap > 2147483647.0 ? 2147483647 : rt::clng(cap);
+    // The capacity is a Long; a negative one has always been shown as 0.
+    const std::optional<double> cap =
+        all_blank(lines[at]) ? std::optional<double>(0)
+                             : checked_number(lines[at], at_line(static_cast<int>(at) + 1, lines[at]), 2147483647.0, problem);
+    out.capacity = !cap || *cap < 0 ? 0 : rt::clng(*cap);
     ++at;
     for (StressLiquidityLine& l : out.liquidity) {
         l.title = lines[at++];
@@ -289,11 +360,10 @@ std::vector<long> read_whole_numbers(const std::string& file_name, int count, st
         const size_t end = std::min(text.find_first_of(" \t\r\n", pos), text.size());
         const std::string word = text.substr(pos, end - pos);
         pos = end;
-        if (!rt::is_numeric(word)) {
-            problem = "value " + std::to_string(k + 1) + " (\"" + word + "\") is not a number";
-            return values;
-        }
-        values[static_cast<size_t>(k)] = rt::clng(rt::val(word));
+        const std::optional<double> v = checked_whole(word, "value " + std::to_string(k + 1) + " (" + quoted(word) + ")",
+                                                      -2147483648.0, 2147483647.0, problem);
+        if (!v) return std::vector<long>(static_cast<size_t>(count), 0);
+        values[static_cast<size_t>(k)] = static_cast<long>(*v);
     }
     if (k < count) problem = "it has " + std::to_string(k) + " values of the " + std::to_string(count) + " it needs";
     return values;
@@ -304,14 +374,9 @@ std::vector<double> read_exact_number_lines(const std::string& file_name, int co
     std::vector<double> out;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
-        if (all_blank(line)) {
-            out.push_back(0);
-        } else if (!rt::is_numeric(line)) {
-            if (problem.empty()) problem = "line " + std::to_string(i + 1) + " (\"" + line + "\") is not a number";
-            out.push_back(0);
-        } else {
-            out.push_back(rt::val(line));
-        }
+        out.push_back(all_blank(line) ? 0
+                                      : checked_number(line, at_line(static_cast<int>(i) + 1, line), HUGE_VAL, problem)
+                                            .value_or(0));
     }
     return out;
 }

@@ -2,10 +2,13 @@
 // The data files of the other-parameter screens, each read and written in
 // this one place: one value a line, in the order the screen shows them.
 //
-// A file that is missing, shorter than its layout, or holds a line that is no
-// number where a number belongs is not refused: the reader says what was
-// wrong in `problem` (one message naming the file), gives what it could read
-// and neutral values (0, empty) for the rest. The screen then opens on those
+// A file that is missing, shorter than its layout, or holds a value that is no
+// number where a number belongs, a value beyond its field's type or a fraction
+// where a whole number belongs is not refused: the reader says what was wrong
+// in `problem` (the first fault, with its line or value number and the text cut
+// to a readable length; one message naming the file), gives what it could read
+// and neutral values (0, empty) for the rest, never a value clamped or rounded
+// into its field. The screen then opens on those
 // and writes nothing until the user saves, which writes the file whole.
 #include <array>
 #include <string>
@@ -35,8 +38,8 @@ NevGuidelines read_nev_guidelines(const std::string& file_name, std::string& pro
 std::vector<rt::Single> read_number_lines(const std::string& file_name, int count, std::string& problem);
 
 // ---- The switch files: whole numbers separated by blanks or line ends --------
-// `count` of them; those the file lacks, or a value that is no number and all
-// after it, read as 0.
+// `count` of them; those the file lacks read as 0, and a value that is not a
+// whole number of a Long makes every value 0.
 std::vector<long> read_whole_numbers(const std::string& file_name, int count, std::string& problem);
 
 // ---- decay.dat: fourteen accounts of eight lines ------------------------------
