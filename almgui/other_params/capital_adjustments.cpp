@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "almgui/param_frame/param_files.h"
+#include "almgui/other_params/other_param_files.h"
 #include "almgui/statement/finance_statement.h"
 #include "almgui/statement/line_data.h"
 #include "common/data_files.h"

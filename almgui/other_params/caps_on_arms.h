@@ -9,7 +9,7 @@
 #include <array>
 #include <string>
 
-#include "almgui/param_frame/param_files.h"
+#include "almgui/other_params/other_param_files.h"
 #include "almgui/param_frame/param_frame.h"
 
 namespace tessaly::forms {

@@ -7,7 +7,7 @@
 #include "almgui/core/screen_registry.h"
 #include "almgui/core/window_registry.h"
 #include "almgui/other_params/nmd_decay_date.h"
-#include "almgui/param_frame/param_files.h"
+#include "almgui/other_params/other_param_files.h"
 #include "almgui/statement/line_data.h"
 #include "common/data_files.h"
 #include "platform/dialogs/dialogs.h"

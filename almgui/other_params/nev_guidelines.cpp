@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "almgui/core/messages.h"
-#include "almgui/param_frame/param_files.h"
+#include "almgui/other_params/other_param_files.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
 #include "platform/runtime/numbers.h"

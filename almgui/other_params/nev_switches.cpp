@@ -5,7 +5,7 @@
 #include "almgui/core/closing_prompt.h"
 #include "almgui/core/held_screen.h"
 #include "almgui/core/messages.h"
-#include "almgui/param_frame/param_files.h"
+#include "almgui/other_params/other_param_files.h"
 #include "almgui/statement/screen_rules.h"
 #include "common/data_files.h"
 #include "platform/forms/forms.h"

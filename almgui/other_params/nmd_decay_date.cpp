@@ -6,7 +6,7 @@
 #include "almgui/core/held_screen.h"
 #include "almgui/core/messages.h"
 #include "almgui/other_params/decay_rates.h"
-#include "almgui/param_frame/param_files.h"
+#include "almgui/other_params/other_param_files.h"
 #include "common/data_files.h"
 #include "platform/runtime/numbers.h"
 #include "platform/runtime/textfile.h"

@@ -5,7 +5,7 @@
 
 #include "almgui/core/messages.h"
 #include "almgui/other_params/decay_rates.h"
-#include "almgui/param_frame/param_files.h"
+#include "almgui/other_params/other_param_files.h"
 #include "almgui/other_params/yes_no_pair.h"
 #include "almgui/statement/finance_statement.h"
 #include "almgui/statement/line_data.h"

@@ -1,6 +1,6 @@
 #include "almgui/other_params/rate_column_screens.h"
 
-#include "almgui/param_frame/param_files.h"
+#include "almgui/other_params/other_param_files.h"
 #include "almgui/statement/line_data.h"
 #include "platform/forms/forms.h"
 #include "platform/runtime/numbers.h"

@@ -5,7 +5,7 @@
 
 #include "almgui/core/program_state.h"
 #include "almgui/core/window_registry.h"
-#include "almgui/param_frame/param_files.h"
+#include "almgui/other_params/other_param_files.h"
 #include "common/data_files.h"
 #include "platform/forms/forms.h"
 #include "platform/runtime/numbers.h"

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "almgui/param_frame/param_files.h"
+#include "almgui/other_params/other_param_files.h"
 #include "almgui/statement/line_data.h"
+#include "common/data_files.h"
 #include "platform/forms/forms.h"
 #include "platform/runtime/numbers.h"
 #include "platform/runtime/textfile.h"
-#include "common/data_files.h"
 
 namespace tessaly::alm {
 

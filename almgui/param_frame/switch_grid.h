@@ -1,10 +1,9 @@
 #pragma once
-// The check-box switch grids: Part 10C `Allocation_of_shares` (alloc.dat),
-// the distressed investments `FMVInvestSwitches` (fmvinvln.dat), the loan
-// convexity switches `CONVEXSwitches` (convswch.dat) and the offer-rate
-// switches `OfferRate` (offer.dat). One row per statement line or section,
-// two or three columns of boxes of which a click leaves exactly one ticked;
-// a row loaded with none or several stays so until it is clicked.
+// The check-box switch grid: one row per statement line or section, two or
+// three columns of boxes of which a click leaves exactly one ticked; a row
+// loaded with none or several stays so until it is clicked. The screens on
+// it are the other parameters' switches (other_params/switch_screens.h) and
+// the business loans' loan-line switches.
 #include <string>
 #include <vector>
 
@@ -93,27 +92,5 @@ private:
 // column 1 current; no maximise button.
 ParamScreenSpec switch_screen(Screen id, const char* window, const char* caption, const char* file,
                               std::string prompt);
-
-const SwitchGridSpec& allocation_spec();
-const SwitchGridSpec& distressed_spec();
-const SwitchGridSpec& convexity_spec();
-const SwitchGridSpec& offer_rate_spec();
-ScreenModule allocation_module();
-ScreenModule distressed_module();
-ScreenModule convexity_module();
-ScreenModule offer_rate_module();
-
-// The writers: the open screen's ticks into the named file; nothing while it
-// is not open.
-void save_pt_10c(const std::string& file_name);
-void save_fmv_invest_switches(const std::string& file_name);
-void save_convex_switches(const std::string& file_name);
-void save_offer_rate(const std::string& file_name);
-
-// The offer rates of an offer-rate row's records (1 to 6) set to their
-// market rates (rate mode 1) or yields, fmvinc.dat read whole first and
-// replaced whole. False, with a message and the file untouched, when it
-// cannot be read whole.
-bool seed_offer_rates(int row);
 
 }  // namespace tessaly::alm

@@ -38,7 +38,7 @@
 #include "almgui/other_params/rate_column_screens.h"
 #include "almgui/other_params/stress_notes.h"
 #include "almgui/other_params/stress_test.h"
-#include "almgui/param_frame/switch_grid.h"
+#include "almgui/other_params/switch_screens.h"
 #include "almgui/other_params/valuation.h"
 #include "almgui/output/chart_selections.h"
 #include "almgui/output/chart_window.h"

@@ -14,7 +14,7 @@
 #include "almgui/other_params/nmd_params.h"
 #include "almgui/param_frame/param_frame.h"
 #include "almgui/other_params/rate_column_screens.h"
-#include "almgui/param_frame/switch_grid.h"
+#include "almgui/other_params/switch_screens.h"
 #include "almgui/output/report_printing.h"
 #include "platform/library/library.h"
 #include "platform/print/printers.h"

@@ -1,7 +1,7 @@
 // The readers of the other-parameter files over damaged copies: each fault is
 // told once, with its line or value and the text cut short, and no value is
 // clamped or rounded into its field - what did not read shows as 0.
-#include "almgui/param_frame/param_files.h"
+#include "almgui/other_params/other_param_files.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // offer rates) as the user reaches them through the menus: the one-tick
 // rule, the keys, the file forms, the offer-rate seeding of fmvinc.dat, the
 // labels by edition, help, the menus held back and Print Data.
-#include "almgui/param_frame/switch_grid.h"
+#include "almgui/other_params/switch_screens.h"
 
 #include <gtest/gtest.h>
 
