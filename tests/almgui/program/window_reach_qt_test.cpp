@@ -166,4 +166,53 @@ TEST_F(WindowReach1366, PrintedReportsFillsTheRoomAndScrollsToItsButtons) {
         qtui::main_window()->grab().save(QString::fromStdString((fs::path(dir) / "printed_reports_1366x768_offscreen.png").string()));
 }
 
+// Part 9 dragged small by its corner: the model takes the user's size, the
+// window shows both scroll bars over its grid and buttons, and Save and Close
+// come into view when they take the focus; dragged large again, the bars go.
+TEST_F(WindowReach1366, ADataScreenDraggedSmallScrollsToSaveAndClose) {
+    start(false);
+    for (const alm::ScreenModule& m : alm::screen_modules())
+        if (m.window == "Seasonality_modes") m.open();
+    settle();
+    forms::Form* part9 = forms::app().find_form("Seasonality_modes");
+    ASSERT_TRUE(part9 && part9->visible());
+    auto* sub = qobject_cast<QMdiSubWindow*>(qtui::window_of(*part9));
+    ASSERT_NE(sub, nullptr);
+    auto* area = sub->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(area, nullptr);
+    const QSize laid = sub->size();
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+
+    sub->resize(500, 390);  // as the corner dragged by the mouse resizes it
+    settle();
+    EXPECT_EQ(part9->width(), 500 * 15) << "the model takes the user's size";
+    EXPECT_EQ(part9->height(), 390 * 15);
+    EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
+    const test::WindowReach reach = test::window_reach(*part9);
+    EXPECT_TRUE(reach.reached()) << reach.summary();
+    for (const char* caption : {"&Save", "&Close"}) {
+        SCOPED_TRACE(caption);
+        forms::CommandButton* b = nullptr;
+        for (const auto& c : part9->controls())
+            if (auto* x = dynamic_cast<forms::CommandButton*>(c.get()); x && x->caption() == caption) b = x;
+        ASSERT_NE(b, nullptr);
+        QWidget* w = qtui::widget_of(*b);
+        ASSERT_NE(w, nullptr);
+        const QRect before(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+        EXPECT_FALSE(area->viewport()->rect().contains(before)) << "below the small window at first";
+        if (!b->enabled()) continue;  // Save waits for a change
+        b->set_focus();
+        settle();
+        const QRect shown(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+        EXPECT_TRUE(area->viewport()->rect().contains(shown)) << "in view with the focus";
+    }
+
+    sub->resize(laid);
+    settle();
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+}
+
 }  // namespace window_reach_test
