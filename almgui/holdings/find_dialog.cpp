@@ -123,6 +123,7 @@ void FindDialog::build() {
     ok_->set_font(bold);
     ok_->move(config_.ok_left, config_.buttons_top, 800, 400);
     ok_->set_tab_index(1);
+    ok_->set_default(true);
     ok_->on_click = [this] { find(); };
     cancel_ = &f.add<forms::CommandButton>("Command2");
     cancel_->set_caption("&Cancel");

@@ -121,6 +121,12 @@ void CommandButton::set_caption(std::string c) {
 void CommandButton::fire_click() {
     if (on_click) on_click();
 }
+bool CommandButton::user_press_default() {
+    if (!enabled() || !really_visible() || !form().loaded()) return false;
+    fire_click();
+    return true;
+}
+
 bool CommandButton::user_click() {
     if (!enabled() || !really_visible() || !form().loaded()) return false;
     // Pressing a button moves the focus to it first (LostFocus of the field
@@ -172,6 +178,14 @@ void TextControl::set_sel_text(const std::string& t) {
     changed();
 }
 
+bool press_default_button(Form& form) {
+    for (const auto& c : form.controls()) {
+        auto* b = dynamic_cast<CommandButton*>(c.get());
+        if (b && b->is_default() && b->user_press_default()) return true;
+    }
+    return false;
+}
+
 std::string TextControl::user_type(const std::string& chars) {
     std::string inserted;
     for (char raw : chars) {
@@ -191,7 +205,12 @@ std::string TextControl::user_type(const std::string& chars) {
         }
         std::string piece;
         if (key == keys::Return) {
-            if (!accepts_newline()) continue;
+            // A one-line field hands Enter to its window's default button,
+            // so a dialog's OK answers Enter after the typing.
+            if (!accepts_newline()) {
+                if (press_default_button(form())) return inserted;
+                continue;
+            }
             piece = "\r\n";
         } else {
             piece = std::string(1, static_cast<char>(key));

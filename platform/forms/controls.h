@@ -91,6 +91,9 @@ public:
     }
     // The user presses the button: only when it is visible and enabled.
     bool user_click();
+    // Enter pressed it as the default button: it acts, and the focus stays
+    // in the field the user typed in.
+    bool user_press_default();
 
 private:
     void fire_click();
@@ -101,6 +104,10 @@ private:
 
 // Shared by the text box and the text edit field: text with a selection,
 // a maximum length for typing and a Change event.
+// Enter in a field that takes no new line: the window's default button, when
+// it has a visible, enabled one, is pressed. False when none was.
+bool press_default_button(Form& form);
+
 class TextControl : public Control {
 public:
     TextControl(Form& f, std::string name, int index) : Control(f, std::move(name), index) {

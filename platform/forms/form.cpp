@@ -15,6 +15,27 @@ namespace {
 // twips per pixel).
 constexpr int kBorderTwips = 120;
 constexpr int kCaptionTwips = 405;
+
+unsigned long g_front_clock = 0;
+
+// The window in front, other than `except`: the dialog shown last, else the
+// main window's child in front, else the main window, else (a program
+// without one) the window shown last.
+Form* front_form(const Form* except, unsigned long Form::*since) {
+    Form* dialog = nullptr;
+    for (Form* f : app().forms())
+        if (f != except && f->visible() && f->kind() == FormKind::Dialog && (!dialog || f->*since > dialog->*since))
+            dialog = f;
+    if (dialog) return dialog;
+    if (Form* main = app().main_form(); main && main != except && main->visible()) {
+        Form* child = main->active_child();
+        return child && child != except ? child : main;
+    }
+    Form* last = nullptr;
+    for (Form* f : app().forms())
+        if (f != except && f->visible() && (!last || f->*since > last->*since)) last = f;
+    return last;
+}
 }  // namespace
 
 Form::Form(std::string name, FormKind kind) : name_(std::move(name)), kind_(kind) {
@@ -27,6 +48,8 @@ Form::Form(std::string name, FormKind kind) : name_(std::move(name)), kind_(kind
 
 Form::~Form() {
     if (Backend* b = app().backend()) b->form_destroyed(*this);
+    for (Form* f : app().forms())
+        if (f->owner_ == this) f->owner_ = nullptr;
     if (Form* main = app().main_form(); main && main != this) {
         auto& z = main->z_order_;
         z.erase(std::remove(z.begin(), z.end(), this), z.end());
@@ -126,6 +149,7 @@ void Form::deactivate_others() {
 }
 
 void Form::activate() {
+    front_since_ = ++g_front_clock;
     if (kind_ == FormKind::MdiChild) {
         Form* main = app().main_form();
         if (main) {
@@ -141,11 +165,17 @@ void Form::activate() {
     if (on_activate) on_activate();
 }
 
+void Form::take_owner() {
+    owner_ = front_form(this, &Form::front_since_);
+    front_since_ = ++g_front_clock;
+}
+
 void Form::show() {
     load();
     // The load handler may have unloaded the form again, or ended the program.
     if (!loaded_ || app().ended()) return;
     bool was_visible = visible_;
+    if (!was_visible) take_owner();
     visible_ = true;
     if (Backend* b = app().backend()) b->form_shown(*this);
     changed();
@@ -162,6 +192,7 @@ void Form::show_modal() {
     // cancels a capture when a modal window disables its owner: otherwise
     // every click would still go to that control, never to this window.
     app().modal_opening();
+    if (!visible_) take_owner();
     modal_ = true;
     visible_ = true;
     changed();
@@ -179,6 +210,10 @@ void Form::hide() {
     if (main && main != this) {
         auto& z = main->z_order_;
         z.erase(std::remove(z.begin(), z.end(), this), z.end());
+        if (was_front && owner_ && owner_->is_mdi_child() && owner_->visible_) {
+            z.erase(std::remove(z.begin(), z.end(), owner_), z.end());
+            z.insert(z.begin(), owner_);
+        }
         main->changed();
     }
     if (Backend* b = app().backend()) b->form_hidden(*this);
@@ -187,6 +222,20 @@ void Form::hide() {
         if (on_deactivate) on_deactivate();
         if (Form* next = main->active_child(); next && next->on_activate) next->on_activate();
     }
+    owner_to_front(was_front);
+}
+
+void Form::owner_to_front(bool was_front) {
+    // A child window's owner came forward with the z-order above. A dialog
+    // closes over its owner: a child window that another took the front
+    // from meanwhile comes back to it.
+    if (was_front || kind_ != FormKind::Dialog || !owner_ || !owner_->visible_ || !owner_->loaded_) return;
+    if (owner_->is_mdi_child()) {
+        Form* main = app().main_form();
+        if (!main || main->active_child() == owner_) return;
+        owner_->activate();
+    }
+    if (Backend* b = app().backend()) b->form_brought_forward(*owner_);
 }
 
 bool Form::unload(UnloadMode mode) {

@@ -80,6 +80,11 @@ public:
     bool is_modal() const { return modal_; }
     void hide();
     bool visible() const { return visible_; }
+    // The window that opened this one: the one in front when it was shown
+    // (the newest dialog, else the main window's child in front, else the
+    // main window). When this window hides while in front, its owner comes
+    // back to the front rather than whichever window was opened first.
+    Form* owner() const { return owner_; }
 
     // Unload: QueryUnload, then Unload; either may cancel. True when the form
     // is unloaded afterwards (also when it was not loaded).
@@ -172,6 +177,9 @@ private:
     std::vector<Control*> array_elements(const std::string& name) const;
     void activate();
     void deactivate_others();
+    void take_owner();
+    // Brings the owner forward once this window, in front, has gone.
+    void owner_to_front(bool was_front);
 
     std::string name_;
     FormKind kind_;
@@ -187,6 +195,9 @@ private:
     bool visible_ = false;
     bool modal_ = false;
     bool unloading_ = false;
+    Form* owner_ = nullptr;
+    // When the form last came to the front: the newest dialog is the front one.
+    unsigned long front_since_ = 0;
     MenuBar menu_;
     std::vector<std::unique_ptr<Control>> controls_;
     Control* active_control_ = nullptr;

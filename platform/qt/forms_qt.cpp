@@ -17,6 +17,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QResizeEvent>
+#include <QScrollBar>
+#include <QStyle>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -25,6 +27,7 @@
 
 #include "platform/qt/app_qt.h"
 #include "platform/qt/dialogs_qt.h"
+#include "platform/qt/form_scroll.h"
 #include "platform/runtime/encoding.h"
 
 namespace tessaly::qtui {
@@ -172,11 +175,14 @@ bool tab_in_model(forms::Form& form, bool next) {
 // restored): the model takes the new size and runs its Resize, so a window
 // that lays itself out by its size does so. A size the model itself gave the
 // window (the same whole pixels) is no change.
-void window_resized(forms::Form& form, const QSize& size) {
-    if (!form.visible()) return;
-    if (size.width() == to_px(form.width()) && size.height() == to_px(form.height())) return;
-    forms::run_event("window resized", [&form, size] { form.user_resize(to_twips(size.width()), to_twips(size.height())); });
-}
+// A size the view itself gave the window, fitted into its room, is no
+// change either: the model keeps the size its program laid.
+void window_resized(forms::Form& form, const QSize& size);
+
+// True while the view hides or removes a child window: the MDI area then
+// activates a child of its own choosing, and the model's choice (the owner of
+// the window that went, or the one in front before it) is drawn instead.
+bool g_quiet_activation = false;
 
 // A window's client area.
 class ClientWidget : public QWidget {
@@ -284,7 +290,7 @@ public:
             menu_ = std::make_unique<MenuView>(w->menuBar());
             QObject::connect(g_mdi, &QMdiArea::subWindowActivated, g_mdi, entry("window activated", [](QMdiSubWindow* sub) {
                 // The user clicked another child: the model's show() makes it active.
-                if (!sub) return;
+                if (!sub || g_quiet_activation) return;
                 for (auto& [form, view] : form_views())
                     if (view->window_ == sub && !form->is_modal()) {
                         forms::Form* f = const_cast<forms::Form*>(form);
@@ -295,14 +301,19 @@ public:
         } else if (f.is_mdi_child() && g_mdi) {
             auto* sub = new SubWindow(f);
             sub->setAttribute(Qt::WA_DeleteOnClose, false);
-            client_ = new ClientWidget(f, sub);
-            sub->setWidget(client_);
+            client_ = new ClientWidget(f, nullptr);
+            scroll_ = new FormScroll(client_, sub);
+            sub->setWidget(scroll_);
             g_mdi->addSubWindow(sub);
             window_ = sub;
             if (!f.menu().empty()) menu_bar_owner_ = true;
         } else {
             auto* d = new Dialog(f, g_main);
-            client_ = d;
+            auto* layout = new QVBoxLayout(d);
+            layout->setContentsMargins(0, 0, 0, 0);
+            client_ = new ClientWidget(f, nullptr);
+            scroll_ = new FormScroll(client_, d);
+            layout->addWidget(scroll_);
             window_ = d;
         }
         sync_controls();
@@ -313,9 +324,17 @@ public:
         form_views().erase(&form_);
         pending_focus().erase(&form_);
         if (form_.peer() == this) form_.set_peer(nullptr);
+        // A dialog that stayed above this one outlives its window.
+        if (window_ && window_ != g_main)
+            for (auto& [form, view] : form_views())
+                if (view->window_ && view->window_->parentWidget() == window_ && view->window_->isWindow())
+                    view->window_->setParent(g_main, view->window_->windowFlags());
         if (window_) {
+            const bool quiet = g_quiet_activation;
+            g_quiet_activation = true;
             window_->hide();
             if (auto* sub = qobject_cast<QMdiSubWindow*>(window_.data()); sub && g_mdi) g_mdi->removeSubWindow(sub);
+            g_quiet_activation = quiet;
             // From here on the widgets wait for their deletion: nothing of
             // theirs may reach the views or the controls any more.
             for (QWidget* w : window_->findChildren<QWidget*>()) {
@@ -365,6 +384,10 @@ public:
         pal.setColor(QPalette::Window, color(form_.back_color()));
         client_->setPalette(pal);
         client_->setAutoFillBackground(true);
+        if (scroll_) {
+            scroll_->viewport()->setPalette(pal);
+            scroll_->viewport()->setAutoFillBackground(true);
+        }
         Qt::WindowFlags flags = window_->windowFlags();
         flags.setFlag(Qt::WindowMaximizeButtonHint, form_.max_button());
         flags.setFlag(Qt::WindowMinimizeButtonHint, form_.min_button());
@@ -374,6 +397,7 @@ public:
             flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                      Qt::WindowCloseButtonHint;
         if (flags != window_->windowFlags()) window_->setWindowFlags(flags);
+        placing_ = true;
         if (form_.is_mdi_main()) {
             if (form_.window_state() == forms::WindowState::Maximized) {
                 // Without a window manager (a virtual display) maximising is
@@ -387,6 +411,9 @@ public:
             window_->setGeometry(to_px(form_.left()), to_px(form_.top()), to_px(form_.width()),
                                  to_px(form_.height()));
         }
+
+        if (!form_.is_mdi_main()) place_in_room();
+        placing_ = false;
         if (form_.visible()) {
             // The control the program gave the focus before the window was
             // drawn keeps it, rather than the first widget Qt would pick.
@@ -405,8 +432,10 @@ public:
             };
             bool shown_now = false;
             if (!window_->isVisible()) {
-                if (auto* d = dynamic_cast<QDialog*>(window_.data()); d && form_.is_modal())
-                    d->setModal(true);
+                if (auto* d = dynamic_cast<QDialog*>(window_.data())) {
+                    if (form_.is_modal()) d->setModal(true);
+                    stay_above_owner(*d);
+                }
                 expect_focus();
                 window_->show();
                 shown_now = true;
@@ -422,8 +451,65 @@ public:
             }
             if (shown_now && wanted_widget) wanted_widget->setFocus(reason);
         } else if (window_->isVisible()) {
+            const bool quiet = g_quiet_activation;
+            g_quiet_activation = true;
             window_->hide();
+            g_quiet_activation = quiet;
         }
+    }
+
+    // A dialog opened from another dialog stays above that one, as every
+    // dialog stays above the main window and its children.
+    void stay_above_owner(QDialog& d) {
+        QWidget* parent = g_main;
+        if (forms::Form* owner = form_.owner(); owner && owner->kind() == forms::FormKind::Dialog)
+            if (QWidget* w = window_of(*owner)) parent = w;
+        if (parent && d.parentWidget() != parent) d.setParent(parent, d.windowFlags());
+    }
+
+    // The window at the model's place and size, fitted into its room: a
+    // child window into the MDI area, a dialog into the screen's work area.
+    // A size the user dragged is kept as it is. The model is not told of a
+    // fitted size: the window's own size stays the one its program laid, and
+    // the controls scroll within the fitted one.
+    void place_in_room() {
+        const QSize model(to_px(form_.width()), to_px(form_.height()));
+        // The geometry just given from the model's, as the window takes it.
+        QRect want = window_->geometry();
+        if (model != user_size_) laid_ = want.size();
+        if (model != user_size_) {
+            const int bar = window_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window_);
+            want = fitted_geometry(want, room(), bar);
+        }
+        shown_ = want.size();
+        if (scroll_) scroll_->set_laid_size(laid_);
+        window_->setGeometry(want);
+        if (scroll_) scroll_->fit_client();
+    }
+    QRect room() const {
+        if (form_.is_mdi_child()) {
+            // Before the main window is drawn its MDI area has no size yet.
+            if (!g_main || !g_mdi || !g_main->isVisible()) return {};
+            if (QLayout* l = g_main->layout()) l->activate();
+            if (QWidget* c = g_main->centralWidget(); c && c->layout()) c->layout()->activate();
+            return QRect(QPoint(0, 0), g_mdi->viewport()->size());
+        }
+        QScreen* screen = g_main ? g_main->screen() : QGuiApplication::primaryScreen();
+        return screen ? screen->availableGeometry() : QRect();
+    }
+
+    // The size the window was given: by the view (fitted, or as the model
+    // has it) or by the user's drag, which the model is told of.
+    void user_resized(const QSize& size) {
+        if (placing_ || size == shown_) return;
+        shown_ = size;
+        user_size_ = size;
+        if (size.width() == to_px(form_.width()) && size.height() == to_px(form_.height())) return;
+        forms::run_event("window resized", [this, size] { form_.user_resize(to_twips(size.width()), to_twips(size.height())); });
+    }
+    // A control of the window moved, came or went.
+    void controls_changed() {
+        if (scroll_) scroll_->controls_changed();
     }
 
     // Showing a window that is already open brings it to the front and
@@ -503,6 +589,9 @@ private:
 
     forms::Form& form_;
     QWidget* client_ = nullptr;
+    FormScroll* scroll_ = nullptr;
+    QSize laid_, shown_, user_size_;
+    bool placing_ = false;
     QWidget* top_ = nullptr;
     std::unique_ptr<MenuView> menu_;
     bool menu_bar_owner_ = false;
@@ -511,6 +600,11 @@ private:
     std::vector<std::unique_ptr<ControlView>> views_;
     std::map<const forms::Control*, bool> made_;
 };
+
+void window_resized(forms::Form& form, const QSize& size) {
+    if (!form.visible()) return;
+    if (auto it = form_views().find(&form); it != form_views().end()) it->second->user_resized(size);
+}
 
 class Measurer : public forms::TextMeasurer {
 public:
@@ -540,6 +634,11 @@ public:
     void form_brought_forward(forms::Form& f) override { view(f).bring_to_front(); }
     void form_hidden(forms::Form& f) override {
         if (auto it = form_views().find(&f); it != form_views().end()) it->second->refresh();
+        // The child in front is the model's: the owner of the window that
+        // went, or the one in front before it, not the MDI area's pick.
+        if (forms::Form* main = forms::app().main_form(); main && main != &f)
+            if (forms::Form* front = main->active_child())
+                if (auto it = form_views().find(front); it != form_views().end()) it->second->raise_now();
         quit_loop(f);
     }
     void form_unloaded(forms::Form& f) override {
@@ -773,6 +872,8 @@ void ControlView::refresh() {
     sync();
     widget_->setVisible(c.visible());
     syncing_ = false;
+    if (!c.container())
+        if (auto it = form_views().find(&c.form()); it != form_views().end()) it->second->controls_changed();
 }
 
 void ControlView::focus() {
@@ -833,6 +934,7 @@ void install() {
     }
     g_clock.start();
     forms::app().set_clock([] { return static_cast<std::int64_t>(g_clock.elapsed()); });
+    install_focus_scrolling();
     g_window_keys = new WindowKeys;
     qApp->installEventFilter(g_window_keys);
     g_pump = new QTimer;

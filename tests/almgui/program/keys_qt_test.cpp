@@ -215,6 +215,35 @@ TEST_F(KeysQt, Holdings_AltFOpensTheFindDialogAndALetterOfNoButtonOpensItsMenu) 
     }
 }
 
+// The find dialog of 1A, by keys alone: Alt+F, the ID typed, Enter. OK is
+// the dialog's default button: Enter searches, the dialog goes and the
+// screen that opened it is in front again, on the row found.
+TEST_F(KeysQt, Holdings_FindDialogTakesEnterAsOKAndItsScreenComesBack) {
+    choose("enter_part1a");
+    forms::Form& f = form("Fixed_Rate_Bonds");
+    QTableView* view = grid_of(f);
+    ASSERT_NE(view, nullptr);
+    grid::Sheet& sheet = f.get<grid::Sheet>("grid1");
+    ASSERT_GE(sheet.max_rows(), 2);
+    const std::string id = sheet.text(1, sheet.max_rows());
+    ASSERT_FALSE(id.empty());
+    click_cell(view, 1, 2);
+    alt(Qt::Key_F);
+    settle();
+    forms::Form* find = forms::app().find_form("FindFixedRateBond");
+    ASSERT_TRUE(find && find->visible());
+    EXPECT_EQ(find->owner(), &f);
+    EXPECT_TRUE(in_front(*find));
+    ASSERT_EQ(focus_name(), "fpText1");
+    type(QString::fromStdString(id));
+    key(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(find->loaded()) << "Enter pressed OK";
+    EXPECT_EQ(sheet.active_row(), sheet.max_rows());
+    EXPECT_TRUE(in_front(f));
+    EXPECT_EQ(QApplication::focusWidget(), view);
+}
+
 // The closing prompt of a changed screen, the real box: Alt+C and a plain C
 // press Cancel (the screen stays, still changed), as Y and N answer.
 TEST_F(KeysQt, ClosingPrompt_AltCAndPlainCPressCancel) {

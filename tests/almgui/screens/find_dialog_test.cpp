@@ -166,6 +166,27 @@ TEST_P(FindDialogs, Miss_APrefixOrAnInnerBlankIsNoMatchTheMessageNamesTheTrimmed
     }
 }
 
+// OK is the default button: Enter typed after the ID searches as its click
+// does, and after a miss the typing stays in the entry.
+TEST_P(FindDialogs, EnterAfterTheID_SearchesAsOKAndAMissLeavesTheFocusInTheEntry) {
+    open_with({"ABC123", "DEF"});
+    FindDialog& d = press_find();
+    EXPECT_TRUE(d.ok().is_default());
+    d.fpText1().set_focus();
+    user.answer(Answer::OK);
+    d.fpText1().user_type("XYZ\n");
+    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_EQ(user.boxes()[0].box.text, missed("XYZ"));
+    EXPECT_EQ(find_dialog_of(GetParam()), &d);
+    EXPECT_EQ(d.fpText1().text(), "XYZ") << "Enter is no character of the ID";
+    EXPECT_TRUE(d.fpText1().has_focus());
+
+    d.fpText1().user_replace("def\n");
+    EXPECT_EQ(find_dialog_of(GetParam()), nullptr);
+    EXPECT_EQ(g().active_row(), 2);
+    EXPECT_TRUE(g().has_focus());
+}
+
 TEST_P(FindDialogs, EmptyEntry_FindsTheFirstBlankRowAndOnAGridWithoutRowsNamesNothing) {
     open_with({"ABC123", "  ", "DEF"});
     search(press_find(), " ");

@@ -483,6 +483,65 @@ TEST_F(Forms, MdiChildrenShowAgainBringsToFrontAndChildMenuReplacesMain) {
                                              "activate TextControl"}));
 }
 
+// A window knows the one that opened it: the newest dialog, else the child
+// in front, else the main window. When it goes while in front, that owner
+// comes back to the front, not the child opened first; a dialog that goes
+// brings back its child even when another took the front meanwhile.
+TEST_F(Forms, AWindowThatGoesHandsTheFrontBackToTheOneThatOpenedIt) {
+    Form main("main", FormKind::MdiMain);
+    Form part1("Part1", FormKind::MdiChild), part5("Part5", FormKind::MdiChild);
+    Form transfer("Transfer", FormKind::MdiChild), chart("Chart", FormKind::MdiChild);
+    Form box("Box", FormKind::Dialog), inner("Inner", FormKind::Dialog);
+    main.show();
+    part1.show();
+    EXPECT_EQ(part1.owner(), &main);
+    part5.show();
+    transfer.show();
+    EXPECT_EQ(transfer.owner(), &part5);
+    part1.show();  // the user clicks Part 1 meanwhile
+    transfer.show();
+    transfer.unload();
+    EXPECT_EQ(main.active_child(), &part5) << "the transfer's own window, not the one clicked in between";
+
+    // A child opened from a child that stays open: its window comes back.
+    transfer.show();
+    chart.show();
+    EXPECT_EQ(chart.owner(), &transfer);
+    chart.hide();
+    EXPECT_EQ(main.active_child(), &transfer);
+
+    // Going while behind another changes nothing in front.
+    chart.show();
+    part1.show();
+    chart.hide();
+    EXPECT_EQ(main.active_child(), &part1);
+
+    // Dialogs: one opened over a dialog is owned by it.
+    int part5_activated = 0;
+    part5.on_activate = [&] { ++part5_activated; };
+    part5.show();
+    part5_activated = 0;
+    box.show();
+    EXPECT_EQ(box.owner(), &part5);
+    inner.show();
+    EXPECT_EQ(inner.owner(), &box);
+    inner.unload();
+    part1.show();
+    box.unload();
+    EXPECT_EQ(main.active_child(), &part5) << "the dialog's child comes back";
+    EXPECT_EQ(part5_activated, 1);
+
+    // An owner that goes for good is no one's owner any more.
+    {
+        Form gone("Gone", FormKind::MdiChild);
+        gone.show();
+        chart.show();
+        EXPECT_EQ(chart.owner(), &gone);
+    }
+    EXPECT_EQ(chart.owner(), nullptr);
+    chart.hide();
+}
+
 TEST_F(Forms, ClosingTheMainWindowAsksEveryChildAndStopsAtACancel) {
     Form main("main", FormKind::MdiMain);
     Form a("Financial_data", FormKind::MdiChild);
