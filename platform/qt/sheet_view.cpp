@@ -108,6 +108,9 @@ public:
         // A narrow column shows the letters that fit, as the grid always
         // did ("Sem", "Orig"), not a letter and an ellipsis.
         option->textElideMode = Qt::ElideNone;
+        // A heading of blanks and line ends (a title column's " \n") shows
+        // nothing, where the style would draw it as an ellipsis.
+        if (option->text.trimmed().isEmpty()) option->text.clear();
         if (c.word_wrap)
             option->features |= QStyleOptionViewItem::WrapText;
         else
