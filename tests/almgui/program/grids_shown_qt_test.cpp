@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTest>
 #include <filesystem>
 #include <iostream>
@@ -131,6 +135,35 @@ TEST_P(GridsShown, EveryRowAndColumnIsInReachAndEveryHeadingWhole) {
     });
     EXPECT_GT(grids, 40);
     for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+// The caption of every child window reads whole in the label part of its
+// title bar, as the style lays the bar out beside the icon and buttons.
+TEST_P(GridsShown, EveryChildWindowCaptionReadsWhole) {
+    int windows = 0;
+    for (const alm::ScreenModule& m : alm::screen_modules()) {
+        if (!m.open) continue;
+        m.open();
+        settle();
+        for (forms::Form* f : std::vector<forms::Form*>(forms::app().forms())) {
+            if (f->is_mdi_main() || !f->loaded()) continue;
+            auto* sub = qobject_cast<QMdiSubWindow*>(qtui::window_of(*f));
+            if (!sub || !sub->isVisible()) continue;
+            ++windows;
+            QStyleOptionTitleBar bar;
+            bar.initFrom(sub);
+            bar.text = sub->windowTitle();
+            bar.titleBarFlags = sub->windowFlags();
+            bar.titleBarState = sub->windowState();
+            bar.subControls = QStyle::SC_All;
+            bar.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub));
+            const QRect label = sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, sub);
+            const int text = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(bar.text);
+            EXPECT_GE(label.width(), text) << f->name() << " \"" << f->caption() << "\"";
+        }
+        close_all();
+    }
+    EXPECT_GT(windows, 40);
 }
 
 TEST_P(GridsShown, EveryCheckBoxClickLeavesOneTickPerRowInViewAndNoSidewaysScroll) {
