@@ -1,5 +1,6 @@
 #include <QScreen>
 #include "platform/qt/forms_qt.h"
+#include "platform/qt/window_caption_qt.h"
 
 #include "platform/forms/leave_check.h"
 
@@ -408,8 +409,9 @@ public:
             menu_->show_bar(&form_.effective_menu());
             layout_top();
         } else {
-            window_->setGeometry(to_px(form_.left()), to_px(form_.top()), to_px(form_.width()),
-                                 to_px(form_.height()));
+            // Wide enough for its caption to read whole.
+            const int width = std::max(to_px(form_.width()), caption_width_px(window_, qs(form_.caption())));
+            window_->setGeometry(to_px(form_.left()), to_px(form_.top()), width, to_px(form_.height()));
         }
 
         if (!form_.is_mdi_main()) place_in_room();

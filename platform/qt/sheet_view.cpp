@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QHeaderView>
 #include <cmath>
@@ -59,6 +61,19 @@ bool editor_event_to_sheet(SheetTable* table, QEvent* e) {
     return e->type() == QEvent::FocusOut && table->editor_focus_out(QApplication::focusWidget());
 }
 
+// Where the box of a check cell is drawn: the style's box, in the middle of
+// the cell.
+QRect check_indicator_rect(const QStyleOptionViewItem& cell) {
+    const QWidget* w = cell.widget;
+    QStyle* style = w ? w->style() : QApplication::style();
+    QStyleOptionViewItem opt(cell);
+    opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QSize size = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, w).size();
+    QRect r(QPoint(), size);
+    r.moveCenter(cell.rect.center());
+    return r;
+}
+
 // The editor shows the sheet's edit text; every key goes to the sheet, which
 // decides what the text becomes, so typing here and typing in a test are one
 // path.
@@ -93,6 +108,9 @@ public:
         // A narrow column shows the letters that fit, as the grid always
         // did ("Sem", "Orig"), not a letter and an ellipsis.
         option->textElideMode = Qt::ElideNone;
+        // A heading of blanks and line ends (a title column's " \n") shows
+        // nothing, where the style would draw it as an ellipsis.
+        if (option->text.trimmed().isEmpty()) option->text.clear();
         if (c.word_wrap)
             option->features |= QStyleOptionViewItem::WrapText;
         else
@@ -102,6 +120,10 @@ public:
         grid::Sheet* s = table_->sheet();
         if (s && s->valid(index.column(), index.row())) {
             const grid::Cell& c = s->cell(index.column(), index.row());
+            if (c.type() == grid::CellType::CheckBox && s->display_text(index.column(), index.row()).empty()) {
+                paint_check_box(p, option, index, c.checked());
+                return;
+            }
             if (c.type() == grid::CellType::Button || c.shadow) {
                 p->save();
                 p->fillRect(option.rect, color(c.back_color));
@@ -128,6 +150,31 @@ public:
     }
 
 private:
+    // A check box without a caption stands in the middle of its cell, as the
+    // grid's check cells always did: drawn at the left edge, the box of a
+    // first column was the first thing a sideways scroll took out of view.
+    void paint_check_box(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index,
+                         bool checked) const {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const QWidget* w = opt.widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        p->fillRect(opt.rect, opt.backgroundBrush);
+        QStyleOptionViewItem box(opt);
+        box.rect = check_indicator_rect(opt);
+        box.state &= ~(QStyle::State_On | QStyle::State_Off | QStyle::State_NoChange);
+        box.state |= checked ? QStyle::State_On : QStyle::State_Off;
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, p, w);
+        if (opt.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(opt);
+            focus.rect = opt.rect.adjusted(1, 1, -1, -1);
+            focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+            focus.backgroundColor = opt.backgroundBrush.color();
+            style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, p, w);
+        }
+    }
+
     SheetTable* table_;
 };
 
@@ -357,7 +404,6 @@ void SheetTable::apply_shape() {
     verticalHeader()->setVisible(side_px > 0);
     verticalHeader()->setFixedWidth(side_px);
     horizontalHeader()->setVisible(header_h > 0);
-    horizontalHeader()->setFixedHeight(height_px(header_h));
     double edge = 0;
     for (int c = 0; c <= frozen_cols(); ++c) edge += std::max(0.0, sheet_->col_width(c));
     for (int c = 1; c <= sheet_->max_cols(); ++c) {
@@ -375,6 +421,7 @@ void SheetTable::apply_shape() {
         setRowHeight(r, std::max(1, height_px(edge + h) - height_px(edge)));
         edge += h;
     }
+    horizontalHeader()->setFixedHeight(header_h > 0 ? header_row_px() : 0);
     // Every row stays within reach: whatever the sheet asks, a vertical bar
     // comes up once the rows do not fit (a window the screen made smaller
     // than its rows, a font taller than the rows). The horizontal bar is the
@@ -383,6 +430,45 @@ void SheetTable::apply_shape() {
     const bool h = s == grid::ScrollBars::Horizontal || s == grid::ScrollBars::Both;
     setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    fit_to_room();
+    // The screen places the other controls after the grid: the room beside
+    // and below it is measured again once they stand where they belong.
+    if (!fit_pending_) {
+        fit_pending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            fit_pending_ = false;
+            fit_to_room();
+        });
+    }
+}
+
+int SheetTable::header_row_px() const {
+    // The header row is as high as the sheet says, or as high as its
+    // tallest wrapped header needs: the screens size it for the old grid's
+    // font, and a heading whose last line the row cut off read as a
+    // different heading ("Consumer Loan" for "Consumer Loan Convexity").
+    int px = height_px(std::max(0.0, sheet_->row_height(0)));
+    for (int c = 0; c <= sheet_->max_cols(); ++c) {
+        int w = 0;
+        if (c <= frozen_cols()) {
+            const auto [left, right] = frozen_span(c);
+            w = right - left;
+        } else if (!isColumnHidden(c)) {
+            w = columnWidth(c);
+        }
+        if (w <= 0) continue;
+        const grid::Cell& cell = sheet_->cell(c, 0);
+        const std::string text = sheet_->display_text(c, 0);
+        if (text.find_first_not_of(" \r\n") == std::string::npos) continue;
+        if (!cell.word_wrap && text.find('\n') == std::string::npos) continue;
+        QStyleOptionViewItem opt;
+        opt.initFrom(this);
+        opt.widget = this;
+        opt.font = font();
+        opt.rect = QRect(0, 0, w, px);
+        px = std::max(px, itemDelegate()->sizeHint(opt, model_->index(0, c)).height());
+    }
+    return px;
 }
 
 int SheetTable::frozen_cols() const {
@@ -472,6 +558,23 @@ QRect SheetTable::cell_rect(int col, int row) const {
     const QRect r = visualRect(model_->index(row, col));
     return QRect(viewport()->mapTo(this, r.topLeft()), r.size())
         .intersected(QRect(viewport()->mapTo(this, QPoint()), viewport()->size()));
+}
+
+QRect SheetTable::check_rect(int col, int row) const {
+    if (!sheet_ || !sheet_->valid(col, row) || sheet_->cell_type(col, row) != grid::CellType::CheckBox) return {};
+    const QRect cell = cell_rect(col, row);
+    if (cell.isEmpty()) return {};
+    // The whole cell, where a part of it is scrolled out of view.
+    QRect whole = cell;
+    if (col > frozen_cols() && row > 0) {
+        const QRect r = visualRect(model_->index(row, col));
+        whole = QRect(viewport()->mapTo(this, r.topLeft()), r.size());
+    }
+    QStyleOptionViewItem opt;
+    opt.initFrom(this);
+    opt.widget = this;
+    opt.rect = whole;
+    return check_indicator_rect(opt).intersected(cell);
 }
 
 void SheetTable::resizeEvent(QResizeEvent* e) {

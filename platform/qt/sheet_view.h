@@ -83,6 +83,9 @@ public:
     // stand in the headers, which stay put while the cells scroll. Empty when
     // the cell is hidden or out of view.
     QRect cell_rect(int col, int row) const;
+    // The box of a check cell as it is drawn, in the table's coordinates;
+    // only the part in view (empty when none is).
+    QRect check_rect(int col, int row) const;
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
@@ -109,6 +112,12 @@ private:
     // which the table's own editors cannot reach: a line over the cell in
     // the header, fed by the sheet as the others are.
     void open_header_editor();
+    // The header row's height in pixels: the sheet's, or what its tallest
+    // wrapped heading needs.
+    int header_row_px() const;
+    // The grid takes the pixels its rows and columns need beyond the size
+    // the screen gave it from the free room beside and below it.
+    void fit_to_room();
 
     grid::Sheet* sheet_;
     SheetModel* model_;
@@ -117,6 +126,7 @@ private:
     QPointer<QMenu> list_;
     bool opening_editor_ = false;
     bool committing_ = false;
+    bool fit_pending_ = false;
     int rows_ = 0, cols_ = 0;
 };
 
