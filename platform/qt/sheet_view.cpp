@@ -445,8 +445,8 @@ void SheetTable::apply_shape() {
 int SheetTable::header_row_px() const {
     // The header row is as high as the sheet says, or as high as its
     // tallest wrapped header needs: the screens size it for the old grid's
-    // font, and a heading whose last line the row cut off read as a
-    // different heading ("Consumer Loan" for "Consumer Loan Convexity").
+    // font, and a heading whose last line the row cut off reads as a
+    // different heading.
     int px = height_px(std::max(0.0, sheet_->row_height(0)));
     for (int c = 0; c <= sheet_->max_cols(); ++c) {
         int w = 0;

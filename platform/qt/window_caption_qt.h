@@ -7,8 +7,8 @@ class QWidget;
 namespace tessaly::qtui {
 
 // Pixels: the caption in the title bar's font, beside the window's icon and
-// its buttons. A window narrower than that shows its caption cut
-// ("Part 15: Risk Weights for Cash and Other …").
+// its buttons. A window narrower than that shows its caption cut off with
+// an ellipsis.
 int caption_width_px(const QWidget* window, const QString& caption);
 
 }  // namespace tessaly::qtui

@@ -4,7 +4,9 @@
 // scroll bar, every heading whole, and what a real click on each check box
 // leaves in view (one tick per row of a switch grid, drawn in the middle of
 // its cell, and no sideways jump).
+#include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -42,6 +44,24 @@ inline int heading_height(const qtui::SheetTable& t, const std::string& text, in
     const QRect r = fm.boundingRect(QRect(0, 0, width - 2 * margin, 100000), flags, s);
     if (!wrap && r.width() > width - 2 * margin) return 100000;  // one line, wider than its cell
     return r.height();
+}
+
+// A heading of blanks is drawn as its background alone (no ellipsis, no
+// letter): the pixels inside its grid lines, as they reach the screen.
+inline bool blank_heading_drawn_blank(qtui::SheetTable& t, const grid::Sheet& g, int col) {
+    QRect cell = t.cell_rect(col, 0);
+    if (col == 0 && t.frozen_cols() == 0) {
+        // The title column's heading stands in the corner.
+        if (auto* corner = t.findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+            cell = QRect(corner->mapTo(&t, QPoint()), corner->size());
+    }
+    if (cell.width() < 4 || cell.height() < 4) return true;
+    const QImage shot = t.grab(cell.adjusted(1, 1, -2, -2)).toImage();
+    const QRgb back = qtui::color(g.cell(col, 0).back_color).rgb();
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixel(x, y) != back) return false;
+    return true;
 }
 
 // Every row and column of the grid in view or within reach of a scroll bar
@@ -92,6 +112,11 @@ inline std::vector<std::string> grid_shown_faults(grid::Sheet& g) {
             }
             if (w <= 0) continue;
             const std::string text = g.display_text(c, 0);
+            if (qtui::qs(text).trimmed().isEmpty()) {
+                if (!blank_heading_drawn_blank(*t, g, c))
+                    fault("blank heading of column " + std::to_string(c) + " is drawn with marks in it");
+                continue;
+            }
             const bool wrap = g.cell(c, 0).word_wrap || text.find('\n') != std::string::npos;
             const int need = heading_height(*t, text, w, wrap);
             if (need > header_h)
