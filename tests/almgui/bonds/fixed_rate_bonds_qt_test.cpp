@@ -93,6 +93,9 @@ TEST_F(BondScreenQt, Screenshot_ShowsEachCellStateInItsColour) {
 TEST_F(BondScreenQt, StepupWindow_HeaderRowShownAndRaisedCountGivesBlackOnWhiteRateCells) {
     // Inside the main window, as in the program: a child of the MDI area.
     forms::Form main("main", forms::FormKind::MdiMain);
+    // Room for the whole window: a child larger than the MDI area is
+    // fitted into it, and the cells looked at here would scroll out.
+    main.move(0, 0, 1600 * 15, 1200 * 15);
     main.show();
     FixedRateBonds& s = open(test_rig::three_bonds());  // row 3: two steps
     s.grid().user_click(c::step_table, 3);

@@ -87,6 +87,9 @@ protected:
         build_main_menu(main->menu(), false);
         install_screens();
         install_main_window_commands(*main);
+        // Room for the whole chart window: a child larger than the MDI area
+        // is fitted into it and scrolls.
+        main->move(0, 0, 1600 * 15, 1200 * 15);
         main->show();
     }
     void TearDown() override {

@@ -134,6 +134,9 @@ protected:
         // lines stand as stored instead of being rebuilt from Part 1 holdings.
         for (alm::Part1 part : alm::part1_order) alm::set_part1_rebuild(part, nullptr);
         alm::install_main_window_commands(*main);
+        // Room for the whole statement: a child larger than the MDI area is
+        // fitted into it and scrolls.
+        main->move(0, 0, 1600 * 15, 1200 * 15);
         main->show();
     }
     void stop() {
