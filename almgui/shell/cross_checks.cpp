@@ -237,7 +237,7 @@ bool cross_validate() {
         read_offer_switches();
     } catch (const rt::RuntimeError& e) {
         dialogs::msgbox(std::string("The scenario could not be checked: a file of it could not be read.\n") +
-                            e.what() + "\n\nAnalysis aborted!",
+                            e.what() + "\nThe file is as it was; no results were written.\n\nAnalysis aborted!",
                         dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
         return false;
     }
