@@ -12,8 +12,10 @@ std::string setting_path(const std::string& folder, std::string_view file_name) 
 
 std::optional<double> read_setting_number(const std::string& folder, std::string_view file_name) {
     try {
+        // A setting is a whole number; a damaged file ("1abc", 1E+39) gives
+        // the setting's default rather than a value read out of it.
         rt::TextReader in(setting_path(folder, file_name));
-        return in.input_double();
+        return static_cast<double>(in.long_strict());
     } catch (const rt::RuntimeError&) {
         return std::nullopt;
     }

@@ -61,7 +61,7 @@ void ScriptedPrinterChooser::show_select_printer() {
 int report_print_route() {
     try {
         rt::TextReader in(printing_file_path("rptprntr.ctl"));
-        return in.input_double() != 0 ? 1 : 0;
+        return in.long_strict() != 0 ? 1 : 0;
     } catch (const rt::RuntimeError&) {
         return 0;
     }

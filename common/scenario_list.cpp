@@ -1,6 +1,7 @@
 #include "common/scenario_list.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,8 +50,24 @@ private:
 
 void read_scenario_list() {
     ListLines in(scenario_list_file());
-    const double current = rt::val(in.next());
-    const double last = rt::val(in.next());
+    // The two indexes are whole numbers, each alone on its line: "1abc" or a
+    // fraction is a damaged list, never an index read out of it.
+    const auto index = [&](const std::string& line) {
+        const size_t first = line.find_first_not_of(" \t");
+        const size_t last = line.find_last_not_of(" \t");
+        const std::string text = first == std::string::npos ? std::string() : line.substr(first, last - first + 1);
+        if (!rt::is_numeric(text)) throw rt::RuntimeError(rt::err::type_mismatch, scenario_list_file());
+        double v = 0;
+        try {
+            v = rt::val(text);
+        } catch (const rt::RuntimeError&) {
+            throw rt::RuntimeError(rt::err::type_mismatch, scenario_list_file());
+        }
+        if (v != std::trunc(v)) throw rt::RuntimeError(rt::err::type_mismatch, scenario_list_file());
+        return v;
+    };
+    const double current = index(in.next());
+    const double last = index(in.next());
     if (last < 0 || last > highest_scenario_index || current < 0 || current > last)
         throw rt::RuntimeError(rt::err::type_mismatch, scenario_list_file());
     const int count = static_cast<int>(last) + 1;

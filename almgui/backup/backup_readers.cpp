@@ -6,8 +6,13 @@
 #include "almgui/bonds/vrbonds_file.h"
 #include "almgui/business_loans/business_loan_files.h"
 #include "almgui/holdings/holdings_file.h"
+#include "almgui/income_sim/yield_tables.h"
 #include "almgui/loan_params/loan_param_files.h"
+#include "almgui/param_frame/param_files.h"
+#include "almgui/statement/fee_figures.h"
 #include "almgui/statement/line_data.h"
+#include "almgui/statement/scenario_files.h"
+#include "common/data_files.h"
 #include "common/finance_amounts.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
@@ -48,8 +53,75 @@ const std::vector<Reader>& readers() {
         {"vrate.dat", [](rt::TextReader& in) { (void)read_vrate(in); }},
         {"fmvinc.dat", [](rt::TextReader& in) { read_fmvinc_records(in); }},
         {"finance.dat", [](rt::TextReader& in) { (void)common::read_finance_amounts(in); }},
+        {"prepay.dat", [](rt::TextReader& in) { (void)read_mode_file(in); }},
+        {"season.dat", [](rt::TextReader& in) { (void)read_mode_file(in); }},
+        {"yldcurve.dat", [](rt::TextReader& in) { (void)read_yield_curve_file(in); }},
+        {"certs.dat", [](rt::TextReader& in) { (void)read_certs_file(in); }},
+        {"armcap.dat", [](rt::TextReader& in) { (void)read_armcap_file(in); }},
+        {"mbllines.dat", [](rt::TextReader& in) { (void)read_mbllines_file(in); }},
+        {"offer.dat", [](rt::TextReader& in) { (void)read_offer_file(in); }},
+        {"index.dat", [](rt::TextReader& in) { (void)read_index_file(in); }},
+        {"shock.dat", [](rt::TextReader& in) { (void)read_shock_file(in); }},
+        {"feeexptp.dat", [](rt::TextReader& in) { (void)read_fee_layout_file(in); }},
+        {"feeexp.dat", [](rt::TextReader& in) { (void)read_fee_figures(in, 1); }},
+        {"feeexp2.dat", [](rt::TextReader& in) { (void)read_fee_figures(in, 6); }},
+        {"almdates.dat", [](rt::TextReader& in) { (void)read_almdates_file(in); }},
     };
     return table;
+}
+
+// The other parameters' files, read by their screens' readers from the
+// backup's folder, which say what did not read instead of throwing.
+struct ParameterReader {
+    const char* name;
+    std::function<void(const std::string& name, std::string& problem)> read;
+};
+
+const std::vector<ParameterReader>& parameter_readers() {
+    // The counts are those of the screens: 14 withdrawal fields, two tax
+    // rates, nine risk weights, Part 14B's switch and three rows, Part 14C's
+    // eight amounts.
+    static const std::vector<ParameterReader> table = {
+        {"almpolcy.dat", [](const std::string& n, std::string& p) { (void)read_nev_guidelines(n, p); }},
+        {"certwith.dat", [](const std::string& n, std::string& p) { (void)read_number_lines(n, 14, p); }},
+        {"taxrates.dat", [](const std::string& n, std::string& p) { (void)read_number_lines(n, 2, p); }},
+        {"riskwgt.dat", [](const std::string& n, std::string& p) { (void)read_number_lines(n, 9, p); }},
+        {"decay.dat", [](const std::string& n, std::string& p) { (void)read_decay(n, p); }},
+        {"nmddate.dat", [](const std::string& n, std::string& p) { (void)read_nmd_date(n, p); }},
+        {"value.dat", [](const std::string& n, std::string& p) { (void)read_value_file(n, p); }},
+        {"stress.dat", [](const std::string& n, std::string& p) { (void)read_stress(n, p); }},
+        {"valuaton.dat", [](const std::string& n, std::string& p) { (void)read_exact_number_lines(n, 4, p); }},
+        {"adjust.dat", [](const std::string& n, std::string& p) { (void)read_exact_number_lines(n, 8, p); }},
+    };
+    return table;
+}
+
+// Points the data files' bare names at a folder for a scope: the screens'
+// readers take a bare name where the data location says.
+class ReadingFrom {
+public:
+    explicit ReadingFrom(const std::string& folder)
+        : program_folder_(common::program_folder), location_(common::data_location) {
+        common::program_folder = folder;
+        common::data_location = "temp";
+    }
+    ~ReadingFrom() {
+        common::program_folder = program_folder_;
+        common::data_location = location_;
+    }
+    ReadingFrom(const ReadingFrom&) = delete;
+    ReadingFrom& operator=(const ReadingFrom&) = delete;
+
+private:
+    std::string program_folder_, location_;
+};
+
+// Where in the file a strict reader stopped ("line 3: ..."), without the
+// backup's path; empty when the error says none.
+std::string place_in_file(const rt::RuntimeError& e) {
+    const std::string& detail = e.detail();
+    const size_t at = detail.find(", line ");
+    return at == std::string::npos ? std::string() : detail.substr(at + 2);
 }
 
 bool ends_with_nocase(const std::string& name, std::string_view ending) {
@@ -98,8 +170,21 @@ std::string backup_file_read_problem(const std::string& path) {
             rt::TextReader in(path);
             r.read(in);
         } catch (const rt::RuntimeError& e) {
-            return "The backup's file " + name + " does not read as its layout says (" + e.description() + ").";
+            const std::string place = place_in_file(e);
+            return "The backup's file " + name + " does not read as its layout says (" + e.description() +
+                   (place.empty() ? "" : ", " + place) + ").";
         }
+        return {};
+    }
+    for (const ParameterReader& r : parameter_readers()) {
+        if (!rt::same_name(name, r.name)) continue;
+        std::string problem;
+        {
+            const auto slash = path.find_last_of('/');
+            ReadingFrom backup(slash == std::string::npos ? std::string(".") : path.substr(0, slash));
+            r.read(name, problem);
+        }
+        if (!problem.empty()) return "The backup's file " + name + " does not read as its layout says (" + problem + ").";
         return {};
     }
     return {};

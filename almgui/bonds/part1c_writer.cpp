@@ -8,6 +8,7 @@
 #include "almgui/core/messages.h"
 #include "almgui/holdings/holdings_file.h"
 #include "almgui/holdings/holdings_writer.h"
+#include "almgui/statement/scenario_files.h"
 #include "common/data_files.h"
 #include "platform/runtime/encoding.h"
 #include "platform/runtime/errors.h"
@@ -117,11 +118,11 @@ HoldingsWriter writer(const LiborRates& libor) {
 }  // namespace
 
 LiborRates read_libor_rates() {
+    // The whole file as its layout says: a damaged one gives no rate at all.
     rt::TextReader in = common::open_data_file_in("index.dat");
-    in.line_input();
-    in.line_input();
+    const IndexFile index = read_index_file(in);
     LiborRates rates{};
-    for (size_t k = 1; k <= 4; ++k) rates[k] = in.input_single();
+    for (size_t k = 1; k <= 4; ++k) rates[k] = index.rates[k];
     return rates;
 }
 

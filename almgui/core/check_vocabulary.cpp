@@ -89,8 +89,11 @@ std::string place_in_file(const rt::RuntimeError& e) {
 
 void raise_file_problem(const char* part, const char* file, const rt::RuntimeError& e, bool& passed, bool& stop) {
     const std::string place = place_in_file(e);
+    // The run stops before its results reach the scenario: the user is
+    // told so beside the file to mend.
     raise_error_lines({std::string("In ") + part + " the file " + file + " could not be read:",
-                       place.empty() ? e.description() : e.description() + ", " + place},
+                       place.empty() ? e.description() : e.description() + ", " + place,
+                       "The file is as it was; no results were written."},
                       passed, stop);
 }
 

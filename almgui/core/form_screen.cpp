@@ -144,7 +144,7 @@ void FormScreen::read_fields() {
             // A number as the file's single-precision value reads in text, so
             // that a save writes back 2.5, not the nearest double of a float.
             if (f.kind == FormField::Kind::Number)
-                static_cast<forms::EditDouble&>(field(f)).set_value(rt::val(rt::str(in.input_single())));
+                static_cast<forms::EditDouble&>(field(f)).set_value(rt::val(rt::str(in.single_strict())));
             else
                 static_cast<forms::TextBox&>(field(f)).set_text(in.line_input());
         }

@@ -15,7 +15,7 @@ bool offer_imported_rows(ImportPart part) {
     bool waiting = false;
     try {
         rt::TextReader in = common::open_data_file_in(update_status_file(part));
-        waiting = in.input_integer() == 1;
+        waiting = in.integer_strict() == 1;
     } catch (const rt::RuntimeError&) {
         // A scenario without the file (or with a damaged one) has nothing waiting.
         waiting = false;

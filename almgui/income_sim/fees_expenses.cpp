@@ -7,6 +7,7 @@
 
 #include "almgui/core/closing_prompt.h"
 #include "almgui/core/messages.h"
+#include "almgui/statement/fee_figures.h"
 #include "almgui/statement/screen_rules.h"
 #include "common/data_files.h"
 #include "platform/forms/application.h"
@@ -320,14 +321,10 @@ void FeesExpensesScreen::Impl::place_controls() {
 FigureRows FeesExpensesScreen::Impl::read_figures() const {
     const char* name = *layout.load_tmp ? layout.converted_copy : layout.data_file;
     auto in = common::open_data_file_in(name);
+    const FeeFigureRows read = read_fee_figures(in, layout.positions);
     FigureRows rows{};
     for (int r = 1; r <= kRows; ++r)
-        for (int p = 1; p <= layout.positions; ++p) {
-            // Any flag but 0 reads as dollars; a flag is a whole number.
-            const double flag = in.input_double();
-            rows[r][p].dollars = std::nearbyint(flag) != 0;
-            rows[r][p].value = in.input_single();
-        }
+        for (int p = 1; p <= layout.positions; ++p) rows[r][p] = {read[r][p].dollars, read[r][p].value};
     return rows;
 }
 
@@ -626,14 +623,14 @@ void destroy_fees_expenses() {
 bool stored_fee_figures_zero(const FeeLayout& layout) {
     try {
         auto in = common::open_data_file_in(layout.data_file);
-        for (int k = 0; k < kRows * layout.positions; ++k) {
-            in.input_double();  // the flag
-            // Half a thousand dollars (or half a percent) is a figure: 0.5
-            // counts, whatever rounding half to even would make of it.
-            if (std::fabs(in.input_double()) >= 0.5) return false;
-        }
+        const FeeFigureRows rows = read_fee_figures(in, layout.positions);
+        for (int r = 1; r <= kRows; ++r)
+            for (int p = 1; p <= layout.positions; ++p)
+                // Half a thousand dollars (or half a percent) is a figure: 0.5
+                // counts, whatever rounding half to even would make of it.
+                if (std::fabs(rows[r][p].value) >= 0.5f) return false;
     } catch (const rt::RuntimeError&) {
-        // What is missing holds no figure.
+        // A file missing or damaged holds no figure to carry over.
     }
     return true;
 }

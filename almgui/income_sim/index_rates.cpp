@@ -6,6 +6,7 @@
 #include "almgui/core/closing_prompt.h"
 #include "almgui/core/held_screen.h"
 #include "almgui/core/messages.h"
+#include "almgui/statement/scenario_files.h"
 #include "almgui/statement/screen_rules.h"
 #include "common/data_files.h"
 #include "platform/grid/cell.h"
@@ -175,11 +176,10 @@ void IndexRatesScreen::Impl::on_key_down(int field, int& key) {
 
 void IndexRatesScreen::Impl::read() {
     auto in = common::open_data_file_in(kIndexRatesFile);
-    // Read whole before a field is filled: a short file opens nothing.
-    std::array<std::string, 3> names{};
-    for (int k = 1; k <= 2; ++k) names[static_cast<size_t>(k)] = in.line_input();
-    std::array<Single, kRates + 1> values{};
-    for (int k = 1; k <= kRates; ++k) values[static_cast<size_t>(k)] = in.input_single();
+    // Read whole before a field is filled: a damaged file opens nothing.
+    const IndexFile file = read_index_file(in);
+    const auto& names = file.names;
+    const auto& values = file.rates;
     for (int k = 1; k <= 2; ++k) captions[static_cast<size_t>(k + 2)]->set_text(names[static_cast<size_t>(k)]);
     // Through its text, so that a save writes back 4.33, not the nearest
     // double of a single.

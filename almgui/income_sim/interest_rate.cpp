@@ -10,6 +10,7 @@
 #include "almgui/core/held_screen.h"
 #include "almgui/core/messages.h"
 #include "almgui/income_sim/yield_tables.h"
+#include "almgui/statement/scenario_files.h"
 #include "almgui/statement/screen_rules.h"
 #include "common/data_files.h"
 #include "platform/dialogs/dialogs.h"
@@ -35,7 +36,7 @@ constexpr Screen kRateId = Screen::Interest_rate;
 constexpr const char* kPart = "Part 5A";
 constexpr const char* kRateFile = "shock.dat";
 constexpr int kMaxRampMonths = 24;
-constexpr int kShockLines = 19;
+
 namespace keys = forms::keys;
 
 using Held = HeldScreen<InterestRateScreen, kRateId>;
@@ -381,23 +382,22 @@ bool InterestRateScreen::Impl::check_ramp_months() {
 // ---- The file ------------------------------------------------------------------------
 
 void InterestRateScreen::Impl::read() {
+    // Read whole before a field is filled: a damaged file opens nothing.
     auto in = common::open_data_file_in(kRateFile);
-    std::vector<std::string> lines;
-    for (int k = 0; k < kShockLines; ++k) {
-        if (in.eof()) throw rt::RuntimeError(62, "shock.dat holds fewer than 19 lines");
-        lines.push_back(in.line_input());
-    }
-    const auto number = [&lines](int line) { return static_cast<double>(rt::csng(rt::val(lines[line - 1]))); };
-    const auto whole = [&lines](int line) { return static_cast<std::int32_t>(rt::clng(rt::val(lines[line - 1]))); };
+    const ShockFile shock = read_shock_file(in);
+    const auto& values = shock.numbers;
+    const auto& lines = shock.texts;
+    const auto number = [&values](int line) { return values[static_cast<size_t>(line)]; };
+    const auto whole = [&values](int line) { return static_cast<std::int32_t>(values[static_cast<size_t>(line)]); };
     rate_no[1]->set_value(number(1));
     rate_no[2]->set_value(number(2));
     guideline_trigger->set_value(number(3));
-    guideline_text[0]->set_text(lines[3]);
-    guideline_text[1]->set_text(lines[4]);
+    guideline_text[0]->set_text(lines[4]);
+    guideline_text[1]->set_text(lines[5]);
     ramp_trigger->set_value(number(6));
     ramp_guide_months->set_value(whole(7));
-    guideline_text[2]->set_text(lines[7]);
-    guideline_text[3]->set_text(lines[8]);
+    guideline_text[2]->set_text(lines[8]);
+    guideline_text[3]->set_text(lines[9]);
     (whole(10) == 0 ? immediate : ramp)->set_value(true);
     ramp_months->set_value(whole(11));
     const std::int32_t curve = whole(12);

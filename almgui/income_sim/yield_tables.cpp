@@ -32,7 +32,7 @@ using grid::Cell;
 using grid::HAlign;
 using grid::Sheet;
 
-double strict_number(rt::TextReader& in) { return in.input_number_strict(); }
+double strict_number(rt::TextReader& in) { return in.double_strict(); }
 
 // A data cell: a whole number of basis points from -1000 to 1000.
 void set_bp_cell(Sheet& g, int c, int r, double value) {

@@ -28,14 +28,13 @@ forms::Font bold_font() {
     return f;
 }
 
-// The first blank-separated value of a switch file as a whole number;
-// nullopt when the file holds none.
-std::optional<long> first_whole_number(const std::string& text) {
-    const size_t start = text.find_first_not_of(" \t\r\n");
-    if (start == std::string::npos) return std::nullopt;
-    const std::string token = text.substr(start, text.find_first_of(" \t\r\n", start) - start);
-    if (!rt::is_numeric(token)) return std::nullopt;
-    return rt::clng(rt::val(token));
+// The first value of a switch file as a whole number; nullopt when the file
+// holds none. A value that is not a whole number of a Long is refused
+// (rt::RuntimeError naming the file and the line), never read as 0 or rounded.
+std::optional<long> first_whole_number(rt::TextReader in) {
+    const std::string text = in.rest();
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) return std::nullopt;
+    return rt::TextReader::from_bytes(text, in.name()).long_strict();
 }
 
 std::string rsf_explanation(bool) {
@@ -221,7 +220,7 @@ void NevSwitchScreen::read_choice() {
     std::optional<long> value;
     std::string problem;
     try {
-        value = first_whole_number(common::open_data_file_in(file).rest());
+        value = first_whole_number(common::open_data_file_in(file));
         if (!value) problem = "it holds no number";
     } catch (const rt::RuntimeError& e) {
         problem = e.what();
@@ -303,7 +302,7 @@ std::string suptest_path() { return rt::resolve(common::program_folder, suptest_
 bool suptest_on_in_file() {
     try {
         if (!rt::exists_file(suptest_path())) return false;
-        return first_whole_number(rt::TextReader(suptest_path()).rest()) == 1;
+        return first_whole_number(rt::TextReader(suptest_path())) == 1;
     } catch (const rt::RuntimeError&) {
         // A switch file that cannot be read leaves the test off.
         return false;

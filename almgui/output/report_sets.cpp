@@ -204,11 +204,21 @@ bool read_report_set_list() {
     report_set_names.fill("");
     report_set_names[0] = "Default";
     try {
-        rt::TextReader in(program_file(report_sets_file));
-        const long current = std::strtol(in.line_input().c_str(), nullptr, 10);
-        const long last = std::strtol(in.line_input().c_str(), nullptr, 10);
+        // The two counts are whole numbers each on its line, and every set the
+        // last index counts has its name: a file that is not so is refused.
+        // The program ends every line it writes: a last line without its end
+        // was cut short, a set's name with it.
+        const std::string bytes = rt::read_whole_file(program_file(report_sets_file));
+        if (bytes.empty() || (bytes.back() != '\n' && bytes.back() != '\r')) return false;
+        rt::TextReader in = rt::TextReader::from_bytes(bytes, program_file(report_sets_file));
+        const long current = in.long_strict(rt::TextReader::Span::Line);
+        in.end_of_line_strict();
+        const long last = in.long_strict(rt::TextReader::Span::Line);
+        in.end_of_line_strict();
         if (last < 0 || last >= max_report_sets || current < 0 || current > last) return false;
-        for (long i = 0; i <= last; ++i) report_set_names[static_cast<size_t>(i)] = in.eof() ? "" : in.line_input();
+        std::array<std::string, max_report_sets> names{};
+        for (long i = 0; i <= last; ++i) names[static_cast<size_t>(i)] = in.line_input();
+        for (long i = 0; i <= last; ++i) report_set_names[static_cast<size_t>(i)] = names[static_cast<size_t>(i)];
         current_report_set = static_cast<Integer>(current);
         last_report_set = static_cast<Integer>(last);
         return true;

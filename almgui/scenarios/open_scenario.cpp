@@ -75,7 +75,7 @@ UpgradeOutcome update_scenario_data_stand_in() {
 
 Integer read_data_version_stand_in() {
     rt::TextReader in(rt::resolve(common::scenario_path(), "version.dat"));
-    return in.input_integer();
+    return in.integer_strict();
 }
 
 void set_caption_windows(forms::Form* main, forms::Form* about) {

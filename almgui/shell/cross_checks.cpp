@@ -8,8 +8,10 @@
 #include <string>
 #include <utility>
 
+#include "almgui/statement/fee_figures.h"
 #include "almgui/statement/finance_statement.h"
 #include "almgui/statement/line_data.h"
+#include "almgui/statement/scenario_files.h"
 #include "common/data_files.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/runtime/errors.h"
@@ -34,16 +36,13 @@ void file_problem(const char* part, const char* file, const rt::RuntimeError& e,
     raise_file_problem(part, file, e, passed, stop);
 }
 
-// A whole number of a data file; a field that is not a number is refused.
-Long whole_number(rt::TextReader& in) { return rt::clng(in.input_number_strict()); }
-
 // The Part 5B layout in use, or the read error of feeexptp.dat.
-std::optional<Integer> layout_marker(std::string& error) {
+std::optional<Integer> layout_marker(std::optional<rt::RuntimeError>& error) {
     try {
         auto in = common::open_data_file_in("feeexptp.dat");
-        return rt::cint(in.input_number_strict());
+        return read_fee_layout_file(in);
     } catch (const rt::RuntimeError& e) {
-        error = e.description();
+        error = e;
         return std::nullopt;
     }
 }
@@ -72,8 +71,9 @@ void check_pt_3(bool& passed, bool& stop) {
     std::array<std::int64_t, 7> sums{};
     try {
         auto in = common::open_data_file_in("certs.dat");
-        for (int bucket = 1; bucket <= 68; ++bucket)
-            for (int column = 1; column <= 6; ++column) sums[column] += whole_number(in);
+        const CertsAmounts amounts = read_certs_file(in);
+        for (size_t bucket = 1; bucket <= certs_file_buckets; ++bucket)
+            for (size_t column = 1; column <= certs_file_lines; ++column) sums[column] += amounts[bucket][column];
     } catch (const rt::RuntimeError& e) {
         file_problem("Part 3", "certs.dat", e, passed, stop);
         return;
@@ -93,9 +93,9 @@ void check_pt_5a(bool& passed, bool& stop) {
     Long ramp_months = 0;
     try {
         auto in = common::open_data_file_in("shock.dat");
-        for (int line = 1; line <= 9; ++line) in.line_input();
-        kind = whole_number(in);
-        ramp_months = whole_number(in);
+        const ShockFile shock = read_shock_file(in);
+        kind = static_cast<Long>(shock.numbers[10]);
+        ramp_months = static_cast<Long>(shock.numbers[11]);
     } catch (const rt::RuntimeError& e) {
         file_problem("Part 5A", "shock.dat", e, passed, stop);
         return;
@@ -110,21 +110,18 @@ void check_pt_5b(bool& passed, bool& stop) {
     double operating_expense = 0;
     // A marker that cannot be read is reported under its own name (once, here),
     // so the user is not sent to a figures file that is fine.
-    std::string error;
+    std::optional<rt::RuntimeError> error;
     const auto marker = layout_marker(error);
     if (!marker) {
-        raise_error_lines({"In Part 5B the file feeexptp.dat could not be read:", error}, passed, stop);
+        file_problem("Part 5B", "feeexptp.dat", *error, passed, stop);
         return;
     }
     if (*marker != 1) return;
     try {
         auto in = common::open_data_file_in("feeexp.dat");
-        in.input_double();  // entry flag
-        fee_income = in.input_double();
-        in.input_double();  // "Total Other Income*"
-        in.input_double();
-        in.input_double();
-        operating_expense = in.input_double();
+        const FeeFigureRows rows = read_fee_figures(in, 1);
+        fee_income = rows[1][1].value;
+        operating_expense = rows[3][1].value;
     } catch (const rt::RuntimeError& e) {
         file_problem("Part 5B", "feeexp.dat", e, passed, stop);
         return;
@@ -141,16 +138,14 @@ void check_pt_5b_alt(bool& passed, bool& stop) {
     // Rows 1-3 of the by-year grid, six cells of (entry flag, value) each.
     std::array<std::array<double, 6>, 4> rows{};
     // The annualized check has already reported a marker it could not read.
-    std::string error;
+    std::optional<rt::RuntimeError> error;
     const auto marker = layout_marker(error);
     if (!marker || *marker == 1) return;
     try {
         auto in = common::open_data_file_in("feeexp2.dat");
-        for (int row = 1; row <= 3; ++row)
-            for (double& value : rows[static_cast<size_t>(row)]) {
-                in.input_double();  // entry flag
-                value = in.input_double();
-            }
+        const FeeFigureRows read = read_fee_figures(in, 6);
+        for (size_t row = 1; row <= 3; ++row)
+            for (size_t p = 0; p < 6; ++p) rows[row][p] = read[row][p + 1].value;
     } catch (const rt::RuntimeError& e) {
         file_problem("Part 5B", "feeexp2.dat", e, passed, stop);
         return;
@@ -171,11 +166,11 @@ void check_pt_5b_alt(bool& passed, bool& stop) {
 void check_pt_10a(bool& passed, bool& stop) {
     std::array<std::array<Single, 10>, 19> shares{};
     try {
+        // Every field of every block is read as its layout says, although only
+        // the shares are checked: the engine takes the caps and rates too.
         auto in = common::open_data_file_in("armcap.dat");
-        for (int block = 1; block <= 18; ++block) {
-            for (int skip = 0; skip < 3; ++skip) in.line_input();
-            for (Single& pct : shares[static_cast<size_t>(block)]) pct = rt::csng(in.input_number_strict());
-        }
+        const ArmcapBlocks blocks = read_armcap_file(in);
+        for (size_t block = 1; block <= armcap_blocks; ++block) shares[block] = blocks[block].shares;
     } catch (const rt::RuntimeError& e) {
         file_problem("Part 10A", "armcap.dat", e, passed, stop);
         return;
@@ -242,7 +237,7 @@ bool cross_validate() {
         read_offer_switches();
     } catch (const rt::RuntimeError& e) {
         dialogs::msgbox(std::string("The scenario could not be checked: a file of it could not be read.\n") +
-                            e.what() + "\n\nAnalysis aborted!",
+                            e.what() + "\nThe file is as it was; no results were written.\n\nAnalysis aborted!",
                         dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
         return false;
     }

@@ -198,9 +198,9 @@ void DateOfRun::load() {
         auto in = common::open_data_file_in(kFile);
         Date dates[2];
         for (Date& d : dates) {
-            d.month = in.input_integer();
-            d.day = in.input_integer();
-            d.year = static_cast<int>(common::expand_year(in.input_integer()));
+            d.month = in.integer_strict();
+            d.day = in.integer_strict();
+            d.year = static_cast<int>(common::expand_year(in.integer_strict()));
         }
         for (int i = 0; i < 2; ++i)
             if (!date(i).set_date(dates[i].year, dates[i].month, dates[i].day))

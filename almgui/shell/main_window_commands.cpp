@@ -106,6 +106,8 @@ std::string part5b_window() {
     Integer layout = 1;
     try {
         auto in = common::open_data_file_in("feeexptp.dat");
+        // As the old runtime's Input #: a marker that is no number reads as 0,
+        // which names the by-year layout, as any value but 1 does.
         layout = in.input_integer();
     } catch (const rt::RuntimeError&) {
         layout = 1;

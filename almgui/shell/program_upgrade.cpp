@@ -101,7 +101,7 @@ void append(Entries& to, const Entries& more) { to.insert(to.end(), more.begin()
 
 Integer current_version() {
     auto file = common::open_in_folder(".", "version.ctl", "r");
-    return file.in->input_integer();
+    return file.in->integer_strict();
 }
 
 void upgrade_report_selections_930() {

@@ -1,4 +1,5 @@
 #include "almgui/statement/line_data.h"
+#include "almgui/statement/scenario_files.h"
 
 #include "common/data_files.h"
 #include "platform/runtime/errors.h"
@@ -10,11 +11,11 @@ namespace tessaly::alm {
 
 namespace {
 
-// Numbers of the shared files are refused when they are not numbers at all,
-// instead of turning silently into 0.
-Single read_single(rt::TextReader& in) { return rt::csng(in.input_number_strict()); }
-Integer read_integer(rt::TextReader& in) { return rt::cint(in.input_number_strict()); }
-Long read_long(rt::TextReader& in) { return rt::clng(in.input_number_strict()); }
+// Numbers of the shared files are refused, naming the file and the line, when
+// they are not numbers of their field, instead of turning silently into 0.
+Single read_single(rt::TextReader& in) { return in.single_strict(); }
+Integer read_integer(rt::TextReader& in) { return in.integer_strict(); }
+Long read_long(rt::TextReader& in) { return in.long_strict(); }
 
 // First record and the offset (line - record) of each run of records.
 struct RecordRun {
@@ -166,24 +167,21 @@ void read_zero_rate_flags() {
     std::array<bool, 11> zero{};
     {
         auto shock = common::open_data_file_in("shock.dat");
+        // Its first rate alone; the run's check of Part 5A reads the file whole.
         zero[1] = read_single(shock) <= 0;
     }
     {
         auto index = common::open_data_file_in("index.dat");
-        index.line_input();
-        index.line_input();
-        for (int flag = 2; flag <= 10; ++flag) zero[flag] = read_single(index) <= 0;
+        const IndexFile f = read_index_file(index);
+        for (size_t flag = 2; flag <= 10; ++flag) zero[flag] = f.rates[flag - 1] <= 0;
     }
     index_rate_zero = zero;
     index_rate_referenced.fill(false);
 }
 
 void read_mbls_switches() {
-    std::array<std::array<Integer, 3>, 9> records{};
     auto in = common::open_data_file_in("mbllines.dat");
-    for (auto& record : records)
-        for (Integer& value : record) value = read_integer(in);
-    set_mbls_switches(records);
+    set_mbls_switches(read_mbllines_file(in));
 }
 
 void set_mbls_switches(const std::array<std::array<Integer, 3>, 9>& records) {
@@ -213,30 +211,13 @@ bool scenario_file_exists(const std::string& name) {
     return !rt::list(folder, name, rt::EntryKind::Files).empty();
 }
 
-namespace {
-
-// Every value is checked against its range before any arithmetic is done
-// with it: the date key of a year read as 2000000000 would not fit.
-Long read_in_range(rt::TextReader& in, const char* what, Long low, Long high) {
-    const Long value = read_long(in);
-    if (value < low || value > high)
-        throw rt::RuntimeError(rt::Error{rt::err::type_mismatch, std::string("almdates.dat: the statement ") + what +
-                                                                     " " + std::to_string(value) + " is not " +
-                                                                     std::to_string(low) + "-" + std::to_string(high)});
-    return value;
-}
-
-}  // namespace
-
 void read_alm_dates() {
     auto in = common::open_data_file_in("almdates.dat");
-    const Long month = read_in_range(in, "month", 1, 12);
-    const Long day = read_in_range(in, "day", 1, 31);
-    const Long year_2digit = read_in_range(in, "year", 0, 99);
-    statement_month = month;
-    statement_day = day;
-    statement_year_2digit = year_2digit;
-    statement_year = common::expand_year(year_2digit);
+    const AlmDates d = read_almdates_file(in);
+    statement_month = d.month;
+    statement_day = d.day;
+    statement_year_2digit = d.year_2digit;
+    statement_year = common::expand_year(d.year_2digit);
     statement_date_key = statement_year * 10000 + statement_month * 100 + statement_day;
 }
 
@@ -250,8 +231,9 @@ void read_other_index_names() {
 
 void read_offer_switches() {
     auto in = common::open_data_file_in("offer.dat");
+    const OfferSwitchValues values = read_offer_file(in);
     std::array<bool, 7> flags{};
-    for (int flag = 1; flag <= 6; ++flag) flags[flag] = read_long(in) == 1;
+    for (size_t flag = 1; flag <= 6; ++flag) flags[flag] = values[flag] == 1;
     offer_switch = flags;
     any_offer_switch = false;
     for (int flag = 1; flag <= 6; ++flag) any_offer_switch = any_offer_switch || flags[flag];

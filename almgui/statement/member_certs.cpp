@@ -13,6 +13,7 @@
 #include "almgui/core/messages.h"
 #include "almgui/statement/finance_statement.h"
 #include "almgui/statement/line_data.h"
+#include "almgui/statement/scenario_files.h"
 #include "almgui/statement/screen_rules.h"
 #include "common/data_files.h"
 #include "platform/dialogs/dialogs.h"
@@ -133,17 +134,9 @@ Buckets MemberCertsScreen::Impl::read_file() const {
     // A scenario without a distribution yet starts from zeros.
     if (!common::data_file_exists(kCertsFile)) return b;
     auto in = common::open_data_file_in(kCertsFile);
-    for (int row = 1; row <= certs_bucket_count; ++row)
-        for (int col = 1; col <= certs_line_count; ++col) {
-            const double v = in.input_number_strict();
-            // A damaged file is refused whole rather than shown rounded or cut.
-            if (v < 0 || v > static_cast<double>(kMaxAmount) || v != std::floor(v))
-                throw rt::RuntimeError(rt::err::type_mismatch,
-                                       std::string(kCertsFile) + ": bucket " + std::to_string(row) + " of line " +
-                                           std::to_string(kFirstLine + col - 1) +
-                                           " is not a whole number from 0 to 999,999,999");
-            b[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = static_cast<std::int64_t>(v);
-        }
+    const CertsAmounts amounts = read_certs_file(in);
+    for (std::size_t row = 1; row <= certs_bucket_count; ++row)
+        for (std::size_t col = 1; col <= certs_line_count; ++col) b[row][col] = amounts[row][col];
     return b;
 }
 

@@ -303,6 +303,13 @@ TEST_F(ScenarioRestore, ABackupFileThatWouldNotReadOrIsNoPlainFileOfItsSize_IsRe
     const Case cases[] = {
         {"cut short", [&](const fs::path& b) { test::write_bytes(b / "frbonds.dat", cut); },
          "The backup's file frbonds.dat does not read as its layout says (Input past end of file)."},
+        {"a parameter file cut short", [&](const fs::path& b) { test::write_bytes(b / "armcap.dat", " 10 \r\n"); },
+         "The backup's file armcap.dat does not read as its layout says (Input past end of file, line 2: the file "
+         "ends before all its fields)."},
+        {"a screen's file with a value beyond its field",
+         [&](const fs::path& b) { test::write_bytes(b / "decay.dat", "1E+400\r\n"); },
+         "The backup's file decay.dat does not read as its layout says (value 1 (\"1E+400\") is out of range for its "
+         "field)."},
         {"a link to outside",
          [&](const fs::path& b) { fs::create_symlink(folder / "outside.txt", b / "strnotes.dat"); },
          "The backup's file strnotes.dat is a symbolic link; a restore takes only the files the backup holds itself."},

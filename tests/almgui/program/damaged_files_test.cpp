@@ -1,7 +1,8 @@
 // Damaged, cut-short and hostile data files of the shipped sample scenario:
 // opening the scenario (with its rebuild of the Part 1 statement lines) and
 // Analyze refuse each one with a message naming the file, and no file of the
-// scenario - finance.dat and fmvinc.dat above all - changes by one byte.
+// scenario - finance.dat and fmvinc.dat above all - changes by one byte;
+// line-end forms the runtime takes read as the file's own figures.
 // Every variant is built in memory from the sample's own file.
 #include <gtest/gtest.h>
 
@@ -82,14 +83,36 @@ std::string with_first_field(const std::string& bytes, const std::string& field)
     return bytes.substr(0, start) + field + bytes.substr(end);
 }
 
-bool holds_count(const std::string& file) {
-    for (const char* f : {"frbonds.dat", "vrbonds.dat", "frmbs.dat", "vrmbs.dat", "borrow.dat", "frmbls.dat",
-                          "vrmbls.dat", "ifrmbls.dat", "ivrmbls.dat"})
-        if (file == f) return true;
-    return false;
+// Where a file's count and its first number stand (line 0: none).
+struct FileLayout {
+    const char* file;
+    int count_line;         // the line the count variants replace
+    int first_number_line;  // 1E+39 replaces its first field; 0: the file's first field
+};
+
+// The readers of the sample scenario's files that the opening and Analyze
+// call: the Part 1 holdings (the rebuild of their statement lines), Part 2,
+// the statement and its line data, the certificates, the Part 5 files, the
+// caps and switches, the dates, and the loan-behaviour and yield-curve files
+// that only the engine reads besides the run's checks.
+const FileLayout layouts[] = {
+    {"frbonds.dat", 2, 0},  {"vrbonds.dat", 2, 0},  {"frmbs.dat", 2, 0},   {"vrmbs.dat", 2, 0},
+    {"borrow.dat", 2, 0},   {"frmbls.dat", 2, 0},   {"vrmbls.dat", 2, 0},  {"ifrmbls.dat", 2, 0},
+    {"ivrmbls.dat", 2, 0},  {"frate.dat", 0, 0},    {"vrate.dat", 0, 0},   {"prepay.dat", 0, 0},
+    {"season.dat", 0, 0},   {"yldcurve.dat", 0, 0}, {"finance.dat", 0, 0}, {"fmvinc.dat", 0, 0},
+    {"certs.dat", 0, 0},    {"armcap.dat", 1, 0},   {"mbllines.dat", 0, 0}, {"almdates.dat", 0, 0},
+    {"index.dat", 0, 3},    {"feeexp.dat", 0, 0},   {"feeexp2.dat", 0, 0}, {"feeexptp.dat", 0, 0},
+    {"shock.dat", 0, 0},    {"offer.dat", 0, 0},
+};
+
+const FileLayout& layout_of(const std::string& file) {
+    for (const FileLayout& l : layouts)
+        if (file == l.file) return l;
+    return layouts[0];
 }
 
 std::string variant_bytes(const std::string& file, const std::string& original, Variant v) {
+    const FileLayout& layout = layout_of(file);
     switch (v) {
         case Variant::Empty: return {};
         case Variant::CutInHalf: return original.substr(0, original.size() / 2);
@@ -103,36 +126,53 @@ std::string variant_bytes(const std::string& file, const std::string& original, 
         case Variant::LfOnly: return replace_all(original, "\r\n", "\n");
         case Variant::CrOnly: return replace_all(original, "\r\n", "\r");
         case Variant::HugeLine: return std::string(10'000'000, '9') + "\r\n" + original;
-        case Variant::CountMinus5: return with_line_replaced(original, 2, " -5 ");
-        case Variant::CountHuge: return with_line_replaced(original, 2, " 99999999 ");
-        case Variant::FirstField1E39: return with_first_field(original, "1E+39");
+        case Variant::CountMinus5: return with_line_replaced(original, layout.count_line, " -5 ");
+        case Variant::CountHuge: return with_line_replaced(original, layout.count_line, " 99999999 ");
+        case Variant::FirstField1E39:
+            return layout.first_number_line ? with_line_replaced(original, layout.first_number_line, " 1E+39 ")
+                                            : with_first_field(original, "1E+39");
     }
-    (void)file;
     return original;
 }
 
-// The readers of the sample scenario's files that the opening and Analyze
-// call: the Part 1 holdings (the rebuild of their statement lines), Part 2,
-// and the loan-behaviour and yield-curve files that only the engine reads
-// besides the run's checks.
-const char* const files[] = {"frbonds.dat", "vrbonds.dat", "frmbs.dat",  "vrmbs.dat",   "borrow.dat",
-                             "frmbls.dat",  "vrmbls.dat",  "ifrmbls.dat", "ivrmbls.dat", "frate.dat",
-                             "vrate.dat",   "prepay.dat",  "season.dat", "yldcurve.dat"};
+// What the runtime's rules take as the file's own, a few bytes too short to
+// lose a field or a free text with NUL bytes in it: the figures read the same.
+bool read_same(const std::string& file, Variant v) {
+    if (v == Variant::LfOnly || v == Variant::CrOnly) return true;
+    // " 12  31 24" of the statement date is the first half: the date of the
+    // run after it is optional (older files hold the statement date alone).
+    if (file == "almdates.dat" && v == Variant::CutInHalf) return true;
+    // "1" of "1\r\n".
+    if (file == "feeexptp.dat" && v == Variant::CutInHalf) return true;
+    // The first line of index.dat is the name of an index, a free text.
+    if (file == "index.dat" && v == Variant::NulInside) return true;
+    return false;
+}
 
 std::vector<DamagedCase> damaged_cases() {
     std::vector<DamagedCase> cases;
-    for (const char* file : files) {
+    for (const FileLayout& layout : layouts) {
         for (Variant v : {Variant::Empty, Variant::CutInHalf, Variant::RandomBytes, Variant::NulInside,
                           Variant::LfOnly, Variant::CrOnly, Variant::HugeLine, Variant::CountMinus5,
                           Variant::CountHuge, Variant::FirstField1E39}) {
             const bool count_variant = v == Variant::CountMinus5 || v == Variant::CountHuge;
             // A file without a count has nothing to put -5 into.
-            if (count_variant && !holds_count(file)) continue;
-            const bool same = v == Variant::LfOnly || v == Variant::CrOnly;
-            cases.push_back({file, v, same ? Outcome::ReadSame : Outcome::Refused});
+            if (count_variant && !layout.count_line) continue;
+            cases.push_back({layout.file, v, read_same(layout.file, v) ? Outcome::ReadSame : Outcome::Refused});
         }
     }
     return cases;
+}
+
+// The by-year Part 5B layout in force, with figures that pass the run's
+// checks, so that its file is the one the run reads.
+void use_by_year_fees(const fs::path& scenario) {
+    test::write_bytes(scenario / "feeexptp.dat", "2\r\n");
+    std::string row;
+    for (int p = 0; p < 6; ++p) row += "1             780            ";
+    std::string bytes;
+    for (int r = 0; r < 4; ++r) bytes += row + "\r\n";
+    test::write_bytes(scenario / "feeexp2.dat", bytes);
 }
 
 class DamagedSampleFile : public ::testing::TestWithParam<DamagedCase> {
@@ -180,6 +220,7 @@ protected:
 TEST_P(DamagedSampleFile, OpeningAndAnalyzeNameTheFileAndChangeNothing) {
     const DamagedCase& c = GetParam();
     const fs::path damaged = folder.path() / sample_folder / c.file;
+    if (std::string(c.file) == "feeexp2.dat") use_by_year_fees(folder.path() / sample_folder);
     test::write_bytes(damaged, variant_bytes(c.file, test::read_bytes(damaged), c.variant));
     const std::map<std::string, std::string> before = scenario_bytes();
 

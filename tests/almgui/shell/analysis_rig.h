@@ -47,8 +47,8 @@ inline std::string certs_file(int each) {
 }
 
 inline std::string shock_file(int kind, int ramp_months) {
-    return lines_of({"5.5", "3", "1", "200", "Guide A", "1", "12", "Guide B", "Guide C", std::to_string(kind),
-                     std::to_string(ramp_months)});
+    return lines_of({"5.5", "3", "1", "Guide A", "Guide A2", "1", "12", "Guide B", "Guide C", std::to_string(kind),
+                     std::to_string(ramp_months), "1", "25", "6", "25", "6", "0", "0", "0"});
 }
 
 // armcap.dat with the ten shares of every line; `line_shares` replaces them
@@ -56,7 +56,7 @@ inline std::string shock_file(int kind, int ramp_months) {
 inline std::string armcap_file(const std::map<int, std::vector<double>>& line_shares = {}) {
     std::string out;
     for (int line = 27; line <= 44; ++line) {
-        out += "1\r\n2\r\n18\r\n";
+        out += " 10 \r\n 1  2  3  4  5  6  7  8  9  10 \r\n 18  18  18  18  18  18  18  18  18  18 \r\n";
         std::vector<double> shares(10, 10.0);
         if (auto it = line_shares.find(line); it != line_shares.end()) shares = it->second;
         for (double s : shares) {

@@ -90,10 +90,11 @@ const std::vector<Reader>& readers() {
         {"ALM01/almdates.dat", Road::TransferResults, "HistoricalALM", {"cut in half", "NUL bytes inside"}, {}},
         {"ALM01/histkey.rpt", Road::TransferResults, "HistoricalALM", {},
          {"empty", "LF only", "CR only", "count -5", "count 99999999"}},
-        // The scenario list's own reader (shared with the workbench) reads a
-        // name line as it stands: line ends only, or a NUL inside a name,
-        // give a list with no usable scenario, and the transfer finds none.
-        {"scenario.ctl", Road::TransferBalances, "Key_financial", {"LF only", "CR only"}, {"NUL bytes inside"}},
+        // The scenario list's own reader (shared with the workbench) refuses
+        // an index that is no whole number (line ends only among them) and
+        // reads a name line as it stands: a NUL inside a name gives a list
+        // with no usable scenario, and the transfer finds none.
+        {"scenario.ctl", Road::TransferBalances, "Key_financial", {}, {"NUL bytes inside"}},
     };
     return r;
 }

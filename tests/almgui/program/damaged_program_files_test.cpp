@@ -1,0 +1,261 @@
+// Damaged, cut-short and hostile copies of the shipped program folder's own
+// files (the control files and ident.dat), each read through the program's
+// reader of it: a file that is not what its layout says is refused or gives
+// the setting's default - never a value read out of the damage - and no other
+// file of the program folder or of its scenarios changes by one byte.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "almgui/core/program_state.h"
+#include "almgui/other_params/nev_switches.h"
+#include "almgui/output/report_sets.h"
+#include "almgui/shell/program_upgrade.h"
+#include "common/data_files.h"
+#include "common/main_window.h"
+#include "common/print_settings.h"
+#include "common/report_printing.h"
+#include "common/scenario_list.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/runtime/errors.h"
+#include "tests/support/test_support.h"
+
+namespace fs = std::filesystem;
+using namespace tessaly;
+using namespace tessaly::alm;
+
+namespace damaged_program {
+
+const fs::path shipped = fs::path(TESSALY_FIXTURES).parent_path().parent_path() / "defaults" / "program";
+
+enum class Variant { Empty, CutInHalf, RandomBytes, NulInside, LfOnly, CrOnly, HugeLine, CountMinus5, CountHuge, FirstField1E39 };
+
+const char* variant_name(Variant v) {
+    switch (v) {
+        case Variant::Empty: return "Empty";
+        case Variant::CutInHalf: return "CutInHalf";
+        case Variant::RandomBytes: return "RandomBytes";
+        case Variant::NulInside: return "NulInside";
+        case Variant::LfOnly: return "LfOnly";
+        case Variant::CrOnly: return "CrOnly";
+        case Variant::HugeLine: return "HugeLine";
+        case Variant::CountMinus5: return "CountMinus5";
+        case Variant::CountHuge: return "CountHuge";
+        case Variant::FirstField1E39: return "FirstField1E39";
+    }
+    return "?";
+}
+
+// What the program took from the file: its value as a text, or nothing when
+// it refused the file (or fell back on the setting's default); `message` is
+// the refusal's text where it gives one.
+struct Reading {
+    std::optional<std::string> value;
+    std::string message;
+};
+
+// The program's reader of each file, as the program calls it.
+struct FileRoad {
+    const char* file;
+    int count_line;  // the line the count variants replace; 0: the file has no count
+    std::function<Reading()> read;
+    // True when the file is free text: every variant reads as the runtime
+    // splits its lines, and only the other files' bytes are checked.
+    bool free_text = false;
+};
+
+Reading refused(const rt::RuntimeError& e) { return {std::nullopt, e.what()}; }
+
+std::string joined(const std::array<std::string, 8>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "|";
+    return out;
+}
+
+// A print setting as the screens read it: nothing when the file does not read.
+Reading setting(const char* file) {
+    const std::optional<double> v = common::read_setting_number(program_folder, file);
+    if (!v) return {};
+    return Reading{std::to_string(*v), {}};
+}
+
+const std::vector<FileRoad>& roads() {
+    static const std::vector<FileRoad> table = {
+        {"scenario.ctl", 2,
+         [] {
+             try {
+                 common::read_scenario_list();
+             } catch (const rt::RuntimeError& e) {
+                 return refused(e);
+             }
+             std::string v = std::to_string(common::current_scenario) + "/" + std::to_string(common::last_scenario_index);
+             for (int i = 0; i <= common::last_scenario_index; ++i)
+                 v += "|" + common::scenario_names[i] + "|" + common::scenario_folders[i];
+             return Reading{v, {}};
+         }},
+        {"version.ctl", 0,
+         [] {
+             try {
+                 // A version the chain does not know gets the start's own
+                 // message, which names no file.
+                 if (!upgrade_program_data()) return Reading{};
+             } catch (const rt::RuntimeError& e) {
+                 return refused(e);
+             }
+             return Reading{"up to date", {}};
+         }},
+        {"reports.ctl", 2,
+         [] {
+             if (!read_report_set_list()) return Reading{};
+             std::string v = std::to_string(current_report_set) + "/" + std::to_string(last_report_set);
+             for (int i = 0; i <= last_report_set; ++i) v += "|" + report_set_names[static_cast<size_t>(i)];
+             return Reading{v, {}};
+         }},
+        {"pageno.ctl", 0, [] { return setting("pageno.ctl"); }},
+        {"shading.ctl", 0, [] { return setting("shading.ctl"); }},
+        {"rptwidth.ctl", 0, [] { return setting("rptwidth.ctl"); }},
+        {"under.ctl", 0, [] { return setting("under.ctl"); }},
+        {"rptport.ctl", 0, [] { return setting("rptport.ctl"); }},
+        // The shipped file says 0 (the screen), which is also what a file that
+        // does not read gives: a damaged one must never say the printer.
+        {"rptprntr.ctl", 0, [] { return Reading{std::to_string(common::report_print_route()), {}}; }},
+        // Shipped as 1 (on); a file that does not read leaves the test off.
+        {"suptest.ctl", 0, [] { return suptest_on_in_file() ? Reading{"on", {}} : Reading{}; }},
+        {"ident.dat", 0, [] { return Reading{joined(common::read_identification_lines()), {}}; }, true},
+        {"fontname.ctl", 0, [] { return Reading{common::report_font_setting(common::program_folder), {}}; }, true},
+    };
+    return table;
+}
+
+std::string replace_all(std::string s, const std::string& from, const std::string& to) {
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+    return s;
+}
+
+std::string with_line_replaced(const std::string& bytes, int line, const std::string& text) {
+    size_t start = 0;
+    for (int l = 1; l < line; ++l) start = bytes.find("\r\n", start) + 2;
+    return bytes.substr(0, start) + text + bytes.substr(bytes.find("\r\n", start));
+}
+
+std::string with_first_field(const std::string& bytes, const std::string& field) {
+    const size_t start = bytes.find_first_not_of(" ");
+    const size_t end = bytes.find_first_of(" \r\n", start);
+    return bytes.substr(0, start) + field + bytes.substr(end);
+}
+
+std::string variant_bytes(const FileRoad& road, const std::string& original, Variant v) {
+    switch (v) {
+        case Variant::Empty: return {};
+        case Variant::CutInHalf: return original.substr(0, original.size() / 2);
+        case Variant::RandomBytes: {
+            std::mt19937 random(20261217);
+            std::string out(4096, '\0');
+            for (char& c : out) c = static_cast<char>(random() & 0xFF);
+            return out;
+        }
+        case Variant::NulInside: return original.substr(0, 1) + std::string(3, '\0') + original.substr(1);
+        case Variant::LfOnly: return replace_all(original, "\r\n", "\n");
+        case Variant::CrOnly: return replace_all(original, "\r\n", "\r");
+        case Variant::HugeLine: return std::string(10'000'000, '9') + "\r\n" + original;
+        case Variant::CountMinus5: return with_line_replaced(original, road.count_line, " -5 ");
+        case Variant::CountHuge: return with_line_replaced(original, road.count_line, " 99999999 ");
+        case Variant::FirstField1E39: return with_first_field(original, "1E+39");
+    }
+    return original;
+}
+
+struct DamagedCase {
+    size_t road;
+    Variant variant;
+};
+
+std::vector<DamagedCase> damaged_cases() {
+    std::vector<DamagedCase> cases;
+    for (size_t r = 0; r < roads().size(); ++r)
+        for (Variant v : {Variant::Empty, Variant::CutInHalf, Variant::RandomBytes, Variant::NulInside, Variant::LfOnly,
+                          Variant::CrOnly, Variant::HugeLine, Variant::CountMinus5, Variant::CountHuge,
+                          Variant::FirstField1E39}) {
+            const bool count_variant = v == Variant::CountMinus5 || v == Variant::CountHuge;
+            if (count_variant && !roads()[r].count_line) continue;
+            // A free text has no first field to put 1E+39 into.
+            if (v == Variant::FirstField1E39 && roads()[r].free_text) continue;
+            cases.push_back({r, v});
+        }
+    return cases;
+}
+
+class DamagedProgramFile : public ::testing::TestWithParam<DamagedCase> {
+protected:
+    void SetUp() override {
+        reset_program_state();
+        fs::copy(shipped, folder.path(), fs::copy_options::recursive);
+        program_folder = folder.path().string();
+        data_location = "alm";
+        user.install();
+    }
+    void TearDown() override { reset_program_state(); }
+
+    std::map<std::string, std::string> folder_bytes() const {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(folder.path()))
+            if (e.is_regular_file()) out[fs::relative(e.path(), folder.path()).string()] = test::read_bytes(e.path());
+        return out;
+    }
+
+    test::TempDir folder;
+    dialogs::ScriptedUser user;
+};
+
+TEST_P(DamagedProgramFile, IsRefusedOrReadsAsItsOwnAndNoOtherFileChanges) {
+    const FileRoad& road = roads()[GetParam().road];
+    const fs::path path = folder.path() / road.file;
+    const std::string original = test::read_bytes(path);
+    const Reading sound = road.read();
+    ASSERT_TRUE(sound.value.has_value()) << "the shipped file does not read: " << sound.message;
+    reset_program_state();
+    program_folder = folder.path().string();
+    data_location = "alm";
+
+    const std::string damaged = variant_bytes(road, original, GetParam().variant);
+    test::write_bytes(path, damaged);
+    std::map<std::string, std::string> before = folder_bytes();
+    const Reading read = road.read();
+    const std::map<std::string, std::string> after = folder_bytes();
+
+    for (const auto& [name, bytes] : before) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(after.count(name)) << "removed";
+        EXPECT_TRUE(after.at(name) == bytes) << "changed";
+    }
+    EXPECT_EQ(after.size(), before.size());
+    if (road.free_text) return;
+    // Whatever was taken is the file's own reading; a refusal names the file
+    // and keeps a 10 MB line out of its text.
+    if (read.value) {
+        EXPECT_EQ(*read.value, *sound.value) << "a value read out of the damage";
+    }
+    if (!read.message.empty()) {
+        EXPECT_NE(read.message.find(road.file), std::string::npos) << read.message.substr(0, 300);
+        EXPECT_LT(read.message.size(), 2000u);
+    }
+    for (const std::string& t : user.texts()) EXPECT_LT(t.size(), 2000u);
+    // The line-end forms the runtime takes read as the file itself.
+    if (GetParam().variant == Variant::LfOnly || GetParam().variant == Variant::CrOnly) {
+        EXPECT_TRUE(read.value.has_value()) << read.message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, DamagedProgramFile, ::testing::ValuesIn(damaged_cases()), [](const auto& info) {
+    std::string name = roads()[info.param.road].file;
+    name = name.substr(0, name.find('.')) + "_" + name.substr(name.find('.') + 1);
+    return name + "_" + variant_name(info.param.variant);
+});
+
+}  // namespace damaged_program
