@@ -77,6 +77,9 @@ protected:
         alm::build_main_menu(main->menu(), GetParam().bank);
         alm::install_main_window_commands(*main);
         alm::install_screens();
+        // As the program's start does: the main window fills the screen, so
+        // a child is fitted into the MDI area only where the screen is small.
+        main->move(0, 0, forms::screen().width(), forms::screen().height());
         main->show();
         settle();
         qtui::main_window()->activateWindow();
