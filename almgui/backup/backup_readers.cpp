@@ -8,6 +8,7 @@
 #include "almgui/holdings/holdings_file.h"
 #include "almgui/income_sim/yield_tables.h"
 #include "almgui/loan_params/loan_param_files.h"
+#include "almgui/other_params/other_param_files.h"
 #include "almgui/param_frame/param_files.h"
 #include "almgui/statement/fee_figures.h"
 #include "almgui/statement/line_data.h"
