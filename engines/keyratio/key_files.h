@@ -82,21 +82,6 @@ private:
     std::map<std::string, std::string> files_;
 };
 
-// Lines without their line ends (CR LF, LF or a lone CR at the end).
-inline std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
-}
-
 // A number as the runtime's sequential input takes one; nothing when the
 // token is no finite number.
 inline std::optional<double> number_of(const std::string& token) {
@@ -267,7 +252,7 @@ struct Titles {
 inline Titles part1_titles(const Staged& staged) {
     Titles t;
     const std::string* file = staged.find("kr1rowt.ttl");
-    std::vector<std::string> lines = file ? lines_of(*file) : std::vector<std::string>{};
+    std::vector<std::string> lines = file ? text_lines(*file) : std::vector<std::string>{};
     if (!file)
         t.remarks.push_back("kr1rowt.ttl: not supplied (the screen's row titles are used)");
     else if (lines.size() < 32)
@@ -284,7 +269,7 @@ inline constexpr size_t kRatios = 59;
 inline Titles ratio_titles(const Staged& staged) {
     Titles t;
     const std::string* file = staged.find("keyratio.ttl");
-    std::vector<std::string> lines = file ? lines_of(*file) : std::vector<std::string>{};
+    std::vector<std::string> lines = file ? text_lines(*file) : std::vector<std::string>{};
     if (!file)
         t.remarks.push_back("keyratio.ttl: not supplied");
     else if (lines.size() < kRatios)
@@ -322,7 +307,7 @@ inline PeerData peer_data(const Staged& staged, const char* file) {
         p.remarks.push_back(std::string(file) + ": not supplied");
         return p;
     }
-    const std::vector<std::string> lines = lines_of(*text);
+    const std::vector<std::string> lines = text_lines(*text);
     if (!lines.empty()) {
         Staged first;
         first.put("d", lines[0]);
@@ -555,7 +540,7 @@ inline const std::vector<TableSection>& part5_sections() {
 // The institution's name from ident.dat (line 1), never empty.
 inline std::string institution_of(const Staged& staged) {
     const std::string* ident = staged.find("ident.dat");
-    std::string name = ident ? plain(trim(lines_of(*ident).empty() ? std::string() : lines_of(*ident)[0])) : "";
+    std::string name = ident ? plain(trim(text_lines(*ident).empty() ? std::string() : text_lines(*ident)[0])) : "";
     name = trim(name);
     return name.empty() ? "Institution name not supplied" : name;
 }
@@ -573,7 +558,7 @@ inline std::array<std::string, 2> report_notes(const Staged& staged, const char*
     std::array<std::string, 2> notes = {kDefaultNote, ""};
     const std::string* text = staged.find(file);
     if (!text) return notes;
-    const std::vector<std::string> lines = lines_of(*text);
+    const std::vector<std::string> lines = text_lines(*text);
     for (size_t i = 0; i < 2; ++i) notes[i] = i < lines.size() ? trim(plain(lines[i])) : "";
     return notes;
 }

@@ -434,17 +434,7 @@ void input_files_table(Report& r, const fs::path& folder, const std::vector<std:
 // the report itself ends with the five lines of strnotes.dat.
 void stress_inputs(Report& r, const fs::path& folder, bool with_notes) {
     bool present = false;
-    const std::string text = read_all(folder / "stress.dat", present);
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        start = end + 1;
-    }
+    std::vector<std::string> lines = tessaly::engines::text_lines(read_all(folder / "stress.dat", present));
     if (!present) {
         r.add(pad_right("stress.dat", 20) + "not supplied");
     } else {

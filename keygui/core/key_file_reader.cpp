@@ -7,6 +7,7 @@
 
 #include "common/data_files.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/input_delimiter.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::key {
@@ -101,18 +102,7 @@ void KeyFileReader::skip_line_ends() {
     while (pos_ < end_ && (is_blank(bytes_[pos_]) || is_line_end(bytes_[pos_]))) ++pos_;
 }
 
-void KeyFileReader::skip_delimiter() {
-    skip_blanks();
-    if (pos_ >= end_) return;
-    if (bytes_[pos_] == ',') {
-        ++pos_;
-    } else if (bytes_[pos_] == '\r') {
-        ++pos_;
-        if (pos_ < end_ && bytes_[pos_] == '\n') ++pos_;
-    } else if (bytes_[pos_] == '\n') {
-        ++pos_;
-    }
-}
+void KeyFileReader::skip_delimiter() { pos_ = rt::past_delimiter(bytes_, pos_, end_); }
 
 void KeyFileReader::need_more(std::string_view what) const {
     if (pos_ >= end_) refuse(rt::err::input_past_end, line_number(), {}, std::string("ends before ") + std::string(what));
@@ -165,14 +155,23 @@ rt::Single KeyFileReader::single() {
     return static_cast<rt::Single>(v);
 }
 
-std::int64_t KeyFileReader::whole(std::int64_t least, std::int64_t greatest) {
+// A number with the line it stands on and its own text (at most 64 bytes,
+// without the delimiter after it), for a refusal that quotes it.
+double KeyFileReader::bounded_number(int& line, std::string_view& field) {
     skip_line_ends();
-    const int line = line_number();
+    line = line_number();
     const std::size_t start = pos_;
     const double v = number();
-    std::string_view field = std::string_view(bytes_).substr(start, std::min<std::size_t>(pos_ - start, 64));
+    field = std::string_view(bytes_).substr(start, std::min<std::size_t>(pos_ - start, 64));
     while (!field.empty() && (is_blank(field.back()) || is_line_end(field.back()) || field.back() == ','))
         field.remove_suffix(1);
+    return v;
+}
+
+std::int64_t KeyFileReader::whole(std::int64_t least, std::int64_t greatest) {
+    int line = 0;
+    std::string_view field;
+    const double v = bounded_number(line, field);
     if (std::nearbyint(v) != v) refuse(rt::err::type_mismatch, line, field, "is not a whole number");
     if (v < static_cast<double>(least) || v > static_cast<double>(greatest))
         refuse(rt::err::overflow, line, field,
@@ -181,13 +180,9 @@ std::int64_t KeyFileReader::whole(std::int64_t least, std::int64_t greatest) {
 }
 
 rt::Single KeyFileReader::cell(std::string_view least, std::string_view greatest, int decimals) {
-    skip_line_ends();
-    const int line = line_number();
-    const std::size_t start = pos_;
-    const double v = number();
-    std::string_view field = std::string_view(bytes_).substr(start, std::min<std::size_t>(pos_ - start, 64));
-    while (!field.empty() && (is_blank(field.back()) || is_line_end(field.back()) || field.back() == ','))
-        field.remove_suffix(1);
+    int line = 0;
+    std::string_view field;
+    const double v = bounded_number(line, field);
     const double lo = rt::val(least), hi = rt::val(greatest);
     if (v < lo || v > hi)
         refuse(rt::err::overflow, line, field,

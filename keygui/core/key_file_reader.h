@@ -75,6 +75,7 @@ private:
     void skip_delimiter();
     void need_more(std::string_view what) const;
     std::string take_field(bool numeric);
+    double bounded_number(int& line, std::string_view& field);
     int line_at(std::size_t pos) const;
 
     std::string bytes_;

@@ -14,6 +14,7 @@
 #include "platform/runtime/atomic_file.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/input_delimiter.h"
 
 namespace tessaly::rt {
 
@@ -392,18 +393,7 @@ void TextReader::need_more() const {
     if (pos_ >= end_) throw RuntimeError(err::input_past_end, name_);
 }
 
-void TextReader::skip_delimiter() {
-    while (pos_ < end_ && (bytes_[pos_] == ' ' || bytes_[pos_] == '\t')) ++pos_;
-    if (pos_ >= end_) return;
-    if (bytes_[pos_] == ',') {
-        ++pos_;
-    } else if (bytes_[pos_] == '\r') {
-        ++pos_;
-        if (pos_ < end_ && bytes_[pos_] == '\n') ++pos_;
-    } else if (bytes_[pos_] == '\n') {
-        ++pos_;
-    }
-}
+void TextReader::skip_delimiter() { pos_ = rt::past_delimiter(bytes_, pos_, end_); }
 
 std::string TextReader::raw_field(bool numeric) {
     for (;;) {
