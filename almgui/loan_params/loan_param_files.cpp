@@ -84,12 +84,21 @@ void read_record(rt::TextReader& in, const std::vector<Field>& fields, LoanParam
     in.end_of_line_strict();
 }
 
+// A small negative that the field's decimals round to nothing is written as
+// 0: "-0.00" reads back as 0 and the next save would write "0.00", so two
+// saves of the same figures would give two files.
+std::string decimal_text(Single value, std::string_view format) {
+    std::string text = rt::format(value, format);
+    if (value < 0 && rt::val(text) == 0) text = rt::format(Single{0}, format);
+    return text;
+}
+
 void write_record(rt::TextWriter& out, const std::vector<Field>& fields, const LoanParams& r) {
     for (const Field& f : fields) {
         if (f.whole)
             out.print(rt::format(r.*f.whole, f.format));
         else if (f.decimal)
-            out.print(rt::format(r.*f.decimal, f.format));
+            out.print(decimal_text(r.*f.decimal, f.format));
         else
             out.print((r.*f.letter).substr(0, 1) + std::string(f.format));
     }

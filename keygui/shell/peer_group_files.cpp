@@ -1,6 +1,7 @@
 #include "keygui/shell/peer_group_files.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "common/data_files.h"
 #include "platform/runtime/errors.h"
@@ -43,10 +44,12 @@ std::string peer_item_without_unit(std::string item) {
     return item;
 }
 
+// A tab is a blank to the number reader too: kept at a value's end it would
+// go back with the unit after it and make the line longer than it came.
 std::string peer_trimmed(const std::string& s) {
-    const size_t first = s.find_first_not_of(' ');
+    const size_t first = s.find_first_not_of(" \t");
     if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
 }
 
 }  // namespace
@@ -124,6 +127,11 @@ PeerGroupData read_keypeer(KeyFileReader& in) {
         }
         if (!rest.empty()) {
             const PeerRowFormat& f = peer_row_format(row);
+            // The value goes back with its unit: a line that would then
+            // pass the limit would not read again.
+            if (rest.size() + std::string_view(f.unit).size() > peer_line_limit)
+                in.refuse(rt::err::type_mismatch, at, line,
+                          "is longer than its " + std::to_string(peer_line_limit) + " characters");
             KeyFileReader value = KeyFileReader::of_bytes(rest, in.name());
             try {
                 value.cell(f.least, f.greatest_loaded, -1);

@@ -13,6 +13,7 @@
 
 #include "almgui/core/screen_registry.h"
 #include "almgui/core/screen_writers.h"
+#include "almgui/loan_params/loan_param_files.h"
 #include "almgui/output/input_report.h"
 #include "tests/almgui/loan_params/loan_param_rig.h"
 
@@ -614,6 +615,27 @@ TEST_F(FixedRate, Closing_AFailedSaveAtYesKeepsTheScreenAndStopsTheCloseAll) {
     EXPECT_TRUE(close_cancelled);
     EXPECT_TRUE(s.is_open());
     EXPECT_TRUE(s.changed());
+}
+
+// A value its two decimals round to nothing: "-0.00" read back as 0 would
+// save as "0.00", so two saves of one file gave two files.
+TEST(FrateFile, ASmallNegativeIsWrittenAsZeroAndTwoSavesGiveOneFile) {
+    FrateFile file{};
+    file[1].prepayment_value = -0.002f;
+    file[2].per_100 = -0.004f;
+    file[3].prepayment_value = -0.006f;
+    const auto save = [](const FrateFile& f) {
+        test::TempDir dir;
+        rt::TextWriter out((dir / "frate.dat").string());
+        write_frate(out, f);
+        out.close();
+        return dir.read("frate.dat");
+    };
+    const std::string first = save(file);
+    EXPECT_EQ(first.find("-0.00"), std::string::npos) << first.substr(0, 200);
+    EXPECT_NE(first.find("-0.01"), std::string::npos) << "a value that rounds away from zero keeps its sign";
+    rt::TextReader in = rt::TextReader::from_bytes(first, "frate.dat");
+    EXPECT_BYTES_EQ(first, save(read_frate(in)));
 }
 
 }  // namespace

@@ -113,7 +113,10 @@ TEST(PeerGroupFile, ADateOrRatioItsWriterCannotWriteBackIsRefusedWithItsLine) {
                                rt::err::type_mismatch, "line 2:"},
                           Case{"a ratio beyond its row", "03            05\r\n250%\r\n" + rest.substr(rest.find('\n') + 1),
                                rt::err::overflow, "line 2:"},
-                          Case{"a 60th line", good + "N/A\r\n", rt::err::type_mismatch, "line 60:"}}) {
+                          Case{"a 60th line", good + "N/A\r\n", rt::err::type_mismatch, "line 60:"},
+                          Case{"a ratio that its unit would make longer than a line",
+                               "03            05\r\n" + std::string(36, '0') + "12.5\r\n" + rest.substr(rest.find('\n') + 1),
+                               rt::err::type_mismatch, "line 2:"}}) {
         SCOPED_TRACE(c.name);
         KeyFileReader in = KeyFileReader::of_bytes(c.bytes, "keypeer.dat");
         try {
@@ -124,6 +127,25 @@ TEST(PeerGroupFile, ADateOrRatioItsWriterCannotWriteBackIsRefusedWithItsLine) {
             EXPECT_NE(std::string(e.what()).find(std::string("keypeer.dat, ") + c.line), std::string::npos) << e.what();
         }
     }
+}
+
+// Tabs after a ratio are blanks, as they are to the number reader: kept, the
+// unit written after them made a line that no longer read.
+TEST(PeerGroupFile, TabsAfterARatioAreBlanksAndTheSavedFileReadsAgainTheSame) {
+    const std::string good = test::read_bytes(test::golden("keygui/keypeer.dat"));
+    const std::string rest = good.substr(good.find('\n') + 1);
+    const std::string bytes =
+        "03            05\r\n12.5" + std::string(36, '\t') + "\r\n" + rest.substr(rest.find('\n') + 1);
+    KeyFileReader in = KeyFileReader::of_bytes(bytes, "keypeer.dat");
+    const PeerGroupData data = read_keypeer(in);
+    EXPECT_EQ(data.ratios[static_cast<size_t>(peer_ratio_of_row(2) - 1)], (PeerValue{false, "12.5"}));
+    const auto save = [](const PeerGroupData& d) {
+        return written([&](rt::TextWriter& w) { write_keypeer(w, peer_date_text(d.month, d.year), peer_lines_of(d)); });
+    };
+    const std::string first = save(data);
+    EXPECT_BYTES_EQ(good, first);
+    KeyFileReader again = KeyFileReader::of_bytes(first, "keypeer.dat");
+    EXPECT_BYTES_EQ(first, save(read_keypeer(again)));
 }
 
 TEST(PeerGroupRows, SectionsRatiosAndTheRatioRowTest) {
