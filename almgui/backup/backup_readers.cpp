@@ -82,18 +82,18 @@ const std::vector<ParameterReader>& parameter_readers() {
     // The counts are those of the screens: 14 withdrawal fields, two tax
     // rates, nine risk weights, Part 14B's switch and three rows, Part 14C's
     // eight amounts.
-    static const std::vector<ParameterReader> table = {
-        {"almpolcy.dat", [](const std::string& n, std::string& p) { (void)read_nev_guidelines(n, p); }},
-        {"certwith.dat", [](const std::string& n, std::string& p) { (void)read_number_lines(n, 14, p); }},
-        {"taxrates.dat", [](const std::string& n, std::string& p) { (void)read_number_lines(n, 2, p); }},
-        {"riskwgt.dat", [](const std::string& n, std::string& p) { (void)read_number_lines(n, 9, p); }},
-        {"decay.dat", [](const std::string& n, std::string& p) { (void)read_decay(n, p); }},
-        {"nmddate.dat", [](const std::string& n, std::string& p) { (void)read_nmd_date(n, p); }},
-        {"value.dat", [](const std::string& n, std::string& p) { (void)read_value_file(n, p); }},
-        {"stress.dat", [](const std::string& n, std::string& p) { (void)read_stress(n, p); }},
-        {"valuaton.dat", [](const std::string& n, std::string& p) { (void)read_exact_number_lines(n, 4, p); }},
-        {"adjust.dat", [](const std::string& n, std::string& p) { (void)read_exact_number_lines(n, 8, p); }},
-    };
+    static const std::vector<ParameterReader> table = [] {
+        std::vector<ParameterReader> t = {
+            {"certwith.dat", [](const std::string& n, std::string& p) { (void)read_number_lines(n, 14, p); }},
+            {"taxrates.dat", [](const std::string& n, std::string& p) { (void)read_number_lines(n, 2, p); }},
+            {"riskwgt.dat", [](const std::string& n, std::string& p) { (void)read_number_lines(n, 9, p); }},
+            {"valuaton.dat", [](const std::string& n, std::string& p) { (void)read_exact_number_lines(n, 4, p); }},
+            {"adjust.dat", [](const std::string& n, std::string& p) { (void)read_exact_number_lines(n, 8, p); }},
+        };
+        // The files the run's check reads too, with the same readers.
+        for (const EngineParamFile& f : engine_param_files()) t.push_back({f.file, f.read});
+        return t;
+    }();
     return table;
 }
 

@@ -102,7 +102,8 @@ const FileLayout layouts[] = {
     {"season.dat", 0, 0},   {"yldcurve.dat", 0, 0}, {"finance.dat", 0, 0}, {"fmvinc.dat", 0, 0},
     {"certs.dat", 0, 0},    {"armcap.dat", 1, 0},   {"mbllines.dat", 0, 0}, {"almdates.dat", 0, 0},
     {"index.dat", 0, 3},    {"feeexp.dat", 0, 0},   {"feeexp2.dat", 0, 0}, {"feeexptp.dat", 0, 0},
-    {"shock.dat", 0, 0},    {"offer.dat", 0, 0},
+    {"shock.dat", 0, 0},    {"offer.dat", 0, 0},    {"almpolcy.dat", 0, 0}, {"decay.dat", 0, 0},
+    {"nmddate.dat", 0, 0},  {"value.dat", 0, 0},    {"stress.dat", 0, 0},
 };
 
 const FileLayout& layout_of(const std::string& file) {
@@ -146,6 +147,8 @@ bool read_same(const std::string& file, Variant v) {
     if (file == "feeexptp.dat" && v == Variant::CutInHalf) return true;
     // The first line of index.dat is the name of an index, a free text.
     if (file == "index.dat" && v == Variant::NulInside) return true;
+    // The averages of a decay account are doubles, as their screen keeps them.
+    if (file == "decay.dat" && v == Variant::FirstField1E39) return true;
     return false;
 }
 
