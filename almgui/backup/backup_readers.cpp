@@ -8,8 +8,11 @@
 #include "almgui/holdings/holdings_file.h"
 #include "almgui/income_sim/yield_tables.h"
 #include "almgui/loan_params/loan_param_files.h"
+#include "almgui/other_params/nev_switches.h"
 #include "almgui/other_params/other_param_files.h"
+#include "almgui/other_params/switch_screens.h"
 #include "almgui/param_frame/param_files.h"
+#include "almgui/param_frame/switch_grid.h"
 #include "almgui/statement/fee_figures.h"
 #include "almgui/statement/line_data.h"
 #include "almgui/statement/scenario_files.h"
@@ -82,18 +85,28 @@ const std::vector<ParameterReader>& parameter_readers() {
     // The counts are those of the screens: 14 withdrawal fields, two tax
     // rates, nine risk weights, Part 14B's switch and three rows, Part 14C's
     // eight amounts.
-    static const std::vector<ParameterReader> table = {
-        {"almpolcy.dat", [](const std::string& n, std::string& p) { (void)read_nev_guidelines(n, p); }},
-        {"certwith.dat", [](const std::string& n, std::string& p) { (void)read_number_lines(n, 14, p); }},
-        {"taxrates.dat", [](const std::string& n, std::string& p) { (void)read_number_lines(n, 2, p); }},
-        {"riskwgt.dat", [](const std::string& n, std::string& p) { (void)read_number_lines(n, 9, p); }},
-        {"decay.dat", [](const std::string& n, std::string& p) { (void)read_decay(n, p); }},
-        {"nmddate.dat", [](const std::string& n, std::string& p) { (void)read_nmd_date(n, p); }},
-        {"value.dat", [](const std::string& n, std::string& p) { (void)read_value_file(n, p); }},
-        {"stress.dat", [](const std::string& n, std::string& p) { (void)read_stress(n, p); }},
-        {"valuaton.dat", [](const std::string& n, std::string& p) { (void)read_exact_number_lines(n, 4, p); }},
-        {"adjust.dat", [](const std::string& n, std::string& p) { (void)read_exact_number_lines(n, 8, p); }},
-    };
+    static const std::vector<ParameterReader> table = [] {
+        std::vector<ParameterReader> t = {
+            {"certwith.dat", [](const std::string& n, std::string& p) { (void)read_number_lines(n, 14, p); }},
+            {"taxrates.dat", [](const std::string& n, std::string& p) { (void)read_number_lines(n, 2, p); }},
+            {"riskwgt.dat", [](const std::string& n, std::string& p) { (void)read_number_lines(n, 9, p); }},
+            {"valuaton.dat", [](const std::string& n, std::string& p) { (void)read_exact_number_lines(n, 4, p); }},
+            {"adjust.dat", [](const std::string& n, std::string& p) { (void)read_exact_number_lines(n, 8, p); }},
+        };
+        // The switch files, as many values as their screens show boxes.
+        for (const SwitchGridSpec* spec : {&allocation_spec(), &convexity_spec(), &distressed_spec()}) {
+            const int count = switch_file_count(*spec);
+            t.push_back({spec->screen.data_file.c_str(), [count](const std::string& n, std::string& p) {
+                             (void)read_whole_numbers(n, count, p);
+                         }});
+        }
+        for (const NevSwitchSpec* spec : {&rsf_override_spec(), &market_risk_spec()})
+            t.push_back({spec->screen.data_file.c_str(),
+                         [](const std::string& n, std::string& p) { (void)read_nev_switch_file(n, p); }});
+        // The files the run's check reads too, with the same readers.
+        for (const EngineParamFile& f : engine_param_files()) t.push_back({f.file, f.read});
+        return t;
+    }();
     return table;
 }
 

@@ -87,14 +87,17 @@ std::string place_in_file(const rt::RuntimeError& e) {
 }
 }  // namespace
 
-void raise_file_problem(const char* part, const char* file, const rt::RuntimeError& e, bool& passed, bool& stop) {
-    const std::string place = place_in_file(e);
+void raise_file_problem(const char* part, const char* file, const std::string& problem, bool& passed, bool& stop) {
     // The run stops before its results reach the scenario: the user is
     // told so beside the file to mend.
-    raise_error_lines({std::string("In ") + part + " the file " + file + " could not be read:",
-                       place.empty() ? e.description() : e.description() + ", " + place,
+    raise_error_lines({std::string("In ") + part + " the file " + file + " could not be read:", problem,
                        "The file is as it was; no results were written."},
                       passed, stop);
+}
+
+void raise_file_problem(const char* part, const char* file, const rt::RuntimeError& e, bool& passed, bool& stop) {
+    const std::string place = place_in_file(e);
+    raise_file_problem(part, file, place.empty() ? e.description() : e.description() + ", " + place, passed, stop);
 }
 
 bool read_for_check(const char* part, const char* file, const std::function<void()>& read, bool& passed, bool& stop) {

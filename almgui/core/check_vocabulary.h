@@ -36,6 +36,8 @@ void raise_error_lines(const std::vector<std::string>& lines, bool& passed, bool
 // the check's Part ("Part 1A", "frbonds.dat"), so the engine never runs on a
 // scenario it cannot read.
 void raise_file_problem(const char* part, const char* file, const rt::RuntimeError& e, bool& passed, bool& stop);
+// The same with what a reader that does not throw said of the file.
+void raise_file_problem(const char* part, const char* file, const std::string& problem, bool& passed, bool& stop);
 // Runs `read`, which reads `file`; when it cannot, the file problem above
 // and false.
 bool read_for_check(const char* part, const char* file, const std::function<void()>& read, bool& passed, bool& stop);

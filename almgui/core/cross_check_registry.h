@@ -34,6 +34,7 @@ enum class CheckId {
     pt_8,
     pt_9,
     yield_curve,
+    engine_params,  // the other parameters' files
     pt_10a,
     pt_5c,
     index_reminder,

@@ -181,6 +181,9 @@ ScreenModule nev_guidelines_module() {
         param_screen_module(nev_guidelines_spec(), [] { return std::make_unique<NevGuidelinesScreen>(); });
     m.writer = save_pt_11a;
     m.print_writer = [](const std::string& file_name, Integer&) { save_pt_11a_for_print(file_name); };
+    // The first of the other parameters' screens holds the run's check of
+    // their files that only the engine reads besides them.
+    m.checks = {{CheckId::engine_params, check_engine_param_files}};
     return m;
 }
 

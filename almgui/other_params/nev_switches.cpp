@@ -152,6 +152,20 @@ const NevSwitchSpec& market_risk_spec() {
     return spec;
 }
 
+std::optional<long> read_nev_switch_file(const std::string& file_name, std::string& problem) {
+    try {
+        const std::optional<long> value = first_whole_number(common::open_data_file_in(file_name));
+        if (!value) problem = "it holds no number";
+        return value;
+    } catch (const rt::RuntimeError& e) {
+        // What did not read and where, without the folder: the message names the file.
+        const std::string& detail = e.detail();
+        const size_t at = detail.find(", line ");
+        problem = at == std::string::npos ? e.description() : e.description() + ", " + detail.substr(at + 2);
+        return std::nullopt;
+    }
+}
+
 NevSwitchScreen::NevSwitchScreen(const NevSwitchSpec& spec)
     : spec_(spec), form_(std::make_unique<forms::Form>(spec.screen.window, forms::FormKind::MdiChild)) {
     forms::Form& f = *form_;
@@ -217,14 +231,8 @@ void NevSwitchScreen::read_choice() {
     const std::string& file = spec_.screen.data_file;
     choice_.choose(spec_.default_yes);
     if (!common::data_file_exists(file)) return;
-    std::optional<long> value;
     std::string problem;
-    try {
-        value = first_whole_number(common::open_data_file_in(file));
-        if (!value) problem = "it holds no number";
-    } catch (const rt::RuntimeError& e) {
-        problem = e.what();
-    }
+    const std::optional<long> value = read_nev_switch_file(file, problem);
     if (value == 1) choice_.choose(!spec_.default_yes);
     if (!problem.empty())
         tell("The data file " + file + " could not be read: " + problem + ".\nThe screen shows " +

@@ -11,6 +11,7 @@
 // file holds "1" for the choice that is not its default (NO for 11B, YES for
 // 11C), so rateshok.dat holds 1 for YES and risk.dat 1 for NO.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "almgui/core/screen_module.h"
@@ -61,6 +62,11 @@ private:
     forms::CommandButton* save_ = nullptr;
     forms::CommandButton* close_ = nullptr;
 };
+// Reads the switch of an 11B or 11C file the way the screen does: its first
+// value, a whole number of a Long; `problem` says what did not read (a file
+// without a number, a value that is none).
+std::optional<long> read_nev_switch_file(const std::string& file_name, std::string& problem);
+
 // The open 11B (rsf_override) or 11C (Market_risk) screen; nullptr otherwise.
 NevSwitchScreen* open_nev_switch(Screen id);
 

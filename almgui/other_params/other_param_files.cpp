@@ -5,6 +5,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "almgui/core/check_vocabulary.h"
 #include "common/data_files.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/textfile.h"
@@ -240,6 +241,28 @@ std::string stress_test_line(const std::string& pct, const std::string& months) 
         return s;
     };
     return zone(pct, 14) + " " + zone(months, 13) + "  ";
+}
+
+const std::vector<EngineParamFile>& engine_param_files() {
+    static const std::vector<EngineParamFile> table = {
+        {"almpolcy.dat", "Part 11A", [](const std::string& n, std::string& p) { (void)read_nev_guidelines(n, p); }},
+        {"decay.dat", "Part 12A", [](const std::string& n, std::string& p) { (void)read_decay(n, p); }},
+        {"nmddate.dat", "Part 12A", [](const std::string& n, std::string& p) { (void)read_nmd_date(n, p); }},
+        {"value.dat", "Part 12B", [](const std::string& n, std::string& p) { (void)read_value_file(n, p); }},
+        {"stress.dat", "Part 13A", [](const std::string& n, std::string& p) { (void)read_stress(n, p); }},
+    };
+    return table;
+}
+
+void check_engine_param_files(bool& passed, bool& stop) {
+    for (const EngineParamFile& f : engine_param_files()) {
+        if (!common::data_file_exists(f.file)) continue;
+        std::string problem;
+        f.read(f.file, problem);
+        if (problem.empty()) continue;
+        raise_file_problem(f.part, f.file, problem, passed, stop);
+        if (stop) return;
+    }
 }
 
 }  // namespace tessaly::alm

@@ -107,4 +107,16 @@ StressFile read_stress(const std::string& file_name, std::string& problem);
 // blank, the months in the second, a blank and one more.
 std::string stress_test_line(const std::string& pct, const std::string& months);
 
+// ---- The files above that only the engine reads besides their screens ---------
+// armcap.dat is not among them: the run's check of the caps reads it whole.
+struct EngineParamFile {
+    const char* file;
+    const char* part;  // the Part whose screen edits it: "Part 11A"
+    void (*read)(const std::string& file_name, std::string& problem);
+};
+const std::vector<EngineParamFile>& engine_param_files();
+// The run's check of them: each one the scenario holds reads whole, or the
+// run stops naming it; a file the scenario lacks is left to the engine.
+void check_engine_param_files(bool& passed, bool& stop);
+
 }  // namespace tessaly::alm

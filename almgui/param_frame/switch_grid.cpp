@@ -227,20 +227,24 @@ void SwitchGridScreen::set_check_box(int col, int row, bool on) {
     });
 }
 
+int switch_file_count(const SwitchGridSpec& spec) {
+    int switch_rows = 0;
+    for (const SwitchRow& row : spec.rows)
+        if (!row.section) ++switch_rows;
+    return spec.form == SwitchFileForm::EveryBox ? switch_rows * spec.cols : switch_rows;
+}
+
 std::string SwitchGridScreen::set_data_fields() {
     read_finance_titles();
     grid::Sheet& g = grid();
-    int switch_rows = 0;
     for (int r = 1; r <= static_cast<int>(sw_.rows.size()); ++r) {
         const SwitchRow& row = sw_.rows[static_cast<size_t>(r - 1)];
         if (row.section) continue;
-        ++switch_rows;
         const auto line = static_cast<size_t>(row.line);
         g.set_text(0, r, row.line ? std::to_string(row.line) + " " + finance_title[line] : row.fixed_title);
     }
-    const int count = sw_.form == SwitchFileForm::EveryBox ? switch_rows * sw_.cols : switch_rows;
     std::string problem;
-    const std::vector<long> values = read_whole_numbers(sw_.screen.data_file, count, problem);
+    const std::vector<long> values = read_whole_numbers(sw_.screen.data_file, switch_file_count(sw_), problem);
     size_t k = 0;
     for (int r = 1; r <= static_cast<int>(sw_.rows.size()); ++r) {
         if (sw_.rows[static_cast<size_t>(r - 1)].section) continue;

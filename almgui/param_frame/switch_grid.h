@@ -45,6 +45,10 @@ struct SwitchGridSpec {
     bool centred_headers = true;
 };
 
+// How many values the screen's file holds: one per box of every switch row
+// (EveryBox), else one per switch row.
+int switch_file_count(const SwitchGridSpec& spec);
+
 class SwitchGridScreen : public ParamScreen {
 public:
     explicit SwitchGridScreen(const SwitchGridSpec& spec);

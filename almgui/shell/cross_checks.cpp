@@ -218,6 +218,7 @@ const std::vector<CheckRow>& cross_check_rows() {
         {CheckId::pt_8, "check_pt_8", {}},
         {CheckId::pt_9, "check_pt_9", {}},
         {CheckId::yield_curve, "check_yield_curve", {}},
+        {CheckId::engine_params, "check_engine_param_files", {}},
         {CheckId::pt_10a, "check_pt_10a", check_pt_10a},
         {CheckId::pt_5c, "check_pt_5c", check_pt_5c},
         {CheckId::index_reminder, "check_index_reminder", check_index_reminder},

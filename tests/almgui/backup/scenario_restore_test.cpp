@@ -310,6 +310,16 @@ TEST_F(ScenarioRestore, ABackupFileThatWouldNotReadOrIsNoPlainFileOfItsSize_IsRe
          [&](const fs::path& b) { test::write_bytes(b / "decay.dat", "1E+400\r\n"); },
          "The backup's file decay.dat does not read as its layout says (value 1 (\"1E+400\") is out of range for its "
          "field)."},
+        {"a switch file with a letter among its switches",
+         [&](const fs::path& b) { test::write_bytes(b / "alloc.dat", "1   0   X   \r\n"); },
+         "The backup's file alloc.dat does not read as its layout says (value 3 (\"X\") is not a number)."},
+        {"a switch file short of its screen's boxes",
+         [&](const fs::path& b) { test::write_bytes(b / "convswch.dat", " 0 \r\n 1 \r\n"); },
+         "The backup's file convswch.dat does not read as its layout says (it has 2 values of the 9 it needs)."},
+        {"a yes-or-no switch that is no number",
+         [&](const fs::path& b) { test::write_bytes(b / "risk.dat", "Y\r\n"); },
+         "The backup's file risk.dat does not read as its layout says (Type mismatch, line 1: \"Y\" is not a "
+         "number)."},
         {"a link to outside",
          [&](const fs::path& b) { fs::create_symlink(folder / "outside.txt", b / "strnotes.dat"); },
          "The backup's file strnotes.dat is a symbolic link; a restore takes only the files the backup holds itself."},
@@ -334,14 +344,20 @@ TEST_F(ScenarioRestore, ABackupFileThatWouldNotReadOrIsNoPlainFileOfItsSize_IsRe
         EXPECT_TRUE(s.form().loaded());
         s.close();
     }
-    // The whole sample file reads, and is restored.
+    // The whole sample files read, and are restored: the switch files with
+    // as many values as their screens show boxes.
     fs::remove_all(folder / "backups" / "b1027");
     const fs::path b = backup("b1027", "restore/backup_1027");
     test::write_bytes(b / "frbonds.dat", sample);
+    const char* const switch_files[] = {"alloc.dat", "convswch.dat", "fmvinvln.dat", "rateshok.dat", "risk.dat"};
+    for (const char* name : switch_files)
+        test::write_bytes(b / name, read_bytes(fixture(std::string("../../defaults/program/ALM01/") + name)));
     FolderPicker& s = restore({"backups", "b1027"}, 1);
     EXPECT_TRUE(shown().empty());
     EXPECT_FALSE(s.form().loaded());
     EXPECT_BYTES_EQ(sample, scenario_bytes("frbonds.dat"));
+    for (const char* name : switch_files)
+        EXPECT_BYTES_EQ(read_bytes(fixture(std::string("../../defaults/program/ALM01/") + name)), scenario_bytes(name));
 }
 
 // ---- Open screens ------------------------------------------------------------------------------
