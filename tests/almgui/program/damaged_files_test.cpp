@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "common/data_files.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/library/library.h"
+#include "tests/almgui/program/damaged_variants.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -29,26 +29,11 @@ using namespace tessaly::alm;
 
 namespace damaged_sample {
 
+using test::damaged::Variant;
+using test::damaged::variant_name;
+
 const fs::path shipped = fs::path(TESSALY_FIXTURES).parent_path().parent_path() / "defaults" / "program";
 const char* const sample_folder = "ALM01";
-
-enum class Variant { Empty, CutInHalf, RandomBytes, NulInside, LfOnly, CrOnly, HugeLine, CountMinus5, CountHuge, FirstField1E39 };
-
-const char* variant_name(Variant v) {
-    switch (v) {
-        case Variant::Empty: return "Empty";
-        case Variant::CutInHalf: return "CutInHalf";
-        case Variant::RandomBytes: return "RandomBytes";
-        case Variant::NulInside: return "NulInside";
-        case Variant::LfOnly: return "LfOnly";
-        case Variant::CrOnly: return "CrOnly";
-        case Variant::HugeLine: return "HugeLine";
-        case Variant::CountMinus5: return "CountMinus5";
-        case Variant::CountHuge: return "CountHuge";
-        case Variant::FirstField1E39: return "FirstField1E39";
-    }
-    return "?";
-}
 
 // What the reader must do with the variant.
 enum class Outcome {
@@ -61,27 +46,6 @@ struct DamagedCase {
     Variant variant;
     Outcome outcome;
 };
-
-// The first line replaced (the validity line of a holdings file, the first
-// record of the others), or the second (a holdings file's row count).
-std::string with_line_replaced(const std::string& bytes, int line, const std::string& text) {
-    size_t start = 0;
-    for (int l = 1; l < line; ++l) start = bytes.find("\r\n", start) + 2;
-    const size_t end = bytes.find("\r\n", start);
-    return bytes.substr(0, start) + text + bytes.substr(end);
-}
-
-std::string replace_all(std::string s, const std::string& from, const std::string& to) {
-    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
-    return s;
-}
-
-// The first field of the file as 1E+39: the first run of non-blanks.
-std::string with_first_field(const std::string& bytes, const std::string& field) {
-    const size_t start = bytes.find_first_not_of(" ");
-    const size_t end = bytes.find_first_of(" \r\n", start);
-    return bytes.substr(0, start) + field + bytes.substr(end);
-}
 
 // Where a file's count and its first number stand (line 0: none).
 struct FileLayout {
@@ -114,26 +78,7 @@ const FileLayout& layout_of(const std::string& file) {
 
 std::string variant_bytes(const std::string& file, const std::string& original, Variant v) {
     const FileLayout& layout = layout_of(file);
-    switch (v) {
-        case Variant::Empty: return {};
-        case Variant::CutInHalf: return original.substr(0, original.size() / 2);
-        case Variant::RandomBytes: {
-            std::mt19937 random(20261216);
-            std::string out(4096, '\0');
-            for (char& c : out) c = static_cast<char>(random() & 0xFF);
-            return out;
-        }
-        case Variant::NulInside: return original.substr(0, 1) + std::string(3, '\0') + original.substr(1);
-        case Variant::LfOnly: return replace_all(original, "\r\n", "\n");
-        case Variant::CrOnly: return replace_all(original, "\r\n", "\r");
-        case Variant::HugeLine: return std::string(10'000'000, '9') + "\r\n" + original;
-        case Variant::CountMinus5: return with_line_replaced(original, layout.count_line, " -5 ");
-        case Variant::CountHuge: return with_line_replaced(original, layout.count_line, " 99999999 ");
-        case Variant::FirstField1E39:
-            return layout.first_number_line ? with_line_replaced(original, layout.first_number_line, " 1E+39 ")
-                                            : with_first_field(original, "1E+39");
-    }
-    return original;
+    return test::damaged::variant_bytes(original, v, {layout.count_line, layout.first_number_line}, 20261216);
 }
 
 // What the runtime's rules take as the file's own, a few bytes too short to

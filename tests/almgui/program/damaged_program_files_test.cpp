@@ -9,7 +9,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,7 @@
 #include "common/scenario_list.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/runtime/errors.h"
+#include "tests/almgui/program/damaged_variants.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -32,25 +32,10 @@ using namespace tessaly::alm;
 
 namespace damaged_program {
 
+using test::damaged::Variant;
+using test::damaged::variant_name;
+
 const fs::path shipped = fs::path(TESSALY_FIXTURES).parent_path().parent_path() / "defaults" / "program";
-
-enum class Variant { Empty, CutInHalf, RandomBytes, NulInside, LfOnly, CrOnly, HugeLine, CountMinus5, CountHuge, FirstField1E39 };
-
-const char* variant_name(Variant v) {
-    switch (v) {
-        case Variant::Empty: return "Empty";
-        case Variant::CutInHalf: return "CutInHalf";
-        case Variant::RandomBytes: return "RandomBytes";
-        case Variant::NulInside: return "NulInside";
-        case Variant::LfOnly: return "LfOnly";
-        case Variant::CrOnly: return "CrOnly";
-        case Variant::HugeLine: return "HugeLine";
-        case Variant::CountMinus5: return "CountMinus5";
-        case Variant::CountHuge: return "CountHuge";
-        case Variant::FirstField1E39: return "FirstField1E39";
-    }
-    return "?";
-}
 
 // What the program took from the file: its value as a text, or nothing when
 // it refused the file (or fell back on the setting's default); `message` is
@@ -133,42 +118,8 @@ const std::vector<FileRoad>& roads() {
     return table;
 }
 
-std::string replace_all(std::string s, const std::string& from, const std::string& to) {
-    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
-    return s;
-}
-
-std::string with_line_replaced(const std::string& bytes, int line, const std::string& text) {
-    size_t start = 0;
-    for (int l = 1; l < line; ++l) start = bytes.find("\r\n", start) + 2;
-    return bytes.substr(0, start) + text + bytes.substr(bytes.find("\r\n", start));
-}
-
-std::string with_first_field(const std::string& bytes, const std::string& field) {
-    const size_t start = bytes.find_first_not_of(" ");
-    const size_t end = bytes.find_first_of(" \r\n", start);
-    return bytes.substr(0, start) + field + bytes.substr(end);
-}
-
 std::string variant_bytes(const FileRoad& road, const std::string& original, Variant v) {
-    switch (v) {
-        case Variant::Empty: return {};
-        case Variant::CutInHalf: return original.substr(0, original.size() / 2);
-        case Variant::RandomBytes: {
-            std::mt19937 random(20261217);
-            std::string out(4096, '\0');
-            for (char& c : out) c = static_cast<char>(random() & 0xFF);
-            return out;
-        }
-        case Variant::NulInside: return original.substr(0, 1) + std::string(3, '\0') + original.substr(1);
-        case Variant::LfOnly: return replace_all(original, "\r\n", "\n");
-        case Variant::CrOnly: return replace_all(original, "\r\n", "\r");
-        case Variant::HugeLine: return std::string(10'000'000, '9') + "\r\n" + original;
-        case Variant::CountMinus5: return with_line_replaced(original, road.count_line, " -5 ");
-        case Variant::CountHuge: return with_line_replaced(original, road.count_line, " 99999999 ");
-        case Variant::FirstField1E39: return with_first_field(original, "1E+39");
-    }
-    return original;
+    return test::damaged::variant_bytes(original, v, {road.count_line, 0}, 20261217);
 }
 
 struct DamagedCase {
