@@ -150,7 +150,7 @@ int job_viewer(const fs::path& program, const fs::path& report) {
 int job_backup(const fs::path& program, const fs::path& backup) {
     enter_program_folder(program);
     alm::current_scenario = 0;
-    fs::remove_all(backup);
+    if (fs::exists(backup)) fail("the backup folder " + backup.string() + " is there already");
     Report r;
     const auto start = Clock::now();
     alm::backup_module().open();

@@ -600,7 +600,13 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
         const fs::path scenario = program / "ALM00";
         const long files = std::distance(fs::directory_iterator(scenario), fs::directory_iterator());
         std::vector<Run> ours, reference;
-        time_pairs([&] { return run_command({job, "backup", program.string(), (work / "backup").string()}); },
+        // The last pair's backup is taken away before the next, untimed, as
+        // the reference's last copy is.
+        time_pairs(
+            [&] {
+                fs::remove_all(work / "backup");
+                return run_command({job, "backup", program.string(), (work / "backup").string()});
+            },
                    [&] {
                        fs::remove_all(work / "copy");
                        return run_command(durable_copy(scenario, work / "copy"));
