@@ -481,8 +481,9 @@ std::string resolve(const std::string& folder, std::string_view name) {
 EntryType entry_type(const std::string& path) {
     struct stat st;
     if (!path.empty() && ::lstat(path.c_str(), &st) == 0) return type_of(st);
+    // Not there as given: found, if at all, in another case.
     const std::string located = path.empty() ? path : detail::locate_missing(path);
-    if (located.empty() || (located == path && !path.empty())) return EntryType::Missing;
+    if (located == path) return EntryType::Missing;
     return ::lstat(located.c_str(), &st) == 0 ? type_of(st) : EntryType::Missing;
 }
 
@@ -549,7 +550,8 @@ namespace {
 // answers unless it is a link, which is judged by what it leads to.
 bool is_kind(const std::string& path, bool (*is_wanted)(const std::string&), bool dir) {
     struct stat st;
-    if (path.empty() || ::lstat(path.c_str(), &st) != 0) return is_wanted(path.empty() ? path : detail::locate_missing(path));
+    if (path.empty()) return is_wanted(path);
+    if (::lstat(path.c_str(), &st) != 0) return is_wanted(detail::locate_missing(path));
     if (S_ISLNK(st.st_mode)) return is_wanted(path);
     return S_ISDIR(st.st_mode) == dir;
 }
