@@ -8,6 +8,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/runtime/encoding.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/file_reads.h"
 #include "platform/runtime/files.h"
 
 namespace tessaly::common {
@@ -71,10 +72,13 @@ std::string refusal_of(const std::string& name, std::string& path) {
         return "The folder name '" + quoted + "' does not name a folder of the program folder.";
     if (is_program_own_entry(name))
         return "The folder name '" + quoted + "' names one of the program folder's own entries, not a scenario folder.";
-    path = rt::resolve(program_folder, name);
-    if (rt::is_symbolic_link(path))
+    // The look that finds the folder says what it is: every file read of a
+    // scenario comes through here.
+    rt::EntryType type = rt::EntryType::Missing;
+    path = rt::resolve(program_folder, name, type);
+    if (type == rt::EntryType::Link)
         return "The folder " + quoted + " is a symbolic link, not a folder of the program folder.";
-    if (rt::exists_entry(path) && !rt::exists_dir(path))
+    if (type == rt::EntryType::File)
         return "The folder name '" + quoted + "' names a file of the program folder, not a scenario folder.";
     return {};
 }
@@ -137,7 +141,12 @@ rt::TextWriter open_data_file_out(const std::string& name) {
 
 bool data_file_exists(const std::string& name) {
     if (!rt::is_plain_data_name(name)) return false;
-    return rt::exists_file(entry_in(data_folder(), name));
+    // The look that finds the file answers for all but a link, which is
+    // judged by what it leads to.
+    rt::EntryType type = rt::EntryType::Missing;
+    const std::string path = rt::resolve(data_folder(), name, type);
+    if (type == rt::EntryType::Link) return rt::exists_file(path);
+    return type == rt::EntryType::File;
 }
 
 namespace {

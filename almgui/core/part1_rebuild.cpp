@@ -1,5 +1,7 @@
 #include "almgui/core/part1_rebuild.h"
 
+#include "platform/runtime/file_reads.h"
+
 namespace tessaly::alm {
 
 namespace {
@@ -49,6 +51,11 @@ std::string rebuild_refused_message(const std::string& error) {
 
 void rebuild_totals_closed_pt_1() {
     skipped_log().clear();
+    // Each file is read once: the statement and the line data, which every
+    // Part's rebuild reads, and each Part's own files, which its sources are
+    // read from first. A rebuild that writes makes the next read from the
+    // disk again.
+    rt::ReadOnce read_once;
     // All reading first: one damaged file must not leave the statement with
     // some Parts' lines rebuilt and the rest not, nor with its own as zeros.
     for (Part1 part : part1_order) {

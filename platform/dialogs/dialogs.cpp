@@ -1,5 +1,7 @@
 #include "platform/dialogs/dialogs.h"
 
+#include "platform/runtime/file_reads.h"
+
 namespace tessaly::dialogs {
 
 namespace {
@@ -52,7 +54,12 @@ Answer first_button(Buttons b) {
 
 ScriptedUser& stand_in_user() { return stand_in(); }
 
-Service& service() { return g_service ? *g_service : stand_in(); }
+Service& service() {
+    // The user may change files while a box is up: what was read before it
+    // is read from the disk again after it.
+    rt::forget_files_read();
+    return g_service ? *g_service : stand_in();
+}
 void set_service(Service* s) { g_service = s; }
 
 void set_default_title(const std::string& title) { g_default_title = title; }

@@ -20,6 +20,7 @@
 
 #include "platform/runtime/atomic_file.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/file_reads.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::rt {
@@ -137,12 +138,21 @@ int error_for_errno(int e, int missing) {
     }
 }
 
-std::string locate(const std::string& path) {
-    if (path.empty() || is_entry(path)) return path;
+namespace {
+
+// locate() of a path already looked at and not there as given.
+std::string locate_missing(const std::string& path) {
     auto [parent, name] = split_last(path);
     if (name.empty() || name == "." || name == "..") return path;
     std::string located_parent = parent.empty() ? parent : locate(parent);
     return resolve(located_parent, name);
+}
+
+}  // namespace
+
+std::string locate(const std::string& path) {
+    if (path.empty() || is_entry(path)) return path;
+    return locate_missing(path);
 }
 
 namespace {
@@ -191,6 +201,9 @@ std::int64_t& write_count() {
 }  // namespace
 
 void count_replace() {
+    // The folder is about to change: a file read before may not be what
+    // the disk holds any more.
+    forget_files_read();
     int& n = replace_countdown();
     if (n <= 0 || --n != 0 || !replace_end()) return;
     replace_end()();
@@ -425,9 +438,23 @@ bool same_name(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string resolve(const std::string& folder, std::string_view name) {
+namespace {
+
+EntryType type_of(const struct stat& st) {
+    if (S_ISLNK(st.st_mode)) return EntryType::Link;
+    return S_ISDIR(st.st_mode) ? EntryType::Folder : EntryType::File;
+}
+
+// resolve(); `looked` is filled, and `hit` set, when the name is there as
+// given.
+std::string resolve_looked(const std::string& folder, std::string_view name, struct stat& looked, bool& hit) {
     std::string exact = join(folder, name);
-    if (name.empty() || is_entry(exact)) return exact;
+    hit = false;
+    if (name.empty()) return exact;
+    if (::lstat(exact.c_str(), &looked) == 0) {
+        hit = true;
+        return exact;
+    }
     // Most names looked up this way are not there at all (a file a save is
     // about to create): one pass over the folder, keeping only the first
     // match in name order, as a sorted listing would give it.
@@ -441,6 +468,33 @@ std::string resolve(const std::string& folder, std::string_view name) {
     }
     ::closedir(d);
     return found.empty() ? exact : join(folder, found);
+}
+
+}  // namespace
+
+std::string resolve(const std::string& folder, std::string_view name) {
+    struct stat st;
+    bool hit = false;
+    return resolve_looked(folder, name, st, hit);
+}
+
+EntryType entry_type(const std::string& path) {
+    struct stat st;
+    if (!path.empty() && ::lstat(path.c_str(), &st) == 0) return type_of(st);
+    // Not there as given: found, if at all, in another case.
+    const std::string located = path.empty() ? path : detail::locate_missing(path);
+    if (located == path) return EntryType::Missing;
+    return ::lstat(located.c_str(), &st) == 0 ? type_of(st) : EntryType::Missing;
+}
+
+std::string resolve(const std::string& folder, std::string_view name, EntryType& type) {
+    struct stat st;
+    bool hit = false;
+    const std::string path = resolve_looked(folder, name, st, hit);
+    // A name found in another case, or not at all, is looked up again as
+    // entry_type() looks it up.
+    type = hit ? type_of(st) : entry_type(path);
+    return path;
 }
 
 const std::string* spelling_in(const std::vector<std::string>& listing, std::string_view name) {
@@ -489,8 +543,23 @@ const std::string& checked_data_name(const std::string& name) {
 
 // ---- queries -------------------------------------------------------------------
 
-bool exists_file(const std::string& path) { return is_file(detail::locate(path)); }
-bool exists_dir(const std::string& path) { return is_dir(detail::locate(path)); }
+namespace {
+
+// `is_wanted` of what `path` names, looked up as locate() looks it up: an
+// entry there as given is what locate() gives unchanged, and its own look
+// answers unless it is a link, which is judged by what it leads to.
+bool is_kind(const std::string& path, bool (*is_wanted)(const std::string&), bool dir) {
+    struct stat st;
+    if (path.empty()) return is_wanted(path);
+    if (::lstat(path.c_str(), &st) != 0) return is_wanted(detail::locate_missing(path));
+    if (S_ISLNK(st.st_mode)) return is_wanted(path);
+    return S_ISDIR(st.st_mode) == dir;
+}
+
+}  // namespace
+
+bool exists_file(const std::string& path) { return is_kind(path, is_file, false); }
+bool exists_dir(const std::string& path) { return is_kind(path, is_dir, true); }
 bool exists_entry(const std::string& path) { return is_entry(detail::locate(path)); }
 
 std::int64_t file_length(const std::string& path) {
@@ -587,6 +656,7 @@ void remove_files(const std::string& folder, std::string_view pattern) {
 }
 
 void rename(const std::string& from, const std::string& to) {
+    forget_files_read();
     const std::string src = detail::locate(from);
     if (!is_entry(src)) throw_missing(src);
     const std::string dst = detail::locate(to);
@@ -606,6 +676,7 @@ void rename(const std::string& from, const std::string& to) {
 }
 
 void make_dir(const std::string& path) {
+    forget_files_read();
     const std::string p = detail::locate(path);
     if (is_entry(p)) throw RuntimeError(err::path_file_access, path);
     std::string parent = parent_of(p);
@@ -614,6 +685,7 @@ void make_dir(const std::string& path) {
 }
 
 void remove_dir(const std::string& path) {
+    forget_files_read();
     const std::string p = detail::locate(path);
     struct stat st;
     if (!stat_path(p, st)) throw RuntimeError(err::path_not_found, path);

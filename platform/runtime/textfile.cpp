@@ -9,10 +9,12 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
 
 #include "platform/runtime/atomic_file.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/file_reads.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/input_delimiter.h"
 
@@ -49,19 +51,92 @@ std::size_t read_some(int fd, char* into, std::size_t room, const std::string& n
     }
 }
 
-// Every byte of a file, for the reader and for Append. Errors as the runtime's.
-std::string read_all_bytes(const std::string& located, const std::string& given) {
-    struct stat st;
+// Every byte of the open file `fd` (of status `st`), which it closes.
+std::string read_open_file(int fd, const struct stat& st, const std::string& given) {
     struct Descriptor {
         int fd;
         ~Descriptor() { ::close(fd); }
-    } file{open_existing(located, given, st)};
+    } file{fd};
     // Room for the whole file at once: a long report grown piece by piece
     // would be copied again at each growth.
     std::string bytes;
     if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
     while (const std::size_t n = read_some(file.fd, buf, sizeof buf, given)) bytes.append(buf, n);
+    return bytes;
+}
+
+// Every byte of a file, for the reader and for Append. Errors as the runtime's.
+std::string read_all_bytes(const std::string& located, const std::string& given) {
+    struct stat st;
+    const int fd = open_existing(located, given, st);
+    return read_open_file(fd, st, given);
+}
+
+// Opens a file to be read, with the errors of an Open ... For Input: 55
+// while this program writes it, then as open_existing. Gives the
+// descriptor; the located name and the file's status go to the caller.
+// A file there as given (nearly every one: its caller has resolved it) is
+// opened at once, as locate() would give it unchanged; any other takes the
+// long way, which also gives the runtime's errors.
+int open_to_read(const std::string& path, std::string& located, struct stat& st) {
+    if (!path.empty()) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0 && ::fstat(fd, &st) == 0) {
+            located = path;
+            const int refusal = detail::is_open_for_writing(located) ? err::file_already_open
+                                : S_ISDIR(st.st_mode)                ? err::path_file_access
+                                                                     : 0;
+            if (refusal == 0) return fd;
+            ::close(fd);
+            throw RuntimeError(refusal, path);
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    located = detail::locate(path);
+    if (detail::is_open_for_writing(located)) throw RuntimeError(err::file_already_open, path);
+    return open_existing(located, path, st);
+}
+
+// ---- Files read once ----------------------------------------------------------------
+
+struct KeptRead {
+    std::string located, bytes;
+};
+
+int& read_once_depth() {
+    static int n = 0;
+    return n;
+}
+
+// By the path as the reader was given it.
+std::map<std::string, KeptRead>& kept_reads() {
+    static std::map<std::string, KeptRead> kept;
+    return kept;
+}
+
+std::function<void(const std::string&)>& read_watch() {
+    static std::function<void(const std::string&)> watch;
+    return watch;
+}
+
+// Every byte of `path` as a reader takes it, from what a ReadOnce scope
+// kept when it has it; the located name goes to `located`. A read that
+// fails is never kept: the next one tries the disk again.
+std::string read_for_reader(const std::string& path, std::string& located) {
+    if (read_once_depth() > 0) {
+        const auto kept = kept_reads().find(path);
+        if (kept != kept_reads().end()) {
+            located = kept->second.located;
+            if (detail::is_open_for_writing(located)) throw RuntimeError(err::file_already_open, path);
+            return kept->second.bytes;
+        }
+    }
+    struct stat st;
+    const int fd = open_to_read(path, located, st);
+    std::string bytes = read_open_file(fd, st, path);
+    if (read_watch()) read_watch()(located);
+    if (read_once_depth() > 0) kept_reads()[path] = KeptRead{located, bytes};
     return bytes;
 }
 
@@ -267,12 +342,24 @@ void write_whole_file(const std::string& path, std::string_view bytes, Durabilit
 }
 
 void append_to_file(const std::string& path, std::string_view bytes) {
-    const std::string located = detail::locate(path);
-    if (detail::is_open_for_writing(located)) throw RuntimeError(err::file_already_open, path);
-    struct stat st;
-    if (::stat(located.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw RuntimeError(err::path_file_access, path);
-    int fd = ::open(located.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) throw RuntimeError(detail::error_for_errno(errno, err::path_not_found), path);
+    forget_files_read();
+    // A log there as given (each checkpoint after the first) is opened at
+    // once, as locate() would give it unchanged; a missing one, or one that
+    // cannot be opened so, takes the long way and its errors.
+    int fd = path.empty() ? -1 : ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd >= 0) {
+        if (detail::is_open_for_writing(path)) {
+            ::close(fd);
+            throw RuntimeError(err::file_already_open, path);
+        }
+    } else {
+        const std::string located = detail::locate(path);
+        if (detail::is_open_for_writing(located)) throw RuntimeError(err::file_already_open, path);
+        struct stat st;
+        if (::stat(located.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw RuntimeError(err::path_file_access, path);
+        fd = ::open(located.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) throw RuntimeError(detail::error_for_errno(errno, err::path_not_found), path);
+    }
     int error = detail::injected_write_failure() ? err::disk_full : detail::write_fully(fd, bytes);
     if (::close(fd) != 0 && !error) error = detail::error_for_errno(errno, err::device_io);
     if (error) throw RuntimeError(error, path);
@@ -281,27 +368,12 @@ void append_to_file(const std::string& path, std::string_view bytes) {
 // ---- TextReader -------------------------------------------------------------------
 
 TextReader::TextReader(const std::string& path) {
-    const std::string located = detail::locate(path);
-    if (detail::is_open_for_writing(located)) throw RuntimeError(err::file_already_open, path);
-    bytes_ = read_all_bytes(located, path);
+    std::string located;
+    bytes_ = read_for_reader(path, located);
     name_ = located;
     std::size_t z = bytes_.find(ctrl_z);
     end_ = z == std::string::npos ? bytes_.size() : z;
 }
-
-namespace {
-
-// Opens a file to be read a piece at a time, with the errors of an
-// Open ... For Input: 55 while this program writes it, then as
-// open_existing. Gives the descriptor; the located name and the file's
-// status go to the caller.
-int open_to_read(const std::string& path, std::string& located, struct stat& st) {
-    located = detail::locate(path);
-    if (detail::is_open_for_writing(located)) throw RuntimeError(err::file_already_open, path);
-    return open_existing(located, path, st);
-}
-
-}  // namespace
 
 LineReader::LineReader(const std::string& path) {
     struct stat st;
@@ -653,9 +725,18 @@ std::int64_t TextReader::position() const { return static_cast<std::int64_t>(pos
 const std::string& TextReader::name() const { return name_; }
 
 std::string read_whole_file(const std::string& path) {
-    const std::string located = detail::locate(path);
-    if (detail::is_open_for_writing(located)) throw RuntimeError(err::file_already_open, path);
-    return read_all_bytes(located, path);
+    std::string located;
+    return read_for_reader(path, located);
 }
+
+ReadOnce::ReadOnce() { ++read_once_depth(); }
+
+ReadOnce::~ReadOnce() {
+    if (--read_once_depth() == 0) kept_reads().clear();
+}
+
+void forget_files_read() { kept_reads().clear(); }
+
+void watch_file_reads_for_tests(std::function<void(const std::string& path)> watch) { read_watch() = std::move(watch); }
 
 }  // namespace tessaly::rt

@@ -22,7 +22,9 @@
 #include "common/data_files.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/library/library.h"
+#include "platform/runtime/file_reads.h"
 #include "platform/runtime/textfile.h"
+#include "tests/almgui/bonds/vr_bond_rig.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -49,6 +51,7 @@ protected:
         current_scenario = sample_index();
     }
     void TearDown() override {
+        rt::watch_file_reads_for_tests({});
         library::set_loader(nullptr);
         clear_screen_modules();
         reset_program_state();
@@ -149,6 +152,55 @@ TEST_F(ShippedSample, AnalyzeRunsThroughAndBringsTheReportIntoTheScenario) {
     EXPECT_FALSE(fs::exists(folder.path() / "ALM00" / "almexec.rpt"));
 }
 
+
+// Opening the sample rebuilds the lines of its eight closed holdings Parts,
+// each of which takes the statement and the line data: each file is read
+// from the disk once all the same.
+TEST_F(ShippedSample, OpeningItReadsEachFileOfItsStatementLinesOnce) {
+    install_screens();
+    const std::string stored_finance = test::read_bytes(sample() / "finance.dat");
+    std::map<std::string, int> reads;
+    rt::watch_file_reads_for_tests([&](const std::string& path) { ++reads[fs::path(path).filename().string()]; });
+    ASSERT_EQ(open_scenario("Sample Credit Union"), ListChange::Done);
+    rt::watch_file_reads_for_tests({});
+    for (const char* name : {"finance.dat", "fmvinc.dat", "mbllines.dat", "frbonds.dat", "frmbs.dat", "vrbonds.dat",
+                             "vrmbs.dat", "frmbls.dat", "vrmbls.dat", "ifrmbls.dat", "ivrmbls.dat", "index.dat"})
+        EXPECT_EQ(reads[name], 1) << name;
+    EXPECT_TRUE(user.boxes().empty());
+    EXPECT_BYTES_EQ(stored_finance, test::read_bytes(sample() / "finance.dat")) << "its lines were as stored";
+}
+
+// Two Parts whose files changed since their lines were written: the rebuild
+// of the second takes the statement and the line data as the first left
+// them, so the files end as the two Parts rebuilt one call each leave them.
+TEST_F(ShippedSample, RebuildOfTwoChangedPartsWritesTheLinesOfBoth) {
+    install_screens();
+    const fs::path finance = sample() / "finance.dat", fmvinc = sample() / "fmvinc.dat";
+    const std::string stored_finance = test::read_bytes(finance), stored_fmvinc = test::read_bytes(fmvinc);
+    test::write_bytes(sample() / "frbonds.dat", " 0 \r\n 0 \r\n");  // Part 1A: every bond sold
+    test::write_bytes(sample() / "vrbonds.dat", test_rig::vrbonds({test_rig::plain("VR0001", 3)}));  // 1C: one bought
+    const auto line_of = [](const std::string& text, int line) {
+        std::size_t at = 0;
+        for (int l = 1; l < line; ++l) at = text.find("\r\n", at) + 2;
+        return text.substr(at, text.find("\r\n", at) - at);
+    };
+    for (Part1 part : part1_order) {
+        for (Part1 other : part1_order) part_open[part1_screen(other)] = other != part;
+        rebuild_totals_closed_pt_1();
+    }
+    for (Part1 other : part1_order) part_open[part1_screen(other)] = false;
+    const std::string one_by_one_finance = test::read_bytes(finance), one_by_one_fmvinc = test::read_bytes(fmvinc);
+    EXPECT_EQ(line_of(one_by_one_finance, 48), " 0 ");
+    EXPECT_EQ(line_of(one_by_one_finance, 59), " 1000 ");
+    ASSERT_NE(one_by_one_fmvinc, stored_fmvinc);
+
+    test::write_bytes(finance, stored_finance);
+    test::write_bytes(fmvinc, stored_fmvinc);
+    rebuild_totals_closed_pt_1();
+    EXPECT_BYTES_EQ(one_by_one_finance, test::read_bytes(finance));
+    EXPECT_BYTES_EQ(one_by_one_fmvinc, test::read_bytes(fmvinc));
+    EXPECT_TRUE(user.boxes().empty());
+}
 
 // Every screen of the list, opened on each shipped scenario as its menu item
 // opens it and saved through the program's save sequence: the shipped files
