@@ -89,6 +89,10 @@ PrintResult print_chart(const Chart& chart, print::Printer& printer, const PageB
         result.message = "The chart cannot be printed: no chart drawing is available.";
         return result;
     }
+    if (const std::string why = r->unavailable(); !why.empty()) {
+        result.message = "The chart cannot be printed: " + why;
+        return result;
+    }
     try {
         printer.set_orientation(box.width > box.height ? print::Orientation::Landscape
                                                        : print::Orientation::Portrait);

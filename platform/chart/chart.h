@@ -139,6 +139,9 @@ public:
     virtual bool copy_to_clipboard(const Chart& chart, int width_px, int height_px) = 0;
     // The chart as a picture of the given size, pixels 0xAARRGGBB, rows top down.
     virtual std::vector<std::uint32_t> render(const Chart& chart, int width_px, int height_px) = 0;
+    // Why nothing can be drawn (a drawing that could not be loaded); empty
+    // when the renderer draws.
+    virtual std::string unavailable() { return {}; }
 };
 
 Renderer* renderer();

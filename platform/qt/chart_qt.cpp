@@ -18,8 +18,6 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/chart/chart_box.h"
-#include "platform/qt/forms_qt.h"
 #include "platform/qt/print_painter.h"
 #include "platform/runtime/encoding.h"
 
@@ -239,25 +237,14 @@ public:
     }
 };
 
-}  // namespace
-
-namespace {
-
-class ChartBoxView : public ControlView {
-public:
-    ChartBoxView(chart::ChartBox& box, QWidget* parent) : ControlView(box, new ChartWidget(box.chart(), parent)) {}
-};
+QWidget* make_chart_widget(chart::Chart& model, QWidget* parent) { return new ChartWidget(model, parent); }
 
 }  // namespace
 
-void install_chart_renderer() {
+const ChartDrawing& linked_chart_drawing() {
     static QtChartRenderer renderer;
-    chart::set_renderer(&renderer);
-    register_view("Graph", [](forms::Control& c, QWidget* parent) -> std::unique_ptr<ControlView> {
-        auto* box = dynamic_cast<chart::ChartBox*>(&c);
-        if (!box) return nullptr;
-        return std::make_unique<ChartBoxView>(*box, parent);
-    });
+    static const ChartDrawing drawing{&renderer, &make_chart_widget};
+    return drawing;
 }
 
 QChart* build_qchart(const chart::Chart& model) {

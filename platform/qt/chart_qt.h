@@ -1,16 +1,24 @@
 #pragma once
 // Qt side of the chart control: a chart model drawn with Qt Charts, in a
 // widget, on a printer's painter, as a picture and on the clipboard. Needs a
-// QApplication (Qt Charts draws through the graphics view).
+// QApplication (Qt Charts draws through the graphics view). The programs
+// load this drawing as a module (platform/qt/chart_drawing.h, chart_module.cpp);
+// what links it in installs it with install_chart_renderer().
 #include <QChartView>
 
 #include "platform/chart/chart.h"
+#include "platform/qt/chart_drawing.h"
 
 namespace tessaly::qtui {
 
-// Registers the Qt Charts renderer with tessaly::chart (printing, clipboard,
-// pictures) and the widget of a form's chart box ("Graph"). Idempotent.
-void install_chart_renderer();
+// The drawing: its renderer and the widget of a form's chart box.
+const ChartDrawing& linked_chart_drawing();
+
+// Registers the drawing linked into the executable with tessaly::chart
+// (printing, clipboard, pictures) and as the chart box's view ("Graph").
+// Idempotent. Inline: the module holds the drawing only, never the
+// program's side of it.
+inline void install_chart_renderer() { install_chart_drawing(linked_chart_drawing()); }
 
 // A new QChart drawn as the model says (caller owns it).
 QChart* build_qchart(const chart::Chart& model);

@@ -1,14 +1,14 @@
 #pragma once
 // Every drawing a program's windows need, installed at once after the
 // QApplication is made: the forms backend, the sheet and text controls, the
-// printers, the rich-text clipboard, the chart and the help viewer of the
-// program folder's help. Inline, so that platform_qt itself never links the
-// chart library; the programs link both.
+// printers, the rich-text clipboard, the chart (loaded from its module the
+// first time a chart is drawn) and the help viewer of the program folder's
+// help.
 #include <string>
 
 #include "platform/help/help.h"
 #include "platform/qt/app_qt.h"
-#include "platform/qt/chart_qt.h"
+#include "platform/qt/chart_drawing.h"
 #include "platform/qt/help_qt.h"
 #include "platform/qt/print_qt.h"
 #include "platform/qt/richtext_view.h"
@@ -23,7 +23,7 @@ inline void install_program_views(const std::string& program_folder) {
     install_text_control_view();
     install_qt_printers();
     install_richtext_clipboard();
-    install_chart_renderer();
+    install_chart_module();
     install_help_viewer(help::default_help_folders(program_folder));
 }
 
