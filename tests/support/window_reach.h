@@ -34,6 +34,7 @@
 #include "tests/support/grid_walk.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/qt_events.h"
+#include "tests/support/test_support.h"
 
 namespace tessaly::test {
 
@@ -42,8 +43,11 @@ namespace tessaly::test {
 // another size (ctest runs every suite in a process of its own).
 inline bool ensure_qt_screen(int width, int height) {
     if (!QCoreApplication::instance()) {
-        const std::filesystem::path config = std::filesystem::temp_directory_path() /
-                                             ("tessaly_screen_" + std::to_string(width) + "x" + std::to_string(height) + ".json");
+        // The screen's file in a folder of this process's own: a suite
+        // beside it at -j that writes its own never cuts this one short
+        // while Qt reads it, which would leave the default screen.
+        static const TempDir folder;
+        const std::filesystem::path config = folder / "screen.json";
         std::ofstream(config) << "{\"screens\": [{\"name\": \"small\", \"x\": 0, \"y\": 0, \"width\": " << width
                               << ", \"height\": " << height << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}";
         const std::string platform = "offscreen:configfile=" + config.string();

@@ -4,85 +4,32 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QHeaderView>
-#include <QMainWindow>
 #include <QMenu>
-#include <QPushButton>
 #include <QScrollBar>
-#include <QTableView>
 #include <QTest>
-#include <filesystem>
 #include <iostream>
-#include <memory>
 #include <string>
+#include <vector>
 
-#include "almgui/core/program_state.h"
-#include "almgui/core/window_registry.h"
 #include "almgui/screens/screen_list.h"
-#include "almgui/shell/main_menu.h"
-#include "almgui/shell/main_window_commands.h"
-#include "almgui/scenarios/scenario_store.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
 #include "platform/grid/sheet.h"
-#include "platform/qt/app_qt.h"
 #include "platform/qt/forms_qt.h"
 #include "platform/qt/sheet_view.h"
 #include "tests/support/grid_walk.h"
-#include "tests/support/qt_app.h"
-#include "tests/support/qt_events.h"
-#include "tests/support/test_support.h"
+#include "tests/support/palvera_windows.h"
 
-namespace fs = std::filesystem;
 using namespace tessaly;
 
 namespace grid_keys_test {
 
-const fs::path shipped_folder = fs::path(TESSALY_FIXTURES).parent_path().parent_path() / "defaults" / "program";
-
 // Palvera's main window with its menus on a copy of the shipped program
-// folder, the sample scenario current and every screen installed.
-class GridKeys : public ::testing::Test, public test::QtEvents {
+// folder, the sample scenario current and every screen installed; a box no
+// step scripted fails the test.
+class GridKeys : public test::PalveraWindows {
 protected:
-    void SetUp() override {
-        test::ensure_qt_app();
-        forms::app().reset();
-        alm::reset_program_state();
-        alm::clear_window_registry();
-        fs::copy(shipped_folder, folder.path(), fs::copy_options::recursive);
-        alm::program_folder = folder.path().string();
-        alm::data_location = "alm";
-        alm::app_title = alm::edition_title(false);
-        alm::read_scenario_list();
-        alm::current_scenario = 1;
-        qtui::install();
-        qtui::install_sheet_view();
-        user.install();
-        user.on_unexpected([](const std::string& what) { ADD_FAILURE() << what; });
-        main = std::make_unique<forms::Form>("main", forms::FormKind::MdiMain);
-        alm::build_main_menu(main->menu(), false);
-        alm::install_main_window_commands(*main);
-        alm::install_screens();
-        main->show();
-        settle();
-        qtui::main_window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(qtui::main_window()));
-    }
-    void TearDown() override {
-        for (forms::Form* f : std::vector<forms::Form*>(forms::app().forms()))
-            if (!f->is_mdi_main() && f->loaded()) {
-                user.on_unexpected([](const std::string&) {});
-                user.answer(dialogs::Answer::No);
-                f->unload();
-            }
-        main.reset();
-        settle();
-        alm::clear_screen_modules();
-        qtui::uninstall();
-        alm::clear_window_registry();
-        forms::app().reset();
-        alm::reset_program_state();
-    }
+    void SetUp() override { start({.unscripted_box_fails = true}); }
 
     // Opens a screen as its menu item does; its form and first grid.
     forms::Form& open(const std::string& window) {
@@ -109,10 +56,6 @@ protected:
             if (auto* b = dynamic_cast<forms::CommandButton*>(c.get()); b && b->caption() == caption) return b;
         return nullptr;
     }
-
-    test::TempDir folder;
-    dialogs::ScriptedUser user;
-    std::unique_ptr<forms::Form> main;
 };
 
 // Records the keys that reach a window from the widget with the focus.
@@ -307,6 +250,7 @@ TEST_F(GridKeys, Part12A_CtrlEndReachesTheLastQuarterWithTheTitlesInView) {
 // bank) is shown by choosing that option with Tab and Space.
 class GridKeysWalk : public GridKeys, public ::testing::WithParamInterface<bool> {
 protected:
+    void SetUp() override { start({.bank = GetParam(), .unscripted_box_fails = true}); }
     // Tab to each option of the window not chosen and Space on it, until the
     // grid shows.
     static void show_by_keys(forms::Form& f, grid::Sheet& g) {
@@ -323,10 +267,6 @@ protected:
 };
 
 TEST_P(GridKeysWalk, EveryGridScreenIsWalkedByTabAndItsListsOpenWithF4) {
-    alm::bank_edition = GetParam();
-    alm::app_title = alm::edition_title(GetParam());
-    alm::clear_screen_modules();
-    alm::install_screens();
     user.on_unexpected([](const std::string&) {});  // a screen's greeting or a rule's reminder
     int grids = 0;
     for (const alm::ScreenModule& m : alm::screen_modules()) {
@@ -355,16 +295,9 @@ TEST_P(GridKeysWalk, EveryGridScreenIsWalkedByTabAndItsListsOpenWithF4) {
                 EXPECT_TRUE(w.complete() && w.focus_kept) << w.summary();
             }
         }
-        for (forms::Form* f : std::vector<forms::Form*>(forms::app().forms()))
-            if (!f->is_mdi_main() && f->loaded()) {
-                user.answer(dialogs::Answer::No);
-                f->unload();
-                settle();
-                test::close_stray_boxes();
-            }
+        close_all();
     }
     EXPECT_GT(grids, 20);
-    alm::bank_edition = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, GridKeysWalk, ::testing::Bool(),

@@ -7,39 +7,23 @@
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
-#include <QTest>
-#include <filesystem>
 #include <iostream>
-#include <memory>
 #include <string>
+#include <vector>
 
-#include "almgui/core/program_state.h"
-#include "almgui/core/window_registry.h"
 #include "almgui/screens/screen_list.h"
-#include "almgui/shell/main_menu.h"
-#include "almgui/shell/main_window_commands.h"
-#include "almgui/scenarios/scenario_store.h"
-#include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
 #include "platform/grid/sheet.h"
-#include "platform/qt/app_qt.h"
 #include "platform/qt/forms_qt.h"
-#include "platform/qt/sheet_view.h"
 #include "tests/support/grids_shown.h"
-#include "tests/support/qt_app.h"
-#include "tests/support/qt_events.h"
-#include "tests/support/test_support.h"
+#include "tests/support/palvera_windows.h"
 
-namespace fs = std::filesystem;
 using namespace tessaly;
 
 namespace grids_shown_test {
-
-const fs::path shipped_folder = fs::path(TESSALY_FIXTURES).parent_path().parent_path() / "defaults" / "program";
 
 struct Setting {
     bool bank;
@@ -52,57 +36,10 @@ void PrintTo(const Setting& s, std::ostream* os) {
 
 // Palvera's main window on a copy of the shipped program folder, the sample
 // scenario current, every screen installed, on a screen of the setting's size.
-class GridsShown : public ::testing::TestWithParam<Setting>, public test::QtEvents {
+class GridsShown : public test::PalveraWindows, public ::testing::WithParamInterface<Setting> {
 protected:
     void SetUp() override {
-        test::ensure_qt_app();
-        forms::app().reset();
-        alm::reset_program_state();
-        alm::clear_window_registry();
-        fs::copy(shipped_folder, folder.path(), fs::copy_options::recursive);
-        alm::program_folder = folder.path().string();
-        alm::data_location = "alm";
-        alm::bank_edition = GetParam().bank;
-        alm::app_title = alm::edition_title(GetParam().bank);
-        alm::read_scenario_list();
-        alm::current_scenario = 1;
-        qtui::install();
-        qtui::install_sheet_view();
-        forms::screen().set_size(qtui::to_twips(GetParam().width), qtui::to_twips(GetParam().height));
-        user.install();
-        // A window may greet the user, a refused click explains itself:
-        // neither is this test's.
-        user.on_unexpected([](const std::string&) {});
-        main = std::make_unique<forms::Form>("main", forms::FormKind::MdiMain);
-        alm::build_main_menu(main->menu(), GetParam().bank);
-        alm::install_main_window_commands(*main);
-        alm::install_screens();
-        // As the program's start does: the main window fills the screen, so
-        // a child is fitted into the MDI area only where the screen is small.
-        main->move(0, 0, forms::screen().width(), forms::screen().height());
-        main->show();
-        settle();
-        qtui::main_window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(qtui::main_window()));
-    }
-    void TearDown() override {
-        close_all();
-        main.reset();
-        settle();
-        alm::clear_screen_modules();
-        qtui::uninstall();
-        alm::clear_window_registry();
-        forms::app().reset();
-        alm::reset_program_state();
-        alm::bank_edition = false;
-    }
-    void close_all() {
-        for (forms::Form* f : std::vector<forms::Form*>(forms::app().forms()))
-            if (!f->is_mdi_main() && f->loaded()) {
-                user.answer(dialogs::Answer::No);
-                f->unload();
-            }
-        settle();
+        start({.bank = GetParam().bank, .width = GetParam().width, .height = GetParam().height});
     }
     // Runs `each` over every grid of every window the screen list opens.
     template <class F>
@@ -125,10 +62,6 @@ protected:
         }
         return grids;
     }
-
-    test::TempDir folder;
-    dialogs::ScriptedUser user;
-    std::unique_ptr<forms::Form> main;
 };
 
 TEST_P(GridsShown, EveryRowAndColumnIsInReachAndEveryHeadingWhole) {

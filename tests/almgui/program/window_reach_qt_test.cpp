@@ -13,28 +13,14 @@
 #include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTest>
-#include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <memory>
-#include <set>
-#include <string>
 
-#include "almgui/core/program_state.h"
-#include "almgui/core/window_registry.h"
-#include "almgui/scenarios/scenario_store.h"
 #include "almgui/screens/screen_list.h"
-#include "almgui/shell/main_menu.h"
-#include "almgui/shell/main_window_commands.h"
-#include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
-#include "platform/qt/app_qt.h"
 #include "platform/qt/forms_qt.h"
-#include "platform/qt/sheet_view.h"
-#include "tests/support/grid_walk.h"
-#include "tests/support/qt_events.h"
-#include "tests/support/test_support.h"
+#include "tests/support/palvera_windows.h"
 #include "tests/support/window_reach.h"
 
 namespace fs = std::filesystem;
@@ -42,65 +28,14 @@ using namespace tessaly;
 
 namespace window_reach_test {
 
-const fs::path shipped_folder = fs::path(TESSALY_FIXTURES).parent_path().parent_path() / "defaults" / "program";
-
-class WindowReach1366 : public ::testing::Test, public test::QtEvents {
+// Palvera on a copy of the shipped program folder, its main window
+// maximized on this process's 1366x768 screen.
+class WindowReach1366 : public test::PalveraWindows {
 protected:
     void SetUp() override {
         if (!test::ensure_qt_screen(1366, 768)) GTEST_SKIP() << "this process's screen is not 1366x768";
-        forms::app().reset();
-        alm::reset_program_state();
-        alm::clear_window_registry();
-        fs::copy(shipped_folder, folder.path(), fs::copy_options::recursive);
-        alm::program_folder = folder.path().string();
-        alm::data_location = "alm";
-        alm::read_scenario_list();
-        alm::current_scenario = 1;
-        qtui::install();
-        qtui::install_sheet_view();
-        user.install();
-        user.on_unexpected([](const std::string&) {});  // a screen's greeting or a rule's reminder
-        installed = true;
     }
-    void start(bool bank) {
-        alm::bank_edition = bank;
-        alm::app_title = alm::edition_title(bank);
-        main = std::make_unique<forms::Form>("main", forms::FormKind::MdiMain);
-        main->set_window_state(forms::WindowState::Maximized);
-        alm::build_main_menu(main->menu(), bank);
-        alm::install_main_window_commands(*main);
-        alm::clear_screen_modules();
-        alm::install_screens();
-        main->show();
-        settle();
-        qtui::main_window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(qtui::main_window()));
-    }
-    void TearDown() override {
-        if (!installed) return;
-        close_all();
-        main.reset();
-        settle();
-        alm::clear_screen_modules();
-        qtui::uninstall();
-        alm::clear_window_registry();
-        forms::app().reset();
-        alm::reset_program_state();
-        alm::bank_edition = false;
-    }
-    void close_all() {
-        for (forms::Form* f : std::vector<forms::Form*>(forms::app().forms()))
-            if (!f->is_mdi_main() && f->loaded()) {
-                user.answer(dialogs::Answer::No);
-                f->unload();
-                settle();
-                test::close_stray_boxes();
-            }
-    }
-    test::TempDir folder;
-    dialogs::ScriptedUser user;
-    std::unique_ptr<forms::Form> main;
-    bool installed = false;
+    void start(bool bank) { PalveraWindows::start({.bank = bank, .maximized = true}); }
 
     void reach_every_screen(bool bank) {
         start(bank);

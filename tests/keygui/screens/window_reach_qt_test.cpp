@@ -5,22 +5,17 @@
 // comes into view.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <iostream>
-#include <memory>
-#include <stdexcept>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+#include <string>
 
-#include "keygui/core/program_state.h"
 #include "keygui/screens/screen_list.h"
-#include "keygui/shell/main_window.h"
-#include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
-#include "platform/qt/app_qt.h"
 #include "platform/qt/forms_qt.h"
-#include "platform/qt/sheet_view.h"
-#include "tests/keygui/output/key_output_rig.h"
+#include "tests/support/ostrina_windows.h"
 #include "tests/support/window_reach.h"
 
 namespace tessaly::test {
@@ -28,49 +23,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Ostrina's main window on the shipped key data, drawn offscreen on a
-// 1366x768 screen.
-class KeyWindows1366 : public ::testing::Test {
+// Ostrina's main window on the shipped key data, maximized on this
+// process's 1366x768 screen.
+class KeyWindows1366 : public OstrinaWindows {
 protected:
     void SetUp() override {
         if (!ensure_qt_screen(1366, 768)) GTEST_SKIP() << "this process's screen is not 1366x768";
-        rig = std::make_unique<KeyOutputRig>();
-        qtui::install();
-        qtui::install_sheet_view();
-        rig->user.install();
-        rig->user.on_unexpected([](const std::string&) {});  // a window's greeting or a rule's reminder
-        fs::copy(fs::path(SHIPPED_DEFAULTS) / "keydata", rig->folder / "keydata",
-                 fs::copy_options::overwrite_existing | fs::copy_options::recursive);
-        rig->folder.write("ident.dat", "Lakeside CU\r\n2\r\n3\r\n4\r\nPat Doe\r\n6\r\n555-0100\r\n");
-        key::install_key_screens();
-        main = std::make_unique<forms::Form>("mainkr", forms::FormKind::MdiMain);
-        main->set_window_state(forms::WindowState::Maximized);
-        key::prepare_key_main_window(*main);
-        main->show();
-        QtEvents::settle();
-    }
-    void TearDown() override {
-        if (!rig) return;
-        close_all();
-        main.reset();
-        key::clear_key_screen_modules();
-        dialogs::set_default_title("");
-        QtEvents::settle();
-        qtui::uninstall();
-    }
-    void close_all() {
-        for (forms::Form* f : std::vector<forms::Form*>(forms::app().forms()))
-            if (f != main.get() && f->loaded()) {
-                rig->user.answer(dialogs::Answer::No);
-                f->unload();
-                QtEvents::settle();
-                close_stray_boxes();
-            }
+        start({.maximized = true});
     }
     forms::Form& open(key::KeyWindow window) {
         for (const key::KeyScreenModule& m : key::key_screen_modules())
             if (m.window == window && m.open) m.open();
-        QtEvents::settle();
+        settle();
         forms::Form* f = forms::app().find_form(key::key_window_info(window).name);
         EXPECT_TRUE(f && f->visible()) << key::key_window_info(window).name;
         return *f;
@@ -80,9 +44,6 @@ protected:
             if (auto* b = dynamic_cast<forms::CommandButton*>(c.get()); b && b->caption() == caption) return *b;
         throw std::out_of_range(caption);
     }
-
-    std::unique_ptr<KeyOutputRig> rig;
-    std::unique_ptr<forms::Form> main;
 };
 
 TEST_F(KeyWindows1366, EveryWindowShowsOrScrollsToEveryControlAndGridCell) {
@@ -106,19 +67,19 @@ TEST_F(KeyWindows1366, EveryWindowShowsOrScrollsToEveryControlAndGridCell) {
 // not Part 1, which the MDI area would pick as the first one opened.
 TEST_F(KeyWindows1366, TheTransferDialogClosesToThePart5ThatOpenedIt) {
     // The transfer lists the workbench's scenarios.
-    fs::copy_file(fs::path(SHIPPED_DEFAULTS) / "scenario.ctl", rig->folder / "scenario.ctl",
+    fs::copy_file(shipped_program_folder() / "scenario.ctl", rig->folder / "scenario.ctl",
                   fs::copy_options::overwrite_existing);
     forms::Form& part1 = open(key::KeyWindow::Key_financial);
     forms::Form& part5 = open(key::KeyWindow::HistoricalALM);
     ASSERT_TRUE(button(part5, "Transfer &NII && NEV Results").user_click());
-    QtEvents::settle();
+    settle();
     forms::Form* transfer = forms::app().find_form(key::key_window_info(key::KeyWindow::TransferHistToKey).name);
     ASSERT_TRUE(transfer && transfer->visible())
         << (rig->user.boxes().empty() ? std::string("no box") : rig->user.boxes().back().box.text);
     EXPECT_EQ(transfer->owner(), &part5);
     EXPECT_EQ(qtui::mdi_area()->activeSubWindow(), qtui::window_of(*transfer));
     ASSERT_TRUE(button(*transfer, "&Close").user_click());
-    QtEvents::settle();
+    settle();
     EXPECT_FALSE(transfer->visible());
     EXPECT_EQ(forms::app().main_form()->active_child(), &part5);
     EXPECT_EQ(qtui::mdi_area()->activeSubWindow(), qtui::window_of(part5));
