@@ -13,6 +13,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/file_reads.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/save_unit.h"
 #include "platform/runtime/textfile.h"
@@ -169,6 +170,29 @@ void require_converted_files(const std::string& backup, Integer version) {
 
 // ---- The restore unit ------------------------------------------------------------------
 
+namespace {
+
+// `name` among a backup's entries, as rt::resolve finds it on the disk: its
+// own spelling when the backup has it, else the first spelling in name order
+// that differs only in case; nullptr when the backup holds no such entry.
+const std::string* backup_entry(const std::vector<std::string>& entries, const std::string& name) {
+    const std::string* found = nullptr;
+    for (const std::string& entry : entries) {
+        if (entry == name) return &entry;
+        if (rt::same_name(entry, name) && (!found || entry < *found)) found = &entry;
+    }
+    return found;
+}
+
+// Neither a file nor a link there: a link counts as there, to be refused
+// before anything looks at what it points to. One look at the disk.
+bool holds_nothing_at(const std::string& path) {
+    const rt::EntryType type = rt::entry_type(path);
+    return type == rt::EntryType::Missing || type == rt::EntryType::Folder;
+}
+
+}  // namespace
+
 struct RestoreUnit::State {
     std::string source, target, scenario_name;
     rt::SaveUnit unit;
@@ -188,11 +212,7 @@ struct RestoreUnit::State {
     std::optional<std::string> source_path(const std::string& name) {
         if (!source_entries) source_entries = rt::list(source, "*", rt::EntryKind::Both);
         if (source_entries->empty()) return rt::resolve(source, name);
-        const std::string* found = nullptr;
-        for (const std::string& entry : *source_entries) {
-            if (entry == name) return rt::join(source, entry);
-            if (rt::same_name(entry, name) && (!found || entry < *found)) found = &entry;
-        }
+        const std::string* found = backup_entry(*source_entries, name);
         if (!found) return std::nullopt;
         return rt::join(source, *found);
     }
@@ -231,7 +251,7 @@ std::optional<std::string> RestoreUnit::read(const std::string& name) const {
     const std::string& path = *found;
     // A link is refused before anything looks at what it points to, so a
     // file outside the backup never becomes the scenario's.
-    if (!rt::is_symbolic_link(path) && !rt::exists_file(path)) return std::nullopt;
+    if (holds_nothing_at(path)) return std::nullopt;
     if (const std::string refusal = backup_file_refusal(path); !refusal.empty())
         throw RestoreRefused(refusal + nothing_changed(state_->scenario_name));
     try {
@@ -340,11 +360,18 @@ std::optional<std::string> restored_titles(const RestoreUnit& unit, Integer vers
 // is staged, so a file that would not open later is refused now.
 void require_readable_files(const std::string& source, Integer version, const std::string& scenario_name) {
     const std::vector<std::string> converted = files_the_upgrade_converts(version, source);
+    // The backup is listed once: most names of the set are not in it, and
+    // looking up each absent one on the disk would pass over the whole
+    // folder again, several times. A folder that lists nothing (one this
+    // user may enter but not read) is asked name by name.
+    const std::vector<std::string> entries = rt::list(source, "*", rt::EntryKind::Both);
     for (const char* name : backup_set()) {
         if (std::any_of(converted.begin(), converted.end(), [&](const std::string& c) { return rt::same_name(c, name); }))
             continue;
-        const std::string path = rt::resolve(source, name);
-        if (!rt::is_symbolic_link(path) && !rt::exists_file(path)) continue;
+        const std::string* listed = entries.empty() ? nullptr : backup_entry(entries, name);
+        if (!entries.empty() && !listed) continue;
+        const std::string path = listed ? rt::join(source, *listed) : rt::resolve(source, name);
+        if (holds_nothing_at(path)) continue;
         std::string problem = backup_file_refusal(path);
         if (problem.empty()) problem = backup_file_read_problem(path);
         if (!problem.empty())
