@@ -592,6 +592,8 @@ public:
     std::function<void()> on_change;
     // The user opens a sub-folder (by name) or the parent ("..").
     void user_open(const std::string& sub);
+    // Lists the current path's sub-folders again, as they are on the disk now.
+    void refresh() { reload(); }
 
 private:
     void reload();

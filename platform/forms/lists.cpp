@@ -410,7 +410,11 @@ void FileListBox::refresh() {
 }
 
 void open_folder_lists(DirListBox& dir, DriveListBox& drive, const std::string& folder) {
+    const std::string before = dir.path();
     dir.set_path(folder);
+    // A window opened again on the folder it showed last lists it as it is
+    // now: a backup copied in since then is there to pick.
+    if (dir.path() == before) dir.refresh();
     if (const DriveInfo* d = drive_of(dir.path())) {
         auto keep = std::move(drive.on_change);
         drive.set_drive(std::string(1, d->letter));

@@ -18,6 +18,7 @@
 #include "almgui/core/screen_writers.h"
 #include "common/data_files.h"
 #include "almgui/backup/folder_picker.h"
+#include "almgui/backup/scenario_restore.h"
 #include "almgui/shell/startup.h"
 #include "platform/runtime/files.h"
 #include "tests/almgui/shell/small_screen_rig.h"
@@ -106,6 +107,29 @@ TEST_F(BackupScreens, EveryMemberTakesItsCaptionButtonsAndSizeFromItsRow) {
         EXPECT_FALSE(f.loaded());
     }
     EXPECT_EQ(std::string(picker_member("RestoreVer62")->scenario_heading), "Scenario to Recieve Restored  Data");
+}
+
+// A backup copied into the program folder while the program runs is there
+// to pick the next time the screen opens, not only after a new start.
+TEST_F(BackupScreens, OpenedAgainTheFolderListShowsAFolderMadeSinceItLastShowed) {
+    const auto lists_copied = [](FolderPicker& s) {
+        const forms::DirListBox& dirs = s.folder_list();
+        for (int i = 0; i < dirs.list_count(); ++i)
+            if (dirs.list(i) == "copied") return true;
+        return false;
+    };
+    for (const ScreenModule& m : {restore_module(), backup_module()}) {
+        SCOPED_TRACE(m.window);
+        fs::remove_all(folder / "copied");
+        FolderPicker& first = open(m);
+        EXPECT_FALSE(lists_copied(first));
+        first.form().get<forms::CommandButton>("Command2").user_click();
+        fs::create_directory(folder / "copied");
+        FolderPicker& again = open(m);
+        EXPECT_EQ(again.folder_list().path(), folder.path().string());
+        EXPECT_TRUE(lists_copied(again));
+        again.form().get<forms::CommandButton>("Command2").user_click();
+    }
 }
 
 TEST_F(BackupScreens, ADriveWithoutAMediumSaysSoAndLeavesTheFolder) {
