@@ -172,18 +172,6 @@ void require_converted_files(const std::string& backup, Integer version) {
 
 namespace {
 
-// `name` among a backup's entries, as rt::resolve finds it on the disk: its
-// own spelling when the backup has it, else the first spelling in name order
-// that differs only in case; nullptr when the backup holds no such entry.
-const std::string* backup_entry(const std::vector<std::string>& entries, const std::string& name) {
-    const std::string* found = nullptr;
-    for (const std::string& entry : entries) {
-        if (entry == name) return &entry;
-        if (rt::same_name(entry, name) && (!found || entry < *found)) found = &entry;
-    }
-    return found;
-}
-
 // Neither a file nor a link there: a link counts as there, to be refused
 // before anything looks at what it points to. One look at the disk.
 bool holds_nothing_at(const std::string& path) {
@@ -212,7 +200,7 @@ struct RestoreUnit::State {
     std::optional<std::string> source_path(const std::string& name) {
         if (!source_entries) source_entries = rt::list(source, "*", rt::EntryKind::Both);
         if (source_entries->empty()) return rt::resolve(source, name);
-        const std::string* found = backup_entry(*source_entries, name);
+        const std::string* found = rt::spelling_in(*source_entries, name);
         if (!found) return std::nullopt;
         return rt::join(source, *found);
     }
@@ -368,7 +356,7 @@ void require_readable_files(const std::string& source, Integer version, const st
     for (const char* name : backup_set()) {
         if (std::any_of(converted.begin(), converted.end(), [&](const std::string& c) { return rt::same_name(c, name); }))
             continue;
-        const std::string* listed = entries.empty() ? nullptr : backup_entry(entries, name);
+        const std::string* listed = entries.empty() ? nullptr : rt::spelling_in(entries, name);
         if (!entries.empty() && !listed) continue;
         const std::string path = listed ? rt::join(source, *listed) : rt::resolve(source, name);
         if (holds_nothing_at(path)) continue;

@@ -498,9 +498,13 @@ std::string resolve(const std::string& folder, std::string_view name, EntryType&
 }
 
 const std::string* spelling_in(const std::vector<std::string>& listing, std::string_view name) {
+    // As resolve(): the name's own spelling when the folder has it, else
+    // the first in name order that differs only in case.
     const std::string* found = nullptr;
-    for (const std::string& n : listing)
+    for (const std::string& n : listing) {
+        if (n == name) return &n;
         if (same_name(n, name) && (!found || n < *found)) found = &n;
+    }
     return found;
 }
 

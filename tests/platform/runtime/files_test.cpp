@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
@@ -51,6 +52,15 @@ TEST_F(FilesTest, ResolveOfANameSpelledSeveralWaysTakesTheFirstInNameOrder) {
     for (const char* name : {"frbonds.Dat", "Frbonds.DAT", "FRBONDS.dat", "frBonds.dat"}) dir.write(name, "");
     for (int i = 0; i < 3; ++i) EXPECT_EQ(rt::resolve(root(), "frbonds.dat"), at("FRBONDS.dat"));
     EXPECT_EQ(rt::resolve(root(), "frbonds.Dat"), at("frbonds.Dat")) << "an exact match wins";
+    // One listing of the folder gives every name the spelling resolve() gives it.
+    const std::vector<std::string> listing = rt::list(root());
+    for (const char* name : {"frbonds.dat", "frbonds.Dat", "FRBONDS.dat", "FrBonds.dat"}) {
+        SCOPED_TRACE(name);
+        const std::string* spelled = rt::spelling_in(listing, name);
+        ASSERT_NE(spelled, nullptr);
+        EXPECT_EQ(at(*spelled), rt::resolve(root(), name));
+    }
+    EXPECT_EQ(rt::spelling_in(listing, "vrbonds.dat"), nullptr);
 }
 
 TEST_F(FilesTest, ResolvePathTakesTheOldRelativeNames) {
