@@ -29,19 +29,6 @@ void reset_data_context() {
     for (auto& s : scenario_folders) s.clear();
 }
 
-namespace {
-
-bool is_absolute(std::string_view path) { return !path.empty() && path.front() == '/'; }
-
-// The entry `name` of `folder` in its on-disk spelling (or as given when new).
-std::string entry_in(const std::string& folder, const std::string& name) {
-    return rt::resolve(folder, rt::checked_data_name(name));
-}
-
-bool location_is(std::string_view value) { return rt::equal_nocase(data_location, value); }
-
-// subfolder_refusal's answer; `path` gets the folder's full path once the name
-// is plain, so the program folder is looked through once.
 // The program folder's own folders and files: a scenario named after one
 // would be opened, run and deleted over the program's reports, downloads,
 // chart workbooks or settings. Those the program ships come from its
@@ -58,6 +45,19 @@ bool is_program_own_entry(const std::string& name) {
     return false;
 }
 
+namespace {
+
+bool is_absolute(std::string_view path) { return !path.empty() && path.front() == '/'; }
+
+// The entry `name` of `folder` in its on-disk spelling (or as given when new).
+std::string entry_in(const std::string& folder, const std::string& name) {
+    return rt::resolve(folder, rt::checked_data_name(name));
+}
+
+bool location_is(std::string_view value) { return rt::equal_nocase(data_location, value); }
+
+// subfolder_refusal's answer; `path` gets the folder's full path once the name
+// is plain, so the program folder is looked through once.
 std::string refusal_of(const std::string& name, std::string& path) {
     // The name comes from scenario.ctl: a damaged one may be megabytes long.
     const std::string quoted = rt::quote_for_message(name);

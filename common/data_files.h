@@ -72,6 +72,11 @@ std::string program_subfolder(const std::string& name);
 // Why program_subfolder refuses the name, as a sentence naming it; empty when
 // it takes it.
 std::string subfolder_refusal(const std::string& name);
+// True when `name` (compared without regard to case) is one of the program
+// folder's own entries, a folder or file that the program ships or makes
+// (keydata, the graphs folders, reports, help, the control files, ...): never
+// a scenario's folder, a backup's target or a restore's source.
+bool is_program_own_entry(const std::string& name);
 // Full path of the keydata folder.
 std::string key_data_path();
 // Full path of the folder data_location names.
