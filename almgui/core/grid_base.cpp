@@ -58,7 +58,8 @@ bool walk_to_next_input_cell(const grid::Sheet& g, int& col, int& row, int last_
             r = std::min(r + 1, rows);
             c = 1;
         }
-        if (g.cell_type(c, r) != grid::CellType::StaticText) {
+        // A locked (grey) cell takes no entry either: the walk passes it.
+        if (g.cell_type(c, r) != grid::CellType::StaticText && !g.locked(c, r)) {
             col = c;
             row = r;
             return true;

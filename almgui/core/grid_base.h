@@ -37,7 +37,8 @@ int next_row_where(const grid::Sheet& g, int row, int step, const std::function<
 // (a click on a caption lands on the input row below it).
 int row_from_where(int row, int last, const std::function<bool(int)>& takes);
 // Enter and Right: the next cell, left to right up to `last_col` and then on
-// the next row (the last row wraps onto itself), that is not static text.
+// the next row (the last row wraps onto itself), that is neither static text
+// nor locked.
 // False, with col and row left alone, when a whole walk finds none.
 bool walk_to_next_input_cell(const grid::Sheet& g, int& col, int& row, int last_col);
 

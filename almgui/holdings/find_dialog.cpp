@@ -130,6 +130,7 @@ void FindDialog::build() {
     cancel_->set_font(bold);
     cancel_->move(config_.cancel_left, config_.buttons_top, 1200, 400);
     cancel_->set_tab_index(2);
+    cancel_->set_cancel(true);
     cancel_->on_click = [this] { close_to_host(); };
     f.on_load = [this] { load(); };
 }

@@ -659,12 +659,37 @@ void Sheet::step_list(char ch) {
     forms::beep();
 }
 
+bool Sheet::takes_entry(int col, int row) const {
+    if (!valid(col, row) || col_hidden(col) || row_hidden(row)) return false;
+    const Cell& c = held(col, row);
+    return !c.lock && c.type() != CellType::StaticText;
+}
+
+bool Sheet::next_tab_cell(bool back, int& col, int& row) const {
+    const int cols = max_cols(), rows = max_rows();
+    const int dir = back ? -1 : 1;
+    int c = active_col_, r = std::clamp(active_row_, 1, std::max(rows, 1));
+    // On along the row, then on from the first (last) cell of the next
+    // (previous) row, over the cells that take no entry (grey, locked, a
+    // cell that does not apply): typing there went nowhere.
+    for (;;) {
+        c += dir;
+        if (c < 1 || c > cols) {
+            r += dir;
+            if (r < 1 || r > rows) return false;
+            c = back ? cols : 1;
+        }
+        if (takes_entry(c, r)) {
+            col = c;
+            row = r;
+            return true;
+        }
+    }
+}
+
 bool Sheet::tab_moves(bool back) const {
-    for (int c = active_col_ + (back ? -1 : 1); c >= 1 && c <= max_cols(); c += back ? -1 : 1)
-        if (!col_hidden(c)) return true;
-    for (int r = active_row_ + (back ? -1 : 1); r >= 1 && r <= max_rows(); r += back ? -1 : 1)
-        if (!row_hidden(r)) return true;
-    return false;
+    int col = 0, row = 0;
+    return next_tab_cell(back, col, row);
 }
 
 std::string Sheet::user_copy() const {
@@ -791,16 +816,7 @@ void Sheet::navigate(int k, int shift) {
         case kLeft: col = step_col(col, -1); break;
         case kRight: col = step_col(col, 1); break;
         case kTab:
-            // On along the row, then on from the first (last) cell of the
-            // next (previous) row.
-            col = step_col(col, back ? -1 : 1);
-            if (col == active_col_) {
-                const int next_row = step_row(row, back ? -1 : 1, 1);
-                if (next_row != row) {
-                    row = next_row;
-                    col = back ? step_col(max_cols() + 1, -1) : step_col(0, 1);
-                }
-            }
+            if (!next_tab_cell(back, col, row)) return;
             break;
         case kUp: row = step_row(row, -1, 1); break;
         case kDown: row = step_row(row, 1, 1); break;

@@ -210,9 +210,14 @@ public:
     // cell refuses anywhere is refused whole, with a beep. One trailing line
     // end (a copied cell carries it) is left out.
     bool user_paste(const std::string& text);
-    // Whether Tab (Shift+Tab with `back`) has a cell to go to: the last
-    // cell of the last row (the first of the first) hands the focus on.
+    // Whether Tab (Shift+Tab with `back`) has a cell to go to: Tab passes
+    // over the cells that take no entry (locked or static), and past the
+    // last such cell of the last row (the first of the first) it hands the
+    // focus on.
     bool tab_moves(bool back) const;
+    // The cell is one the user can type or pick into: shown, not locked,
+    // not static text.
+    bool takes_entry(int col, int row) const;
     // What Ctrl+C copies: the active cell's text as its editor shows it (the
     // text being typed while the editor is open), so pasting it back into a
     // cell of its kind gives the same entry.
@@ -292,6 +297,8 @@ private:
     void refuse_date(int col, int row);
     void toggle_check(int col, int row);
     void navigate(int key_code, int shift);
+    // Where Tab (Shift+Tab) goes from the active cell; false at the end.
+    bool next_tab_cell(bool back, int& col, int& row) const;
     bool ignore_user() const { return !enabled(); }
 
     // [row][col]. A row stores either no cell (every cell the default of

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include "platform/qt/forms_qt.h"
@@ -83,6 +84,19 @@ void fit_text_to_screen(QString& text, QString& details, const QFont& font) {
     text = lines.join('\n');
     details = details.isEmpty() ? rest.join('\n') : rest.join('\n') + '\n' + details;
 }
+// A box or a file dialog gone, the keys go back to the control that had
+// them when it came up (see give_keys_back).
+class KeysBack {
+public:
+    KeysBack() : had_(QApplication::focusWidget()) {}
+    ~KeysBack() { give_keys_back(had_); }
+    KeysBack(const KeysBack&) = delete;
+    KeysBack& operator=(const KeysBack&) = delete;
+
+private:
+    QPointer<QWidget> had_;
+};
+
 }  // namespace
 
 std::string qt_filter(const std::string& old_filter) {
@@ -113,6 +127,7 @@ std::string qt_filter(const std::string& old_filter) {
 dialogs::Answer QtDialogs::message_box(const dialogs::Box& box) {
     using dialogs::Answer;
     using dialogs::Buttons;
+    const KeysBack keys_back;
     LineBox mb(owner());
     mb.setWindowTitle(box_title(box.title));
     mb.setTextFormat(Qt::PlainText);
@@ -175,6 +190,7 @@ dialogs::Answer QtDialogs::message_box(const dialogs::Box& box) {
 
 std::optional<std::string> QtDialogs::input_box(const dialogs::InputRequest& r) {
     bool ok = false;
+    const KeysBack keys_back;
     QString text = QInputDialog::getText(owner(), box_title(r.title), qs(r.prompt), QLineEdit::Normal,
                                          qs(r.default_text), &ok);
     if (!ok) return std::nullopt;
@@ -184,6 +200,7 @@ std::optional<std::string> QtDialogs::input_box(const dialogs::InputRequest& r) 
 dialogs::Choice QtDialogs::open_file(const dialogs::FileRequest& r) {
     QString start = qs(r.initial_folder);
     if (!r.initial_name.empty()) start = start.isEmpty() ? qs(r.initial_name) : start + "/" + qs(r.initial_name);
+    const KeysBack keys_back;
     QString f = QFileDialog::getOpenFileName(owner(), qs(r.title), start, qs(qt_filter(r.filter)));
     if (f.isEmpty()) return std::nullopt;
     return cp(f);
@@ -192,12 +209,14 @@ dialogs::Choice QtDialogs::open_file(const dialogs::FileRequest& r) {
 dialogs::Choice QtDialogs::save_file(const dialogs::FileRequest& r) {
     QString start = qs(r.initial_folder);
     if (!r.initial_name.empty()) start = start.isEmpty() ? qs(r.initial_name) : start + "/" + qs(r.initial_name);
+    const KeysBack keys_back;
     QString f = QFileDialog::getSaveFileName(owner(), qs(r.title), start, qs(qt_filter(r.filter)));
     if (f.isEmpty()) return std::nullopt;
     return cp(f);
 }
 
 dialogs::Choice QtDialogs::choose_folder(const dialogs::FolderRequest& r) {
+    const KeysBack keys_back;
     QString f = QFileDialog::getExistingDirectory(owner(), qs(r.title), qs(r.initial_folder));
     if (f.isEmpty()) return std::nullopt;
     return cp(f);

@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QIcon>
@@ -135,9 +137,28 @@ private:
     forms::Label& label_;
 };
 
+// A push button shows the desktop style's focus frame whenever it has the
+// focus. The styles draw it only after a Tab (a keyboard focus change);
+// the focus an access key gives (two buttons share a letter, so the key
+// only moves the focus) left the user unable to tell which button Space
+// would press.
+class FramedButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter p(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        if (hasFocus()) option.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+        p.drawControl(QStyle::CE_PushButton, option);
+    }
+};
+
 class ButtonView : public ControlView {
 public:
-    ButtonView(forms::CommandButton& b, QWidget* parent) : ControlView(b, new QPushButton(parent)), button_(b) {
+    ButtonView(forms::CommandButton& b, QWidget* parent) : ControlView(b, new FramedButton(parent)), button_(b) {
         // An access key clicks without taking the focus from a field.
         QObject::connect(static_cast<QPushButton*>(widget()), &QPushButton::clicked, entry("click", [&b] {
                              commit_typed_entry();

@@ -95,9 +95,19 @@ std::map<const forms::Form*, PendingFocus>& pending_focus() {
 // Builds a Qt menu tree from a menu bar, again whenever it changes. The
 // rebuild waits for the event loop, so that no action is deleted inside its
 // own signal.
+//
+// A menu opened from the keyboard (Alt and its letter) puts the bar into its
+// keyboard mode, where it holds the keys: Escape closed the menu but left
+// the bar with them, so the next Alt+letter went to a menu of the bar and
+// digits went nowhere. Once no menu of the bar is open any more the keys go
+// back to the control that had them before the bar took them.
 class MenuView : public forms::Peer {
 public:
-    explicit MenuView(QMenuBar* bar) : bar_(bar), ctx_(std::make_unique<QObject>()) {}
+    explicit MenuView(QMenuBar* bar) : bar_(bar), ctx_(std::make_unique<QObject>()) {
+        QObject::connect(qApp, &QApplication::focusChanged, ctx_.get(), [this](QWidget* old, QWidget* now) {
+            if (bar_ && now == bar_ && old && old != bar_ && !qobject_cast<QMenu*>(old)) had_keys_ = old;
+        });
+    }
     ~MenuView() override {
         if (model_ && model_->peer() == this) model_->set_peer(nullptr);
     }
@@ -121,7 +131,41 @@ public:
         for (const auto& m : model_->menus()) add(nullptr, *m);
     }
 
+    QMenuBar* bar() const { return bar_.data(); }
+    // A menu of this bar, at any depth.
+    bool owns(const QWidget* menu) const {
+        for (const QWidget* w = menu; w; w = w->parentWidget())
+            if (w == bar_) return true;
+        return false;
+    }
+    // The bar gives up the keys: its open menus close, it leaves its
+    // keyboard mode, and the control that had the keys has them again.
+    void hand_back_keys() {
+        if (!bar_) return;
+        while (QWidget* popup = QApplication::activePopupWidget()) {
+            if (!owns(popup)) break;
+            popup->close();
+        }
+        if (QApplication::focusWidget() == bar_) {
+            // The bar's own way out of its keyboard mode.
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(bar_, &escape);
+        }
+        QWidget* now = QApplication::focusWidget();
+        if (!now || now == bar_ || !now->isVisible()) give_keys_back(had_keys_);
+    }
+
 private:
+    // A menu closed: once no other menu of the bar opened in its place (the
+    // arrow keys walk from menu to menu), a bar left holding the keys gives
+    // them back.
+    void menu_closed() {
+        QTimer::singleShot(0, ctx_.get(), [this] {
+            if (!bar_ || QApplication::activePopupWidget()) return;
+            if (QApplication::focusWidget() == bar_) hand_back_keys();
+        });
+    }
+
     void add(QMenu* into, forms::MenuItem& item) {
         if (!item.visible()) return;
         if (item.is_separator()) {
@@ -138,6 +182,7 @@ private:
                                  commit_typed_entry();
                                  it->user_open();
                              }));
+            QObject::connect(sub, &QMenu::aboutToHide, ctx_.get(), [this] { menu_closed(); });
             for (const auto& child : item.items()) add(sub, *child);
             return;
         }
@@ -153,11 +198,16 @@ private:
     }
 
     QPointer<QMenuBar> bar_;
+    // The control that had the keys when the bar took them.
+    QPointer<QWidget> had_keys_;
     // Context of the pending rebuild: going with the view cancels it.
     std::unique_ptr<QObject> ctx_;
     forms::MenuBar* model_ = nullptr;
     bool pending_ = false;
 };
+
+// The menus of the main window.
+MenuView* g_main_menu = nullptr;
 
 // Tab and Shift+Tab follow the model's tab order (TabIndex), not the order
 // in which the widgets were made.
@@ -185,6 +235,21 @@ void window_resized(forms::Form& form, const QSize& size);
 // the window that went, or the one in front before it) is drawn instead.
 bool g_quiet_activation = false;
 
+// Escape in a window with a Cancel button presses it, as a click would
+// (what was typed taken first); false when the window has none.
+bool press_cancel(forms::Form& form) {
+    for (const auto& c : form.controls()) {
+        auto* b = dynamic_cast<forms::CommandButton*>(c.get());
+        if (!b || !b->is_cancel() || !b->really_visible() || !b->enabled()) continue;
+        forms::run_event("escape", [b] {
+            commit_typed_entry();
+            b->user_click();
+        });
+        return true;
+    }
+    return false;
+}
+
 // A window's client area.
 class ClientWidget : public QWidget {
 public:
@@ -192,6 +257,17 @@ public:
 
 protected:
     bool focusNextPrevChild(bool next) override { return tab_in_model(form_, next) || QWidget::focusNextPrevChild(next); }
+    // An Escape that no control of the window took (an open cell editor
+    // takes its own) presses the window's Cancel button; a dialog without
+    // one closes as its close box closes it.
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Escape && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+            press_cancel(form_)) {
+            e->accept();
+            return;
+        }
+        QWidget::keyPressEvent(e);
+    }
 
 private:
     forms::Form& form_;
@@ -289,6 +365,7 @@ public:
             w->setCentralWidget(central);
             client_ = central;
             menu_ = std::make_unique<MenuView>(w->menuBar());
+            g_main_menu = menu_.get();
             QObject::connect(g_mdi, &QMdiArea::subWindowActivated, g_mdi, entry("window activated", [](QMdiSubWindow* sub) {
                 // The user clicked another child: the model's show() makes it active.
                 if (!sub || g_quiet_activation) return;
@@ -331,6 +408,7 @@ public:
                 if (view->window_ && view->window_->parentWidget() == window_ && view->window_->isWindow())
                     view->window_->setParent(g_main, view->window_->windowFlags());
         if (window_) {
+            if (window_->isVisible()) keys_back_after_dialog();
             const bool quiet = g_quiet_activation;
             g_quiet_activation = true;
             window_->hide();
@@ -344,6 +422,7 @@ public:
             }
         }
         views_.clear();
+        if (g_main_menu == menu_.get()) g_main_menu = nullptr;
         menu_.reset();
         if (window_ == g_main) {
             g_main = nullptr;
@@ -437,6 +516,7 @@ public:
                 if (auto* d = dynamic_cast<QDialog*>(window_.data())) {
                     if (form_.is_modal()) d->setModal(true);
                     stay_above_owner(*d);
+                    if (QWidget* had = QApplication::focusWidget(); had && had->window() != d) had_keys_ = had;
                 }
                 expect_focus();
                 window_->show();
@@ -457,7 +537,17 @@ public:
             g_quiet_activation = true;
             window_->hide();
             g_quiet_activation = quiet;
+            keys_back_after_dialog();
         }
+    }
+
+    // A dialog gone: once the program has had its say about the focus, a
+    // keyboard left with no control goes back to the one that had it.
+    void keys_back_after_dialog() {
+        if (!qobject_cast<QDialog*>(window_.data())) return;
+        QPointer<QWidget> had = had_keys_;
+        had_keys_ = nullptr;
+        QTimer::singleShot(0, qApp, [had] { give_keys_back(had); });
     }
 
     // A dialog opened from another dialog stays above that one, as every
@@ -596,6 +686,8 @@ private:
     bool placing_ = false;
     QWidget* top_ = nullptr;
     std::unique_ptr<MenuView> menu_;
+    // The control that had the keys when this dialog came up.
+    QPointer<QWidget> had_keys_;
     bool menu_bar_owner_ = false;
     std::string icon_path_;
     bool icon_applied_ = false;
@@ -727,6 +819,7 @@ class WindowKeys : public QObject {
 protected:
     bool eventFilter(QObject* object, QEvent* e) override {
         if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
+        if (menu_key(object, e)) return true;
         auto* k = static_cast<QKeyEvent*>(e);
         auto* widget = qobject_cast<QWidget*>(object);
         if (!widget) return false;
@@ -737,25 +830,67 @@ protected:
         // A window under a modal box or dialog answers no key.
         if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != widget->window()) return false;
         if (k->key() == Qt::Key_F1 && mods == Qt::NoModifier) return help_key(widget, e);
-        if (to_window) return false;
+        if (to_window && widget != g_main) return false;
         if (mods != Qt::AltModifier && mods != (Qt::AltModifier | Qt::ShiftModifier)) return false;
         char key = 0;
         if (k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z) key = static_cast<char>('A' + (k->key() - Qt::Key_A));
         if (k->key() >= Qt::Key_0 && k->key() <= Qt::Key_9) key = static_cast<char>('0' + (k->key() - Qt::Key_0));
         if (!key) return false;
         forms::Form* form = owning_form(widget);
+        // The menu bar holding the keys (Alt alone, a menu opened from the
+        // keyboard or closed with Escape) or a main window with no control
+        // that has them: the keys are still those of the screen in front.
+        const bool from_menus = widget == g_main || (g_main_menu && widget == g_main_menu->bar());
+        if (from_menus) form = screen_in_front();
         if (!form || form->is_mdi_main() || !form->has_access_key(key)) return false;
         if (e->type() == QEvent::ShortcutOverride) {
             // Accepted, the key comes as a key press instead of a shortcut.
             e->accept();
             return true;
         }
-        forms::run_event("access key", [&] {
-            // A press acts on what was typed, as a click on the button would.
-            commit_typed_entry();
-            form->user_access_key(key);
-        });
+        press_access_key(*form, key);
         return true;
+    }
+
+public:
+    // An open menu of the main window's bar gets the keys while it is up;
+    // an access key of the screen in front closes it and acts on the
+    // screen, never on a menu.
+    bool menu_key(QObject* object, QEvent* e) {
+        if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
+        auto* menu = qobject_cast<QMenu*>(object);
+        if (!menu || !g_main_menu || !g_main_menu->owns(menu)) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+        if (mods != Qt::AltModifier && mods != (Qt::AltModifier | Qt::ShiftModifier)) return false;
+        char key = 0;
+        if (k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z) key = static_cast<char>('A' + (k->key() - Qt::Key_A));
+        if (k->key() >= Qt::Key_0 && k->key() <= Qt::Key_9) key = static_cast<char>('0' + (k->key() - Qt::Key_0));
+        forms::Form* form = key ? screen_in_front() : nullptr;
+        if (!form || !form->has_access_key(key)) return false;
+        e->accept();
+        if (e->type() == QEvent::KeyPress) press_access_key(*form, key);
+        return true;
+    }
+
+private:
+    static forms::Form* screen_in_front() {
+        forms::Form* main = forms::app().main_form();
+        forms::Form* front = main ? main->active_child() : nullptr;
+        return front && front->loaded() && front->visible() ? front : nullptr;
+    }
+    static void press_access_key(forms::Form& form, char key) {
+        // The menu bar gives the keys back first, so that the key acts where
+        // the user works and they stay there after it.
+        if (g_main_menu) g_main_menu->hand_back_keys();
+        forms::run_event("access key", [&] {
+            // A press acts on what was typed, as a click on the button would:
+            // a field's typing, and an open cell editor's entry, which a
+            // refusal keeps open for correcting instead of pressing.
+            commit_typed_entry();
+            if (!commit_open_cell()) return;
+            form.user_access_key(key);
+        });
     }
 
 private:
@@ -895,6 +1030,45 @@ void mark_typed_entry(QLineEdit* line) { line->setProperty(kTypedEntry, true); }
 void commit_typed_entry(QWidget* field) {
     auto* line = qobject_cast<QLineEdit*>(field ? field : QApplication::focusWidget());
     if (line && line->isModified() && line->property(kTypedEntry).toBool()) emit line->editingFinished();
+}
+
+namespace {
+
+OpenCellCommit g_open_cell_commit = nullptr;
+
+bool takes_keys(const QWidget* w) { return w && w->isVisible() && w->isEnabled() && w->window()->isVisible(); }
+
+// The control the program means to have the keys in the window the user
+// works in: the child window in front, else the main window.
+QWidget* program_keys_widget() {
+    forms::Form* main = forms::app().main_form();
+    forms::Form* form = main ? main->active_child() : nullptr;
+    if (!form || !form->visible()) form = main;
+    if (!form) return nullptr;
+    forms::Control* c = form->active_control();
+    if (!c) c = form->next_in_tab_order(nullptr, false);
+    QWidget* w = c ? widget_of(*c) : nullptr;
+    return takes_keys(w) ? w : nullptr;
+}
+
+}  // namespace
+
+void set_open_cell_commit(OpenCellCommit commit) { g_open_cell_commit = commit; }
+
+bool commit_open_cell() { return !g_open_cell_commit || g_open_cell_commit(QApplication::focusWidget()); }
+
+void give_keys_back(QWidget* had) {
+    // An open menu or a box still up has the keys, rightly.
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget()) return;
+    QWidget* now = QApplication::focusWidget();
+    if (now && now->isVisible() && now->window()->isVisible() && !(g_main_menu && now == g_main_menu->bar())) return;
+    QWidget* target = takes_keys(had) ? had : program_keys_widget();
+    if (!target) return;
+    QWidget* window = target->window();
+    if (!window->isActiveWindow()) window->activateWindow();
+    // As the window coming back to the front hands them: a field's text
+    // is not selected anew.
+    target->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void register_view(const std::string& kind, ViewFactory factory) { factories()[kind] = std::move(factory); }

@@ -99,6 +99,21 @@ void commit_typed_entry(QWidget* field = nullptr);
 // Marks a line edit as such a field.
 void mark_typed_entry(QLineEdit* line);
 
+// A button's access key takes the entry of an open cell editor first, as a
+// click on the button does by taking the focus from it. The grid's view
+// installs the commit: given the widget with the keys, it ends an edit
+// open there and says false when the cell refused the entry (the editor
+// then stays open on it, and the key does nothing more).
+using OpenCellCommit = bool (*)(QWidget* focus);
+void set_open_cell_commit(OpenCellCommit commit);
+bool commit_open_cell();
+
+// After a menu, a dialog or a message box closed: when no control has the
+// keys any more (a desktop may hand the keyboard back to no window), the
+// control that had them gets them again, else the one the program chose in
+// the window the user works in. Nothing happens while a control has them.
+void give_keys_back(QWidget* had);
+
 // Registers the views of the standard controls (install() does it).
 void register_standard_views();
 

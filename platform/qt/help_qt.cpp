@@ -1,5 +1,6 @@
 #include "platform/qt/help_qt.h"
 
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QUrl>
@@ -10,6 +11,18 @@ namespace tessaly::qtui {
 
 namespace {
 
+// The help window closes with Escape, as the desktop's help windows do.
+class HelpBrowser : public QTextBrowser {
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Escape && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            close();
+            return;
+        }
+        QTextBrowser::keyPressEvent(e);
+    }
+};
+
 class HelpViewer : public help::Service {
 public:
     explicit HelpViewer(std::vector<std::filesystem::path> folders) : folders_(std::move(folders)) {}
@@ -19,7 +32,7 @@ public:
         std::filesystem::path page = help::find_topic(folders_, help_file, context);
         if (page.empty()) return false;
         if (!window_) {
-            window_ = new QTextBrowser;
+            window_ = new HelpBrowser;
             window_->setOpenLinks(true);
             window_->setOpenExternalLinks(false);
             window_->resize(640, 520);

@@ -880,7 +880,20 @@ bool SheetTable::route_key(QKeyEvent* e) {
             return true;
         }
         case KeyUse::List: open_list(); return true;
-        case KeyUse::Code: forms::run_event("key", [&] { sheet_->user_press_key(use.code, use.shift); }); return true;
+        case KeyUse::Code:
+            forms::run_event("key", [&] { sheet_->user_press_key(use.code, use.shift); });
+            if ((use.code == forms::keys::Home || use.code == forms::keys::End) && (use.shift & forms::kCtrlMask) &&
+                sheet_) {
+                // The first (last) cell comes into view with the corner of
+                // the sheet it stands in: the frozen columns keep a cell
+                // beside them "in view" while the columns next to them are
+                // scrolled away.
+                const bool home = use.code == forms::keys::Home;
+                for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()})
+                    bar->setValue(home ? bar->minimum() : bar->maximum());
+                show_headers_with_active_cell();
+            }
+            return true;
         case KeyUse::Text: {
             const std::string text = cp(e->text());
             forms::run_event("typing", [&] { sheet_->user_type(text); });
@@ -949,7 +962,27 @@ protected:
 
 }  // namespace
 
+namespace {
+
+// An access key ends the edit of an open cell editor first (see
+// set_open_cell_commit): the grid whose editor has the keys takes the entry.
+bool commit_cell_editor(QWidget* focus) {
+    for (QWidget* w = focus; w; w = w->parentWidget()) {
+        auto* table = qobject_cast<SheetTable*>(w);
+        if (!table) continue;
+        grid::Sheet* s = table->sheet();
+        if (!s || !s->edit_mode()) return true;
+        const std::string text = s->edit_text();
+        forms::run_event("cell edited", [&] { s->user_end_edit(text); });
+        return !s->edit_mode();
+    }
+    return true;
+}
+
+}  // namespace
+
 void install_sheet_view() {
+    set_open_cell_commit(&commit_cell_editor);
     register_view("Sheet", [](forms::Control& c, QWidget* parent) -> std::unique_ptr<ControlView> {
         auto* sheet = dynamic_cast<grid::Sheet*>(&c);
         if (!sheet) return nullptr;

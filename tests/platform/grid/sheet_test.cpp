@@ -801,3 +801,46 @@ TEST_F(SheetTest, CtrlHomeAndCtrlEndReachTheFirstAndLastCellsPastHiddenOnes) {
 
 }  // namespace
 }  // namespace tessaly::grid
+
+namespace tessaly::grid {
+namespace {
+
+// Tab and Shift+Tab pass over the cells that take no entry (a static cell
+// that does not apply, a locked grey one, a hidden column) to the next cell
+// that does, on along the row and then from the next row; past the last
+// such cell the grid hands the focus on.
+TEST(SheetTab, PassesOverCellsThatTakeNoEntry) {
+    forms::Form form{"Screen", forms::FormKind::Dialog};
+    form.load();
+    Sheet& g = form.add<Sheet>("grid1");
+    g.set_max_cols(5);
+    g.set_max_rows(2);
+    // Row 1: 1 entry, 2 static, 3 locked, 4 entry, 5 hidden. Row 2: 1 static,
+    // 2 entry, 3-5 static.
+    g.update(Block{2, 1, 2, 1}, [](Cell& c) { c.make_static(); });
+    g.set_lock(3, 1, true);
+    g.set_col_width(5, 0);
+    g.update(Block{1, 2, 1, 2}, [](Cell& c) { c.make_static(); });
+    g.update(Block{3, 2, 5, 2}, [](Cell& c) { c.make_static(); });
+    g.set_active_cell(1, 1);
+    const struct {
+        bool back;
+        int col, row;
+    } walk[] = {{false, 4, 1}, {false, 2, 2}, {true, 4, 1}, {true, 1, 1}};
+    for (const auto& step : walk) {
+        EXPECT_TRUE(g.tab_moves(step.back));
+        g.user_press_key(forms::keys::Tab, step.back ? forms::kShiftMask : 0);
+        EXPECT_EQ(g.active_col(), step.col);
+        EXPECT_EQ(g.active_row(), step.row);
+    }
+    EXPECT_FALSE(g.tab_moves(true)) << "no cell before the first that takes entry";
+    g.set_active_cell(2, 2);
+    EXPECT_FALSE(g.tab_moves(false)) << "no cell after the last that takes entry";
+    g.user_press_key(forms::keys::Tab);
+    EXPECT_EQ(g.active_col(), 2);
+    EXPECT_EQ(g.active_row(), 2);
+    forms::app().reset();
+}
+
+}  // namespace
+}  // namespace tessaly::grid
