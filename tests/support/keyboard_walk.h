@@ -182,6 +182,15 @@ struct KeyboardWalk : QtEvents {
         EXPECT_NE(QApplication::focusWidget(), qtui::main_window()->menuBar());
         digit_lands(*g, t, "after Alt alone and the screen's key");
 
+        // A menu open: the screen's key closes it and acts on the screen.
+        change();
+        press(Qt::Key_E, Qt::AltModifier);
+        ASSERT_TRUE(qobject_cast<QMenu*>(QApplication::activePopupWidget())) << "no menu opened";
+        press(w.key, Qt::AltModifier);
+        EXPECT_TRUE(w.acted(f, *g)) << "with a menu open";
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu stayed open";
+        digit_lands(*g, t, "after the screen's key with a menu open");
+
         // A message box closed from the keyboard.
         click_cell(t, row, col);
         if (w.box == Walk::ClosePrompt) {
