@@ -82,6 +82,24 @@ protected:
         install_chart_renderer();
     }
     void TearDown() override { chart::set_renderer(nullptr); }
+    // The model printed on the PDF printer into `path`, as a chart window's
+    // Print to PDF does.
+    void print_to_pdf(const std::filesystem::path& path) {
+        install_qt_printers();
+        pdf::reset_driver();
+        pdf::Handle handle = pdf::PDFDriverInit(pdf::kPrinterName);
+        pdf::SetDefaultFileName(handle, path.string());
+        pdf::SetFileNameOptions(handle, 3);
+        auto before = print::printers().remember();
+        EXPECT_TRUE(print::printers().set_current(pdf::kPrinterName));
+        pdf::EnablePrinter(handle);
+        chart::PrintResult r = chart::print_chart(model, print::current_printer(), chart::PageBox{});
+        print::printers().restore(before);
+        pdf::DriverEnd(handle);
+        pdf::reset_driver();
+        print::printers().clear();
+        EXPECT_TRUE(r) << r.message;
+    }
     chart::Chart model;
 };
 
@@ -127,22 +145,9 @@ TEST_F(QtChart, RendersOffscreenInColourAndInMonochrome) {
 
 TEST_F(QtChart, TwoLineChartPrintsToAOnePageLandscapePdf) {
     fill_income_chart(model);
-    install_qt_printers();
-    pdf::reset_driver();
-    pdf::Handle handle = pdf::PDFDriverInit(pdf::kPrinterName);
     test::TempDir dir;
     auto path = dir / "chart.pdf";
-    pdf::SetDefaultFileName(handle, path.string());
-    pdf::SetFileNameOptions(handle, 3);
-    auto before = print::printers().remember();
-    ASSERT_TRUE(print::printers().set_current(pdf::kPrinterName));
-    pdf::EnablePrinter(handle);
-    chart::PrintResult r = chart::print_chart(model, print::current_printer(), chart::PageBox{});
-    print::printers().restore(before);
-    pdf::DriverEnd(handle);
-    pdf::reset_driver();
-    print::printers().clear();
-    ASSERT_TRUE(r) << r.message;
+    print_to_pdf(path);
     ASSERT_TRUE(std::filesystem::exists(path));
     std::string info = run("pdfinfo '" + path.string() + "'");
     size_t pages = info.find("Pages:");
@@ -208,22 +213,10 @@ TEST_F(QtChart, QuarterLabelsTurnOrThinOutButAreNeverCut) {
     widget.hide();
 
     // Printed on a page, as the chart window's Print to PDF does.
-    install_qt_printers();
-    pdf::reset_driver();
-    pdf::Handle handle = pdf::PDFDriverInit(pdf::kPrinterName);
     test::TempDir dir;
     auto path = dir / "quarters.pdf";
-    pdf::SetDefaultFileName(handle, path.string());
-    pdf::SetFileNameOptions(handle, 3);
-    auto before = print::printers().remember();
-    ASSERT_TRUE(print::printers().set_current(pdf::kPrinterName));
-    pdf::EnablePrinter(handle);
-    chart::PrintResult r = chart::print_chart(model, print::current_printer(), chart::PageBox{});
-    print::printers().restore(before);
-    pdf::DriverEnd(handle);
-    pdf::reset_driver();
-    print::printers().clear();
-    ASSERT_TRUE(r) << r.message;
+    print_to_pdf(path);
+    ASSERT_TRUE(std::filesystem::exists(path));
     const std::string text = run("pdftotext -q '" + path.string() + "' -");
     EXPECT_EQ(text.find("\xE2\x80\xA6"), std::string::npos) << text;
     EXPECT_EQ(text.find("..."), std::string::npos) << text;
