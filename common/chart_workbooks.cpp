@@ -24,6 +24,13 @@ forms::Font workbook_font(bool underline) {
 
 }  // namespace
 
+std::string no_workbook_opener_message(const std::string& name) {
+    return "The Excel graph " + name +
+           " cannot be opened: no program on this computer opens Excel workbooks. Install xdg-utils and a "
+           "spreadsheet program such as LibreOffice Calc (sudo apt-get install xdg-utils libreoffice-calc), then "
+           "press Start again.";
+}
+
 std::string centred_workbook_label(const std::string& name) {
     if (name.size() >= 25) return name;
     const long blanks = std::lround(16.0 - 2.0 * static_cast<double>(name.size()) / 3.0);
@@ -100,9 +107,10 @@ void GetExcelGraphs::start_workbook() {
     if (name.empty()) return;
     // The workbooks' macros find the program folder through this value.
     settings::save_setting("ZometApps", "VORSK8", "CurrentDirectory", program_folder);
-    // Not looked at, as the old shell request was not: the spreadsheet
-    // program reports what it cannot open.
-    process::open_document(rt::join(folder(), name));
+    // Once the spreadsheet program runs it reports what it cannot open; a
+    // computer without one would otherwise show nothing at all.
+    const process::Started started = process::open_document(rt::join(folder(), name));
+    if (!started) tell(no_workbook_opener_message(name) + "\n" + started.message);
 }
 
 void GetExcelGraphs::delete_workbook() {

@@ -19,6 +19,9 @@ inline constexpr const char* cannot_delete_default_workbook = "You cannot delete
 // the list behind 16 - 2/3 of its length in blanks.
 std::string centred_workbook_label(const std::string& name);
 
+// Start's message when no program opens the workbook: what to install.
+std::string no_workbook_opener_message(const std::string& name);
+
 // What the program gives the window.
 struct ChartWorkbookContext {
     // The graphs folder, a bare name in the program folder.

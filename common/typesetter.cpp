@@ -297,6 +297,7 @@ void Typesetter::do_layout_code(std::string_view code, std::string_view rest, st
             const print::Color ink = p.fore_color();
             p.set_fore_color(kShadeColor);
             if (typeset_shading) {
+                keep_line_on_page();
                 p.line(typeset_x, typeset_y, typeset_x + cw, typeset_y + typeset_line_height, kShadeColor,
                        print::LineKind::Box);
             }
@@ -333,7 +334,23 @@ void Typesetter::do_layout_code(std::string_view code, std::string_view rest, st
     }
 }
 
+void Typesetter::keep_line_on_page() {
+    if (placing_page_number_) return;
+    print::Printer& p = out();
+    const double bottom = p.scale_height();
+    if (!(bottom > 0)) return;  // a device that gives no page size
+    const float top = first_line_after_break();
+    if (typeset_y <= top || typeset_y + p.text_height() <= bottom) return;
+    const float x = typeset_x;
+    print_page_number();
+    p.new_page();
+    ++typeset_page_number;
+    typeset_y = top;
+    typeset_x = x;
+}
+
 void Typesetter::print_text_at_cursor(std::string_view text) {
+    keep_line_on_page();
     print::Printer& p = out();
     p.set_current_x(typeset_x);
     p.set_current_y(typeset_y);
@@ -416,6 +433,10 @@ void Typesetter::print_page_number() {
     if (!typeset_page_numbering || typeset_page_number <= 1) return;
     typeset_x = typeset_page_no_x;
     typeset_y = typeset_page_no_y;
+    struct Placing {
+        bool& flag;
+        ~Placing() { flag = false; }
+    } placing{placing_page_number_ = true};
     print_text_at_cursor(rt::str(static_cast<rt::Long>(typeset_page_number)));
 }
 

@@ -129,6 +129,12 @@ public:
     // A shaded block's end: drawn from its start to the cursor, and the
     // cursor back where the block started.
     void end_shaded_block();
+    // Before something is drawn at the cursor: when a line of the current
+    // font would pass the bottom of the printable area, the page ends there
+    // as at a page-break code and the line goes on at the first line of the
+    // next page, so nothing is ever drawn off the paper. A line that does not
+    // fit even at the top of a page is drawn where it is.
+    void keep_line_on_page();
 
     // The printer of the job in progress (nullptr between jobs).
     print::Printer* printer() const { return printer_; }
@@ -154,6 +160,8 @@ protected:
     // Moves to the next line once a line is printed; `ended_with_block_end`:
     // the line ended with the end of a shaded block.
     virtual void end_line(bool ended_with_block_end);
+    // Where the first line of a page that a page break started is printed.
+    virtual float first_line_after_break() const { return static_cast<float>(typeset_top_margin); }
 
     void set_page(bool portrait);
     print::Printer& out();
@@ -169,6 +177,8 @@ private:
     bool default_layout_set_ = false;
     // The counts of the line being printed, for its "\C" and "\R" codes.
     MarkupLineScan* line_scan_ = nullptr;
+    // The page number is placed by the layout, not by the flow of lines.
+    bool placing_page_number_ = false;
 };
 
 // The module's program-wide state, shared by every job of the program.

@@ -372,7 +372,12 @@ inline std::string pad_right(std::string s, size_t width) {
 // the inputs goes through plain() on its way in.
 class Markup {
 public:
-    Markup(char layout, size_t columns) : columns_(columns) { code_line(std::string("\\") + layout); }
+    Markup(char layout, size_t columns) : columns_(columns), page_(page_of(layout)) {
+        out_ += std::string("\\") + layout + kCrLf;
+        // The layout code puts the cursor on the top margin in pitch 1; its
+        // own line end moves it one line down.
+        y_ = page_.top + line_height(1);
+    }
 
     // The title shaded and in the large pitch, then the institution with the
     // report's date on the right, the stand-in's note in the middle pitch
@@ -395,7 +400,10 @@ public:
     void underline(const std::string& content) { code_line("\\U" + fit(plain(content)) + "\\u"); }
     void centred(const std::string& content) { code_line("\\C" + fit(plain(content)) + "\\c"); }
     void rule() { code_line("\\d"); }
-    void page_break() { code_line("\\F"); }
+    void page_break() {
+        out_ += std::string("\\F") + kCrLf;
+        y_ = page_.top + line_height(pitch_);
+    }
     void blank() { code_line(""); }
     void remarks(const std::vector<std::string>& lines) {
         for (const std::string& l : lines) text(l);
@@ -408,15 +416,54 @@ public:
     std::string finish() const { return out_ + "\\F" + kCrLf; }
 
 private:
+    // The page of a layout as the key-ratio typesetter lays it: the first
+    // line's top, the bottom that every printer's paper leaves printable
+    // (Letter less a quarter inch at top and bottom), and the characters per
+    // inch of pitches 1 to 3. Twips.
+    struct Page {
+        double top, bottom;
+        double cpi[3];
+    };
+    static Page page_of(char layout) {
+        if (layout == 'W') return {500, 15840 - 720, {12, 9, 6}};
+        return {360, 12240 - 720, {20, 17, 15}};  // V
+    }
+    // The typesetter sizes its font so a character is one pitch wide
+    // (0.6 em in the report fonts) and advances 29 twips a point.
+    double line_height(int pitch) const { return 29.0 * 1440.0 / (page_.cpi[pitch - 1] * 0.6 * 20.0); }
+
+    // A line goes on the page while all of it fits above the bottom; one
+    // that would not starts a new page first, so the typesetter never has to.
     void code_line(const std::string& line) {
+        int pitch = pitch_;
+        double tallest = line_height(pitch);
+        int rules = 0;
+        for (size_t i = 0; i + 1 < line.size(); ++i) {
+            if (line[i] != '\\') continue;
+            const char c = line[i + 1];
+            if (c >= '1' && c <= '3') {
+                pitch = c - '0';
+                tallest = std::max(tallest, line_height(pitch));
+            } else if (c == 'd') {
+                ++rules;
+            }
+            ++i;
+        }
+        const double needed = tallest + rules * line_height(pitch);
+        if (y_ + needed > page_.bottom) page_break();
         out_ += line;
         out_ += kCrLf;
+        pitch_ = pitch;
+        y_ += (1 + rules) * line_height(pitch);
     }
     std::string fit(std::string s) const {
         if (s.size() > columns_) s.resize(columns_);
         return s;
     }
     size_t columns_;
+    Page page_;
+    int pitch_ = 1;
+    double y_ = 0;  // where the next line is printed
     std::string out_;
 };
 

@@ -42,6 +42,9 @@ protected:
     std::span<const int> print_qualities() const override;
     float shade_top_offset() const override { return 0; }
     void end_line(bool ended_with_block_end) override;
+    float first_line_after_break() const override {
+        return static_cast<float>(typeset_top_margin) + typeset_line_height;
+    }
 
 private:
     void centre_kr(std::string_view rest);

@@ -1,8 +1,11 @@
 #include "platform/ftp/ftp.h"
 
+#include "platform/runtime/atomic_file.h"
+
 #include <curl/curl.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -270,15 +273,26 @@ bool CurlClient::get(const std::string& remote_name, const std::filesystem::path
         response_ = "The folder " + folder.string() + " does not exist";
         return false;
     }
-    std::string pattern = (folder / ("." + local_file.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
+    // The received file gets the mode every file the program writes gets
+    // (the user's umask on a new file, an existing file's own mode when it is
+    // replaced), not the private mode of a temporary; and the temporary is
+    // one of ours, which no listing shows.
+    mode_t mode = 0666;
+    struct stat st {};
+    const bool replacing = ::stat(local_file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (replacing) mode = st.st_mode & 07777;
+    int fd = -1;
+    std::string temp;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = (folder / rt::detail::new_temporary_name(local_file.filename().string())).string();
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) {
         response_ = "The folder " + folder.string() + " cannot be written";
         return false;
     }
-    std::string temp(name.data());
+    if (replacing) ::fchmod(fd, mode);
     bool ok = perform(url_of(remote_name), true, fd);
     if (ok && ::fsync(fd) != 0) {
         response_ = "The received file could not be written";

@@ -5,10 +5,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -30,6 +36,68 @@ Started failure(const std::string& text) {
     Started s;
     s.message = text;
     return s;
+}
+
+// The types of the documents the programs open, by the name's ending.
+const char* document_type(const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos) return nullptr;
+    std::string ending = path.substr(dot);
+    for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ending == ".xls") return "application/vnd.ms-excel";
+    return nullptr;
+}
+
+std::vector<std::filesystem::path> xdg_folders(const char* variable, const char* fallback) {
+    const char* value = std::getenv(variable);
+    std::string list = value && *value ? value : fallback;
+    std::vector<std::filesystem::path> out;
+    std::size_t at = 0;
+    while (at <= list.size()) {
+        const std::size_t colon = std::min(list.find(':', at), list.size());
+        if (colon > at) out.emplace_back(list.substr(at, colon - at));
+        at = colon + 1;
+    }
+    return out;
+}
+
+// A desktop entry in the XDG application folders, or an association of the
+// user's, names a program for the type.
+bool has_registered_program(const std::string& type) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> data;
+    const char* home = std::getenv("HOME");
+    const char* data_home = std::getenv("XDG_DATA_HOME");
+    if (data_home && *data_home) data.emplace_back(data_home);
+    else if (home && *home) data.push_back(fs::path(home) / ".local/share");
+    for (const fs::path& p : xdg_folders("XDG_DATA_DIRS", "/usr/local/share:/usr/share")) data.push_back(p);
+    auto names_type = [&](const fs::path& file, const std::string& key) {
+        std::ifstream in(file);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind(key, 0) != 0) continue;
+            const std::string values = ";" + line.substr(key.size()) + ";";
+            if (values.find(";" + type + ";") != std::string::npos) return true;
+        }
+        return false;
+    };
+    std::vector<fs::path> lists;
+    const char* config_home = std::getenv("XDG_CONFIG_HOME");
+    if (config_home && *config_home) lists.push_back(fs::path(config_home) / "mimeapps.list");
+    else if (home && *home) lists.push_back(fs::path(home) / ".config/mimeapps.list");
+    for (const fs::path& d : data) {
+        lists.push_back(d / "applications/mimeapps.list");
+        lists.push_back(d / "applications/defaults.list");
+    }
+    for (const fs::path& l : lists)
+        if (names_type(l, type + "=")) return true;
+    std::error_code ec;
+    for (const fs::path& d : data) {
+        if (names_type(d / "applications/mimeinfo.cache", type + "=")) return true;
+        for (fs::recursive_directory_iterator it(d / "applications", ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().extension() == ".desktop" && names_type(it->path(), "MimeType=")) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -74,6 +142,10 @@ Started SpawnLauncher::open_document(const std::string& path) {
     // An absolute path can never be read as an option of the opener.
     std::error_code ec;
     std::filesystem::path full = std::filesystem::absolute(path, ec);
+    // xdg-open reports no program for a type only to a terminal nobody
+    // reads, so the type's program is looked for first.
+    if (const char* type = document_type(path); type && !has_registered_program(type))
+        return failure(std::string("No program on this computer opens documents of the type ") + type + ".");
     StartRequest r;
     r.program = "xdg-open";
     r.arguments.push_back(ec ? path : full.string());

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCategoryAxis>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QImage>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "platform/qt/print_painter.h"
 #include "platform/runtime/encoding.h"
@@ -93,6 +95,9 @@ QImage marker_image(int symbol, const QColor& colour) {
     return img;
 }
 
+constexpr const char* kAllLabels = "tessalyAllLabels";
+constexpr const char* kAllValues = "tessalyAllValues";
+
 void build_line(QChart* c, const chart::Chart& model) {
     bool labelled = false;
     double min_x = std::numeric_limits<double>::max(), max_x = std::numeric_limits<double>::lowest();
@@ -116,6 +121,8 @@ void build_line(QChart* c, const chart::Chart& model) {
         // Labels of the first series that has them; a category axis needs
         // unique labels, so a repeated one gets a trailing blank.
         QStringList used;
+        QStringList all_labels;
+        QVariantList all_values;
         for (const chart::Series& s : model.series()) {
             bool any = false;
             for (const chart::Point& pt : s.points) {
@@ -124,12 +131,17 @@ void build_line(QChart* c, const chart::Chart& model) {
                 while (used.contains(label)) label += ' ';
                 used << label;
                 axis->append(label, pt.x);
+                all_labels << label;
+                all_values << pt.x;
                 any = true;
             }
             if (any) break;
         }
         axis->setStartValue(min_x);
         axis->setRange(min_x, max_x);
+        // Every label and its place, for fit_category_labels to choose from.
+        axis->setProperty(kAllLabels, all_labels);
+        axis->setProperty(kAllValues, all_values);
         x_axis = axis;
     } else {
         auto* axis = new QValueAxis;
@@ -205,6 +217,7 @@ void paint_chart(const chart::Chart& model, QPainter& painter, const QRectF& tar
     QSizeF size = layout_size(target.width(), target.height(), dpi);
     c->setGeometry(QRectF(QPointF(0, 0), size));
     c->layout()->activate();
+    fit_category_labels(c);
     scene.setSceneRect(QRectF(QPointF(0, 0), size));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -241,6 +254,41 @@ QWidget* make_chart_widget(chart::Chart& model, QWidget* parent) { return new Ch
 
 }  // namespace
 
+void fit_category_labels(QChart* c) {
+    if (!c) return;
+    for (QAbstractAxis* a : c->axes(Qt::Horizontal)) {
+        auto* axis = qobject_cast<QCategoryAxis*>(a);
+        if (!axis) continue;
+        const QStringList labels = axis->property(kAllLabels).toStringList();
+        const QVariantList values = axis->property(kAllValues).toList();
+        if (labels.isEmpty() || labels.size() != values.size()) continue;
+        const double range = axis->max() - axis->min();
+        const double plot = c->plotArea().width();
+        if (!(range > 0) || !(plot > 0)) continue;
+        // The narrowest gap between two labels' places, in pixels.
+        double gap = plot;
+        for (qsizetype i = 1; i < values.size(); ++i)
+            gap = std::min(gap, std::fabs(values[i].toDouble() - values[i - 1].toDouble()) / range * plot);
+        const QFontMetricsF fm(axis->labelsFont());
+        double widest = 0;
+        for (const QString& l : labels) widest = std::max(widest, fm.horizontalAdvance(l));
+        // Room around each label, as the axis keeps between neighbours.
+        const double padding = 2 * fm.averageCharWidth();
+        const bool upright = widest + padding > gap;
+        const double across = upright ? fm.height() + padding / 2 : widest + padding;
+        const qsizetype step = std::max<qsizetype>(1, static_cast<qsizetype>(std::ceil(across / std::max(1.0, gap))));
+        axis->setLabelsAngle(upright ? -90 : 0);
+        for (const QString& l : axis->categoriesLabels()) axis->remove(l);
+        // Counted from the newest (the last) back, so the latest quarter
+        // always shows; appended in the order of their places, as the axis
+        // takes them.
+        std::vector<qsizetype> kept;
+        for (qsizetype i = labels.size() - 1; i >= 0; i -= step) kept.push_back(i);
+        for (auto it = kept.rbegin(); it != kept.rend(); ++it) axis->append(labels[*it], values[*it].toDouble());
+    }
+    if (c->layout()) c->layout()->activate();
+}
+
 const ChartDrawing& linked_chart_drawing() {
     static QtChartRenderer renderer;
     static const ChartDrawing drawing{&renderer, &make_chart_widget};
@@ -273,6 +321,14 @@ void ChartWidget::rebuild() {
     setChart(build_qchart(model_));  // the view takes the new chart and lets go of the old one
     delete previous;
     ++rebuilds_;
+    if (chart()->layout()) chart()->layout()->activate();
+    fit_category_labels(chart());
+}
+
+void ChartWidget::resizeEvent(QResizeEvent* event) {
+    QChartView::resizeEvent(event);
+    if (chart()->layout()) chart()->layout()->activate();
+    fit_category_labels(chart());
 }
 
 }  // namespace tessaly::qtui

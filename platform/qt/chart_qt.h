@@ -25,6 +25,12 @@ QChart* build_qchart(const chart::Chart& model);
 
 // Shows a chart model and rebuilds itself on each draw() of the model. The
 // model must outlive the widget.
+// Lays the category labels of a line chart's x axis out for the chart's
+// present size: flat when each fits its share of the plot's width, upright
+// when it does not, and only every n-th when even upright they would crowd.
+// A label is never cut. Call once the chart has its geometry.
+void fit_category_labels(QChart* chart);
+
 class ChartWidget : public QChartView {
     Q_OBJECT
 public:
@@ -33,6 +39,9 @@ public:
     chart::Chart& model() const { return model_; }
     // How many times the widget was rebuilt from its model.
     int rebuilds() const { return rebuilds_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rebuild();

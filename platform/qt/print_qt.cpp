@@ -63,10 +63,18 @@ QPageLayout::Orientation qt_orientation(print::Orientation o) {
     return o == print::Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
+// Every page is laid out for Letter, so every job asks for Letter paper in
+// the page's orientation: a queue that defaults to A4 would cut off what a
+// portrait line puts near the right edge.
+void ask_for_letter(QPrinter& printer, print::Orientation o) {
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setPageOrientation(qt_orientation(o));
+}
+
 class SystemPrinterSurface : public PainterSurface {
 public:
-    SystemPrinterSurface(const QPrinterInfo& info, const std::string& job_name)
-        : printer_(std::make_unique<QPrinter>(info, QPrinter::HighResolution)) {
+    explicit SystemPrinterSurface(std::unique_ptr<QPrinter> printer, const std::string& job_name)
+        : printer_(std::move(printer)) {
         printer_->setDocName(from_cp1252(job_name));
         printer_->setFullPage(false);
         dpi_ = printer_->resolution();
@@ -75,11 +83,11 @@ public:
 
 protected:
     void start_first_page(QPainter& painter, print::Orientation orientation) override {
-        printer_->setPageOrientation(qt_orientation(orientation));
+        ask_for_letter(*printer_, orientation);
         if (!painter.begin(printer_.get())) throw rt::RuntimeError(print::err::printer_error, "cannot start the job");
     }
     void start_next_page(print::Orientation orientation) override {
-        printer_->setPageOrientation(qt_orientation(orientation));
+        ask_for_letter(*printer_, orientation);
         if (!printer_->newPage()) throw rt::RuntimeError(print::err::printer_error, "cannot start a page");
     }
     void deliver() override {}
@@ -91,12 +99,14 @@ private:
 
 class SystemPrinterDevice : public print::Device {
 public:
-    SystemPrinterDevice(QPrinterInfo info, std::shared_ptr<const print::FontMetrics> metrics)
-        : info_(std::move(info)), metrics_(std::move(metrics)) {
-        QPrinter probe(info_, QPrinter::HighResolution);
-        dpi_ = probe.resolution();
+    SystemPrinterDevice(QPrinterInfo info, std::shared_ptr<const print::FontMetrics> metrics, SystemJobPrinter make)
+        : info_(std::move(info)), metrics_(std::move(metrics)), make_(std::move(make)) {
+        if (!make_) make_ = [](const QPrinterInfo& i) { return std::make_unique<QPrinter>(i, QPrinter::HighResolution); };
+        std::unique_ptr<QPrinter> probe = make_(info_);
+        probe->setPageSize(QPageSize(QPageSize::Letter));
+        dpi_ = probe->resolution();
         for (auto o : {print::Orientation::Portrait, print::Orientation::Landscape}) {
-            QPageLayout layout = probe.pageLayout();
+            QPageLayout layout = probe->pageLayout();
             layout.setOrientation(qt_orientation(o));
             QRectF area = layout.paintRect(QPageLayout::Point);
             print::PageSetup& p = o == print::Orientation::Portrait ? portrait_ : landscape_;
@@ -113,12 +123,13 @@ public:
         return o == print::Orientation::Portrait ? portrait_ : landscape_;
     }
     std::unique_ptr<print::Surface> open_document(const std::string& job_name) override {
-        return std::make_unique<SystemPrinterSurface>(info_, job_name);
+        return std::make_unique<SystemPrinterSurface>(make_(info_), job_name);
     }
 
 private:
     QPrinterInfo info_;
     std::shared_ptr<const print::FontMetrics> metrics_;
+    SystemJobPrinter make_;
     int dpi_ = 300;
     print::PageSetup portrait_, landscape_;
 };
@@ -128,6 +139,10 @@ private:
 std::shared_ptr<const print::FontMetrics> qt_font_metrics() {
     static auto metrics = std::make_shared<QtFontMetrics>();
     return metrics;
+}
+
+std::shared_ptr<print::Device> system_printer_device(const QPrinterInfo& info, SystemJobPrinter make_printer) {
+    return std::make_shared<SystemPrinterDevice>(info, qt_font_metrics(), std::move(make_printer));
 }
 
 void install_qt_printers() {
@@ -141,7 +156,7 @@ void install_qt_printers() {
         print::SystemPrinters system;
         for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
             system.printers.push_back(
-                std::make_shared<print::Printer>(std::make_shared<SystemPrinterDevice>(info, qt_font_metrics())));
+                std::make_shared<print::Printer>(system_printer_device(info)));
         }
         system.default_name = to_cp1252(QPrinterInfo::defaultPrinterName());
         return system;

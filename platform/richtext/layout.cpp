@@ -60,6 +60,10 @@ public:
         right_ = std::max<double>(left_ + 1, g.paper_width - g.margin_right);
         top_ = g.margin_top;
         bottom_ = g.paper_height - g.margin_bottom;
+        // A report line is kept whole up to the paper's edge, running into
+        // the right margin where its font is wider than its pitch, as the
+        // viewer shows it; only what is wider than that wraps.
+        wrap_ = std::max<double>(right_ - left_, g.paper_width - left_);
         layout_.pages.emplace_back();
         y_ = top_;
     }
@@ -94,7 +98,7 @@ private:
         std::vector<Item> items = items_of(p);
         line_ = LayoutLine{};
         begin_line(index, p, para_start, 0);
-        double avail = right_ - left_;
+        const double avail = wrap_;
         x_ = 0;
         std::size_t i = 0;
         while (i < items.size()) {
@@ -217,7 +221,7 @@ private:
     const Document& doc_;
     const print::FontMetrics& metrics_;
     int dpi_;
-    double left_, right_, top_, bottom_;
+    double left_, right_, top_, bottom_, wrap_;
     double y_ = 0, x_ = 0, ink_right_ = 0;
     bool has_ink_ = false;
     bool page_from_overflow_ = false;

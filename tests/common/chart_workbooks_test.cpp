@@ -78,6 +78,25 @@ TEST_F(WorkbookRig, ListsAndOpensTheWorkbooksOfTheGivenFolderOnly) {
     EXPECT_EQ(settings::get_setting("ZometApps", "VORSK8", "CurrentDirectory", "(none)"), common::program_folder);
 }
 
+// Start on a computer where no program opens workbooks says so and what to
+// install, under the program's title, and the window stays as it was.
+TEST_F(WorkbookRig, StartWithNoWorkbookOpenerSaysWhatToInstall) {
+    workbook("krgraphs", "ratios.xls");
+    window->form().show();
+    select("ratios.xls");
+    launcher.fail_with("The program xdg-open could not be started: No such file or directory.");
+    const std::string told = common::no_workbook_opener_message("ratios.xls") +
+                             "\nThe program xdg-open could not be started: No such file or directory.";
+    user.answer_when(told, dialogs::Answer::OK);
+    ASSERT_TRUE(window->Command1().user_click());
+    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_EQ(user.boxes()[0].box.title, kWorkbookTitle);
+    for (const char* named : {"ratios.xls", "xdg-utils", "libreoffice-calc"})
+        EXPECT_NE(told.find(named), std::string::npos) << named;
+    EXPECT_EQ(listed(), std::vector<std::string>{"ratios.xls"});
+    EXPECT_TRUE(window->form().visible());
+}
+
 TEST_F(WorkbookRig, DeleteAsksAndRefusesUnderTheGivenTitleAndNamesTheGivenFolder) {
     workbook("krgraphs", "default.xls");
     workbook("krgraphs", "gone.xls");

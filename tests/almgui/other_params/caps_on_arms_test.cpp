@@ -424,7 +424,9 @@ TEST_F(CapsPrint, TheCopyOfARowAbove100IsWrittenUnchecked) {
     EXPECT_EQ(copy.substr(0, head.size()), head);
     EXPECT_NE(copy.find(shares({"25", "25", "0", "0", "0", "0", "0", "77"})), std::string::npos);
     EXPECT_EQ(switches, scenario("mbllines.dat"));
-    EXPECT_EQ(printer->pages_sent(), 1);
+    // One job; a copy longer than a page goes on over the pages it needs.
+    EXPECT_EQ(printer->jobs_sent(), 1);
+    EXPECT_GE(printer->pages_sent(), 1);
     EXPECT_EQ(scenario("armcap.dat"), saved);
     EXPECT_TRUE(s.changed());
 }

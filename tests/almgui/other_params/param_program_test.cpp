@@ -246,7 +246,9 @@ TEST_P(PrintData, TheCopyOfTheUnsavedScreenIsFormattedAndPrinted) {
     ASSERT_EQ(formatter.calls().size(), 1u);
     EXPECT_EQ(argument, formatter_folder_argument(dir.path().string()));
     EXPECT_EQ(copy.substr(0, std::string(c.expected_copy_start).size()), c.expected_copy_start);
-    EXPECT_EQ(printer->pages_sent(), 1);
+    // One job; a copy longer than a page goes on over the pages it needs.
+    EXPECT_EQ(printer->jobs_sent(), 1);
+    EXPECT_GE(printer->pages_sent(), 1);
     EXPECT_NE(printer->log_text().find(c.typed), std::string::npos) << printer->log_text();
     EXPECT_EQ(scenario(s.spec().data_file), saved);
     EXPECT_TRUE(s.changed());

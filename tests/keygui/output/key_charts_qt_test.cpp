@@ -33,6 +33,7 @@
 #include "keygui/output/key_chart_selections.h"
 #include "keygui/output/key_chart_window.h"
 #include "keygui/output/key_graph_dates.h"
+#include "keygui/output/key_output_variants.h"
 #include "keygui/output/key_report_viewer.h"
 #include "common/report_viewer.h"
 #include "keygui/screens/screen_list.h"
@@ -237,6 +238,8 @@ TEST_F(KeyChartsQt, PlotInputThreeTicksLineGraphShowGraphDrawsTheLineChart) {
 // report's widest lines, its 198-dash rule among them, stay on one line of
 // the page as they do in the Print Reports PDF.
 TEST_F(KeyChartsQt, TheReportEditorKeepsTheWidestRuleOnOneLine) {
+    // The report font of a new program folder.
+    fs::copy_file(fs::path(SHIPPED_DEFAULTS) / "fontname.ctl", folder / "fontname.ctl");
     qtui::install_text_control_view();
     ASSERT_TRUE(main->menu().item("view_key_ratios").user_click());
     settle();
@@ -255,6 +258,21 @@ TEST_F(KeyChartsQt, TheReportEditorKeepsTheWidestRuleOnOneLine) {
                                               << b.layout()->lineAt(0).textLength();
     }
     EXPECT_GT(rules, 0);
+
+    // Print to PDF lays each line as the viewer does: the rule of 198
+    // dashes stays one line of the page.
+    ASSERT_TRUE(viewer->menu().item("mnuViewToPDF").user_click());
+    settle();
+    common::PdfFileDialog& dialog = key_view_to_pdf_dialog();
+    ASSERT_TRUE(dialog.visible());
+    dialog.Text1.user_replace("viewer.pdf");
+    click(dialog.Command1);
+    EXPECT_FALSE(dialog.loaded());
+    const fs::path pdf = folder / "viewer.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string text = test::run_command("pdftotext -q -layout '" + pdf.string() + "' -");
+    EXPECT_NE(text.find(std::string(198, '-')), std::string::npos) << text.substr(0, 4000);
+    EXPECT_TRUE(user.boxes().empty());
     viewer->unload();
 }
 

@@ -205,5 +205,23 @@ TEST(KeyTypesetter, MissingReport_ReachesTheCallerWithTheJobDiscarded) {
     EXPECT_EQ(forms::screen().mouse_pointer(), forms::MousePointer::Hourglass);
 }
 
+// Ostrina's typesetter breaks a page the same way: the line that would pass
+// the bottom goes on at the line after the top margin, where the line after
+// a page break goes.
+TEST(KeyTypesetter, LineThatWouldFallBelowThePageStartsTheNextPage) {
+    KeyTypesetting t;
+    std::string markup = "\\W\r\n";
+    for (int i = 1; i <= 60; ++i) markup += "line " + std::to_string(i) + "\r\n";
+    markup += "\\F\r\n";
+    const std::string log = t.print(markup);
+    EXPECT_EQ(t.laser->pages_sent(), 2);
+    const std::size_t page2 = log.find("Page 2 Portrait");
+    ASSERT_NE(page2, std::string::npos) << log;
+    // The layout line puts "line 1" one line below the top margin.
+    EXPECT_NE(log.find("Text 1032,789.95 \"line 1\"\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\"line 52\"\n"), std::string::npos);
+    EXPECT_NE(log.find("Text 1032,789.95 \"line 53\"\n", page2), std::string::npos) << log.substr(page2, 400);
+}
+
 }  // namespace
 }  // namespace tessaly::test

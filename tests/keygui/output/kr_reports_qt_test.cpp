@@ -6,9 +6,15 @@
 #include <QApplication>
 #include <QLabel>
 
+#include <filesystem>
 #include <memory>
 
+#include "common/pdf_output.h"
 #include "keygui/output/kr_reports.h"
+#include "keygui/output/pdf_file_key.h"
+#include "keygui/core/program_state.h"
+#include "platform/library/library.h"
+#include "platform/qt/print_qt.h"
 #include "keygui/screens/screen_list.h"
 #include "keygui/shell/main_menu.h"
 #include "platform/forms/forms.h"
@@ -16,6 +22,8 @@
 #include "platform/qt/app_qt.h"
 #include "platform/qt/forms_qt.h"
 #include "tests/keygui/output/key_output_rig.h"
+#include "tests/keygui/output/report_lines.h"
+#include "tests/support/test_support.h"
 #include "tests/support/qt_app.h"
 
 namespace tessaly::test {
@@ -61,6 +69,76 @@ TEST(KeyReportSetsQt, EveryCaptionShowsWholeWithinItsRow) {
     main.reset();
     key::clear_key_screen_modules();
     pdf::reset_driver();
+    QCoreApplication::processEvents();
+    qtui::uninstall();
+}
+
+// Print to PDF of every report of the shipped key data after Analyze, on the
+// PDF printer Qt draws: pdftotext of the file holds every line that is not
+// blank of every report, in order; none is drawn off a page.
+TEST(KeyReportsToPdfQt, EveryLineOfEveryTickedReportOfTheShippedKeyDataIsInThePdf) {
+    ensure_qt_app();
+    KeyOutputRig rig;
+    qtui::install();
+    rig.user.install();
+    dialogs::set_default_title(key::app_title);
+    forms::set_drives({forms::DriveInfo{'c', "/", true, ""}});
+    rig.folder.write("pageno.ctl", " 0 \r\n");
+    rig.folder.write("shading.ctl", " 0 \r\n");
+    rig.folder.write("rptprntr.ctl", " 0 \r\n");
+    rig.font("Liberation Mono");
+    qtui::install_qt_printers();
+    pdf::reset_driver();
+    key::pdf_driver_handle = pdf::DriverInit(pdf::kPrinterName);
+    key::install_key_screens();
+    auto main = std::make_unique<forms::Form>("mainkr", forms::FormKind::MdiMain);
+    key::build_key_main_menu(main->menu());
+    main->show();
+    rig.lay_shipped_key_data(SHIPPED_DEFAULTS, KEY_ENGINES_FOLDER);
+    {
+        library::DlLoader loader(rig.folder.path());
+        loader.set_search_folders({rig.folder.path()});
+        library::set_loader(&loader);
+        ASSERT_TRUE(main->menu().item("analysis").user_click());
+        library::set_loader(nullptr);
+    }
+    ASSERT_TRUE(std::filesystem::exists(rig.folder / "keydata" / "donekey.rpt")) << "the run did not complete";
+
+    ASSERT_TRUE(main->menu().item("print_reports").user_click());
+    key::KeyReportSets* window = key::key_report_sets();
+    ASSERT_NE(window, nullptr);
+    for (const key::KeyReportRow& row : key::key_report_rows())
+        dynamic_cast<forms::CheckBox&>(*window->find(row.check)).user_click();
+    ASSERT_TRUE(window->Command3.user_click());
+    common::PdfFileDialog& dialog = key::pdf_file_key_dialog();
+    dialog.Command1.user_click();
+    EXPECT_FALSE(dialog.loaded());
+    const std::string target = (rig.folder / "pdf1.pdf").string();
+    const std::string text = squeezed_blanks(run_command("pdftotext -q -layout '" + target + "' -"));
+    ASSERT_FALSE(text.empty());
+    std::size_t at = 0;
+    int lines = 0;
+    for (const key::KeyReportRow& row : key::key_report_rows()) {
+        for (const std::string& line : printed_lines(rig.folder.read(std::string("keydata/") + row.file))) {
+            SCOPED_TRACE(std::string(row.file) + ": " + line);
+            const std::size_t found = text.find(line, at);
+            ASSERT_NE(found, std::string::npos) << text.substr(at, 3000);
+            at = found + line.size();
+            ++lines;
+        }
+    }
+    EXPECT_GT(lines, 150);
+    // Each report's pages fit: more pages than reports.
+    const std::string info = run_command("pdfinfo '" + target + "'");
+    const std::size_t pages = info.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << info;
+    EXPECT_GT(std::stoi(info.substr(pages + 6)), 5) << info;
+
+    window->unload();
+    main.reset();
+    key::clear_key_screen_modules();
+    pdf::reset_driver();
+    dialogs::set_default_title("");
     QCoreApplication::processEvents();
     qtui::uninstall();
 }

@@ -17,7 +17,9 @@
 #include "platform/pdf/pdf_driver.h"
 #include "platform/process/process.h"
 #include "tests/keygui/output/key_output_rig.h"
+#include "tests/keygui/output/report_lines.h"
 #include "tests/support/other_process_lock.h"
+#include "platform/print/recording_printer.h"
 
 namespace tessaly::test {
 namespace {
@@ -254,6 +256,83 @@ TEST(KeyReportsToPdf, AfterAnalyzeOfTheShippedKeyDataThePdfHoldsBothTickedReport
     ASSERT_NE(inputs, std::string::npos) << written.substr(0, 2000);
     EXPECT_LT(ratios, inputs);
     EXPECT_EQ(print::printers().current_name(), "Office Laser");
+}
+
+// The shipped key data analysed by the stand-in engine, and every report of
+// Print Reports ticked.
+struct ShippedReportSet : PdfOfSets {
+    ShippedReportSet() {
+        lay_shipped_key_data(SHIPPED_DEFAULTS, KEY_ENGINES_FOLDER);
+        library::DlLoader loader(folder.path());
+        loader.set_search_folders({folder.path()});
+        library::set_loader(&loader);
+        EXPECT_TRUE(main.menu().item("analysis").user_click());
+        library::set_loader(nullptr);
+        EXPECT_TRUE(fs::exists(folder / "keydata" / "donekey.rpt")) << "the run did not complete";
+        for (const key::KeyReportRow& row : key::key_report_rows()) box(row.check).user_click();
+    }
+    std::string report(const key::KeyReportRow& row) const { return folder.read(std::string("keydata/") + row.file); }
+};
+
+// Printed on a laser whose paper leaves a quarter inch unprintable at each
+// edge: every text the typesetter draws lies inside the printable area of
+// its page, however long the report, and every line of every report is
+// drawn.
+TEST(KeyReportSets, ShippedReportSetPrintsEveryLineInsideItsPages) {
+    ShippedReportSet t;
+    print::RecordingPrinter::Options o;
+    o.skip_blank_text = true;
+    o.page_width = 12240 - 720;
+    o.page_height = 15840 - 720;
+    auto margins = std::make_shared<print::RecordingPrinter>("Margin Laser", o);
+    print::printers().add(margins);
+    t.choose_printer("Margin Laser");
+    t.window().Command2.user_click();
+    ASSERT_EQ(margins->jobs_sent(), 1);
+
+    const print::MonospaceMetrics::Options face;
+    double width = 0, height = 0, size = 0, last_y = -1;
+    int texts = 0, pages = 0;
+    std::string drawn;
+    for (const std::string& entry : margins->log()) {
+        SCOPED_TRACE(entry);
+        if (entry.rfind("Page ", 0) == 0) {
+            ++pages;
+            const std::size_t x = entry.rfind('x'), blank = entry.rfind(' ', x);
+            width = std::stod(entry.substr(blank + 1, x - blank - 1));
+            height = std::stod(entry.substr(x + 1));
+            drawn += '\n';
+            last_y = -1;
+        } else if (entry.rfind("Font ", 0) == 0) {
+            size = std::stod(entry.substr(entry.find('"', 6) + 2));
+        } else if (entry.rfind("Text ", 0) == 0) {
+            ++texts;
+            const std::size_t comma = entry.find(','), quote = entry.find('"');
+            const double x = std::stod(entry.substr(5, comma - 5)), y = std::stod(entry.substr(comma + 1));
+            const std::string text = entry.substr(quote + 1, entry.rfind('"') - quote - 1);
+            EXPECT_GE(x, 0);
+            EXPECT_GE(y, 0);
+            EXPECT_LE(y + size * 20 * face.height_em, height + 1) << "below the page's printable area";
+            EXPECT_LE(x + static_cast<double>(text.size()) * size * 20 * face.advance_em, width + 1)
+                << "right of the page's printable area";
+            // The pieces of one line, between its codes, stand on one y.
+            drawn += (y != last_y ? "\n" : " ") + text;
+            last_y = y;
+        }
+    }
+    EXPECT_GT(texts, 500);
+    EXPECT_GE(pages, 6);
+    // Each report's lines, drawn in order.
+    const std::string all = squeezed_blanks(drawn);
+    std::size_t at = 0;
+    for (const key::KeyReportRow& row : key::key_report_rows()) {
+        for (const std::string& line : printed_lines(t.report(row))) {
+            SCOPED_TRACE(std::string(row.file) + ": " + line);
+            const std::size_t found = all.find(line, at);
+            ASSERT_NE(found, std::string::npos) << all.substr(at, 3000);
+            at = found + line.size();
+        }
+    }
 }
 
 TEST(KeyReportsToPdf, RefusalsKeepTheDialogOpen) {

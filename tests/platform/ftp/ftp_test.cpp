@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -209,6 +211,27 @@ TEST_F(CurlDownload, FetchesFileIntoPlaceAndReportsServerAnswer) {
     client.close();
     // The password went to the server and nowhere else.
     for (const std::string& c : server.commands()) EXPECT_EQ(c.find(server.password), std::string::npos) << c;
+}
+
+// A received file is one of the scenario's files like any other: it gets the
+// mode a file the program writes gets (what the umask leaves of 0666), not
+// the private mode of a temporary, and a replaced file keeps its own mode.
+TEST_F(CurlDownload, TheFileGetsTheModeOfTheFilesTheProgramWrites) {
+    const mode_t old_mask = ::umask(022);
+    ASSERT_TRUE(client.connect(account())) << client.response_info();
+    ASSERT_TRUE(client.change_folder("rates/2024")) << client.response_info();
+    ASSERT_TRUE(client.get("adjust.dat", local / "adjust.dat")) << client.response_info();
+    struct stat st {};
+    ASSERT_EQ(::stat((local / "adjust.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+
+    ASSERT_EQ(::chmod((local / "adjust.dat").c_str(), 0664), 0);
+    ASSERT_TRUE(client.get("adjust.dat", local / "adjust.dat")) << client.response_info();
+    ASSERT_EQ(::stat((local / "adjust.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_TRUE(no_temporaries(local.path(), "adjust.dat"));
+    client.close();
+    ::umask(old_mask);
 }
 
 TEST_F(CurlDownload, WrongPasswordEndsWithTheServersRefusal) {

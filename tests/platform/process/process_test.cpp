@@ -77,3 +77,43 @@ TEST(RecordingLauncher, RecordsRequestsAndCanFail) {
     EXPECT_TRUE(fake.calls()[1].document);
     EXPECT_EQ(fake.calls()[1].request.arguments, std::vector<std::string>{"almgraphs/default.xls"});
 }
+
+// A workbook is handed to xdg-open only when a program of the desktop takes
+// its type: xdg-open would otherwise fail where nobody sees it. The opener
+// and the desktop's program folders are the test's own.
+TEST(SpawnLauncher, AWorkbookOpensOnlyWhenADesktopProgramTakesItsType) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "bin");
+    std::filesystem::create_directories(dir / "data/applications");
+    dir.write("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" > \"$(dirname \"$0\")/../opened.txt\"\n");
+    std::filesystem::permissions(dir / "bin/xdg-open", std::filesystem::perms::owner_all);
+    dir.write("graph.xls", "workbook");
+    struct Env {
+        std::string name;
+        std::string old;
+        bool had;
+        Env(const char* n, const std::string& value) : name(n), had(std::getenv(n) != nullptr) {
+            if (had) old = std::getenv(n);
+            ::setenv(n, value.c_str(), 1);
+        }
+        ~Env() {
+            if (had) ::setenv(name.c_str(), old.c_str(), 1);
+            else ::unsetenv(name.c_str());
+        }
+    };
+    Env path("PATH", (dir / "bin").string() + ":/usr/bin:/bin");
+    Env data_home("XDG_DATA_HOME", (dir / "data").string());
+    Env data_dirs("XDG_DATA_DIRS", (dir / "none").string());
+    Env config_home("XDG_CONFIG_HOME", (dir / "config").string());
+
+    Started refused = SpawnLauncher().open_document((dir / "graph.xls").string());
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.message.find("application/vnd.ms-excel"), std::string::npos) << refused.message;
+
+    dir.write("data/applications/calc.desktop",
+              "[Desktop Entry]\nName=Calc\nExec=calc %U\nMimeType=text/csv;application/vnd.ms-excel;\n");
+    Started opened = SpawnLauncher().open_document((dir / "graph.xls").string());
+    ASSERT_TRUE(opened) << opened.message;
+    ASSERT_TRUE(wait_for(dir / "opened.txt"));
+    EXPECT_EQ(dir.read("opened.txt"), (dir / "graph.xls").string() + "\n");
+}

@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QCategoryAxis>
 #include <QClipboard>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPieSeries>
 
 #include <cstdio>
+#include <string>
 
 #include "platform/chart/chart.h"
 #include "platform/pdf/pdf_driver.h"
@@ -79,6 +82,24 @@ protected:
         install_chart_renderer();
     }
     void TearDown() override { chart::set_renderer(nullptr); }
+    // The model printed on the PDF printer into `path`, as a chart window's
+    // Print to PDF does.
+    void print_to_pdf(const std::filesystem::path& path) {
+        install_qt_printers();
+        pdf::reset_driver();
+        pdf::Handle handle = pdf::PDFDriverInit(pdf::kPrinterName);
+        pdf::SetDefaultFileName(handle, path.string());
+        pdf::SetFileNameOptions(handle, 3);
+        auto before = print::printers().remember();
+        EXPECT_TRUE(print::printers().set_current(pdf::kPrinterName));
+        pdf::EnablePrinter(handle);
+        chart::PrintResult r = chart::print_chart(model, print::current_printer(), chart::PageBox{});
+        print::printers().restore(before);
+        pdf::DriverEnd(handle);
+        pdf::reset_driver();
+        print::printers().clear();
+        EXPECT_TRUE(r) << r.message;
+    }
     chart::Chart model;
 };
 
@@ -124,22 +145,9 @@ TEST_F(QtChart, RendersOffscreenInColourAndInMonochrome) {
 
 TEST_F(QtChart, TwoLineChartPrintsToAOnePageLandscapePdf) {
     fill_income_chart(model);
-    install_qt_printers();
-    pdf::reset_driver();
-    pdf::Handle handle = pdf::PDFDriverInit(pdf::kPrinterName);
     test::TempDir dir;
     auto path = dir / "chart.pdf";
-    pdf::SetDefaultFileName(handle, path.string());
-    pdf::SetFileNameOptions(handle, 3);
-    auto before = print::printers().remember();
-    ASSERT_TRUE(print::printers().set_current(pdf::kPrinterName));
-    pdf::EnablePrinter(handle);
-    chart::PrintResult r = chart::print_chart(model, print::current_printer(), chart::PageBox{});
-    print::printers().restore(before);
-    pdf::DriverEnd(handle);
-    pdf::reset_driver();
-    print::printers().clear();
-    ASSERT_TRUE(r) << r.message;
+    print_to_pdf(path);
     ASSERT_TRUE(std::filesystem::exists(path));
     std::string info = run("pdfinfo '" + path.string() + "'");
     size_t pages = info.find("Pages:");
@@ -150,6 +158,69 @@ TEST_F(QtChart, TwoLineChartPrintsToAOnePageLandscapePdf) {
     std::string text = run("pdftotext -q '" + path.string() + "' -");
     for (const char* piece : {"Income Statement Graphs", "Net Income(NI)", "Year 3*", "Income ($000s)"})
         EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+}
+
+// Sixteen quarters, oldest first, as the key-ratio charts label them.
+void fill_quarter_chart(chart::Chart& c) {
+    c.clear();
+    c.set_kind(chart::Kind::Line);
+    c.set_title("Key Ratio Inputs");
+    c.add_series("TOTAL ASSETS", chart::series_colour(1));
+    c.add_series("Loans", chart::series_colour(2));
+    const char* months[] = {"Mar", "Jun", "Sep", "Dec"};
+    for (int q = 0; q < 16; ++q) {
+        const std::string label = std::string(months[q % 4]) + " 20" + std::to_string(21 + q / 4);
+        c.series()[0].points.push_back({57750.0 + 100 * q, double(q + 1), label});
+        c.series()[1].points.push_back({41000.0 + 80 * q, double(q + 1), label});
+    }
+}
+
+// The texts of every item the chart's scene draws.
+QStringList drawn_texts(QChart* c) {
+    QStringList out;
+    for (QGraphicsItem* item : c->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+            out << text->toPlainText();
+    return out;
+}
+
+// However narrow the window, the quarter labels are drawn whole: flat while
+// they fit, upright, or only every n-th, the newest always among them.
+TEST_F(QtChart, QuarterLabelsTurnOrThinOutButAreNeverCut) {
+    fill_quarter_chart(model);
+    ChartWidget widget(model);
+    for (int width : {1600, 900, 500, 380}) {
+        SCOPED_TRACE(width);
+        widget.resize(width, 420);
+        widget.show();
+        QApplication::processEvents();
+        auto* axis = qobject_cast<QCategoryAxis*>(widget.chart()->axes(Qt::Horizontal).value(0));
+        ASSERT_NE(axis, nullptr);
+        const QStringList shown = axis->categoriesLabels();
+        ASSERT_GE(shown.size(), 2);
+        EXPECT_EQ(shown.last(), "Dec 2024");
+        const QStringList drawn = drawn_texts(widget.chart());
+        for (const QString& text : drawn) {
+            EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+            EXPECT_FALSE(text.contains("...")) << text.toStdString();
+        }
+        for (const QString& label : shown) EXPECT_TRUE(drawn.contains(label)) << label.toStdString();
+        if (width == 1600) {
+            EXPECT_EQ(shown.size(), 16);
+            EXPECT_EQ(axis->labelsAngle(), 0);
+        }
+    }
+    widget.hide();
+
+    // Printed on a page, as the chart window's Print to PDF does.
+    test::TempDir dir;
+    auto path = dir / "quarters.pdf";
+    print_to_pdf(path);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    const std::string text = run("pdftotext -q '" + path.string() + "' -");
+    EXPECT_EQ(text.find("\xE2\x80\xA6"), std::string::npos) << text;
+    EXPECT_EQ(text.find("..."), std::string::npos) << text;
+    EXPECT_NE(text.find("Dec 2024"), std::string::npos) << text;
 }
 
 TEST_F(QtChart, PieSlicesShowPercentagesAndTheLegendTheirTexts) {

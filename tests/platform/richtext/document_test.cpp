@@ -476,7 +476,9 @@ TEST(Layout, WrapsAtBlanksAndBreaksOverlongWords) {
     Document d = doc_of({para({{fmt(24), "aaaa bbbb cccc"}}), para({{fmt(24), "abcdefghijklmnop"}})});
     d.page.margin_left = 1000;
     d.page.margin_right = 1000;
-    d.page.paper_width = 2000 + static_cast<int>(10 * kChar12) + 1;  // ten characters
+    // Ten characters to the paper's edge, where a line wraps: the right
+    // margin leaves room for fewer, and a line runs into it as in the viewer.
+    d.page.paper_width = 1000 + static_cast<int>(10 * kChar12) + 1;
     Layout l = lay(d);
     const auto& lines = l.pages[0].lines;
     ASSERT_EQ(lines.size(), 4u);
