@@ -173,6 +173,8 @@ void run_import(const ImportFormat& format) {
     if (!rt::exists_file(chosen)) return;
     if (!check_header(format, chosen)) return;
 
+    // The scenario folder is listed once for the import's every file.
+    const rt::JobListings listings;
     // The chosen file is read once: the parse takes its lines, and the copy
     // in the scenario folder its bytes.
     std::optional<CsvFileLines> lines;

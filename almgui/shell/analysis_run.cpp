@@ -71,6 +71,9 @@ void put_back(const std::vector<HeldFile>& held) {
 // cannot be copied (a full disk), with the outputs it had before, and the
 // message says which.
 void copy_outputs_into(const std::string& scenario) {
+    // The engine has ended: from here only this run writes the folders, and
+    // each is listed once for every name the copies look up.
+    const rt::JobListings listings;
     const std::optional<common::OutputCopyFailure> failed =
         common::copy_outputs_as_one_unit(scenario, {std::begin(output_extensions), std::end(output_extensions)});
     if (!failed) return;
@@ -84,6 +87,9 @@ void stage_scenario(const std::string& scenario) {
     // Without its folder the staging would empty the program folder and
     // stage nothing.
     if (!rt::exists_dir(scenario)) throw rt::RuntimeError(rt::err::path_not_found, scenario);
+    // Each copy's target is a name the program folder mostly lacks: the
+    // folder is listed once for them all, not once per copy.
+    const rt::JobListings listings;
     for (const std::string& name : rt::list(program_folder, "*.dat", rt::EntryKind::Files)) {
         if (rt::same_name(name, "ident.dat")) continue;
         rt::remove_file(rt::join(program_folder, name));
