@@ -71,11 +71,13 @@ void put_back(const std::vector<HeldFile>& held) {
 // cannot be copied (a full disk), with the outputs it had before, and the
 // message says which.
 void copy_outputs_into(const std::string& scenario) {
-    // The engine has ended: from here only this run writes the folders, and
-    // each is listed once for every name the copies look up.
-    const rt::JobListings listings;
-    const std::optional<common::OutputCopyFailure> failed =
-        common::copy_outputs_as_one_unit(scenario, {std::begin(output_extensions), std::end(output_extensions)});
+    // The engine has ended: while the copies run only this run writes the
+    // folders, and each is listed once for every name they look up.
+    const std::optional<common::OutputCopyFailure> failed = [&] {
+        const rt::JobListings listings;
+        return common::copy_outputs_as_one_unit(scenario,
+                                                {std::begin(output_extensions), std::end(output_extensions)});
+    }();
     if (!failed) return;
     tell(std::string(outputs_not_copied_message) + "\n" + failed->error +
          (failed->not_restored.empty()
