@@ -57,15 +57,18 @@ namespace {
 
 // ---- Inputs -------------------------------------------------------------------
 
+// The layout codes of the pages, one page after another: the markup's
+// letters, portrait and landscape, the viewer's own ones too.
+const char* const page_layouts[] = {"A080", "a080", "G080", "g080", "W080", "w080", "X096", "Y096", "y096",
+                                    "J132", "K120", "Q136", "V160", "Z176", "E080", "j132", "O080", "P080"};
+const char* page_layout(int page) { return page_layouts[page % (sizeof page_layouts / sizeof *page_layouts)]; }
+
 // One page of an engine report using every code of the markup: the layout
 // letters (portrait and landscape, the viewer's own ones too), the pitches,
 // bold, underline, centring, right alignment, a shaded block and cells,
 // colour, back-space, both dash lines and the page end.
 std::string report_page(int page) {
-    static const char* const layouts[] = {"A080", "a080", "G080", "g080", "W080", "w080", "X096", "Y096",
-                                          "y096", "J132", "K120", "Q136", "V160", "Z176", "E080", "j132",
-                                          "O080", "P080"};
-    const std::string layout = layouts[page % (sizeof layouts / sizeof *layouts)];
+    const std::string layout = page_layout(page);
     std::string s = "\\" + layout + " \r\n";
     s += "\\3\\B\\CNET INCOME SIMULATION - RATE SHOCK SUMMARY\\c\\b\r\n";
     s += "\\1\\CCredit Union of the Valley   Statement Date 12/31/2026\\c\r\n";
@@ -88,6 +91,27 @@ std::string report_page(int page) {
     s += "\\d\r\n";
     s += "\\2Smaller print: rates are annual, balances in dollars.\r\n";
     s += "\\4Notes\\h\\h\\hcells and a back-space AB\\l_\r\n";
+    s += "\\F\r\n";
+    return s;
+}
+
+// One page as dense as an engine's worst: every code of the markup on every
+// line (a layout letter opens the page, as the engine writes it; a page end
+// closes it), so the viewer's cost per code shows as the report's own
+// pages hide it.
+std::string dense_report_page(int page) {
+    std::string s = "\\" + std::string(page_layout(page)) + " \r\n";
+    for (int row = 0; row < 53; ++row) {
+        char line[256];
+        const int n = page * 53 + row;
+        std::snprintf(line, sizeof line,
+                      "\\1\\B%03d\\b \\ULine %-9d\\u\\2%11d.%02d\\3\\H%7.3f%%\\h\\4\\rNEG\\k "
+                      "\\Sx\\s\\D\\d AB\\l_ \\C%8.2f\\c\\R%8.2f",
+                      row + 1, n, (n * 7919) % 9000000 + 1000, n % 100, (n % 700) / 100.0 + 0.125,
+                      -((n % 500) / 10.0), (n % 430) / 10.0);
+        s += line;
+        s += "\r\n";
+    }
     s += "\\F\r\n";
     return s;
 }
@@ -154,6 +178,12 @@ int make_inputs(const fs::path& source, const fs::path& out) {
         const std::string name = "report" + std::to_string(pages);
         write_file(out / (name + ".rpt"), markup);
         write_file(out / (name + ".txt"), plain_text(markup));
+    }
+    {
+        std::string markup;
+        for (int p = 1; p <= 500; ++p) markup += dense_report_page(p);
+        write_file(out / "dense500.rpt", markup);
+        write_file(out / "dense500.txt", plain_text(markup));
     }
     // The import files: the rows of one investment format's and one lender
     // format's fixture, again and again, each with an ID of its own. The
@@ -513,10 +543,17 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
         rows.push_back(row);
     };
     const auto in_process = [&](double seconds) { return "in-process " + ms(seconds); };
+    // BENCH_ROWS (start, open, upgrade, backup, run, typeset, viewer,
+    // code-line, import, grids; a comma between) runs those rows alone.
+    const std::string only = std::getenv("BENCH_ROWS") ? std::getenv("BENCH_ROWS") : "";
+    const auto wanted = [&](const std::string& row) {
+        return only.empty() || ("," + only + ",").find("," + row + ",") != std::string::npos;
+    };
 
     // 1. Start-up to the main window: both sides from exec to the window
     // mapped, each edition of Palvera on a program folder of its own.
     for (const char* edition : {"palvera", "palvera-bank"}) {
+        if (!wanted("start")) continue;
         fresh_program();
         fs::copy(build / "engines", program, fs::copy_options::overwrite_existing);
         const fs::path palvera = build / "almgui" / edition;
@@ -533,7 +570,7 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
                       ", exec to main window mapped / bare Qt main window with MDI area and menus",
                   inside_of(ours), inside_of(reference), 1.1, "");
     }
-    {
+    if (wanted("start")) {
         fresh_program();
         const fs::path ostrina = build / "keygui/ostrina";
         const fs::path bare = build / "bench/bench-bare-window";
@@ -546,7 +583,7 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
                   inside_of(ours), inside_of(reference), 1.1, "");
     }
     // 2. Opening the default scenario.
-    {
+    if (wanted("open")) {
         fresh_program();
         std::vector<Run> ours, reference;
         time_pairs([&] { return run_command({job, "open", program.string()}); },
@@ -559,7 +596,7 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
                   in_process(inside_of(ours)));
     }
     // 3. Upgrade 910 -> current: the old files are laid untimed on both sides.
-    {
+    if (wanted("upgrade")) {
         fresh_program();
         std::vector<Run> ours, reference;
         time_pairs(
@@ -582,7 +619,7 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
     // durable copy of the same files. The backup is of the default scenario
     // (55 files) into a new folder; the restore brings that backup back
     // into it.
-    {
+    if (wanted("upgrade")) {
         fresh_program();
         std::vector<Run> ours, reference;
         time_pairs(
@@ -599,7 +636,7 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
         ratio_row("upgrade 910 -> current / cp -r and a sync of each file and the folder", wall_of(ours),
                   wall_of(reference), 1.3, in_process(inside_of(ours)));
     }
-    {
+    if (wanted("backup")) {
         fresh_program();
         const fs::path scenario = program / "ALM00";
         const long files = std::distance(fs::directory_iterator(scenario), fs::directory_iterator());
@@ -630,7 +667,7 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
                   wall_of(restores), wall_of(copies), 1.3, in_process(inside_of(restores)));
     }
     // 4. The analysis run without the engine.
-    {
+    if (wanted("run")) {
         fresh_program();
         const fs::path scenario = program / "ALM00";
         std::vector<Run> ours, reference;
@@ -652,7 +689,7 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
                   wall_of(ours), wall_of(reference), 1.5, in_process(inside_of(ours)));
     }
     // 4b. Ostrina's Analyze road without the engine, the same way.
-    {
+    if (wanted("run")) {
         fresh_program();
         const fs::path keydata = program / "keydata";
         const std::string key_job = (build / "bench/bench-key-job").string();
@@ -674,7 +711,7 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
                   wall_of(ours), wall_of(reference), 1.5, in_process(inside_of(ours)));
     }
     // 5. Typesetting 500 pages to PDF.
-    {
+    if (wanted("typeset")) {
         fresh_program();
         std::vector<Run> ours, reference;
         const fs::path ours_pdf = work / "ours.pdf", reference_pdf = work / "reference.pdf";
@@ -699,7 +736,7 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
     }
     // 6. The viewer's load, and its memory below.
     std::vector<Run> viewer_runs;
-    {
+    if (wanted("viewer")) {
         fresh_program();
         std::vector<Run> plain;
         const fs::path text = inputs / "report500.txt";
@@ -709,8 +746,19 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
                   wall_of(viewer_runs), wall_of(plain), 0.5,
                   in_process(inside_of(viewer_runs)) + " vs " + ms(inside_of(plain)));
     }
+    // 6b. The same load of a dense report: every code on every line.
+    if (wanted("viewer")) {
+        fresh_program();
+        std::vector<Run> dense, plain;
+        const fs::path report = inputs / "dense500.rpt";
+        time_pairs([&] { return run_command({job, "viewer", program.string(), report.string()}); },
+                   [&] { return run_command({me, "qtextedit", (inputs / "dense500.txt").string()}); }, dense, plain);
+        ratio_row("the same, a dense 500-page report (every code on every line, " +
+                      fixed(fs::file_size(report) / 1e6, 2) + " MB) / the same QTextEdit program",
+                  wall_of(dense), wall_of(plain), 0.5, in_process(inside_of(dense)) + " vs " + ms(inside_of(plain)));
+    }
     // 7. Memory of a 5,000-page PDF.
-    {
+    if (wanted("typeset")) {
         fresh_program();
         const Run ours = run_command({me, "typeset-pdf", program.string(), (inputs / "report5000.rpt").string(),
                                       (work / "ours5000.pdf").string()});
@@ -724,7 +772,7 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
         row.met = ours.max_rss_kib <= 30 * 1024;
         rows.push_back(row);
     }
-    {
+    if (wanted("viewer")) {
         std::vector<double> peaks;
         for (const Run& r : viewer_runs) peaks.push_back(static_cast<double>(r.report.peak_kib));
         const double report_kib = fs::file_size(inputs / "report500.rpt") / 1024.0;
@@ -737,7 +785,7 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
         rows.push_back(row);
     }
     // 8. One long line of centring codes.
-    {
+    if (wanted("code-line")) {
         fresh_program();
         std::vector<double> times;
         for (int i = 0; i < pairs; ++i) {
@@ -752,7 +800,7 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
     }
     // 9. The CSV import against a python3 csv program that reads, classifies
     // and writes the same rows; time and peak memory of both processes.
-    {
+    if (wanted("import")) {
         const fs::path reference_script = build / "bench/import_reference.py";
         for (const auto& [kind, code, name] : {std::tuple{"invest", 4, "investments (Vining Sparks)"},
                                                std::tuple{"mbl", 14, "lender loans (Generic)"}}) {
@@ -827,6 +875,7 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
     // 10. The Part 1A and 1B grids: 1,000 rows against 100, each run one
     // process that opens the screen, sorts once by a header click and saves.
     for (const std::string part : {"1A", "1B"}) {
+        if (!wanted("grids")) continue;
         std::map<int, GridRuns> runs = grid_runs(part, {100, 1000});
         const auto& small = runs[100].phases;
         const auto& large = runs[1000].phases;
@@ -863,6 +912,7 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
     // header click and saves. Each phase should grow as its work does: the
     // open and the save with the rows, the sort as n log n.
     for (const std::string part : {"1G", "1H"}) {
+        if (!wanted("grids")) continue;
         std::map<int, GridRuns> runs = grid_runs(part, {1000, 5000});
         const auto& small = runs[1000].phases;
         const auto& large = runs[5000].phases;

@@ -86,11 +86,14 @@ Integer year_mod_100(std::string_view text) {
     return static_cast<Integer>(leading_long(year_text(text)) % 100);
 }
 
-Integer four_digit_year(std::string_view text) {
-    const Integer year = leading_integer(year_text(text));
-    if (year >= 100) return year;
+// Both years of a date from one reading of its year text: the two-digit one
+// first, so a year beyond 32 bits fails as that one does.
+void set_years(CsvDate& date, std::string_view text) {
+    const double year = leading_number(year_text(text));
+    date.year2 = static_cast<Integer>(rt::clng(year) % 100);
+    const Integer four = rt::cint(year);
     // The import's turning year is 60, not the 70 of the data files.
-    return static_cast<Integer>(year >= 60 ? year + 1900 : year + 2000);
+    date.year4 = four >= 100 ? four : static_cast<Integer>(four >= 60 ? four + 1900 : four + 2000);
 }
 
 // The three parts around the first two separators; false when there are not two.
@@ -112,8 +115,7 @@ CsvDate month_day_year_full(std::string_view text, char separator) {
     CsvDate date;
     date.month = leading_integer(m);
     date.day = leading_integer(d);
-    date.year2 = year_mod_100(y);
-    date.year4 = four_digit_year(y);
+    set_years(date, y);
     return date;
 }
 
@@ -145,8 +147,7 @@ CsvDate parse_dd_mon_yy(std::string_view text) {
     for (size_t i = 0; i < kMonths.size(); ++i) {
         if (name == kMonths[i]) date.month = static_cast<Integer>(i + 1);
     }
-    date.year2 = year_mod_100(y);
-    date.year4 = four_digit_year(y);
+    set_years(date, y);
     return date;
 }
 

@@ -188,11 +188,9 @@ void copy_files_by_extension(const std::string& source_folder, const std::string
     // The target's names are listed once: most of the copies are new there
     // (a fresh program folder), and looking up each absent name would pass
     // over the whole target folder again, once per file.
-    const std::vector<std::string> present = rt::list(target, "*." + extension, rt::EntryKind::Files);
-    for (const std::string& name : rt::list(source, "*." + extension, rt::EntryKind::Files)) {
-        const std::string* spelled = rt::spelling_in(present, name);
-        rt::copy_file(rt::join(source, name), rt::join(target, spelled ? *spelled : name), durability);
-    }
+    const rt::JobListings listings;
+    for (const std::string& name : rt::list(source, "*." + extension, rt::EntryKind::Files))
+        rt::copy_file(rt::join(source, name), rt::join(target, name), durability);
 }
 
 bool file_exists(const std::string& path_or_pattern) {

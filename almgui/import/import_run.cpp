@@ -4,6 +4,7 @@
 #include <cctype>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "almgui/import/csv_source.h"
 #include "almgui/import/select_csv_file.h"
@@ -173,6 +174,9 @@ void run_import(const ImportFormat& format) {
     if (!rt::exists_file(chosen)) return;
     if (!check_header(format, chosen)) return;
 
+    // The scenario folder is listed once for the import's every file, while
+    // only the import writes there: until its boxes show.
+    std::optional<rt::JobListings> listings(std::in_place);
     // The chosen file is read once: the parse takes its lines, and the copy
     // in the scenario folder its bytes.
     std::optional<CsvFileLines> lines;
@@ -181,6 +185,7 @@ void run_import(const ImportFormat& format) {
         lines.emplace(chosen);
         unit.emplace(kind, rt::resolve(common::scenario_path(), kind.copy_name));
     } catch (const rt::RuntimeError& e) {
+        listings.reset();
         show_copy_problem(chosen, e);
         return;
     }
@@ -200,6 +205,7 @@ void run_import(const ImportFormat& format) {
                 if (unit->staged(i)) flagged.push_back(kind.parts[i]);
         }
     } catch (const rt::RuntimeError& e) {
+        listings.reset();
         // The error names the file it arose in: the copy, or its temporary.
         std::string where = e.detail(), name = kind.copy_name;
         for (std::string* t : {&where, &name})
@@ -213,6 +219,7 @@ void run_import(const ImportFormat& format) {
              dialogs::Icon::Exclamation);
         return;
     }
+    listings.reset();
     if (outcome.failed()) {
         show("Line " + std::to_string(outcome.failed_line) + " of the CSV file " + chosen +
                  " could not be read: " + outcome.failure + "\n" + kNothingImported,

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "almgui/import/date_form.h"
 #include "common/csv_text.h"
 #include "platform/runtime/errors.h"
 
@@ -133,7 +134,18 @@ public:
         return guarded(column, what, [&] { return rt::csng(number(column) / 1000); });
     }
     common::CsvDate date(int column, const char* what) const {
-        return guarded(column, what, [&] { return common::parse_slash_date(text(column)); });
+        const common::CsvDate date = guarded(column, what, [&] { return common::parse_slash_date(text(column)); });
+        if (!in_date_form(text(column), DateForm::MonthDayYear))
+            throw RowError(std::string("the ") + what + " \"" + text(column) + "\" in column " +
+                           std::to_string(column) + " is not a date in the form " +
+                           date_form_name(DateForm::MonthDayYear));
+        return date;
+    }
+    // Nothing but blanks, commas and quotes: a spreadsheet's empty row.
+    bool blank() const {
+        for (const std::string& f : fields_)
+            if (!f.empty()) return false;
+        return true;
     }
     MonthYear month_year(int column, const char* what) const {
         if (column == 0) return {};
@@ -228,6 +240,8 @@ ParseOutcome stage_invest_lines(const InvestFormat& f, CsvLines& lines, const Re
         lines, f.leading_lines, 4,
         [&f](const std::string& line, ParseOutcome& out) {
             const Row row(line, f.columns);
+            // An empty line is no holding: a file often ends with a few.
+            if (row.blank()) return true;
             StagedInvestment h = staged_of(f, row);
             if (f.stops_at_rule_line && h.id.rfind("=========", 0) == 0) return false;
             const std::optional<InvestPart> part = part_of(f, row);

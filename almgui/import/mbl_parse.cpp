@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "almgui/core/program_state.h"
+#include "almgui/import/date_form.h"
 #include "almgui/import/mbl_formats.h"
 #include "common/csv_text.h"
 #include "common/data_files.h"
@@ -24,6 +25,10 @@ public:
         return fields_[static_cast<size_t>(column - 1)];
     }
     bool empty(int column) const { return rt::trim(text(column)).empty(); }
+    // Nothing but blanks, commas and quotes: a spreadsheet's empty row.
+    bool blank() const {
+        return std::all_of(fields_.begin(), fields_.end(), [](const std::string& f) { return f.empty(); });
+    }
     std::string upper(int column) const { return rt::ucase(rt::trim(text(column))); }
 
     // Money and percentages, by the format's number rule.
@@ -37,7 +42,7 @@ public:
         return converted(column, "the whole number", [&] { return common::leading_integer(text(column)); });
     }
     common::CsvDate date(int column, DateKind kind) const {
-        return converted(column, "the date", [&] {
+        const common::CsvDate date = converted(column, "the date", [&] {
             const std::string& t = text(column);
             switch (kind) {
                 case DateKind::SlashFull: return common::parse_slash_date_full(t);
@@ -47,9 +52,23 @@ public:
             }
             return common::CsvDate{};
         });
+        if (!in_date_form(text(column), form_of(kind)))
+            throw RowError("the date \"" + text(column) + "\" in column " + std::to_string(column) +
+                           " is not a date in the form " + date_form_name(form_of(kind)));
+        return date;
     }
 
 private:
+    static DateForm form_of(DateKind kind) {
+        switch (kind) {
+            case DateKind::SlashFull:
+            case DateKind::SlashShort: return DateForm::MonthDayYear;
+            case DateKind::Dash: return DateForm::MonthDayYearDash;
+            case DateKind::DayMonYear: return DateForm::DayMonthNameYear;
+        }
+        return DateForm::MonthDayYear;
+    }
+
     template <class F>
     auto converted(int column, const char* what, F&& convert) const -> decltype(convert()) {
         try {
@@ -129,6 +148,9 @@ struct Staged {
 
 Staged stage_row(const MblFormat& f, const MblRow& row, StatementDate statement) {
     if (f.stop_column && row.empty(f.stop_column)) return {RowKind::Stop, {}};
+    // An empty line is no loan (a file often ends with a few); where an empty
+    // column ends the reading, the line above has ended it already.
+    if (row.blank()) return {RowKind::Skipped, {}};
     const RowKind kind = rate_type_of(f, row);
     if (kind == RowKind::Skipped) return {kind, {}};
     const bool variable = kind == RowKind::Variable;

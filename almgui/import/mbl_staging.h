@@ -95,6 +95,9 @@ Integer months_between(Long from_month, Long from_year, Long to_month, Long to_y
 // single precision: while B > 0 and fewer than 720, B -= P - B * R / 1200. A
 // payment that never covers the interest runs to 720.
 Integer remaining_payments(Single balance, Single payment, Single rate);
+// The same count by the walk itself, payment by payment; remaining_payments
+// gives its answer without walking wherever that answer is certain.
+Integer remaining_payments_walked(Single balance, Single payment, Single rate);
 inline constexpr Integer max_remaining_payments = 720;
 
 // Whole years, the sixth odd month rounding up; under a year the odd 0 to 5

@@ -71,8 +71,13 @@ void put_back(const std::vector<HeldFile>& held) {
 // cannot be copied (a full disk), with the outputs it had before, and the
 // message says which.
 void copy_outputs_into(const std::string& scenario) {
-    const std::optional<common::OutputCopyFailure> failed =
-        common::copy_outputs_as_one_unit(scenario, {std::begin(output_extensions), std::end(output_extensions)});
+    // The engine has ended: while the copies run only this run writes the
+    // folders, and each is listed once for every name they look up.
+    const std::optional<common::OutputCopyFailure> failed = [&] {
+        const rt::JobListings listings;
+        return common::copy_outputs_as_one_unit(scenario,
+                                                {std::begin(output_extensions), std::end(output_extensions)});
+    }();
     if (!failed) return;
     tell(std::string(outputs_not_copied_message) + "\n" + failed->error +
          (failed->not_restored.empty()
@@ -84,6 +89,9 @@ void stage_scenario(const std::string& scenario) {
     // Without its folder the staging would empty the program folder and
     // stage nothing.
     if (!rt::exists_dir(scenario)) throw rt::RuntimeError(rt::err::path_not_found, scenario);
+    // Each copy's target is a name the program folder mostly lacks: the
+    // folder is listed once for them all, not once per copy.
+    const rt::JobListings listings;
     for (const std::string& name : rt::list(program_folder, "*.dat", rt::EntryKind::Files)) {
         if (rt::same_name(name, "ident.dat")) continue;
         rt::remove_file(rt::join(program_folder, name));

@@ -35,6 +35,10 @@ std::vector<std::string> names_held_by_intents(const std::string& folder);
 // The folder part of a path: "" for a bare name, "/" for an entry of the root.
 std::string parent_of(const std::string& path);
 
+// Keeps a job's listing of the folder of `path` (when it has one) true to a
+// change this program made: the entry is now there (`present`) or gone.
+void note_in_listings(const std::string& path, bool present);
+
 // Files open for writing in this program, by located absolute path.
 bool is_open_for_writing(const std::string& located_path);
 void mark_open_for_writing(const std::string& located_path);

@@ -13,7 +13,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <set>
+#include <unordered_map>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -391,6 +395,7 @@ void AtomicFile::publish(bool sync_folder_after) {
         throw RuntimeError(error_, target_);
     }
     done_ = true;
+    note_in_listings(target_, true);
     if (durability_ == Durability::Staged || !sync_folder_after) return;
     // Make the rename itself durable; a failure here no longer loses data.
     sync_folder(parent_of(target_));
@@ -445,6 +450,63 @@ EntryType type_of(const struct stat& st) {
     return S_ISDIR(st.st_mode) ? EntryType::Folder : EntryType::File;
 }
 
+// ---- a job's listings ----------------------------------------------------------
+
+// One folder as a job listed it: each name folded to one case, with the
+// spellings the folder holds of it in name order.
+using FolderNames = std::unordered_map<std::string, std::set<std::string>>;
+
+struct Listings {
+    std::mutex mutex;
+    int jobs = 0;  // JobListings alive
+    // By the folder's device and inode: one folder reached by two paths is
+    // one listing.
+    std::map<std::pair<dev_t, ino_t>, FolderNames> folders;
+};
+
+Listings& listings() {
+    static Listings l;
+    return l;
+}
+
+std::atomic<long> folder_passes{0};
+
+bool folder_identity(const std::string& folder, std::pair<dev_t, ino_t>& id) {
+    struct stat st;
+    if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    id = {st.st_dev, st.st_ino};
+    return true;
+}
+
+// The spelling of `name` in the job's listing of `folder` (listed now when
+// the job has not listed it yet): the first in name order, empty when the
+// folder has none. Nothing when no job is listing, or the folder cannot be
+// read.
+std::optional<std::string> listed_spelling(const std::string& folder, std::string_view name) {
+    Listings& l = listings();
+    std::lock_guard<std::mutex> hold(l.mutex);
+    if (l.jobs == 0) return std::nullopt;
+    std::pair<dev_t, ino_t> id;
+    if (!folder_identity(folder, id)) return std::nullopt;
+    auto at = l.folders.find(id);
+    if (at == l.folders.end()) {
+        DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+        if (!d) return std::nullopt;
+        ++folder_passes;
+        FolderNames names;
+        while (const dirent* e = ::readdir(d)) {
+            const std::string_view n = e->d_name;
+            if (n == "." || n == ".." || detail::is_temporary_name(n)) continue;
+            names[folded(n)].emplace(n);
+        }
+        ::closedir(d);
+        at = l.folders.emplace(id, std::move(names)).first;
+    }
+    const auto spellings = at->second.find(folded(name));
+    if (spellings == at->second.end() || spellings->second.empty()) return std::string();
+    return *spellings->second.begin();
+}
+
 // resolve(); `looked` is filled, and `hit` set, when the name is there as
 // given.
 std::string resolve_looked(const std::string& folder, std::string_view name, struct stat& looked, bool& hit) {
@@ -455,11 +517,14 @@ std::string resolve_looked(const std::string& folder, std::string_view name, str
         hit = true;
         return exact;
     }
+    if (const std::optional<std::string> listed = listed_spelling(folder, name))
+        return listed->empty() ? exact : join(folder, *listed);
     // Most names looked up this way are not there at all (a file a save is
     // about to create): one pass over the folder, keeping only the first
     // match in name order, as a sorted listing would give it.
     DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!d) return exact;
+    ++folder_passes;
     std::string found;
     while (const dirent* e = ::readdir(d)) {
         const std::string_view n = e->d_name;
@@ -471,6 +536,41 @@ std::string resolve_looked(const std::string& folder, std::string_view name, str
 }
 
 }  // namespace
+
+JobListings::JobListings() {
+    Listings& l = listings();
+    std::lock_guard<std::mutex> hold(l.mutex);
+    ++l.jobs;
+}
+
+JobListings::~JobListings() {
+    Listings& l = listings();
+    std::lock_guard<std::mutex> hold(l.mutex);
+    if (--l.jobs == 0) l.folders.clear();
+}
+
+long folder_passes_so_far() { return folder_passes.load(); }
+
+void detail::note_in_listings(const std::string& path, bool present) {
+    Listings& l = listings();
+    std::lock_guard<std::mutex> hold(l.mutex);
+    if (l.jobs == 0 || l.folders.empty()) return;
+    const auto [folder, name] = split_last(path);
+    if (name.empty() || name == "." || name == ".." || is_temporary_name(name)) return;
+    std::pair<dev_t, ino_t> id;
+    if (!folder_identity(folder, id)) return;
+    const auto at = l.folders.find(id);
+    if (at == l.folders.end()) return;
+    const std::string key = folded(name);
+    if (present) {
+        at->second[key].insert(name);
+        return;
+    }
+    const auto spellings = at->second.find(key);
+    if (spellings == at->second.end()) return;
+    spellings->second.erase(name);
+    if (spellings->second.empty()) at->second.erase(spellings);
+}
 
 std::string resolve(const std::string& folder, std::string_view name) {
     struct stat st;
@@ -647,6 +747,7 @@ void remove_file(const std::string& path) {
     if (locked_by_another(p)) throw RuntimeError(err::file_already_open, path);
     detail::count_replace();
     if (::unlink(p.c_str()) != 0) throw RuntimeError(detail::error_for_errno(errno, err::file_not_found), path);
+    detail::note_in_listings(p, false);
 }
 
 bool locked_by_another_program(const std::string& path) { return locked_by_another(detail::locate(path)); }
@@ -677,6 +778,8 @@ void rename(const std::string& from, const std::string& to) {
     const std::string final_target = is_entry(dst) ? join(dst_parent, split_last(to).second) : dst;
     if (::rename(src.c_str(), final_target.c_str()) != 0)
         throw RuntimeError(detail::error_for_errno(errno, err::path_not_found), to);
+    detail::note_in_listings(src, false);
+    detail::note_in_listings(final_target, true);
 }
 
 void make_dir(const std::string& path) {
@@ -686,6 +789,7 @@ void make_dir(const std::string& path) {
     std::string parent = parent_of(p);
     if (!parent.empty() && !is_dir(parent)) throw RuntimeError(err::path_not_found, path);
     if (::mkdir(p.c_str(), 0777) != 0) throw RuntimeError(detail::error_for_errno(errno, err::path_not_found), path);
+    detail::note_in_listings(p, true);
 }
 
 void remove_dir(const std::string& path) {
@@ -695,6 +799,7 @@ void remove_dir(const std::string& path) {
     if (!stat_path(p, st)) throw RuntimeError(err::path_not_found, path);
     if (!S_ISDIR(st.st_mode)) throw RuntimeError(err::path_file_access, path);
     if (::rmdir(p.c_str()) != 0) throw RuntimeError(detail::error_for_errno(errno, err::path_not_found), path);
+    detail::note_in_listings(p, false);
 }
 
 bool matches_pattern(std::string_view name, std::string_view pattern) {

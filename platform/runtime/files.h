@@ -40,6 +40,26 @@ std::string resolve(const std::string& folder, std::string_view name);
 // that looks up many names, most of them absent, in one folder.
 const std::string* spelling_in(const std::vector<std::string>& listing, std::string_view name);
 
+// The listings of one job (a run, an import, a restore, a backup, an
+// upgrade). While one lives, a name looked up and not found as given is
+// looked for in one listing of its folder, made the first time the job looks
+// there, instead of a pass over the folder for every name; whatever this
+// program writes, renames or removes in the folder meanwhile is kept in that
+// listing, so a lookup answers as the disk would. What other programs do to
+// the folder is not seen: a job holds one while only it writes there, and
+// ends it before it hands the folder to another (the engine). They nest;
+// the listings go with the outermost.
+class JobListings {
+public:
+    JobListings();
+    ~JobListings();
+    JobListings(const JobListings&) = delete;
+    JobListings& operator=(const JobListings&) = delete;
+};
+// How many folders the lookups have read whole since the program started:
+// for the tests that a job reads each of its folders once.
+long folder_passes_so_far();
+
 // A relative path of the old code ("reports\rports01.ctl", "keydata/ytdinc.dat")
 // under `base`: "\" and "/" both separate, each step is resolved as resolve()
 // does, "." steps are dropped. A ".." step or an absolute path throws 75: the old

@@ -149,11 +149,16 @@ std::vector<std::string> names_in(const std::string& folder) {
 // writers' renames and removes do.
 bool renamed(const std::string& from, const std::string& to) {
     detail::count_replace();
-    return ::rename(from.c_str(), to.c_str()) == 0;
+    if (::rename(from.c_str(), to.c_str()) != 0) return false;
+    detail::note_in_listings(from, false);
+    detail::note_in_listings(to, true);
+    return true;
 }
 bool removed(const std::string& path) {
     detail::count_replace();
-    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return false;
+    detail::note_in_listings(path, false);
+    return true;
 }
 
 std::vector<std::string> folders_of(const std::vector<Entry>& entries);

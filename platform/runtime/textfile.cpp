@@ -359,6 +359,7 @@ void append_to_file(const std::string& path, std::string_view bytes) {
         if (::stat(located.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw RuntimeError(err::path_file_access, path);
         fd = ::open(located.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0) throw RuntimeError(detail::error_for_errno(errno, err::path_not_found), path);
+        detail::note_in_listings(located, true);
     }
     int error = detail::injected_write_failure() ? err::disk_full : detail::write_fully(fd, bytes);
     if (::close(fd) != 0 && !error) error = detail::error_for_errno(errno, err::device_io);

@@ -659,6 +659,45 @@ TEST_F(ImportRun, EachInvestmentFormatThroughTheMenuRunStagesWhatItsParserGives)
     }
 }
 
+// Empty lines at a file's end (spreadsheet programs write some) are no
+// holdings: before, each became a record of a nine-zero identifier.
+TEST_F(ImportRun, TrailingEmptyLinesOfAnInvestmentFileAddNoRecord) {
+    const std::string bytes = test::read_bytes(test::fixture("import/invest/vining_sparks.csv"));
+    const ParseOutcome whole = stage_invest_lines(*invest_format(4), common::csv_lines(bytes));
+    ASSERT_FALSE(whole.failed());
+    export_file("holdings.csv", bytes + "\r\n  \r\n,,,,,,,,,,,,,\r\n\r\n");
+    choose("holdings.csv");
+    user.answer(Answer::OK);
+    import_investments(4);
+    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_EQ(user.boxes()[0].box.text.rfind("REMINDER MESSAGE!", 0), 0u) << user.boxes()[0].box.text;
+    for (size_t i = 0; i < 4; ++i) {
+        std::string expected;
+        for (const std::string& r : whole.records[i]) expected += r + "\r\n";
+        const std::string staged = scenario_bytes(kind_info(ImportKind::Investments).staging_files[i]);
+        EXPECT_BYTES_EQ(expected, staged);
+        EXPECT_EQ(staged.find("000000000"), std::string::npos);
+    }
+}
+
+// A maturity written year first ("2031/06/15", as gnumeric writes it) would
+// stage as month 2031 of 2015: the file is refused by line and column.
+TEST_F(ImportRun, AnInvestmentDateInAnotherFormIsRefusedByLineAndColumn) {
+    earlier_import();
+    const auto before = scenario_snapshot();
+    const std::string header = test_rig::header_of(*import_format(4));
+    export_file("holdings.csv", header + "912828AB1,Treasury,100000,99000,6/15/2031,2,2,0,1,1/1/2020,0,,\r\n" +
+                                    "912828AB2,Treasury,100000,99000,2031/06/15,2,2,0,1,1/1/2020,0,,\r\n");
+    choose("holdings.csv");
+    user.answer(Answer::OK);
+    import_investments(4);
+    EXPECT_EQ(user.texts(), (std::vector<std::string>{
+                                "Line 3 of the CSV file " + export_path("holdings.csv") +
+                                " could not be read: the maturity date \"2031/06/15\" in column 5 is not a date in "
+                                "the form month/day/year\nNothing was imported; the data of the last import is kept."}));
+    EXPECT_EQ(scenario_snapshot(), before);
+}
+
 TEST_F(ImportRun, AFormatWhoseParserIsNotBuiltSaysSoBeforeTheChoice) {
     user.answer(Answer::OK);
     run_import(with_parser(11, nullptr));

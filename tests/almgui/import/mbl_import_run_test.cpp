@@ -52,5 +52,39 @@ TEST_F(MblImportRun, AYearOutOfRangeNamesItsLineAndKeepsTheEarlierImport) {
     EXPECT_EQ(scenario_snapshot(), before);
 }
 
+// A date as a spreadsheet program writes it (year first) would read as
+// month 2031 of 2015: the row is refused by its line and column instead.
+TEST_F(MblImportRun, ADateInAnotherFormIsRefusedByItsLineAndColumnAndNothingIsImported) {
+    import_generic(generic_file("LN-0001,AMORTIZING,120000,06/15/2005,06/15/2015,0,1000,V,01/01/2011,12,0,3\r\n"));
+    const auto before = scenario_snapshot();
+    const std::pair<const char*, std::string> cases[] = {
+        {"LN-0002,AMORTIZING,5000,2031/06/15,01/01/2035,5,100,F\r\n", "\"2031/06/15\" in column 4"},
+        {"LN-0002,AMORTIZING,5000,01/01/2010,15/06/2031,5,100,F\r\n", "\"15/06/2031\" in column 5"},
+        {"LN-0002,AMORTIZING,5000,01/01/2010,06/40/2031,5,100,F\r\n", "\"06/40/2031\" in column 5"},
+        {"LN-0002,BALLOON,5000,01/01/2010,01/01/2015,5,100,V,2011/01/01,12\r\n", "\"2011/01/01\" in column 9"},
+    };
+    for (const auto& [row, where] : cases) {
+        SCOPED_TRACE(row);
+        import_generic(generic_file("LN-0001,AMORTIZING,5000,01/01/2010,01/01/2015,5,100,F\r\n" + std::string(row)));
+        EXPECT_EQ(user.texts(), (std::vector<std::string>{
+                                    "Line 3 of the CSV file " + export_path("loans.csv") + " could not be read: the date " +
+                                    where + " is not a date in the form month/day/year\n"
+                                    "Nothing was imported; the data of the last import is kept."}));
+        EXPECT_EQ(scenario_snapshot(), before);
+    }
+}
+
+// A file that ends with empty lines (spreadsheet programs write some) stages
+// its loans and nothing for the empty lines.
+TEST_F(MblImportRun, TrailingEmptyLinesAddNoLoan) {
+    const std::string loan = "LN-0001,AMORTIZING,120000,06/15/2005,06/15/2015,0,1000,F,,,,\r\n";
+    import_generic(generic_file(loan));
+    const std::string alone = scenario_bytes("Part1GMBLS.dat");
+    import_generic(generic_file(loan + "\r\n   \r\n,,,,,,,,,,,\r\n\r\n"));
+    EXPECT_BYTES_EQ(alone, scenario_bytes("Part1GMBLS.dat"));
+    EXPECT_EQ("", scenario_bytes("Part1HMBLS.dat"));
+    EXPECT_EQ(user.boxes().size(), 1u);
+}
+
 }  // namespace
 }  // namespace tessaly::alm::import

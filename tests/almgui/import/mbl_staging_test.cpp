@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+#include <string>
+
 #include "tests/almgui/import/import_rig.h"
 
 namespace tessaly::alm::import {
@@ -29,6 +33,49 @@ TEST(RemainingPayments, CountsSinglePrecisionPaymentsUpTo720) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.expected, remaining_payments(c.balance, c.payment, c.rate));
+    }
+}
+
+// The count without the walk must be the walk's to the payment: the walk is
+// the oracle, over the edge cases and a sweep of loans of every kind.
+TEST(RemainingPayments, FoundWithoutWalkingAsTheWalkCountsThem) {
+    struct Case {
+        Single balance, payment, rate;
+    } cases[] = {
+        {100000, 2000, 12},  {120000, 1000, 0},   {1000000, 11000, 6},     {0, 1000, 6},
+        {-500, 1000, 6},     {100000, 0, 6},      {100000, 400, 6},        {100000, 500, 6},
+        {100000, 500.0001f, 6}, {100000, 499.9999f, 6}, {900, 1000, 12},  {1000, 1000, 0},
+        {1000, 999.99f, 0},  {1000, 1000.01f, 0}, {3, 1, 0},              {1e-30f, 1, 6},
+        {1e29f, 1e27f, 6},   {1e35f, 1e33f, 1200}, {1000, -10, 6},        {1000, 10, -6},
+        {1000, 10, 1300},    {1000, 10, 1200},    {5, 1e-20f, 0},         {1e7f, 1, 0},
+        {299999.99f, 2684.11f, 5.25f}, {250000, 1798.65f, 7}, {50000, 50000, 99},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.balance) + " " + std::to_string(c.payment) + " " + std::to_string(c.rate));
+        EXPECT_EQ(remaining_payments_walked(c.balance, c.payment, c.rate),
+                  remaining_payments(c.balance, c.payment, c.rate));
+    }
+    // Loans that end within a cent of the last payment, and loans of every
+    // size, rate and term; a fixed seed, so a miss is found again.
+    std::mt19937 random(20261217);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int misses = 0;
+    for (int i = 0; i < 200000 && misses < 5; ++i) {
+        const double balance = std::pow(10.0, 1 + 6 * unit(random));
+        const double rate = i % 7 == 0 ? 0 : i % 11 == 0 ? 40 * unit(random) : 12 * unit(random);
+        const int term = 1 + static_cast<int>(unit(random) * 760);
+        const double r = rate / 1200;
+        double payment = r == 0 ? balance / term : balance * r / (1 - std::pow(1 + r, -term));
+        if (i % 3 == 0) payment = std::round(payment * 100) / 100;  // to the cent, as a lender pays
+        if (i % 13 == 0) payment = balance * r * (1 + (unit(random) - 0.5) * 1e-6);  // near the interest
+        const auto b = static_cast<Single>(balance), p = static_cast<Single>(payment);
+        const auto q = static_cast<Single>(rate);
+        const Integer walked = remaining_payments_walked(b, p, q), found = remaining_payments(b, p, q);
+        if (walked != found) {
+            ++misses;
+            ADD_FAILURE() << "balance " << b << " payment " << p << " rate " << q << ": walked " << walked
+                          << ", found " << found;
+        }
     }
 }
 

@@ -100,7 +100,6 @@ Shown mbs(Shown h, const char* cpr, const char* average_life, const char* window
 const Shown smith{"000012345", "SMITH JOHN", "250", "1235", "06-15-31", "4.25", "4.5"};
 // "1234567890ABCDE", 2031-06-15, "$6".
 const Shown gnma{"1234567890AB", "GNMA II", "100", "99", "", "6", "0"};
-const Shown blank{"000000000", "", "0", "0", "", "0", "0"};  // an empty line
 const Shown fhlmc{"3137EAEN1", "FHLMC POOL 12345678901234", "500", "501", "02-01-30", "0.125", "0.25"};
 // "12/31/2025 0:00": the time of day is no part of the year.
 const Shown treasury{"912828ABC", "US TREASURY N/B", "1000", "999", "12-31-25", "5", "5.1"};
@@ -123,19 +122,19 @@ struct FormatCase {
 void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 
 const FormatCase kFormats[] = {
-    {1, "finser", {{{smith, blank}, {treasury_b}, {fhlmc}, {home_loan_d("06-27 to 06-32", "08-26")}}}},
+    {1, "finser", {{{smith}, {treasury_b}, {fhlmc}, {home_loan_d("06-27 to 06-32", "08-26")}}}},
     {2, "raymond_james", {{{smith}, {treasury_b}, {fhlmc}, {home_loan_d("06-27 to 06-32", "08-26")}}}},
     {3, "alloya", {{{smith}, {treasury_b}, {fhlmc}, {home_loan_d("06-27 to 06-32", "08-26")}}}},
-    {4, "vining_sparks", {{{smith, blank}, {treasury_b}, {fhlmc}, {home_loan_d(no_window, "06-26")}}}},
+    {4, "vining_sparks", {{{smith}, {treasury_b}, {fhlmc}, {home_loan_d(no_window, "06-26")}}}},
     {5,
      "amherst",
-     {{{smith, gnma}, {treasury_b, mbs(blank, "0", "0", no_window, "00-00")}, {fhlmc},
+     {{{smith, gnma}, {treasury_b}, {fhlmc},
        {home_loan_d("06-27 to 06-32", "03-27")}}}},
     {6, "ftn", {{{smith, gnma}, {treasury_b}, {fhlmc}, {home_loan_d(no_window, "07-26")}}}},
     // No CPR in the format: a new row starts with the usual 10.
     {7,
      "fimac",
-     {{{smith, gnma, blank}, {mbs(treasury, "10", "3.3", no_window, "07-19")}, {fhlmc},
+     {{{smith, gnma}, {mbs(treasury, "10", "3.3", no_window, "07-19")}, {fhlmc},
        {home_loan_d(no_window, "11-26", "10")}}}},
     {8,
      "first_empire",

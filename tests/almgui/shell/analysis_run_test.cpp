@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/forms/application.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/files.h"
 #include "platform/runtime/textfile.h"
 #include "common/work_lock.h"
 #include "tests/almgui/shell/analysis_rig.h"
@@ -90,6 +94,36 @@ TEST_F(AnalysisRun, StagingAsksTheDiskForNoSync_OutputsReachTheScenarioSynced) {
     EXPECT_EQ(at_call, before);
     EXPECT_GE(rt::syncs_so_far() - at_call, 4);
     EXPECT_EQ(folder_contents(dir / "ALM01").at("plan.bud"), "new plan.bud");
+}
+
+// Each copy of the run goes to a name its folder mostly lacks; the folder is
+// read once for them all, so a scenario of many files costs no more passes
+// over its folders than one of a few. The spellings stay the disk's own.
+TEST_F(AnalysisRun, StagingAndCopyingBackReadEachFolderOnceWhateverTheFileCount) {
+    const auto passes_of_a_run = [&](int extra) {
+        for (int i = 0; i < extra; ++i) scenario("extra" + std::to_string(i) + ".dat", "x\r\n");
+        std::vector<std::string> outputs = {"ALMEXEC.RPT", "income.grf", "niichg.xgrf", "plan.bud"};
+        for (int i = 0; i < extra; ++i) outputs.push_back("more" + std::to_string(i) + ".rpt");
+        long before = 0, at_call = 0;
+        loader.add(engine_library, engine_entry, [&](std::string*) {
+            at_call = rt::folder_passes_so_far();
+            for (const std::string& name : outputs) program(name, "new " + name);
+        });
+        before = rt::folder_passes_so_far();
+        analysis_click();
+        EXPECT_TRUE(user.boxes().empty());
+        return std::pair{at_call - before, rt::folder_passes_so_far() - at_call};
+    };
+    scenario("almexec.rpt", "an earlier run's report\r\n");
+    const auto few = passes_of_a_run(0);
+    const auto many = passes_of_a_run(40);
+    EXPECT_EQ(few, many) << "passes to stage, passes to copy back";
+    EXPECT_LE(few.first + few.second, 4);
+    const auto scen = folder_contents(dir / "ALM01");
+    EXPECT_EQ(scen.at("almexec.rpt"), "new ALMEXEC.RPT") << "the scenario's own spelling is replaced";
+    EXPECT_EQ(scen.count("ALMEXEC.RPT"), 0u);
+    EXPECT_EQ(scen.at("more39.rpt"), "new more39.rpt");
+    EXPECT_EQ(folder_contents(dir.path()).at("extra39.dat"), "x\r\n");
 }
 
 TEST_F(AnalysisRun, FailingWriters_AllStillWriteToStagedCopies_RunStopsBeforeEngine) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/save_unit.h"
 #include "platform/runtime/textfile.h"
 #include "tests/support/test_support.h"
 
@@ -61,6 +64,75 @@ TEST_F(FilesTest, ResolveOfANameSpelledSeveralWaysTakesTheFirstInNameOrder) {
         EXPECT_EQ(at(*spelled), rt::resolve(root(), name));
     }
     EXPECT_EQ(rt::spelling_in(listing, "vrbonds.dat"), nullptr);
+}
+
+// A job's lookups of names its folder lacks read the folder once, and answer
+// as a lookup on the disk does: the same spelling, an exact match first.
+TEST_F(FilesTest, AJobListsAFolderOnceForEveryNameItLooksUp) {
+    for (const char* name : {"frbonds.Dat", "Frbonds.DAT", "FRBONDS.dat", "FINANCE.DAT"}) dir.write(name, "");
+    fs::create_directory(dir / "ALM01");
+    const char* const names[] = {"frbonds.dat", "frbonds.Dat", "FrBonds.dat", "finance.dat", "alm01",
+                                 "new1.dat",    "new2.dat",    "NEW3.DAT"};
+    std::vector<std::string> on_disk;
+    for (const char* name : names) on_disk.push_back(rt::resolve(root(), name));
+    const long before = rt::folder_passes_so_far();
+    {
+        const rt::JobListings job;
+        for (int round = 0; round < 3; ++round) {
+            for (size_t i = 0; i < std::size(names); ++i) {
+                SCOPED_TRACE(names[i]);
+                EXPECT_EQ(on_disk[i], rt::resolve(root(), names[i]));
+            }
+        }
+        EXPECT_TRUE(rt::exists_file(at("finance.dat")));
+        EXPECT_TRUE(rt::exists_dir(at("Alm01")));
+        EXPECT_FALSE(rt::exists_entry(at("new1.dat")));
+    }
+    EXPECT_EQ(1, rt::folder_passes_so_far() - before);
+}
+
+// What the job itself writes, renames and removes is in its listing; what
+// another program does is seen once the job has ended.
+TEST_F(FilesTest, AJobsListingIsKeptTrueAsTheJobWrites) {
+    dir.write("source.dat", "bytes");
+    dir.write("Gone.dat", "");
+    dir.write("Old.dat", "");
+    const rt::JobListings job;
+    EXPECT_EQ(at("new.dat"), rt::resolve(root(), "new.dat"));  // the folder is listed now
+    rt::copy_file(at("source.dat"), at("Copied.dat"));
+    rt::write_whole_file(at("Written.dat"), "x");
+    {
+        rt::SaveUnit unit;
+        unit.add(at("Unit.dat"), "y");
+        unit.commit();
+    }
+    rt::append_to_file(at("Log.txt"), "z");
+    rt::make_dir(at("Made"));
+    rt::remove_file(at("gone.dat"));
+    rt::rename(at("old.dat"), at("Renamed.dat"));
+    const std::pair<const char*, std::string> cases[] = {
+        {"COPIED.DAT", at("Copied.dat")}, {"written.dat", at("Written.dat")}, {"UNIT.dat", at("Unit.dat")},
+        {"log.TXT", at("Log.txt")},       {"made", at("Made")},               {"GONE.DAT", at("GONE.DAT")},
+        {"OLD.DAT", at("OLD.DAT")},       {"renamed.dat", at("Renamed.dat")},
+    };
+    for (const auto& [name, expected] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(expected, rt::resolve(root(), name));
+    }
+    // A copy to a name of another case replaces the file there, as always.
+    rt::copy_file(at("source.dat"), at("copied.DAT"));
+    EXPECT_EQ("bytes", dir.read("Copied.dat"));
+    EXPECT_FALSE(fs::exists(dir / "copied.DAT"));
+}
+
+TEST_F(FilesTest, WithoutAJobALookupReadsTheDiskAsItIsNow) {
+    {
+        const rt::JobListings job;
+        EXPECT_EQ(at("Later.dat"), rt::resolve(root(), "Later.dat"));
+        dir.write("LATER.DAT", "");  // another program's file, unseen by the job
+        EXPECT_EQ(at("later.dat"), rt::resolve(root(), "later.dat"));
+    }
+    EXPECT_EQ(at("LATER.DAT"), rt::resolve(root(), "later.dat"));
 }
 
 TEST_F(FilesTest, ResolvePathTakesTheOldRelativeNames) {
