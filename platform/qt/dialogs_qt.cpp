@@ -38,13 +38,16 @@ public:
     using QMessageBox::QMessageBox;
 
 protected:
+    // Qt sizes a box again from its layout whenever the layout asks (on
+    // showing and later), to the width of its text and about that of its
+    // caption's letters: a size set after that was undone, and a short text
+    // under a long title came up 138 pixels wide, its caption cut. The room
+    // the text and the caption need is given to the label as its least
+    // width, so that Qt's own sizing keeps it.
     void showEvent(QShowEvent* e) override {
-        QMessageBox::showEvent(e);
         const QScreen* where = screen();
-        if (!where) return;
-        const QSize room = where->availableGeometry().size();
-        auto* label = findChild<QLabel*>("qt_msgbox_label");
-        if (label && label->wordWrap()) {
+        const QSize room = where ? where->availableGeometry().size() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (auto* label = findChild<QLabel*>("qt_msgbox_label")) {
             int widest = 0;
             for (const QString& line : label->text().split('\n'))
                 widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
@@ -52,16 +55,21 @@ protected:
                 label->setWordWrap(false);
                 label->setMinimumWidth(widest);
             }
+            // Never narrower than its caption (a short text under a long
+            // title read "B...ly").
+            if (layout()) {
+                layout()->invalidate();
+                layout()->activate();
+                const int caption = fontMetrics().horizontalAdvance(windowTitle()) + kCaptionChrome;
+                const int laid = layout()->totalMinimumSize().width();
+                if (laid < caption && caption <= room.width())
+                    label->setMinimumWidth(std::max(label->minimumWidth(), label->minimumSizeHint().width()) +
+                                           caption - laid);
+            }
         }
-        // Never narrower than its caption (a short text under a long title
-        // read "B...ly"), never larger than the screen.
-        const int caption = fontMetrics().horizontalAdvance(windowTitle()) + kCaptionChrome;
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        if (layout()) layout()->activate();
-        QSize want = sizeHint().expandedTo(size());
-        want.setWidth(std::max(want.width(), caption));
-        setFixedSize(want.boundedTo(room));
+        QMessageBox::showEvent(e);
+        // Never larger than the screen.
+        if (width() > room.width() || height() > room.height()) setFixedSize(size().boundedTo(room));
     }
 
 private:
