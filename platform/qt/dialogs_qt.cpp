@@ -47,11 +47,14 @@ protected:
     void showEvent(QShowEvent* e) override {
         const QScreen* where = screen();
         const QSize room = where ? where->availableGeometry().size() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        if (auto* label = findChild<QLabel*>("qt_msgbox_label")) {
+        auto* label = findChild<QLabel*>("qt_msgbox_label");
+        bool unwrapped = false;
+        if (label) {
             int widest = 0;
             for (const QString& line : label->text().split('\n'))
                 widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
             if (widest + 200 <= room.width()) {
+                unwrapped = true;
                 label->setWordWrap(false);
                 label->setMinimumWidth(widest);
             }
@@ -68,6 +71,9 @@ protected:
             }
         }
         QMessageBox::showEvent(e);
+        // Qt turns wrapping on again for a wide text; the least width keeps
+        // its lines whole either way.
+        if (unwrapped) label->setWordWrap(false);
         // Never larger than the screen.
         if (width() > room.width() || height() > room.height()) setFixedSize(size().boundedTo(room));
     }
