@@ -53,7 +53,11 @@ protected:
             int widest = 0;
             for (const QString& line : label->text().split('\n'))
                 widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
-            if (widest + 200 <= room.width()) {
+            // Qt keeps a box within the screen's width less 480 pixels (at
+            // most 1000), or within a small screen's width: a longer line
+            // is left for it to wrap, or the box would cut it.
+            const int widest_box = room.width() <= 1024 ? room.width() : std::min(room.width() - 480, 1000);
+            if (widest + kLabelChrome <= widest_box) {
                 unwrapped = true;
                 label->setWordWrap(false);
                 label->setMinimumWidth(widest);
@@ -81,6 +85,8 @@ protected:
 private:
     // The icon, the close button and the margins of a caption bar.
     static constexpr int kCaptionChrome = 120;
+    // The icon and the margins beside a box's text.
+    static constexpr int kLabelChrome = 100;
 };
 
 // A text of more lines than a box may show keeps its first lines; the rest

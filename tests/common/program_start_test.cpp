@@ -14,7 +14,7 @@ TEST(ProgramStart, OutsideAProgramFolderTheMessageNamesTheFolderAndBothWaysToNam
     test::TempDir dir;
     program_folder = dir.path().string();
     const std::string text = no_program_folder_message("Palvera", "scripts/start-palvera");
-    EXPECT_NE(text.find("No program folder was found in " + dir.path().string() + ": it holds no version.ctl."),
+    EXPECT_NE(text.find("No program folder was found in " + dir.path().string() + ":\nit holds no version.ctl."),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("    bash scripts/start-palvera\n"), std::string::npos) << text;
