@@ -27,6 +27,12 @@ int main(int argc, char** argv) {
     int qt_argc = argc > 0 ? 1 : 0;
     QApplication qt(qt_argc, argv);
     qtui::install_program_views(common::program_folder);
+    // Started outside a program folder, the program writes nothing there.
+    if (const std::string missing = common::no_program_folder_message("Palvera", alm::bank_edition ? "scripts/start-palvera --bank" : "scripts/start-palvera"); !missing.empty()) {
+        dialogs::msgbox(missing, dialogs::Buttons::OK, dialogs::Icon::Exclamation, alm::app_title);
+        qtui::uninstall();
+        return 1;
+    }
     alm::install_screens();
     common::show_drives_of_this_machine();
     alm::set_scenario_upgrade({[] {

@@ -20,6 +20,12 @@ int main(int argc, char** argv) {
     int qt_argc = argc > 0 ? 1 : 0;
     QApplication qt(qt_argc, argv);
     qtui::install_program_views(common::program_folder);
+    // Started outside a program folder, the program writes nothing there.
+    if (const std::string missing = common::no_program_folder_message("Ostrina", "scripts/start-ostrina"); !missing.empty()) {
+        dialogs::msgbox(missing, dialogs::Buttons::OK, dialogs::Icon::Exclamation, key::app_title);
+        qtui::uninstall();
+        return 1;
+    }
     common::show_drives_of_this_machine();
     key::install_key_screens();
 

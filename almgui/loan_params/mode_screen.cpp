@@ -106,6 +106,9 @@ void ModeScreen::load_screen() {
         g.update(0, row, [&](Cell& c) {
             c.set_text(spec_.group_titles[static_cast<size_t>(group)][bank_edition ? 1 : 0]);
             c.h_align = HAlign::Left;
+            // A title longer than the title column goes on over the lines
+            // its row holds, never cut at the column's edge.
+            c.word_wrap = true;
         });
     }
     for (int mode = 1; mode <= 24; ++mode) {

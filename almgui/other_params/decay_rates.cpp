@@ -228,7 +228,12 @@ void DecayRatesScreen::set_quarter_headers(bool after_quarter_saved) {
 bool DecayRatesScreen::close_dependents() {
     forms::Form* dialog = nmd_decay_date_form();
     if (!dialog || !dialog->loaded()) return true;
-    return close_form(*dialog) == CloseResult::Closed;
+    // The dialog asks its own question first. A Cancel there keeps the
+    // dialog, and only the dialog, open: this screen's closing goes on.
+    const bool cancelled_before = close_cancelled;
+    close_form(*dialog);
+    close_cancelled = cancelled_before;
+    return true;
 }
 
 std::string DecayRatesScreen::set_data_fields() {

@@ -71,8 +71,8 @@ private:
     std::string set_data_fields() override;
     void locate_controls() override;
     void cell_changed(int col, int row) override;
-    // The quarter dialog closes first; a Cancel at its question keeps this
-    // screen open too.
+    // The quarter dialog closes first; a Cancel at its question keeps the
+    // dialog open and lets this screen close.
     bool close_dependents() override;
 
     void on_key_down(int& key);

@@ -16,6 +16,10 @@ namespace tessaly::alm {
 const char* const nmd_decay_date_question =
     "Do you wish to save the changes in\n     the Non-Maturity Decay Calculation Date?";
 
+const char* const decay_rates_closed_message =
+    "The Part 12A screen is closed, so its decay rates cannot be printed.\nOpen 12A - Decay Rate Computation and "
+    "print from there.";
+
 namespace {
 
 constexpr Screen kId = Screen::NMDDecayDate;
@@ -203,8 +207,18 @@ ScreenModule nmd_decay_date_module() {
     // Closed by Part 12A's module, before Part 12A asks.
     m.closers.clear();
     m.writer = [](const std::string& file_name, Integer&) { save_nmd_decay_date(file_name); };
-    // Print Data from the dialog prints Part 12A.
-    m.print_writer = [](const std::string& file_name, Integer&) { save_pt_12a(file_name); };
+    // Print Data from the dialog prints Part 12A's grid. The dialog can
+    // outlive the screen (its question cancelled while the screen closed):
+    // then there is no grid to print, and an older print copy of the
+    // scenario must not be printed in its place.
+    m.print_writer = [](const std::string& file_name, Integer& status) {
+        if (!open_param_screen(decay_rates_spec().window)) {
+            tell(decay_rates_closed_message);
+            status = -1;
+            return;
+        }
+        save_pt_12a(file_name);
+    };
     return m;
 }
 

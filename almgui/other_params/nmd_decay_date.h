@@ -39,5 +39,7 @@ ScreenModule nmd_decay_date_module();
 std::pair<CloseSlot, ScreenCloser> nmd_decay_date_closer();
 
 extern const char* const nmd_decay_date_question;
+// Print Data on the dialog while the Part 12A screen is closed.
+extern const char* const decay_rates_closed_message;
 
 }  // namespace tessaly::alm

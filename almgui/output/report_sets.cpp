@@ -329,6 +329,34 @@ void ReportSetsScreen::build() {
     f.on_unload = [this](bool& cancel) { unload(cancel); };
 }
 
+// On a screen too short for the window as laid (the bank edition's is 800
+// pixels high), the window takes the height the main window has for it and
+// the grids give up the difference: their rows scroll, and the buttons under
+// them stay whole in view. A room too small even for that leaves the rest to
+// the window's scroll bars.
+void ReportSetsScreen::fit_to_room() {
+    const forms::Backend* backend = forms::app().backend();
+    const int room = backend ? backend->child_room_height() : 0;
+    if (room <= 0 || form_->height() <= room) return;
+    form_->set_height(room);
+    constexpr int kLeastGridHeight = 2500, kMargin = 300;
+    const int below = button("Command1").top() + button("Command1").height() + kMargin - form_->scale_height();
+    const int cut1 = std::min(below, grid1_->height() - kLeastGridHeight);
+    if (cut1 <= 0) return;
+    grid1_->set_height(grid1_->height() - cut1);
+    for (const char* name : {"Command1", "Command8", "Command2"}) button(name).set_top(button(name).top() - cut1);
+    // The column beside the buttons ends on their line: the grid above it
+    // gives up what the column runs below that.
+    const int bottom = button("Command1").top() + button("Command1").height();
+    const int cut2 = std::min(text1_->top() + text1_->height() - bottom, grid2_->height() - kLeastGridHeight);
+    if (cut2 <= 0) return;
+    grid2_->set_height(grid2_->height() - cut2);
+    for (forms::Control* c : std::initializer_list<forms::Control*>{
+             &form_->get<forms::Label>("Label1"), list1_, &button("Command5"), &button("Command6"),
+             &button3d("Command3"), &button3d("Command4"), text1_})
+        c->set_top(c->top() - cut2);
+}
+
 void ReportSetsScreen::load() {
     const bool bank = bank_edition;
     grid1_->move(0, 100, 6450, bank ? 9850 : 9500);
@@ -347,6 +375,7 @@ void ReportSetsScreen::load() {
     button("Command2").move(4200, buttons_top, 1800, 400);
     const int width = grid2_->left() + grid2_->width() + 500;
     form_->move((forms::screen().width() - width) / 2, 0, width, bank ? 12000 : 10950);
+    fit_to_room();
     form_->get<forms::Frame>("Frame1").move(0, 0, width, form_->height() - 400);
 
     for (grid::Sheet* g : {grid1_, grid2_}) g->set_max_cols(1);

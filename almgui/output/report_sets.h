@@ -69,6 +69,7 @@ public:
 
 private:
     void build();
+    void fit_to_room();
     void load();
     void unload(bool& cancel);
     void tick_clicked(grid::Sheet& grid, int col, int row);

@@ -62,6 +62,10 @@ public:
     virtual void mouse_pointer_changed(MousePointer) {}
     virtual void capture_changed(Control* /*captured or nullptr*/) {}
     virtual void end_program() {}
+    // The height (twips) a child window of the main window has to show in
+    // whole, its caption and frame included: the main window's client area
+    // below its toolbar. 0 when it is not known (no window drawn yet).
+    virtual int child_room_height() const { return 0; }
 };
 
 class Screen {

@@ -39,35 +39,55 @@ public:
     using QMessageBox::QMessageBox;
 
 protected:
+    // Qt sizes a box again from its layout whenever the layout asks (on
+    // showing and later), to the width of its text and about that of its
+    // caption's letters: a size set after that was undone, and a short text
+    // under a long title came up 138 pixels wide, its caption cut. The room
+    // the text and the caption need is given to the label as its least
+    // width, so that Qt's own sizing keeps it.
     void showEvent(QShowEvent* e) override {
-        QMessageBox::showEvent(e);
         const QScreen* where = screen();
-        if (!where) return;
-        const QSize room = where->availableGeometry().size();
+        const QSize room = where ? where->availableGeometry().size() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         auto* label = findChild<QLabel*>("qt_msgbox_label");
-        if (label && label->wordWrap()) {
+        bool unwrapped = false;
+        if (label) {
             int widest = 0;
             for (const QString& line : label->text().split('\n'))
                 widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
-            if (widest + 200 <= room.width()) {
+            // Qt keeps a box within the screen's width less 480 pixels (at
+            // most 1000), or within a small screen's width: a longer line
+            // is left for it to wrap, or the box would cut it.
+            const int widest_box = room.width() <= 1024 ? room.width() : std::min(room.width() - 480, 1000);
+            if (widest + kLabelChrome <= widest_box) {
+                unwrapped = true;
                 label->setWordWrap(false);
                 label->setMinimumWidth(widest);
             }
+            // Never narrower than its caption (a short text under a long
+            // title read "B...ly").
+            if (layout()) {
+                layout()->invalidate();
+                layout()->activate();
+                const int caption = fontMetrics().horizontalAdvance(windowTitle()) + kCaptionChrome;
+                const int laid = layout()->totalMinimumSize().width();
+                if (laid < caption && caption <= room.width())
+                    label->setMinimumWidth(std::max(label->minimumWidth(), label->minimumSizeHint().width()) +
+                                           caption - laid);
+            }
         }
-        // Never narrower than its caption (a short text under a long title
-        // read "B...ly"), never larger than the screen.
-        const int caption = fontMetrics().horizontalAdvance(windowTitle()) + kCaptionChrome;
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        if (layout()) layout()->activate();
-        QSize want = sizeHint().expandedTo(size());
-        want.setWidth(std::max(want.width(), caption));
-        setFixedSize(want.boundedTo(room));
+        QMessageBox::showEvent(e);
+        // Qt turns wrapping on again for a wide text; the least width keeps
+        // its lines whole either way.
+        if (unwrapped) label->setWordWrap(false);
+        // Never larger than the screen.
+        if (width() > room.width() || height() > room.height()) setFixedSize(size().boundedTo(room));
     }
 
 private:
     // The icon, the close button and the margins of a caption bar.
     static constexpr int kCaptionChrome = 120;
+    // The icon and the margins beside a box's text.
+    static constexpr int kLabelChrome = 100;
 };
 
 // A text of more lines than a box may show keeps its first lines; the rest

@@ -724,6 +724,12 @@ bool qt_picture_size(const std::string& path, int& w, int& h) {
 
 class Backend : public forms::Backend {
 public:
+    int child_room_height() const override {
+        if (!g_main || !g_mdi || !g_main->isVisible()) return 0;
+        if (QLayout* l = g_main->layout()) l->activate();
+        if (QWidget* c = g_main->centralWidget(); c && c->layout()) c->layout()->activate();
+        return to_twips(g_mdi->viewport()->height());
+    }
     void form_shown(forms::Form& f) override { view(f).refresh(); }
     void form_brought_forward(forms::Form& f) override { view(f).bring_to_front(); }
     void form_hidden(forms::Form& f) override {

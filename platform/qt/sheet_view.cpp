@@ -111,10 +111,31 @@ public:
         // A heading of blanks and line ends (a title column's " \n") shows
         // nothing, where the style would draw it as an ellipsis.
         if (option->text.trimmed().isEmpty()) option->text.clear();
-        if (c.word_wrap)
+        if (c.word_wrap) {
             option->features |= QStyleOptionViewItem::WrapText;
-        else
+            drop_blank_lines_that_do_not_fit(*option);
+        } else {
             option->features &= ~QStyleOptionViewItem::WrapText;
+        }
+    }
+    // A wrapped title whose lines are more than its cell holds gives up the
+    // blank lines around it first (a " \n" put there to set it lower in the
+    // row), so that its words show whole.
+    static void drop_blank_lines_that_do_not_fit(QStyleOptionViewItem& option) {
+        const int room = option.rect.height();
+        const int width = option.rect.width() - 6;
+        if (room <= 0 || width <= 0) return;
+        auto needs = [&](const QString& text) {
+            return option.fontMetrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).height();
+        };
+        if (needs(option.text) <= room) return;
+        // The item's text holds its line feeds as line separators.
+        QString text = option.text;
+        text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+        QStringList lines = text.split('\n');
+        while (lines.size() > 1 && lines.front().trimmed().isEmpty()) lines.removeFirst();
+        while (lines.size() > 1 && lines.back().trimmed().isEmpty()) lines.removeLast();
+        option.text = lines.join(QChar::LineSeparator);
     }
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         grid::Sheet* s = table_->sheet();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "almgui/core/screen_writers.h"
 #include "tests/almgui/other_params/param_rig.h"
 
 namespace tessaly::alm {
@@ -107,19 +108,49 @@ TEST_F(QuarterDialog, ClosingAfterAnArrowAsksItsTwoLines_NoKeepsFileAndHeaders) 
     EXPECT_EQ(s.grid().text(3, 0), "Latest\nQuarter\nEnd\n Dec-05");
 }
 
-TEST_F(QuarterDialog, ClosingPart12AAsksTheDialogFirstAndItsCancelKeepsBothOpen) {
+// Closing Part 12A closes its quarter dialog first. A Cancel at the dialog's
+// question keeps the dialog open, and the closing of 12A goes on: 12A asks
+// its own question and closes. The dialog left alone still saves its date,
+// and its Print Data says there is no grid to print rather than printing an
+// older copy.
+TEST_F(QuarterDialog, ClosingPart12AAsksTheDialogFirst_ItsCancelKeepsOnlyTheDialogOpen) {
     DecayRatesScreen& s = open_12a();
     s.grid().user_enter(3, 3, "10");
     forms::Form& f = open_dialog(s);
     spin(f).user_spin_up();
-    user.answer_when("Non-Maturity Decay Calculation Date", Answer::Cancel);
-    EXPECT_FALSE(s.close());
-    ASSERT_EQ(user.boxes().size(), 1u) << "Part 12A did not ask after the Cancel";
-    EXPECT_TRUE(f.loaded());
-    EXPECT_TRUE(s.is_open());
-    EXPECT_TRUE(close_cancelled);
+    user.answer_when("Non-Maturity Decay Calculation Date", Answer::Cancel)
+        .answer_when("PART 12A - NON-MATURITY DEPOSIT DECAY RATE COMPUTATIONS?", Answer::Yes);
+    EXPECT_TRUE(s.close());
+    ASSERT_EQ(user.boxes().size(), 2u) << "Part 12A did not ask after the dialog's Cancel";
+    EXPECT_EQ(user.boxes()[0].box.text, nmd_decay_date_question);
+    EXPECT_NE(user.boxes()[1].box.text.find("PART 12A"), std::string::npos);
+    EXPECT_TRUE(f.loaded()) << "the Cancel kept the dialog open";
+    EXPECT_EQ(open_param_screen("DecayRates"), nullptr) << "Part 12A closed";
+    EXPECT_FALSE(close_cancelled) << "the dialog's Cancel does not stand for Part 12A's";
+    EXPECT_EQ(scenario("decay.dat").substr(0, 9), "0\r\n0\r\n10 ");
 
-    // Yes at both: the dialog saves, then Part 12A.
+    // An older print copy lies in the scenario: it is never printed for the dialog.
+    dir.write("ALM01/decay.tmp", "an older print copy\r\n");
+    Integer status = 0;
+    user.clear_log();
+    user.answer(Answer::OK);
+    print_writer("NMDDecayDate")("decay.tmp", status);
+    EXPECT_EQ(status, -1);
+    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_EQ(user.boxes()[0].box.text, decay_rates_closed_message);
+
+    // The dialog saves its date on its own.
+    ASSERT_TRUE(button(f, "Command2").user_click());
+    EXPECT_EQ(scenario("nmddate.dat").substr(0, 3), " 3 ");
+    EXPECT_FALSE(button(f, "Command2").enabled());
+}
+
+// Yes at both questions: the dialog saves, then Part 12A, and both close.
+TEST_F(QuarterDialog, ClosingPart12AWithYesAtBothSavesBoth) {
+    DecayRatesScreen& s = open_12a();
+    s.grid().user_enter(3, 3, "10");
+    forms::Form& f = open_dialog(s);
+    spin(f).user_spin_up();
     user.answer_when("Non-Maturity Decay Calculation Date", Answer::Yes)
         .answer_when("PART 12A - NON-MATURITY DEPOSIT DECAY RATE COMPUTATIONS?", Answer::Yes);
     EXPECT_TRUE(s.close());

@@ -2,9 +2,9 @@
 // (offscreen), both editions, on a copy of the shipped program folder: each
 // screen of the program's list opened as its menu item opens it lies inside
 // the MDI area, every control it shows is in view or under a scroll bar, and
-// every grid row and column comes into view. Printed Reports, taller than
-// the room, fills it with a vertical scroll bar, and its buttons come into
-// view when they take the focus.
+// every grid row and column comes into view. Printed Reports, laid taller
+// than the room, takes the room's height, and its buttons are in view when
+// they take the focus.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -64,7 +64,7 @@ TEST_F(WindowReach1366, EveryScreenOfTheBankEditionShowsOrScrollsToEveryControlA
     reach_every_screen(true);
 }
 
-TEST_F(WindowReach1366, PrintedReportsFillsTheRoomAndScrollsToItsButtons) {
+TEST_F(WindowReach1366, PrintedReportsFillsTheRoomWithItsButtonsInView) {
     start(false);
     forms::Form* reports = nullptr;
     for (const alm::ScreenModule& m : alm::screen_modules())
@@ -76,13 +76,13 @@ TEST_F(WindowReach1366, PrintedReportsFillsTheRoomAndScrollsToItsButtons) {
     ASSERT_NE(sub, nullptr);
     const QRect room = qtui::mdi_area()->viewport()->rect();
     EXPECT_EQ(sub->geometry().top(), 0);
-    EXPECT_EQ(sub->geometry().height(), room.height()) << "the window fills the room's height";
     EXPECT_TRUE(room.contains(sub->geometry()));
-    EXPECT_GT(reports->height() / 15, room.height()) << "the model keeps the height its screen laid";
+    EXPECT_GE(sub->geometry().height(), room.height() - 8) << "the window takes the room's height";
+    EXPECT_EQ(reports->height() / 15, sub->geometry().height()) << "the screen laid itself at that height";
     auto* area = sub->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(area, nullptr);
-    EXPECT_TRUE(area->verticalScrollBar()->isVisible());
-    EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << "the window widened by the bar's width";
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << "its grids gave up the height";
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
     EXPECT_EQ(area->focusPolicy(), Qt::NoFocus);
     const test::WindowReach reach = test::window_reach(*reports);
     EXPECT_TRUE(reach.reached()) << reach.summary();
