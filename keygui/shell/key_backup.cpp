@@ -1,4 +1,4 @@
-#include "keygui/output/key_backup.h"
+#include "keygui/shell/key_backup.h"
 
 #include "common/backup_unit.h"
 
@@ -13,6 +13,7 @@
 #include "common/held_screen.h"
 #include "common/scenario_list.h"
 #include "common/work_lock.h"
+#include "keygui/shell/key_files.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/state_reset.h"
@@ -83,24 +84,16 @@ KeyScreenModule key_picker_module(KeyWindow w, PickerAction action) {
 
 // ---- The backup -------------------------------------------------------------
 
-namespace {
-
-// clang-format off
-constexpr std::array<const char*, 28> key_backup_names = {
-    "DONEKEY.RPT", "HISTALM.RPT", "KEYPEER.RPT", "KRPAGE1.RPT", "KRPAGE2.RPT", "KRSUMRY.RPT", "LOANSAL.RPT",
-    "YTDINC.RPT", "HISTALM.DAT", "KEYFINC.DAT", "KEYGRWTH.DAT", "KEYPEER.DAT", "KRDATES.DAT", "LOANSAL.DAT",
-    "YTDDATE.DAT", "YTDINC.DAT", "HISTDATE.DAT", "KRINPUT.GRF", "KRRATIO.GRF", "KRINPUT.XGRF", "KRPEER.XGRF",
-    "KRRATIO.XGRF", "KRYTDINPUT.XGRF", "VERSION.DAT", "HISTPRT.DAT", "LNSLDATE.DAT", "NOTES.DAT", "KEYRATIO.XRPT",
-};
-// clang-format on
-
-}  // namespace
-
-std::span<const char* const> key_backup_files() { return key_backup_names; }
 
 std::string key_backup_folder_refusal(const std::string& path) {
     if (!path.empty() && common::in_folder_on_disk(path, common::key_data_path()))
         return "The backup directory " + path + " is the key-data directory or lies in it. Choose another directory.";
+    // Every other folder the program keeps: a backup there would mix with
+    // the program's own files, and a restore would never take it.
+    for (const std::string& own : key_program_folders())
+        if (!path.empty() && common::in_folder_on_disk(path, rt::resolve(common::program_folder, own)))
+            return "The backup directory " + path + " is the program's own folder " + own +
+                   " or lies in it. Choose another directory.";
     // The scenarios' folders as the list names them now; without a list
     // there are none to keep apart.
     try {
@@ -129,7 +122,7 @@ void backup_key(FolderPicker& screen) {
         common::HourglassPointer hourglass;
         const std::string source = common::key_data_path();
         std::vector<std::string> files;
-        for (const char* wanted : key_backup_files()) {
+        for (const std::string& wanted : key_backup_file_names()) {
             const std::string found = rt::resolve(source, wanted);
             if (rt::exists_file(found)) files.push_back(found);
         }

@@ -5,7 +5,6 @@
 // Each is one row of key_picker_members() plus its action; the module of a
 // window shows the screen, built at its first opening, whose button runs
 // the action.
-#include <span>
 #include <string>
 #include <vector>
 
@@ -33,8 +32,8 @@ void destroy_key_picker_screens();
 KeyScreenModule key_picker_module(KeyWindow w, PickerAction action);
 
 // ---- The backup -------------------------------------------------------------
-// The 28 names a key-data backup holds, in the order they are copied.
-std::span<const char* const> key_backup_files();
+// What a backup holds, and in which order, is the files table's
+// (key_backup_file_names, key_files.h).
 
 // "" when `path` (a full path) may take a backup; otherwise why not. The
 // key-data folder and any folder in it, the program folder itself and any
