@@ -70,10 +70,17 @@ bool key_engine_inputs_read() {
     for (const KeyFile* f : key_engine_inputs()) {
         rt::EntryType type = rt::EntryType::Missing;
         const std::string path = rt::resolve(keydata, f->name, type);
-        // A file keydata lacks is staged as none; Part 1's check asks for
-        // keyfinc.dat itself.
-        if (type == rt::EntryType::Missing) continue;
-        const std::string problem = key_file_problem(path, *f);
+        std::string problem;
+        if (type == rt::EntryType::Missing) {
+            // A file keydata lacks is staged as none, except the one Part 1's
+            // check reads while its screen is closed.
+            if (!rt::same_name(f->name, keyfinc_file_name) || part_open[KeyWindow::Key_financial]) continue;
+            const rt::Result<void> opened = rt::attempt([&] { (void)KeyFileReader::open(path, f->name); });
+            if (opened) continue;
+            problem = opened.error().message;
+        } else {
+            problem = key_file_problem(path, *f);
+        }
         if (problem.empty()) continue;
         const auto slash = path.find_last_of('/');
         run_tell(damaged_file_message("The analysis cannot be run", path.substr(slash + 1), common::key_data_folder_name,
