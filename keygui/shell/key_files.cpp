@@ -53,6 +53,11 @@ void kft_dates(KeyFileReader& in, int held) {
 void kft_two_dates(KeyFileReader& in) { kft_dates(in, 2); }
 void kft_one_date(KeyFileReader& in) { kft_dates(in, 1); }
 
+void kft_first_date(KeyFileReader& in) { (void)read_key_date(in); }
+void kft_shock_results(KeyFileReader& in) {
+    for (int i = 0; i < 8; ++i) (void)in.single();
+}
+
 void kft_one_integer(KeyFileReader& in) {
     (void)in.integer();
     in.expect_end();
@@ -131,8 +136,12 @@ const std::vector<KeyFile> kft_rows = {
     {"keyratio.xrpt",   P::KeyData, kft_any_text,   kft_output_bound, W::Engine, std::nullopt, false, 28},
     // The program folder: the mark of an older version's restore.
     {"keyback.ctl",  P::ProgramFolder, kft_one_integer, kft_input_bound, W::Program, std::nullopt, false, 0},
-    // What the balance-sheet transfer reads of a Palvera scenario.
-    {"finance.dat",  P::Scenario, kft_finance,      kft_input_bound, W::Palvera, std::nullopt,      false, 0},
+    // What the transfers read of a Palvera scenario: its statement, its
+    // first date (the rest is the workbench's) and the shock results of its
+    // last analysis (their first eight figures; what follows is the engine's).
+    {"finance.dat",  P::Scenario, kft_finance,       kft_input_bound, W::Palvera, std::nullopt,      false, 0},
+    {"almdates.dat", P::Scenario, kft_first_date,    kft_input_bound, W::Palvera, std::nullopt,      false, 0},
+    {"histkey.rpt",  P::Scenario, kft_shock_results, kft_output_bound, W::Palvera, std::nullopt,     false, 0},
 };
 // clang-format on
 
