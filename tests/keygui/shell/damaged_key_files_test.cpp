@@ -189,11 +189,16 @@ TEST(DamagedKeyFileRoads, EveryFileAScreenWritesAndEveryFileTheTransfersReadHasA
     }
 }
 
-// The cases of the windows and transfers, or of Analyze.
-std::vector<Case> all_cases(bool analyze) {
+// The cases of one kind of road: the windows, the transfers or Analyze
+// (each suite stays well within a test's time).
+enum class RoadKind { Windows, Transfers, Analyze };
+RoadKind kind_of(Road r) {
+    return r == Road::Window ? RoadKind::Windows : r == Road::Analyze ? RoadKind::Analyze : RoadKind::Transfers;
+}
+std::vector<Case> all_cases(RoadKind kind) {
     std::vector<Case> cases;
     for (size_t r = 0; r < readers().size(); ++r) {
-        if ((readers()[r].road == Road::Analyze) != analyze) continue;
+        if (kind_of(readers()[r].road) != kind) continue;
         for (const char* v : {"empty", "cut in half", "4 KB of random bytes", "NUL bytes inside", "LF only", "CR only",
                               "a 10 MB line", "count -5", "count 99999999", "first field 1E+39"})
             cases.push_back({r, v});
@@ -329,8 +334,9 @@ std::string case_name(const ::testing::TestParamInfo<Case>& info) {
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryReader, DamagedKeyFile, ::testing::ValuesIn(all_cases(false)), case_name);
-INSTANTIATE_TEST_SUITE_P(EveryEngineInput, DamagedKeyFile, ::testing::ValuesIn(all_cases(true)), case_name);
+INSTANTIATE_TEST_SUITE_P(EveryReader, DamagedKeyFile, ::testing::ValuesIn(all_cases(RoadKind::Windows)), case_name);
+INSTANTIATE_TEST_SUITE_P(EveryTransfer, DamagedKeyFile, ::testing::ValuesIn(all_cases(RoadKind::Transfers)), case_name);
+INSTANTIATE_TEST_SUITE_P(EveryEngineInput, DamagedKeyFile, ::testing::ValuesIn(all_cases(RoadKind::Analyze)), case_name);
 
 }  // namespace damaged_files
 }  // namespace tessaly::key
