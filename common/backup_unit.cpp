@@ -1,9 +1,13 @@
 #include "common/backup_unit.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <sstream>
 
 #include "common/data_files.h"
@@ -105,13 +109,116 @@ private:
 
 }  // namespace
 
-UnitCopy copy_files_as_unit(const std::string& target, const std::vector<std::string>& files) {
+namespace {
+
+std::string link_refusal(const std::string& name) {
+    return "The backup's file " + name + " is a symbolic link; a restore takes only the files the backup holds itself.";
+}
+
+std::string size_refusal(const std::string& name, std::int64_t size, std::int64_t bound) {
+    return "The backup's file " + name + " holds " + std::to_string(size) + " bytes, more than a file " + name +
+           " can ever hold (" + std::to_string(bound) + ").";
+}
+
+std::string entry_refusal_of(const std::string& name, const struct stat& st, std::int64_t bound) {
+    if (S_ISLNK(st.st_mode)) return link_refusal(name);
+    if (S_ISDIR(st.st_mode)) return "The backup's entry " + name + " is a folder, not a file.";
+    if (!S_ISREG(st.st_mode)) {
+        const char* kind = S_ISFIFO(st.st_mode)                           ? "a FIFO (named pipe)"
+                           : S_ISSOCK(st.st_mode)                         ? "a socket"
+                           : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
+                                                                          : "a special file";
+        return "The backup's file " + name + " is " + kind +
+               ", not a plain file; a restore never opens it.";
+    }
+    if (bound > 0 && static_cast<std::int64_t>(st.st_size) > bound)
+        return size_refusal(name, static_cast<std::int64_t>(st.st_size), bound);
+    return {};
+}
+
+}  // namespace
+
+std::string backup_entry_refusal(const std::string& path, std::int64_t bound) {
+    const std::string name = last_step(path);
+    struct stat st;
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0) return "The backup's file " + name + " is not there.";
+    return entry_refusal_of(name, st, bound);
+}
+
+std::string special_file_refusal(const std::string& path) {
+    struct stat st;
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0) return {};
+    if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode)) return {};
+    return entry_refusal_of(last_step(path), st, 0);
+}
+
+std::string read_backup_entry(const std::string& path, std::int64_t bound) {
+    const std::string name = last_step(path);
+    if (const std::string refusal = backup_entry_refusal(path, bound); !refusal.empty())
+        throw BackupEntryRefused(refusal);
+    // O_NONBLOCK: a FIFO put there since the look above is not waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int e = errno;
+        if (e == ELOOP) throw BackupEntryRefused(link_refusal(name));
+        throw BackupEntryRefused("The backup's file " + name + " cannot be read: " + std::strerror(e) + ".");
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        throw BackupEntryRefused("The backup's file " + name + " cannot be read: " + std::strerror(errno) + ".");
+    if (const std::string refusal = entry_refusal_of(name, st, bound); !refusal.empty())
+        throw BackupEntryRefused(refusal);
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw BackupEntryRefused("The backup's file " + name + " cannot be read: " + std::strerror(errno) + ".");
+        }
+        if (got == 0) break;
+        bytes.append(buffer, static_cast<size_t>(got));
+        if (bound > 0 && static_cast<std::int64_t>(bytes.size()) > bound)
+            throw BackupEntryRefused(size_refusal(name, static_cast<std::int64_t>(bytes.size()), bound));
+    }
+    return bytes;
+}
+
+UnitCopy copy_files_as_unit(const std::string& target, const std::vector<std::string>& files,
+                            const UnitCopyRules& rules) {
     UnitCopy copy;
     if (files.empty()) return copy;
     CopyUnderWay note(target);
     try {
         rt::SaveUnit unit;
-        for (const std::string& file : files) unit.add(rt::join(target, last_step(file)), rt::read_whole_file(file));
+        std::vector<std::string> written;
+        for (const std::string& file : files) {
+            const std::string name = last_step(file);
+            std::string bytes;
+            try {
+                bytes = rules.source_bound > 0 ? read_backup_entry(file, rules.source_bound) : rt::read_whole_file(file);
+            } catch (const BackupEntryRefused& e) {
+                throw rt::RuntimeError(rt::Error{rt::err::path_file_access, e.what()});
+            }
+            unit.add(rt::join(target, name), bytes);
+            written.push_back(name);
+        }
+        // The older backup's files that the new one does not hold (one of
+        // another case is the file the new copy replaces).
+        if (rules.older_backup_file) {
+            for (const std::string& name : rt::list(target, "*", rt::EntryKind::Files)) {
+                if (!rules.older_backup_file(name)) continue;
+                if (std::any_of(written.begin(), written.end(),
+                                [&](const std::string& w) { return rt::same_name(w, name); }))
+                    continue;
+                unit.remove(rt::join(target, name));
+            }
+        }
         unit.commit();
     } catch (const rt::RuntimeError& e) {
         copy.disk_full = e.number() == rt::err::disk_full;

@@ -7,7 +7,9 @@
 // folder may lie anywhere (a stick, another disk), so each unit is also
 // noted in the program folder's list of copies under way, which the next
 // start settles.
+#include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,8 +31,46 @@ struct UnitCopy {
     bool ok() const { return missed.empty(); }
 };
 
+// How a unit copy treats what the target holds and what it reads.
+struct UnitCopyRules {
+    // A backup replaces the older backup in its folder whole: each file of
+    // the target for whose bare name this is true (a name of the backup set)
+    // and that the new set does not hold under that very name goes with the
+    // unit. Unset: the target's other files stay (a restore).
+    std::function<bool(const std::string& name)> older_backup_file;
+    // When above 0, each source is read by read_backup_entry with this
+    // bound: never through a link, never a special file.
+    std::int64_t source_bound = 0;
+};
+
 // Copies each file into `target` under its name as found, as one unit.
-UnitCopy copy_files_as_unit(const std::string& target, const std::vector<std::string>& files);
+UnitCopy copy_files_as_unit(const std::string& target, const std::vector<std::string>& files,
+                            const UnitCopyRules& rules = {});
+
+// ---- A backup's entries ---------------------------------------------------------
+// What a restore makes sure of before it takes a backup's file. "" when the
+// entry at `path` is a plain file of at most `bound` bytes; otherwise why
+// not, naming it: a symbolic link (never followed), a special file (a FIFO,
+// a device, a socket), a folder, missing, or larger than `bound`. Looks at
+// the entry itself only: nothing is opened, so a FIFO cannot hang the screen.
+std::string backup_entry_refusal(const std::string& path, std::int64_t bound);
+
+// backup_entry_refusal's text when the entry is a special file (a FIFO, a
+// device, a socket), else "": for a scan of a whole backup folder before
+// anything of it is read, where a link or a folder may be no file it takes.
+std::string special_file_refusal(const std::string& path);
+
+// The whole content of the backup's plain file at `path`, opened without
+// following a link and without waiting on a special file, and checked
+// again on the open file, so an entry swapped after the look above is
+// refused as well. Throws BackupEntryRefused with backup_entry_refusal's
+// text, or the read error naming the file.
+std::string read_backup_entry(const std::string& path, std::int64_t bound);
+
+class BackupEntryRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Ends a copy: closes the screen, or says in one short box what kept the
 // folder as it was, with the files not copied in its details list.

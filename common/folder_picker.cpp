@@ -110,6 +110,7 @@ FolderPicker::FolderPicker(const PickerMember& member, PickerAction action, Pick
     };
     close.on_click = [this] { form_->unload(); };
     dir.on_change = [this] { folder_changed(); };
+    dir.on_click = [this] { folder_highlighted(); };
     drive.on_change = [this] { drive_changed(); };
     f.on_load = [this] { load(); };
 }
@@ -169,6 +170,17 @@ void FolderPicker::drive_changed() {
 void FolderPicker::folder_changed() {
     if (member_.backup) form_->get<forms::EditText>("fpText1").set_text(folder_list().path());
     else form_->get<forms::Label>("Label6").set_caption(folder_list().path());
+}
+
+void FolderPicker::folder_highlighted() {
+    forms::DirListBox& dir = folder_list();
+    const int row = dir.list_index();
+    if (row < 0 || dir.path().empty()) return;
+    const std::string item = dir.list(row);
+    const std::filesystem::path here(dir.path());
+    const std::string chosen = item == ".." ? here.parent_path().string() : (here / item).string();
+    if (member_.backup) form_->get<forms::EditText>("fpText1").set_text(chosen);
+    else form_->get<forms::Label>("Label6").set_caption(chosen);
 }
 
 std::string FolderPicker::folder_text() const {
@@ -245,10 +257,38 @@ int folder_entry_error(const std::string& path) {
     return 0;
 }
 
-std::string backup_folder_refusal(const std::string& path) {
+namespace {
+
+// The program folder's own entry that `path` is or lies in, as they resolve
+// on disk ("" when none): the step below the program folder is asked of
+// is_program_own_entry.
+std::string own_entry_of(const std::filesystem::path& path_full) {
+    const std::filesystem::path home = picker_on_disk(program_folder);
+    auto p = path_full.begin();
+    for (auto h = home.begin(); h != home.end(); ++h, ++p) {
+        if (h->empty()) continue;
+        if (p == path_full.end() || *p != *h) return {};
+    }
+    if (p == path_full.end()) return {};
+    const std::string step = p->string();
+    return is_program_own_entry(step) ? step : std::string();
+}
+
+// "is the program's own folder 'keydata'" or "lies in ...".
+std::string own_folder_phrase(const std::filesystem::path& path_full, const std::string& entry) {
+    const bool itself = path_full.filename() == entry && path_full.parent_path() == picker_on_disk(program_folder);
+    return (itself ? "is the program's own folder '" : "lies in the program's own folder '") + entry + "'";
+}
+
+}  // namespace
+
+std::string backup_target_refusal(const std::string& path) {
     if (path.empty()) return "The backup directory names no folder of this computer.";
     if (same_folder_on_disk(path, program_folder))
         return "The backup directory " + path + " is the program's own directory. Choose another directory.";
+    const std::filesystem::path full = picker_on_disk(path);
+    if (const std::string entry = own_entry_of(full); !entry.empty())
+        return "The backup directory " + path + " " + own_folder_phrase(full, entry) + ". Choose another directory.";
     for (int i = 0; i <= last_scenario_index; ++i) {
         const std::string& name = scenario_folders[static_cast<size_t>(i)];
         if (name.empty() || !subfolder_refusal(name).empty()) continue;
@@ -257,6 +297,33 @@ std::string backup_folder_refusal(const std::string& path) {
                    scenario_names[static_cast<size_t>(i)] + "'. Choose another directory.";
     }
     return {};
+}
+
+std::string restore_source_refusal(const std::string& source, const std::string& target) {
+    const std::string nothing = "\nNothing was restored.";
+    if (source.empty()) return "The source directory names no folder of this computer." + nothing;
+    if (same_folder_on_disk(source, program_folder))
+        return "The directory " + source +
+               " is the program folder itself: it holds the working copies of the last run, not a backup. Choose "
+               "the directory of a backup." +
+               nothing;
+    const std::filesystem::path full = picker_on_disk(source);
+    if (const std::string entry = own_entry_of(full); !entry.empty())
+        return "The directory " + source + " " + own_folder_phrase(full, entry) +
+               ", not a backup. Choose the directory of a backup." + nothing;
+    if (!target.empty() && same_folder_on_disk(source, target))
+        return "The directory " + source + " is the folder the restore would write into. Choose the directory of a backup." +
+               nothing;
+    return {};
+}
+
+int scenario_of_folder(const std::string& path) {
+    for (int i = 0; i <= last_scenario_index; ++i) {
+        const std::string& name = scenario_folders[static_cast<size_t>(i)];
+        if (name.empty() || !subfolder_refusal(name).empty()) continue;
+        if (same_folder_on_disk(path, program_subfolder(name))) return i;
+    }
+    return -1;
 }
 
 std::optional<BackupFolder> make_backup_folder(const std::string& typed, const BackupFolderTexts& texts,

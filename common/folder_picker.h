@@ -63,7 +63,10 @@ public:
     void show();
     void close() { form_->unload(); }
 
-    // The text of fpText1 (backup screens) or Label6 (restore screens).
+    // The text of fpText1 (backup screens) or Label6 (restore screens): the
+    // folder the user sees chosen. A single click on a folder of the folder
+    // list makes it the one shown, as a click selects it on the desktop; a
+    // double click opens it, and the opened folder is shown.
     std::string folder_text() const;
     // The chosen scenario: the last index whose name equals the selected
     // row's text (without regard to case for the backup), 0 when none does.
@@ -81,6 +84,7 @@ private:
     void load();
     void drive_changed();
     void folder_changed();
+    void folder_highlighted();
     std::string centred(const std::string& name) const;
 
     const PickerMember& member_;
@@ -107,11 +111,27 @@ bool same_folder_on_disk(const std::string& a, const std::string& b);
 // True when `path` is `folder` or lies in it, as they resolve on disk.
 bool in_folder_on_disk(const std::string& path, const std::string& folder);
 
-// "" when `path` (a full path) may take a backup; otherwise why not. A
-// backup may not go into the program folder, nor into any scenario's folder
-// (of the scenario list in data_files.h) or below it: it would overwrite that
-// scenario's files. Paths are compared as they resolve on disk.
-std::string backup_folder_refusal(const std::string& path);
+// "" when `path` (a full path) may take a backup; otherwise why not, naming
+// the folder. A backup may not go into the program folder, into any of the
+// program folder's own folders (is_program_own_entry in data_files.h:
+// keydata, the graphs folders, reports, download, webdown, help, ...) or
+// below one, nor into any scenario's folder (of the scenario list in
+// data_files.h) or below it: it would overwrite the files kept there. Paths
+// are compared as they resolve on disk. Every backup screen of both
+// programs asks this.
+std::string backup_target_refusal(const std::string& path);
+
+// "" when `source` (a full path) may be the source of a restore into
+// `target` (a full path; empty: not asked); otherwise why not, naming the
+// folder. A folder that cannot hold a backup is refused: the program folder
+// itself (it holds the working copies of the last run), one of the program
+// folder's own folders or a folder below one, and the target itself. Every
+// restore screen of both programs asks this before it reads anything.
+std::string restore_source_refusal(const std::string& source, const std::string& target);
+
+// The index of the scenario of the list whose folder `path` is, as they
+// resolve on disk; -1 when it is no scenario's folder.
+int scenario_of_folder(const std::string& path);
 
 // Creating the backup folder: each backup screen asks its own questions.
 struct BackupFolderTexts {

@@ -30,6 +30,9 @@ const PickerMember& restore_graphs_member() {
 
 namespace {
 
+// A chart workbook of the shipped kind is a few hundred kilobytes.
+constexpr std::int64_t workbook_bound = 64 * 1024 * 1024;
+
 std::optional<std::string> checked_graphs_folder(const FolderPicker& screen, const std::string& graphs_folder) {
     const std::string folder = rt::resolve(program_folder, graphs_folder);
     if (rt::exists_dir(folder)) return folder;
@@ -91,6 +94,10 @@ void backup_graphs(FolderPicker& screen, const std::string& graphs_folder) {
     const std::optional<std::string> source = checked_graphs_folder(screen, graphs_folder);
     if (!source) return;
     const std::string typed = screen.folder_text();
+    if (const std::string refusal = backup_target_refusal(picker_path(typed)); !refusal.empty()) {
+        screen.tell(refusal);
+        return;
+    }
     const std::optional<BackupFolder> folder =
         make_backup_folder(typed, {"Creating new directory  " + typed + " to backup graphs.",
                                    "Using existing directory " + typed + " to backup graphs.", false},
@@ -99,7 +106,10 @@ void backup_graphs(FolderPicker& screen, const std::string& graphs_folder) {
     UnitCopy copy;
     {
         HourglassPointer hourglass;
-        copy = copy_files_as_unit(folder->path, workbooks_in(*source));
+        // The older backup's workbooks go with the unit: the folder holds
+        // this backup, not a mix of two.
+        copy = copy_files_as_unit(folder->path, workbooks_in(*source),
+                                  {[](const std::string& name) { return rt::matches_pattern(name, "*.xls"); }, 0});
     }
     finish_unit_copy(screen, folder->path, copy);
 }
@@ -123,10 +133,31 @@ void restore_graphs(FolderPicker& screen, const std::string& graphs_folder) {
     }
     const std::optional<std::string> target = checked_graphs_folder(screen, graphs_folder);
     if (!target) return;
+    // A folder that is not there (off the floppy drive) holds nothing to take.
+    if (entry_error != 0) {
+        screen.tell("The directory " + path + " does not exist. Nothing was restored.");
+        return;
+    }
+    if (const std::string refusal = restore_source_refusal(path, *target); !refusal.empty()) {
+        screen.tell(refusal);
+        return;
+    }
+    // Each workbook is looked at before any is taken: one that is not the
+    // backup's own plain file keeps the graphs folder as it was.
+    const std::vector<std::string> workbooks = workbooks_in(path);
+    for (const std::string& workbook : workbooks)
+        if (const std::string refusal = backup_entry_refusal(workbook, workbook_bound); !refusal.empty()) {
+            screen.tell(refusal + "\nNothing was restored: " + *target + " is as it was.");
+            return;
+        }
+    if (workbooks.empty()) {
+        screen.tell("The directory " + path + " holds no chart workbooks (*.xls). Nothing was restored.");
+        return;
+    }
     UnitCopy copy;
     {
         HourglassPointer hourglass;
-        if (entry_error == 0) copy = copy_files_as_unit(*target, workbooks_in(path));
+        copy = copy_files_as_unit(*target, workbooks, {{}, workbook_bound});
     }
     finish_unit_copy(screen, *target, copy);
 }

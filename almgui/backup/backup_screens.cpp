@@ -26,6 +26,12 @@ void tell_backup(const std::string& text) {
 
 constexpr const char* kGraphsFolder = "almgraphs";
 
+bool in_backup_set(const std::string& name) {
+    for (const char* member : backup_set())
+        if (rt::same_name(name, member)) return true;
+    return false;
+}
+
 }  // namespace
 
 void backup_scenario(FolderPicker& screen) {
@@ -34,7 +40,7 @@ void backup_scenario(FolderPicker& screen) {
     const std::optional<std::string> source = checked_scenario_folder(index);
     if (!source) return;
     const std::string typed = screen.folder_text();
-    if (const std::string refusal = backup_folder_refusal(picker_path(typed)); !refusal.empty()) {
+    if (const std::string refusal = backup_target_refusal(picker_path(typed)); !refusal.empty()) {
         tell_backup(refusal);
         return;
     }
@@ -68,7 +74,10 @@ void backup_scenario(FolderPicker& screen) {
             const std::string found = rt::resolve(*source, wanted);
             if (rt::exists_file(found)) files.push_back(found);
         }
-        copy = common::copy_files_as_unit(folder->path, files);
+        // An older backup in the folder (of this scenario or another) is
+        // replaced whole: its files of the set that this one lacks go with
+        // the unit, so a restore of the folder gives exactly this backup.
+        copy = common::copy_files_as_unit(folder->path, files, {in_backup_set, 0});
     }
     common::finish_unit_copy(screen, folder->path, copy);
 }

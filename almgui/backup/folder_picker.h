@@ -44,8 +44,11 @@ void destroy_picker_screens();
 ScreenModule picker_module(std::string_view window, PickerAction action);
 
 // ---- Folder names ------------------------------------------------------------
-// "" when `path` may take a backup; otherwise why not (common/folder_picker.h).
-using common::backup_folder_refusal;
+// "" when `path` may take a backup, or be the source of a restore;
+// otherwise why not (common/folder_picker.h).
+using common::backup_target_refusal;
+using common::restore_source_refusal;
+using common::scenario_of_folder;
 
 // True when the two paths name one folder as they resolve on disk (case,
 // links and ".." steps resolved).

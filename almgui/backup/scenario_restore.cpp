@@ -9,6 +9,7 @@
 #include "almgui/backup/folder_picker.h"
 #include "almgui/scenarios/open_scenario.h"
 #include "almgui/backup/restore_conversions.h"
+#include "common/backup_unit.h"
 #include "common/data_files.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
@@ -59,6 +60,22 @@ std::optional<std::string> restore_source(FolderPicker& screen, const std::strin
         tell_restore("Drive not ready.  Put a disk in the floppy drive.");
         return std::nullopt;
     }
+    // Before anything of the folder is read: the program folder holds the
+    // working copies of the last run, which pass every test of a backup.
+    if (const std::string refusal = restore_source_refusal(path, ""); !refusal.empty()) {
+        tell_restore(refusal);
+        return std::nullopt;
+    }
+    // A FIFO would hang the first read of it (the version test among them),
+    // a device or socket is no backup's file: refused before any is opened.
+    if (entry == 0)
+        for (const std::string& found : rt::list(path, "*", rt::EntryKind::Files)) {
+            if (const std::string refusal = common::special_file_refusal(rt::join(path, found)); !refusal.empty()) {
+                tell_restore(refusal + "\nNothing was restored: the files of scenario '" + scenario_name +
+                             "' are as they were.");
+                return std::nullopt;
+            }
+        }
     return path;
 }
 
@@ -101,6 +118,13 @@ std::optional<std::string> restore_target(int scenario, const std::string& sourc
                      "' before restoring into it.\nA screen left open would write its data over the restored files.");
         return std::nullopt;
     }
+    // Another scenario's own folder is no backup, though it reads as one:
+    // taken only when the user says so.
+    if (const int other = scenario_of_folder(source); other >= 0 && other != scenario &&
+        dialogs::msgbox("Restore scenario '" + name + "' from the folder of scenario '" +
+                            scenario_names[static_cast<size_t>(other)] + "'?",
+                        dialogs::Buttons::YesNo, dialogs::Icon::Question, app_title) != dialogs::Answer::Yes)
+        return std::nullopt;
     return target;
 }
 
@@ -179,6 +203,17 @@ bool holds_nothing_at(const std::string& path) {
     return type == rt::EntryType::Missing || type == rt::EntryType::Folder;
 }
 
+// Why the backup's entry is not taken, from a look at the entry alone (a
+// link, a FIFO, a device or a socket is never opened), then by the bounds of
+// the backup set; "" when it may be read.
+std::string entry_refusal(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (std::string refusal = common::backup_entry_refusal(path, backup_file_bound(name)); !refusal.empty())
+        return refusal;
+    return backup_file_refusal(path);
+}
+
 }  // namespace
 
 struct RestoreUnit::State {
@@ -240,7 +275,7 @@ std::optional<std::string> RestoreUnit::read(const std::string& name) const {
     // A link is refused before anything looks at what it points to, so a
     // file outside the backup never becomes the scenario's.
     if (holds_nothing_at(path)) return std::nullopt;
-    if (const std::string refusal = backup_file_refusal(path); !refusal.empty())
+    if (const std::string refusal = entry_refusal(path); !refusal.empty())
         throw RestoreRefused(refusal + nothing_changed(state_->scenario_name));
     try {
         return rt::read_whole_file(path);
@@ -360,7 +395,7 @@ void require_readable_files(const std::string& source, Integer version, const st
         if (!entries.empty() && !listed) continue;
         const std::string path = listed ? rt::join(source, *listed) : rt::resolve(source, name);
         if (holds_nothing_at(path)) continue;
-        std::string problem = backup_file_refusal(path);
+        std::string problem = entry_refusal(path);
         if (problem.empty()) problem = backup_file_read_problem(path);
         if (!problem.empty())
             throw RestoreRefused(problem + "\nNothing was restored: the files of scenario '" + scenario_name +

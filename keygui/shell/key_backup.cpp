@@ -100,7 +100,7 @@ std::string key_backup_folder_refusal(const std::string& path) {
         common::read_scenario_list();
     } catch (const rt::RuntimeError&) {
     }
-    return common::backup_folder_refusal(path);
+    return common::backup_target_refusal(path);
 }
 
 void backup_key(FolderPicker& screen) {

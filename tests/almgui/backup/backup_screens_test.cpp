@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <filesystem>
 #include <string>
@@ -34,6 +36,19 @@ std::vector<std::string> listing(const fs::path& folder) {
     for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// Every file under a folder, by relative path, with its bytes (a link as its
+// target's name, a FIFO as such: nothing is opened but plain files).
+std::map<std::string, std::string> tree(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        const std::string rel = fs::relative(e.path(), root).string();
+        if (e.is_symlink()) files[rel] = "link to " + fs::read_symlink(e.path()).string();
+        else if (e.is_fifo()) files[rel] = "fifo";
+        else if (e.is_regular_file()) files[rel] = test::read_bytes(e.path());
+    }
+    return files;
 }
 
 class BackupScreens : public test::SmallScreenRig {
@@ -67,6 +82,7 @@ protected:
         return s;
     }
     std::string full(const std::string& name) const { return (folder / name).string(); }
+    std::map<std::string, std::string> test_rig_contents() const { return tree(folder.path()); }
 };
 
 // ---- The frame -------------------------------------------------------------------
@@ -172,16 +188,22 @@ TEST_F(BackupScreens, NewFolder_CancelRemovesItAndKeepsTheScreen) {
     EXPECT_TRUE(s.form().loaded());
 }
 
-TEST_F(BackupScreens, ExistingFolder_ReplacesSameNamedFilesAndKeepsTheOlderOnes) {
+TEST_F(BackupScreens, ExistingFolder_TheNewBackupReplacesTheOlderOneWholeAndOtherFilesStay) {
     scenario_file("frbonds.dat", "new bonds\r\n", 2);
+    scenario_file("version.dat", "1027\r\n", 2);
+    // An older backup of another scenario: its reports, notes and workbook
+    // charts are files of the set this scenario has none of.
     folder.write("saved/FRBONDS.DAT", "old bonds\r\n");
     folder.write("saved/vrbonds.dat", "older backup\r\n");
+    folder.write("saved/ALMPT1A.RPT", "the other scenario's report\r\n");
+    folder.write("saved/finnotes.dat", "the other scenario's notes\r\n");
+    folder.write("saved/readme.txt", "the user's own file\r\n");
     const std::string typed = full("saved");
     user.answer_when("Using existing directory " + typed + " to backup scenario 'Scenario 2.", dialogs::Answer::OK);
     back_up(2, typed);
-    EXPECT_EQ(listing(folder / "saved"), (std::vector<std::string>{"FRBONDS.DAT", "vrbonds.dat"}));
+    EXPECT_EQ(listing(folder / "saved"), (std::vector<std::string>{"FRBONDS.DAT", "readme.txt", "version.dat"}));
     EXPECT_BYTES_EQ("new bonds\r\n", folder.read("saved/FRBONDS.DAT"));
-    EXPECT_BYTES_EQ("older backup\r\n", folder.read("saved/vrbonds.dat"));
+    EXPECT_BYTES_EQ("the user's own file\r\n", folder.read("saved/readme.txt"));
 }
 
 TEST_F(BackupScreens, MissingParent_IsAnIllegalNameAndNothingIsMade) {
@@ -400,9 +422,16 @@ TEST_F(BackupUnit, AFailedSync_KeepsTheOldBackupAndNamesTheCause) {
 TEST_F(BackupScreens, AFolderThatIsTheProgramsOrAScenariosIsRefusedBeforeAnythingIsMade) {
     scenario_file("frbonds.dat", "current\r\n");
     folder.write("ALM00/frbonds.dat", "default\r\n");
+    for (const char* own : {"keydata", "almgraphs", "krgraphs", "reports", "download", "webdown"})
+        fs::create_directories(folder / own);
+    folder.write("keydata/version.dat", "keydata's own\r\n");
     const std::vector<std::string> before = listing(folder.path());
-    for (const std::string& typed : {std::string("ALM00"), std::string("alm00"), folder.path().string(),
-                                     full("ALM02/inside"), std::string("ALM01/../ALM02"), full("ALM01")}) {
+    const std::vector<std::string> before_keydata = listing(folder / "keydata");
+    for (const std::string& typed :
+         {std::string("ALM00"), std::string("alm00"), folder.path().string(), full("ALM02/inside"),
+          std::string("ALM01/../ALM02"), full("ALM01"), std::string("keydata"), std::string("KeyData"),
+          std::string("almgraphs"), std::string("krgraphs"), std::string("reports"), full("download"),
+          std::string("webdown"), std::string("keydata/inside"), std::string("")}) {
         SCOPED_TRACE(typed);
         user.answer_when("Choose another directory.", dialogs::Answer::OK);
         FolderPicker& s = back_up(1, typed);
@@ -412,7 +441,9 @@ TEST_F(BackupScreens, AFolderThatIsTheProgramsOrAScenariosIsRefusedBeforeAnythin
         EXPECT_FALSE(fs::exists(folder / "ALM02" / "inside"));
         EXPECT_EQ(listing(folder / "ALM02"), std::vector<std::string>{});
         EXPECT_BYTES_EQ("default\r\n", folder.read("ALM00/frbonds.dat"));
+        EXPECT_EQ(listing(folder / "keydata"), before_keydata);
     }
+    EXPECT_BYTES_EQ("keydata's own\r\n", folder.read("keydata/version.dat"));
 }
 
 TEST_F(BackupScreens, AScenarioFolderNameThatLeavesItsPlaceIsRefusedAndNothingCopied) {
@@ -553,6 +584,112 @@ TEST_F(GraphScreens, RestoreFromAFloppyFolderThatIsGone_AsksForADisk) {
     s.form().get<forms::CommandButton>("Command1").user_click();
     EXPECT_EQ(shown().size(), 1u);
     EXPECT_TRUE(s.form().loaded());
+}
+
+// ---- What the user sees chosen is what is taken ------------------------------------------
+
+TEST_F(GraphScreens, ASingleClickOnAFolderMakesItTheOneShownAndTheOneRestoredFrom) {
+    folder.write("saved/income.xls", "saved income");
+    folder.write("other/income.xls", "another folder's income");
+    FolderPicker& s = open(restore_graphs_module());
+    forms::DirListBox& dir = s.folder_list();
+    const std::vector<std::string> rows = [&] {
+        std::vector<std::string> r;
+        for (int i = 0; i < dir.list_count(); ++i) r.push_back(dir.list(i));
+        return r;
+    }();
+    const auto row = std::find(rows.begin(), rows.end(), "saved");
+    ASSERT_NE(row, rows.end());
+    dir.user_select(static_cast<int>(row - rows.begin()));
+    EXPECT_EQ(s.form().get<forms::Label>("Label6").caption(), full("saved"));
+    s.form().get<forms::CommandButton>("Command1").user_click();
+    EXPECT_TRUE(shown().empty());
+    EXPECT_BYTES_EQ("saved income", folder.read("almgraphs/income.xls"));
+    EXPECT_FALSE(s.form().loaded());
+
+    // The backup screen takes the clicked folder as its name the same way.
+    FolderPicker& b = open(backup_graphs_module());
+    b.folder_list().user_select(static_cast<int>(row - rows.begin()));
+    EXPECT_EQ(b.folder_text(), full("saved"));
+}
+
+TEST_F(GraphScreens, RestoreFromAFolderThatCannotBeABackupOrHoldsNoWorkbook_SaysSoAndChangesNothing) {
+    // After a run the program folder holds workbooks of its own, as do the
+    // key-ratio program's folders.
+    folder.write("keyratiorpt.xls", "shipped with the key-ratio program");
+    folder.write("keydata/kr.xls", "key data");
+    folder.write("krgraphs/ratios.xls", "key-ratio book");
+    fs::create_directory(folder / "empty");
+    folder.write("words/readme.txt", "no workbook");
+    const auto before = test_rig_contents();
+    struct Case {
+        std::vector<std::string> steps;
+        const char* says;
+    };
+    for (const Case& c : {Case{{}, "is the program folder itself"}, Case{{"keydata"}, "own folder 'keydata'"},
+                          Case{{"krgraphs"}, "own folder 'krgraphs'"}, Case{{"almgraphs"}, "own folder 'almgraphs'"},
+                          Case{{"empty"}, "holds no chart workbooks"}, Case{{"words"}, "holds no chart workbooks"}}) {
+        SCOPED_TRACE(c.says);
+        FolderPicker& s = open(restore_graphs_module());
+        for (const std::string& step : c.steps) s.folder_list().user_open(step);
+        user.answer(dialogs::Answer::OK);
+        s.form().get<forms::CommandButton>("Command1").user_click();
+        const std::vector<std::string> texts = shown();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NE(texts[0].find(c.says), std::string::npos) << texts[0];
+        EXPECT_NE(texts[0].find("Nothing was restored"), std::string::npos) << texts[0];
+        EXPECT_TRUE(s.form().loaded());
+        EXPECT_EQ(test_rig_contents(), before);
+        s.close();
+    }
+}
+
+TEST_F(GraphScreens, ALinkOrASpecialFileAmongTheWorkbooksIsRefusedByNameAndNothingIsReplaced) {
+    folder.write("outside/secret.xls", "not the backup's");
+    for (const char* odd : {"link", "fifo"}) {
+        SCOPED_TRACE(odd);
+        fs::remove_all(folder / "saved");
+        folder.write("saved/income.xls", "saved income");
+        if (std::string(odd) == "link") fs::create_symlink(folder / "outside" / "secret.xls", folder / "saved" / "q.xls");
+        else ASSERT_EQ(::mkfifo((folder / "saved" / "q.xls").c_str(), 0600), 0);
+        const auto before = test_rig_contents();
+        FolderPicker& s = open(restore_graphs_module());
+        s.folder_list().user_open("saved");
+        user.answer(dialogs::Answer::OK);
+        s.form().get<forms::CommandButton>("Command1").user_click();
+        const std::vector<std::string> texts = shown();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NE(texts[0].find("q.xls is " + std::string(odd == std::string("link") ? "a symbolic link" : "a FIFO")),
+                  std::string::npos)
+            << texts[0];
+        EXPECT_EQ(test_rig_contents(), before);
+        EXPECT_BYTES_EQ("income book", folder.read("almgraphs/income.xls"));
+        EXPECT_TRUE(s.form().loaded());
+        s.close();
+    }
+}
+
+TEST_F(GraphScreens, BackupIntoAFolderOfAnOlderOneLeavesOnlyTheNewWorkbooks) {
+    folder.write("charts/old.xls", "an older backup's workbook");
+    folder.write("charts/readme.txt", "the user's own file");
+    user.answer_when("Using existing directory " + full("charts") + " to backup graphs.", dialogs::Answer::OK);
+    FolderPicker& s = back_up_graphs(false, full("charts"));
+    EXPECT_EQ(listing(folder / "charts"), (std::vector<std::string>{"gap.XLS", "income.xls", "readme.txt"}));
+    EXPECT_FALSE(s.form().loaded());
+}
+
+TEST_F(GraphScreens, BackupWithNoFolderChosenOrIntoAProgramFolderIsRefused) {
+    for (const std::string& typed : {std::string(""), std::string("almgraphs"), std::string("krgraphs"),
+                                     std::string("keydata"), folder.path().string()}) {
+        SCOPED_TRACE(typed);
+        const auto before = test_rig_contents();
+        user.answer_when("Choose another directory.", dialogs::Answer::OK);
+        FolderPicker& s = back_up_graphs(false, typed);
+        EXPECT_EQ(shown().size(), 1u);
+        EXPECT_EQ(test_rig_contents(), before);
+        EXPECT_TRUE(s.form().loaded());
+        s.close();
+    }
 }
 
 }  // namespace
