@@ -2,6 +2,7 @@
 
 #include "common/backup_unit.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -86,14 +87,6 @@ KeyScreenModule key_picker_module(KeyWindow w, PickerAction action) {
 
 
 std::string key_backup_folder_refusal(const std::string& path) {
-    if (!path.empty() && common::in_folder_on_disk(path, common::key_data_path()))
-        return "The backup directory " + path + " is the key-data directory or lies in it. Choose another directory.";
-    // Every other folder the program keeps: a backup there would mix with
-    // the program's own files, and a restore would never take it.
-    for (const std::string& own : key_program_folders())
-        if (!path.empty() && common::in_folder_on_disk(path, rt::resolve(common::program_folder, own)))
-            return "The backup directory " + path + " is the program's own folder " + own +
-                   " or lies in it. Choose another directory.";
     // The scenarios' folders as the list names them now; without a list
     // there are none to keep apart.
     try {
@@ -126,7 +119,15 @@ void backup_key(FolderPicker& screen) {
             const std::string found = rt::resolve(source, wanted);
             if (rt::exists_file(found)) files.push_back(found);
         }
-        copy = common::copy_files_as_unit(folder->path, files);
+        // The backup replaces an older one in its folder whole: a file of
+        // the list that keydata no longer holds goes, so a restore never
+        // takes an older file with newer data. Nothing of keydata is read
+        // through a link or beyond what its layout can hold.
+        common::UnitCopyRules rules;
+        rules.older_backup_file = [](const std::string& name) { return key_file(name) && key_file(name)->backup_order > 0; };
+        for (const KeyFile& f : key_files())
+            if (f.backup_order > 0) rules.source_bound = std::max(rules.source_bound, f.max_bytes);
+        copy = common::copy_files_as_unit(folder->path, files, rules);
     }
     common::finish_unit_copy(screen, folder->path, copy);
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "common/backup_unit.h"
 #include "common/data_files.h"
 #include "common/work_lock.h"
 #include "keygui/core/key_data_upgrade.h"
@@ -17,25 +18,6 @@
 #include "platform/runtime/save_unit.h"
 
 namespace tessaly::key {
-
-std::string key_restore_source_refusal(const std::string& source) {
-    const std::string& program = common::program_folder;
-    if (common::same_folder_on_disk(source, program))
-        return "The directory " + source +
-               " is the program folder itself: it holds the working copies of the last analysis, not a backup. "
-               "Choose the directory of a backup.";
-    for (const std::string& own : key_program_folders()) {
-        const std::string folder = rt::resolve(program, own);
-        if (!common::in_folder_on_disk(source, folder)) continue;
-        if (rt::same_name(own, common::key_data_folder_name))
-            return "The directory " + source +
-                   " is the key-data folder the restore would replace, or lies in it. Choose the directory of a "
-                   "backup.";
-        return "The directory " + source + " is the program's own folder " + own +
-               " or lies in it, not a backup. Choose the directory of a backup.";
-    }
-    return {};
-}
 
 bool key_input_screen_open() {
     // The windows with a changed flag are the input screens and the date
@@ -78,16 +60,11 @@ public:
         if (type == rt::EntryType::Missing) return std::nullopt;
         const KeyFile* row = key_file(name);
         if (!row) throw std::logic_error("a restore takes " + name + ", which the files table lacks");
-        if (const std::string refusal = key_entry_refusal(path, *row); !refusal.empty())
-            throw KeyRestoreFailed(refusal + restore_nothing_changed);
-        std::string bytes;
         try {
-            bytes = rt::read_whole_file(path);
-        } catch (const rt::RuntimeError& e) {
-            throw KeyRestoreFailed("The backup's file " + restore_bare_name(path) + " cannot be read: " +
-                                   e.description() + "." + restore_nothing_changed);
+            return common::read_backup_entry(path, row->max_bytes);
+        } catch (const common::BackupEntryRefused& e) {
+            throw KeyRestoreFailed(e.what() + std::string(restore_nothing_changed));
         }
-        return bytes;
     }
     bool has(const std::string& name) const {
         return rt::entry_type(rt::resolve(source_, name)) != rt::EntryType::Missing;
@@ -175,7 +152,9 @@ void run_key_restore(FolderPicker& screen, const std::string& source,
 // after the message.
 std::optional<std::string> key_restore_source(FolderPicker& screen) {
     const std::string source = common::picker_path(screen.folder_text());
-    if (const std::string refusal = key_restore_source_refusal(source); !refusal.empty()) {
+    // The program folder (a run's working copies of the key data), the
+    // program's own folders and keydata itself are never a backup.
+    if (const std::string refusal = common::restore_source_refusal(source, common::key_data_path()); !refusal.empty()) {
         screen.tell(refusal);
         return std::nullopt;
     }

@@ -19,12 +19,6 @@ inline constexpr const char* close_input_screens_message =
     "Close the key-ratio input screens and date dialogs before restoring.\n"
     "A screen left open would write its old data over the restored files.";
 
-// "" when `source` (a full path) can be a key-data backup; otherwise why
-// not, naming it: the program folder itself (it holds a run's working
-// copies of the key data), keydata (the restore's target) or a folder in
-// it, and the program's other own folders (key_program_folders).
-std::string key_restore_source_refusal(const std::string& source);
-
 // True while an input screen or a date dialog is open: its later Save would
 // write its old data over a restore.
 bool key_input_screen_open();
