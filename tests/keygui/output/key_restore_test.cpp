@@ -3,7 +3,12 @@
 // refused or failed restore leaves keydata byte for byte as it was.
 #include "keygui/shell/key_restore.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cctype>
 
 #include <filesystem>
 #include <string>
@@ -352,6 +357,152 @@ TEST_F(KeyRestoreV6x, AFailedWriteLeavesKeydataAndTheProgramFolderAsTheyWere) {
     EXPECT_FALSE(fs::exists(folder / "keyback.ctl"));
     EXPECT_TRUE(s.form().loaded());
 }
+
+
+// ---- After an Analyze: what a restore screen must not take ---------------------------
+
+// The program folder after an Analyze holds a working copy of every key-data
+// file, histalm.dat among them: where the folder list opens, it looks like
+// a backup.
+class KeyRestoreAfterAnalyze : public KeyRestoreRig {
+protected:
+    void SetUp() override {
+        KeyRestoreRig::SetUp();
+        for (const auto& e : fs::directory_iterator(folder / "keydata"))
+            fs::copy_file(e.path(), folder / e.path().filename());
+        folder.write("krgraphs/default.xls", "default book");
+        folder.write("krgraphs/ratios.xls", "ratio book");
+        fs::create_directory(folder / "empty");
+        backup_file("histalm.dat", figure_rows(7, 2));
+        backup_file("keyfinc.dat", figure_rows(32, 2));
+    }
+    std::vector<std::pair<std::string, std::string>> kept() const {
+        auto all = contents(folder / "keydata");
+        for (auto& f : contents(folder / "krgraphs")) all.push_back(f);
+        for (auto& f : contents(folder.path())) all.push_back(f);
+        return all;
+    }
+    // A single click on the row of `name` in the folder list.
+    static void click_folder(FolderPicker& s, const std::string& name) {
+        forms::DirListBox& dir = s.folder_list();
+        for (int i = 0; i < dir.list_count(); ++i)
+            if (dir.list(i) == name) {
+                dir.user_select(i);
+                return;
+            }
+        ADD_FAILURE() << "no folder " << name << " in the list";
+    }
+};
+
+TEST_F(KeyRestoreAfterAnalyze, EachRestoreScreenAtTheProgramFolderKeydataOrAnEmptyFolderRefusesOrTellsAndChangesNothing) {
+    user.on_unexpected([](const std::string&) {});  // every box is taken with OK and looked at below
+    for (const bool v6x : {false, true}) {
+        for (const char* chosen : {"", "keydata", "krgraphs", "empty"}) {
+            SCOPED_TRACE(std::string(v6x ? "Ver 7.x restore, " : "restore, ") + (*chosen ? chosen : "where it opens"));
+            const auto before = kept();
+            FolderPicker& s = open(v6x ? restore_key_v6x_module() : restore_key_module());
+            if (*chosen) click_folder(s, chosen);
+            s.form().get<forms::CommandButton>("Command1").user_click();
+            const std::vector<std::string> told = shown();
+            ASSERT_EQ(told.size(), 1u);
+            if (std::string(chosen) == "empty") {
+                EXPECT_EQ(told[0], not_a_key_backup_message);
+            } else {
+                EXPECT_NE(told[0].find(*chosen ? full(chosen) : folder.path().string()), std::string::npos) << told[0];
+                EXPECT_NE(told[0].find("Nothing was restored."), std::string::npos) << told[0];
+            }
+            EXPECT_EQ(kept(), before);
+            EXPECT_FALSE(fs::exists(folder / "keyback.ctl"));
+            EXPECT_TRUE(s.form().loaded());
+            s.close();
+        }
+    }
+}
+
+TEST_F(KeyRestoreAfterAnalyze, ASingleClickOnABackupFolderThenRestoreRestoresThatBackupAndNoOther) {
+    const auto program_before = contents(folder.path());
+    FolderPicker& s = open(restore_key_module());
+    click_folder(s, "saved");
+    EXPECT_EQ(s.form().get<forms::Label>("Label6").caption(), full("saved"));
+    s.form().get<forms::CommandButton>("Command1").user_click();
+    EXPECT_TRUE(shown().empty());
+    EXPECT_BYTES_EQ(figure_rows(7, 2), key_bytes("histalm.dat"));
+    EXPECT_BYTES_EQ(figure_rows(32, 2), key_bytes("keyfinc.dat"));
+    // The working copies of the run are not what was restored.
+    EXPECT_EQ(contents(folder.path()), program_before);
+    EXPECT_FALSE(s.form().loaded());
+}
+
+// ---- A backup's files that are not what they claim to be ------------------------------
+
+struct HostileEntry {
+    const char* what;
+    bool v6x;
+    const char* name;  // the file of the backup that is laid hostile
+};
+
+class HostileBackupEntry : public KeyRestoreRig, public ::testing::WithParamInterface<HostileEntry> {
+protected:
+    void lay(const HostileEntry& h) {
+        const fs::path path = folder / "saved" / h.name;
+        fs::remove(path);
+        const std::string what = h.what;
+        if (what == "a symbolic link") {
+            folder.write("outside/" + std::string(h.name), h.v6x ? peer_file(25, 52) : figure_rows(32, 9));
+            fs::create_symlink(folder / "outside" / h.name, path);
+        } else if (what == "4 KB of random bytes") {
+            std::string noise(4096, '\0');
+            unsigned x = 20261217;
+            for (char& c : noise) c = static_cast<char>((x = x * 1103515245 + 12345) >> 16);
+            test::write_bytes(path, noise);
+        } else if (what == "a 400 MB file") {
+            test::write_bytes(path, figure_rows(32, 9));
+            fs::resize_file(path, 400ull * 1024 * 1024);
+        } else if (what == "a FIFO") {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        }
+    }
+};
+
+TEST_P(HostileBackupEntry, IsRefusedByNameNeverOpenedAndNothingIsReplaced) {
+    const HostileEntry& h = GetParam();
+    backup_file("histalm.dat", figure_rows(7, 2));
+    backup_file("keyfinc.dat", figure_rows(32, 2));
+    backup_file("keypeer.dat", h.v6x ? peer_file(25, 52) : peer_file(25));
+    lay(h);
+    const auto before = contents(folder / "keydata");
+    user.on_unexpected([](const std::string&) {});
+    FolderPicker& s = open(h.v6x ? restore_key_v6x_module() : restore_key_module());
+    s.folder_list().user_open("saved");
+    const auto started = std::chrono::steady_clock::now();
+    s.form().get<forms::CommandButton>("Command1").user_click();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << "the file was read whole";
+    const std::vector<std::string> told = shown();
+    ASSERT_FALSE(told.empty());
+    EXPECT_NE(told.back().find(h.name), std::string::npos) << told.back();
+    EXPECT_NE(told.back().find("Nothing was restored"), std::string::npos) << told.back();
+    EXPECT_EQ(contents(folder / "keydata"), before);
+    EXPECT_FALSE(fs::exists(folder / "keyback.ctl"));
+    EXPECT_TRUE(s.form().loaded());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeyRestores, HostileBackupEntry,
+    ::testing::Values(HostileEntry{"a symbolic link", false, "keyfinc.dat"},
+                      HostileEntry{"4 KB of random bytes", false, "keyfinc.dat"},
+                      HostileEntry{"a 400 MB file", false, "keyfinc.dat"},
+                      HostileEntry{"a FIFO", false, "keyfinc.dat"},
+                      HostileEntry{"a FIFO", false, "histalm.dat"},
+                      HostileEntry{"a symbolic link", true, "keypeer.dat"},
+                      HostileEntry{"a FIFO", true, "keypeer.dat"},
+                      HostileEntry{"4 KB of random bytes", true, "keyfinc.dat"},
+                      HostileEntry{"a 400 MB file", true, "keyfinc.dat"}),
+    [](const ::testing::TestParamInfo<HostileEntry>& info) {
+        std::string name = std::string(info.param.v6x ? "v6x_" : "") + info.param.what + "_" + info.param.name;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
 
 }  // namespace
 }  // namespace tessaly::key
