@@ -93,7 +93,11 @@ std::string key_backup_folder_refusal(const std::string& path) {
         common::read_scenario_list();
     } catch (const rt::RuntimeError&) {
     }
-    return common::backup_target_refusal(path);
+    if (const std::string refusal = common::backup_target_refusal(path); !refusal.empty()) return refusal;
+    if (const std::string own = key_program_folder_of(path); !own.empty())
+        return "The backup directory " + path + " is the program's own folder " + own +
+               " or lies in it. Choose another directory.";
+    return {};
 }
 
 void backup_key(FolderPicker& screen) {

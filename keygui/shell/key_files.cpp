@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/data_files.h"
+#include "common/folder_picker.h"
 #include "keygui/core/key_dates.h"
 #include "keygui/core/key_ratio_titles.h"
 #include "keygui/shell/growth_goals.h"
@@ -180,6 +181,13 @@ const std::vector<std::string>& key_program_folders() {
     static const std::vector<std::string> folders{common::key_data_folder_name, "krgraphs", "almgraphs", "reports",
                                                   "download", "webdown", "help"};
     return folders;
+}
+
+std::string key_program_folder_of(const std::string& path) {
+    if (path.empty()) return {};
+    for (const std::string& own : key_program_folders())
+        if (common::in_folder_on_disk(path, rt::resolve(common::program_folder, own))) return own;
+    return {};
 }
 
 namespace {

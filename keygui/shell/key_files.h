@@ -69,6 +69,9 @@ std::vector<const KeyFile*> key_engine_inputs();
 // folders, reports, download, webdown, help): never a backup's target or a
 // restore's source.
 const std::vector<std::string>& key_program_folders();
+// The folder of key_program_folders() that `path` (a full path) is or lies
+// in, as they resolve on disk; "" when none.
+std::string key_program_folder_of(const std::string& path);
 
 // Why the entry at `path` may not be read as the file `row`, before it is
 // opened: a symbolic link, a special file (FIFO, device, socket), or larger

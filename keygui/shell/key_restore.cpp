@@ -158,6 +158,11 @@ std::optional<std::string> key_restore_source(FolderPicker& screen) {
         screen.tell(refusal);
         return std::nullopt;
     }
+    if (const std::string own = key_program_folder_of(source); !own.empty()) {
+        screen.tell("The directory " + source + " is the program's own folder " + own +
+                    " or lies in it, not a backup. Choose the directory of a backup.\nNothing was restored.");
+        return std::nullopt;
+    }
     if (common::folder_entry_error(source) == rt::err::path_file_access) {
         screen.tell(no_key_backup_message);
         return std::nullopt;

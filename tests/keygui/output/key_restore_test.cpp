@@ -373,12 +373,15 @@ protected:
         folder.write("krgraphs/default.xls", "default book");
         folder.write("krgraphs/ratios.xls", "ratio book");
         fs::create_directory(folder / "empty");
+        // The help pages' folder, holding what looks like a backup.
+        folder.write("help/histalm.dat", figure_rows(7, 3));
         backup_file("histalm.dat", figure_rows(7, 2));
         backup_file("keyfinc.dat", figure_rows(32, 2));
     }
     std::vector<std::pair<std::string, std::string>> kept() const {
         auto all = contents(folder / "keydata");
         for (auto& f : contents(folder / "krgraphs")) all.push_back(f);
+        for (auto& f : contents(folder / "help")) all.push_back(f);
         for (auto& f : contents(folder.path())) all.push_back(f);
         return all;
     }
@@ -397,7 +400,7 @@ protected:
 TEST_F(KeyRestoreAfterAnalyze, EachRestoreScreenAtTheProgramFolderKeydataOrAnEmptyFolderRefusesOrTellsAndChangesNothing) {
     user.on_unexpected([](const std::string&) {});  // every box is taken with OK and looked at below
     for (const bool v6x : {false, true}) {
-        for (const char* chosen : {"", "keydata", "krgraphs", "empty"}) {
+        for (const char* chosen : {"", "keydata", "krgraphs", "help", "empty"}) {
             SCOPED_TRACE(std::string(v6x ? "Ver 7.x restore, " : "restore, ") + (*chosen ? chosen : "where it opens"));
             const auto before = kept();
             FolderPicker& s = open(v6x ? restore_key_v6x_module() : restore_key_module());
