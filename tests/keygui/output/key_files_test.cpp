@@ -17,6 +17,7 @@
 #include "keygui/screens/screen_list.h"
 #include "keygui/shell/growth_goals.h"
 #include "keygui/shell/key_backup.h"
+#include "keygui/shell/key_restore.h"
 #include "keygui/shell/main_menu.h"
 #include "platform/forms/forms.h"
 #include "platform/library/library.h"
@@ -40,6 +41,12 @@ TEST(KeyFilesTable, ABackupHoldsTheTwentyEightNamesOfTheBackupListInTheirOrder) 
     for (size_t i = 0; i < listed.size(); ++i) EXPECT_TRUE(rt::same_name(table[i], listed[i])) << i << ": " << table[i];
     // The title files are no part of a backup.
     for (const char* titles : {"keyratio.ttl", "kr1rowt.ttl"}) EXPECT_EQ(key::key_file(titles)->backup_order, 0);
+}
+
+TEST(KeyFilesTable, EveryFileTheOlderVersionsRestoreTakesIsARowOfKeydata) {
+    for (const std::string& name : key::v6x_copied_files()) EXPECT_NE(key::key_file(name), nullptr) << name;
+    for (const char* written : {"keypeer.dat", "histalm.dat", "loansal.dat"}) EXPECT_NE(key::key_file(written), nullptr);
+    EXPECT_NE(key::key_file("keyback.ctl", key::KeyFilePlace::ProgramFolder), nullptr);
 }
 
 TEST(KeyFilesTable, EveryFolderOstrinaKeepsAndEveryFolderInOneIsNoBackupTarget) {

@@ -75,6 +75,10 @@ protected:
             f.get<forms::CommandButton>("Command3").user_click();
             ::_exit(20);
         }
+        return ended_by_kill(child);
+    }
+    // Whether the child was ended at the rename (10), not after its work (20).
+    static bool ended_by_kill(pid_t child) {
         int status = 0;
         ::waitpid(child, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 10 || WEXITSTATUS(status) == 20))
@@ -171,11 +175,7 @@ protected:
             s->form().get<forms::CommandButton>("Command1").user_click();
             ::_exit(20);
         }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 10 || WEXITSTATUS(status) == 20))
-            << "child ended with " << WEXITSTATUS(status);
-        return WIFEXITED(status) && WEXITSTATUS(status) == 10;
+        return ended_by_kill(child);
     }
     // "old", "new" or "mixed".
     std::string backup_found() const {
