@@ -87,7 +87,8 @@ protected:
         dir.write("ident.dat", "Sample\r\n");
         fake.add(key_engine_library, key_engine_entry, [this](std::string*) {
             ++engine_calls;
-            for (const char* name : {"keygrwth.dat", "ytdinc.dat", "notes.dat", "krpage2.rpt", "donekey.rpt", "kr1rowt.ttl"})
+            for (const char* name : {"keygrwth.dat", "ytdinc.dat", "notes.dat", "krpage2.rpt", "donekey.rpt", "kr1rowt.ttl",
+                                     "histprt.dat"})
                 staged[name] = fs::exists(dir / name) ? dir.read(name) : "<none>";
             for (const char* name : {"krpage1.rpt", "krinput.grf", "keyratio.xrpt", "donekey.rpt"})
                 dir.write(name, std::string("new ") + name + "\r\n");
@@ -150,6 +151,13 @@ TEST_F(KeyAnalysisRun, ABalancedRunStagesTheOpenScreensEditsCallsTheEngineOnceAn
     EXPECT_EQ(tree_of(dir / "keydata"), expected) << "the saved inputs keep their bytes";
     EXPECT_TRUE(part_changed[KeyWindow::Key_growth]);
     EXPECT_FALSE(fs::exists(dir / common::work_lock_file_name));
+}
+
+TEST_F(KeyAnalysisRun, ACopyAnEarlierRunLeftOfAFileKeydataNoLongerHoldsNeverReachesTheEngine) {
+    dir.write("histprt.dat", "1\r\n");  // staged by an earlier run; keydata has none now
+    run_key_analysis();
+    EXPECT_EQ(engine_calls, 1);
+    EXPECT_EQ(staged["histprt.dat"], "<none>");
 }
 
 TEST_F(KeyAnalysisRun, AFailedCopyOfTheSecondOutputLeavesKeydataWithThePreviousOutputs) {
