@@ -191,17 +191,30 @@ TEST(DamagedKeyFileRoads, EveryFileAScreenWritesAndEveryFileTheTransfersReadHasA
 
 // The cases of one kind of road: the windows, the transfers or Analyze
 // (each suite stays well within a test's time).
-enum class RoadKind { Windows, Transfers, Analyze };
+enum class RoadKind { Windows, BalanceTransfer, ResultsTransfer, Analyze };
 RoadKind kind_of(Road r) {
-    return r == Road::Window ? RoadKind::Windows : r == Road::Analyze ? RoadKind::Analyze : RoadKind::Transfers;
+    switch (r) {
+        case Road::Window: return RoadKind::Windows;
+        case Road::TransferBalances: return RoadKind::BalanceTransfer;
+        case Road::TransferResults: return RoadKind::ResultsTransfer;
+        case Road::Analyze: break;
+    }
+    return RoadKind::Analyze;
 }
-std::vector<Case> all_cases(RoadKind kind) {
+// The windows' cases come in two halves of the variants.
+enum class Variants { All, FirstHalf, SecondHalf };
+std::vector<Case> all_cases(RoadKind kind, Variants which = Variants::All) {
+    static const char* const variants[] = {"empty",    "cut in half", "4 KB of random bytes", "NUL bytes inside",
+                                           "LF only",  "CR only",     "a 10 MB line",         "count -5",
+                                           "count 99999999", "first field 1E+39"};
     std::vector<Case> cases;
     for (size_t r = 0; r < readers().size(); ++r) {
         if (kind_of(readers()[r].road) != kind) continue;
-        for (const char* v : {"empty", "cut in half", "4 KB of random bytes", "NUL bytes inside", "LF only", "CR only",
-                              "a 10 MB line", "count -5", "count 99999999", "first field 1E+39"})
-            cases.push_back({r, v});
+        for (size_t v = 0; v < std::size(variants); ++v) {
+            if (which == Variants::FirstHalf && v >= std::size(variants) / 2) continue;
+            if (which == Variants::SecondHalf && v < std::size(variants) / 2) continue;
+            cases.push_back({r, variants[v]});
+        }
     }
     return cases;
 }
@@ -334,8 +347,14 @@ std::string case_name(const ::testing::TestParamInfo<Case>& info) {
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryReader, DamagedKeyFile, ::testing::ValuesIn(all_cases(RoadKind::Windows)), case_name);
-INSTANTIATE_TEST_SUITE_P(EveryTransfer, DamagedKeyFile, ::testing::ValuesIn(all_cases(RoadKind::Transfers)), case_name);
+INSTANTIATE_TEST_SUITE_P(EveryReader, DamagedKeyFile,
+                         ::testing::ValuesIn(all_cases(RoadKind::Windows, Variants::FirstHalf)), case_name);
+INSTANTIATE_TEST_SUITE_P(EveryReaderMore, DamagedKeyFile,
+                         ::testing::ValuesIn(all_cases(RoadKind::Windows, Variants::SecondHalf)), case_name);
+INSTANTIATE_TEST_SUITE_P(EveryBalanceTransfer, DamagedKeyFile, ::testing::ValuesIn(all_cases(RoadKind::BalanceTransfer)),
+                         case_name);
+INSTANTIATE_TEST_SUITE_P(EveryResultsTransfer, DamagedKeyFile, ::testing::ValuesIn(all_cases(RoadKind::ResultsTransfer)),
+                         case_name);
 INSTANTIATE_TEST_SUITE_P(EveryEngineInput, DamagedKeyFile, ::testing::ValuesIn(all_cases(RoadKind::Analyze)), case_name);
 
 }  // namespace damaged_files
