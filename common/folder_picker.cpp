@@ -144,7 +144,13 @@ void FolderPicker::load() {
         // The lists stay where they start; the user picks a folder.
     }
     if (!member_.backup) f.get<forms::Label>("Label6").set_caption(folder_list().path());
-    if (!member_.scenarios) return;
+    if (!member_.scenarios) {
+        // The folder list taking the focus first would have its first row
+        // chosen by the focus alone, a folder the user never clicked.
+        if (member_.backup) f.get<forms::EditText>("fpText1").set_focus();
+        else drive_list().set_focus();
+        return;
+    }
     auto& list = f.get<forms::ListBox>("List1");
     list.clear();
     for (int i = 0; i <= last_scenario_index; ++i)
@@ -304,7 +310,7 @@ std::string restore_source_refusal(const std::string& source, const std::string&
     if (source.empty()) return "The source directory names no folder of this computer." + nothing;
     if (same_folder_on_disk(source, program_folder))
         return "The directory " + source +
-               " is the program folder itself: it holds the working copies of the last run, not a backup. Choose "
+               " is the program folder itself: it holds the working copies of the last run, not a backup.\nChoose "
                "the directory of a backup." +
                nothing;
     const std::filesystem::path full = picker_on_disk(source);

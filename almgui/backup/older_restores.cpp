@@ -22,25 +22,47 @@ namespace tessaly::alm {
 
 namespace {
 
-// The statement date of the almdates.dat being restored (`bytes`), or of
-// the target's own when the backup has none; nullopt when neither reads.
-std::optional<RestoreStatementDate> statement_date_of(std::optional<std::string> bytes, const std::string& target) {
+// The statement date of the almdates.dat being restored, or of the target's
+// own when the backup has none; no date when neither reads, with what did
+// not read in the backup's own file, so a conversion that needs the date
+// names it rather than saying there is none.
+struct StatementDate {
+    std::optional<RestoreStatementDate> date;
+    std::string backup_problem;  // "" unless the backup's almdates.dat did not read
+    const RestoreStatementDate* get() const { return date ? &*date : nullptr; }
+};
+
+StatementDate statement_date_of(std::optional<std::string> bytes, const std::string& target) {
+    const bool from_backup = bytes.has_value();
     try {
         if (!bytes) {
             const std::string own = rt::resolve(target, "almdates.dat");
-            if (!rt::exists_file(own)) return std::nullopt;
+            if (!rt::exists_file(own)) return {};
             bytes = rt::read_whole_file(own);
         }
-        return restore_statement_date(*bytes);
-    } catch (const rt::RuntimeError&) {
-        return std::nullopt;
-    } catch (const RestoreConversionError&) {
-        return std::nullopt;
+        return {restore_statement_date(*bytes), {}};
+    } catch (const rt::RuntimeError& e) {
+        return {std::nullopt, from_backup ? e.what() : std::string()};
+    } catch (const RestoreConversionError& e) {
+        return {std::nullopt, from_backup ? e.what() : std::string()};
     }
 }
 
-std::optional<RestoreStatementDate> restored_statement_date(const RestoreUnit& unit, const std::string& target) {
+StatementDate restored_statement_date(const RestoreUnit& unit, const std::string& target) {
     return statement_date_of(unit.read("almdates.dat"), target);
+}
+
+// frmbs.dat through restore_pt_1b; a refusal for want of the date says what
+// did not read in the backup's almdates.dat.
+std::string converted_frmbs(const std::string& bytes, const StatementDate& date) {
+    try {
+        return restore_pt_1b(bytes, date.get());
+    } catch (const RestoreConversionError& e) {
+        if (date.date || date.backup_problem.empty() || !rt::same_name(e.file(), "almdates.dat")) throw;
+        throw RestoreConversionError("almdates.dat", "The DUS bonds of frmbs.dat need the statement date, and the "
+                                                     "backup's almdates.dat does not read (" +
+                                                         date.backup_problem + ").");
+    }
 }
 
 // The one backup this screen is for: data version 910 whose frmbs.dat
@@ -79,7 +101,7 @@ void restore_ver_91t20(FolderPicker& screen) {
         require_converted_files(*source, 910);
         RestoreUnit unit(*source, *target, name);
         if (!rt::exists_file(rt::resolve(*source, "finnotes.dat"))) unit.remove("finnotes.dat");
-        const std::optional<RestoreStatementDate> date = restored_statement_date(unit, *target);
+        const StatementDate date = restored_statement_date(unit, *target);
         for (const std::string& file : older_restore_set(152)) {
             const auto convert = [&](std::string (*conversion)(std::string_view)) {
                 if (const std::optional<std::string> bytes = unit.read(file))
@@ -87,7 +109,7 @@ void restore_ver_91t20(FolderPicker& screen) {
             };
             if (rt::same_name(file, "frmbs.dat")) {
                 if (const std::optional<std::string> bytes = unit.read(file))
-                    unit.put(unit.found_name(file), restore_pt_1b(*bytes, date ? &*date : nullptr));
+                    unit.put(unit.found_name(file), converted_frmbs(*bytes, date));
             } else if (rt::same_name(file, "prepay.dat")) {
                 convert(Restore_Pt_8);
             } else if (rt::same_name(file, "season.dat")) {
@@ -174,7 +196,7 @@ void restore_ver_8(FolderPicker& screen) {
         }
         RestoreUnit unit(*source, *target, name);
         if (!rt::exists_file(rt::resolve(*source, "finnotes.dat"))) unit.remove("finnotes.dat");
-        const std::optional<RestoreStatementDate> date = restored_statement_date(unit, *target);
+        const StatementDate date = restored_statement_date(unit, *target);
         for (const std::string& file : names) {
             if (rt::same_name(file, "version.dat")) continue;  // written last, below
             const Version8Conversion* c = version_8_conversion(file);
@@ -185,7 +207,7 @@ void restore_ver_8(FolderPicker& screen) {
             const std::optional<std::string> bytes = unit.read(file);
             if (!bytes) continue;
             unit.put(unit.found_name(file),
-                     c->convert ? c->convert(*bytes) : restore_pt_1b(*bytes, date ? &*date : nullptr));
+                     c->convert ? c->convert(*bytes) : converted_frmbs(*bytes, date));
         }
         // The target's own files that version 8 did not have stay as they
         // are; the mark that the others are in the layouts of 910 goes last.
@@ -256,10 +278,10 @@ void convert_version_7(OlderStage& stage) {
 
 // Version 8 files to the layouts of 910, as Restore Ver 8 converts them.
 void convert_version_8(OlderStage& stage, const std::string& target) {
-    const std::optional<RestoreStatementDate> date = statement_date_of(stage.get("almdates.dat"), target);
+    const StatementDate date = statement_date_of(stage.get("almdates.dat"), target);
     for (const Version8Conversion& c : version_8_conversions) {
         const std::string bytes = staged_input(stage, c.file);
-        stage.set(c.file, c.convert ? c.convert(bytes) : restore_pt_1b(bytes, date ? &*date : nullptr));
+        stage.set(c.file, c.convert ? c.convert(bytes) : converted_frmbs(bytes, date));
     }
 }
 

@@ -15,6 +15,7 @@
 #include "almgui/scenarios/scenario_store.h"
 #include "almgui/statement/line_data.h"
 #include "common/backup_unit.h"
+#include "common/data_files.h"
 #include "common/main_window.h"
 #include "common/pdf_output.h"
 #include "common/work_lock.h"
@@ -24,7 +25,9 @@
 #include "platform/print/printers.h"
 #include "platform/runtime/encoding.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/file_reads.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/save_unit.h"
 #include "platform/runtime/textfile.h"
 #include "platform/settings/settings.h"
 
@@ -196,6 +199,18 @@ void delete_stray_temp_files() {
     }
     for (const std::string& folder : folders) {
         settle_interrupted_saves(folder);
+        rt::remove_stale_temporaries(folder);
+    }
+    // The program's own folders, which a restore writes as one unit (the
+    // workbooks of both programs, the key data): a restore killed before its
+    // note reached the list below is settled here all the same. A live
+    // process's unit (the other program's) is left to it.
+    for (const std::string& own : rt::list(program_folder, "*", rt::EntryKind::Folders)) {
+        if (!common::is_program_own_entry(own)) continue;
+        rt::EntryType type = rt::EntryType::Missing;
+        const std::string folder = rt::resolve(program_folder, own, type);
+        if (type != rt::EntryType::Folder) continue;
+        rt::recover_interrupted_units(folder);
         rt::remove_stale_temporaries(folder);
     }
     // A backup (or a restore of workbooks) that was killed may lie on any

@@ -122,5 +122,36 @@ TEST_F(GraphBackup, WithoutTheGivenFolderNothingIsCopiedFromAnotherProgramsFolde
     expect_titles();
 }
 
+// The key-ratio program's Restore Graphs takes the folder clicked, and
+// refuses a folder that cannot be a backup: its graphs folder stays as it was.
+TEST_F(GraphBackup, RestoreTakesTheFolderClickedAndRefusesTheProgramsOwnFolders) {
+    folder.write("keyratiorpt.xls", "shipped workbook");
+    folder.write("keydata/data.xls", "key data");
+    folder.write("saved/ratios.xls", "saved ratios");
+    for (const char* own : {"", "keydata", "krgraphs", "almgraphs"}) {
+        SCOPED_TRACE(own);
+        auto s = screen(common::restore_graphs_member(), false);
+        s->show();
+        if (*own) s->folder_list().user_open(own);
+        user.answer_when("Nothing was restored", dialogs::Answer::OK);
+        s->form().get<forms::CommandButton>("Command1").user_click();
+        ASSERT_EQ(user.boxes().size(), 1u);
+        user.clear_log();
+        EXPECT_TRUE(s->form().loaded());
+        EXPECT_BYTES_EQ("ratio book", folder.read("krgraphs/ratios.xls"));
+        EXPECT_EQ(graph_listing(folder / "krgraphs"), (std::vector<std::string>{"notes.txt", "ratios.xls"}));
+    }
+    auto s = screen(common::restore_graphs_member(), false);
+    s->show();
+    forms::DirListBox& dir = s->folder_list();
+    for (int i = 0; i < dir.list_count(); ++i)
+        if (dir.list(i) == "saved") dir.user_select(i);
+    EXPECT_EQ(s->folder_text(), full("saved"));
+    s->form().get<forms::CommandButton>("Command1").user_click();
+    EXPECT_TRUE(user.boxes().empty());
+    EXPECT_BYTES_EQ("saved ratios", folder.read("krgraphs/ratios.xls"));
+    EXPECT_FALSE(s->form().loaded());
+}
+
 }  // namespace
 }  // namespace tessaly::test

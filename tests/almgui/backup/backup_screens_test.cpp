@@ -306,6 +306,8 @@ protected:
     void lay_older_backup() {
         fs::remove_all(folder / "saved");
         for (const std::string& n : names) folder.write("saved/" + n, "old " + n + "\r\n");
+        // A file of the set the new backup lacks: it goes with the unit.
+        folder.write("saved/finnotes.dat", "old notes\r\n");
         folder.write("saved/readme.txt", "the user's own\r\n");
     }
     // "old" or "new" when every file of the set agrees, else "mixed".
@@ -315,6 +317,7 @@ protected:
             const std::string bytes = fs::exists(folder / "saved" / n) ? folder.read("saved/" + n) : "gone ";
             kinds.insert(bytes.substr(0, bytes.find(' ')));
         }
+        kinds.insert(fs::exists(folder / "saved" / "finnotes.dat") ? "old" : "new");
         return kinds.size() == 1 ? *kinds.begin() : "mixed";
     }
     // Whatever the backup left that is not a file of the backup: temporaries,
@@ -323,7 +326,8 @@ protected:
         std::vector<std::string> found;
         for (const auto& e : fs::directory_iterator(folder / "saved")) {
             const std::string n = e.path().filename().string();
-            if (n != "readme.txt" && std::find(names.begin(), names.end(), n) == names.end()) found.push_back(n);
+            if (n != "readme.txt" && n != "finnotes.dat" && std::find(names.begin(), names.end(), n) == names.end())
+                found.push_back(n);
         }
         if (fs::exists(folder / "backup.jobs")) found.push_back("backup.jobs");
         return found;
@@ -690,6 +694,44 @@ TEST_F(GraphScreens, BackupWithNoFolderChosenOrIntoAProgramFolderIsRefused) {
         EXPECT_TRUE(s.form().loaded());
         s.close();
     }
+}
+
+TEST_F(GraphScreens, ARestoreKilledAtEveryRenameIsSettledByTheNextStartEvenWithoutItsNote) {
+    const std::vector<std::string> books = {"gap.XLS", "income.xls", "ratios.xls"};
+    int points = 0;
+    for (int n = 1; n < 100; ++n) {
+        SCOPED_TRACE("killed at " + std::to_string(n));
+        fs::remove_all(folder / "almgraphs");
+        fs::remove_all(folder / "saved");
+        for (const std::string& b : books) {
+            folder.write("almgraphs/" + b, "old " + b);
+            folder.write("saved/" + b, "new " + b);
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            user.on_unexpected([](const std::string&) { ::_exit(30); });
+            rt::end_at_nth_replace_for_tests(n, [] { ::_exit(10); });
+            FolderPicker& s = open(restore_graphs_module());
+            s.folder_list().user_open("saved");
+            s.form().get<forms::CommandButton>("Command1").user_click();
+            ::_exit(20);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 10 || WEXITSTATUS(status) == 20));
+        if (WEXITSTATUS(status) == 20) break;
+        ++points;
+        fs::remove(folder / "backup.jobs");  // the note never reached the disk
+        delete_stray_temp_files();           // the next start
+        std::set<std::string> kinds;
+        for (const std::string& b : books) {
+            const std::string bytes = folder.read("almgraphs/" + b);
+            kinds.insert(bytes.substr(0, bytes.find(' ')));
+        }
+        EXPECT_EQ(kinds.size(), 1u);
+        EXPECT_EQ(listing(folder / "almgraphs"), books) << "no temporary, intent file or kept old file stays";
+    }
+    EXPECT_GE(points, 3);
 }
 
 }  // namespace

@@ -201,6 +201,21 @@ TEST_F(RestoreVer8, IntoAnotherScenarioEveryFileIsConvertedFromTheBackupAndMarke
     EXPECT_EQ(statement_month, 3);
 }
 
+TEST_F(RestoreVer8, ABackupWhoseStatementDateDoesNotRead_SaysSoForItsDusBondsAndChangesNothing) {
+    const fs::path b = backup_v8();
+    test::write_bytes(b / "almdates.dat", "June\r\n");
+    const auto before = contents(folder / "ALM02");
+    user.answer_when("almdates.dat does not read", dialogs::Answer::OK);
+    restore_v8(2);
+    const std::vector<std::string> texts = shown();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("The DUS bonds of frmbs.dat need the statement date, and the backup's almdates.dat "
+                            "does not read ("),
+              std::string::npos)
+        << texts[0];
+    EXPECT_EQ(contents(folder / "ALM02"), before);
+}
+
 TEST_F(RestoreVer8, ABackupLackingOrShortOfAConvertedFileIsRefusedNamingIt) {
     struct Case {
         const char* file;
