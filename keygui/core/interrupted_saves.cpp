@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/backup_unit.h"
 #include "common/data_files.h"
 #include "keygui/core/program_state.h"
 #include "platform/dialogs/dialogs.h"
@@ -10,9 +11,27 @@
 
 namespace tessaly::key {
 
+namespace {
+
+// A backup (or a restore of workbooks) this program or the other one left
+// half done may lie on any disk: the program folder's list of copies under
+// way names its folder. Each is made whole, all new or all old, and swept.
+void settle_interrupted_copies_of_backups() {
+    common::settle_interrupted_copies([](const std::string& target) {
+        const rt::InterruptedUnits left = rt::recover_interrupted_units(target);
+        rt::remove_stale_temporaries(target);
+        return left.stuck == 0;
+    });
+}
+
+}  // namespace
+
 void settle_key_data_saves() {
     const std::string folder = common::key_data_path();
-    if (!rt::exists_dir(folder)) return;
+    if (!rt::exists_dir(folder)) {
+        settle_interrupted_copies_of_backups();
+        return;
+    }
     // The units first: a temporary of a half-renamed unit is what finishes it.
     const rt::InterruptedUnits units = rt::recover_interrupted_units(folder);
     rt::remove_stale_temporaries(folder);
@@ -30,6 +49,7 @@ void settle_key_data_saves() {
         line("A save of the key data in " + folder +
              " was interrupted and its files could not be settled now; this is tried again at the next start.");
     if (!text.empty()) dialogs::msgbox(text, dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
+    settle_interrupted_copies_of_backups();
 }
 
 }  // namespace tessaly::key

@@ -4,6 +4,8 @@
 // rates and notes, a restore) that was half renamed is made whole, all new
 // or all old, and the hidden temporaries of saves whose process is gone are
 // removed. Nothing else ever would: they lie in keydata until the next start.
+// A key-data backup or a workbook copy that was stopped the same way, in
+// whatever folder it was made, is settled too.
 
 namespace tessaly::key {
 

@@ -1,5 +1,6 @@
 #include "keygui/core/key_data_upgrade.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,11 +57,9 @@ KeyDataLines key_data_lines(const common::StepFiles& files, const std::string& n
 
 // Rewrites the file when a row of the table takes its line count; every
 // kept line as read, every line ended by CR LF.
-bool rewrite_key_data_file(common::StepFiles& files, const std::string& name) {
-    if (!files.has(name)) return false;
-    const KeyDataLines lines = key_data_lines(files, name);
+std::optional<std::string> kdu_rewritten(const std::string& name, const KeyDataLines& lines) {
     for (const KeyDataRewrite& r : key_data_rewrites()) {
-        if (name != r.name || lines.size() != r.lines) continue;
+        if (!rt::same_name(name, r.name) || lines.size() != r.lines) continue;
         std::string out;
         for (const KeyDataPiece& p : r.pieces) {
             if (p.inserted) {
@@ -69,10 +68,17 @@ bool rewrite_key_data_file(common::StepFiles& files, const std::string& name) {
             }
             for (size_t i = p.first; i <= p.last; ++i) out += lines[i - 1] + "\r\n";
         }
-        files.put(name, std::move(out));
-        return true;
+        return out;
     }
-    return false;
+    return std::nullopt;
+}
+
+bool rewrite_key_data_file(common::StepFiles& files, const std::string& name) {
+    if (!files.has(name)) return false;
+    std::optional<std::string> out = kdu_rewritten(name, key_data_lines(files, name));
+    if (!out) return false;
+    files.put(name, std::move(*out));
+    return true;
 }
 
 // The version as the upgrade judges it: a missing or empty version.dat is
@@ -134,6 +140,14 @@ void check_key_data_version() {
         warn(std::string("The key data could not be brought up to date (") + e.what() +
              "). No key-data file was changed.");
     }
+}
+
+std::string key_data_as_upgraded(const std::string& name, const std::string& bytes) {
+    rt::TextReader in = rt::TextReader::from_bytes(bytes, name);
+    KeyDataLines lines;
+    while (!in.eof()) lines.push_back(in.line_input());
+    std::optional<std::string> out = kdu_rewritten(name, lines);
+    return out ? std::move(*out) : bytes;
 }
 
 }  // namespace tessaly::key

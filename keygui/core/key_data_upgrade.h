@@ -9,6 +9,8 @@
 // together with version.dat last, so a failed write leaves the folder as it
 // was and a killed start is put back at the next one. Data newer than 1027
 // are refused and left alone.
+#include <string>
+
 #include "common/upgrade_step.h"
 #include "keygui/core/program_state.h"
 
@@ -38,6 +40,12 @@ KeyDataUpgrade upgrade_key_data();
 // The line-count rewrites, built in `files`; how many files they rewrite. A
 // file that is missing or has another line count is left alone.
 int upgrade_key_data_910(common::StepFiles& files);
+
+// The content of the keydata file `name` as the line-count rewrites would
+// make it (a 57-line keypeer.dat with its two "N/A" lines, ...); the bytes
+// as they are when no rewrite takes the file. The restores check what the
+// upgrade will leave, with the file's own reader.
+std::string key_data_as_upgraded(const std::string& name, const std::string& bytes);
 
 // Commits the step with "1027" in version.dat, the last file replaced.
 void write_key_data_version(common::StepFiles& files);

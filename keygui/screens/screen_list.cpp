@@ -1,11 +1,11 @@
 #include "keygui/screens/screen_list.h"
 
-#include "keygui/output/key_backup.h"
+#include "keygui/shell/key_backup.h"
 #include "keygui/output/key_chart_selections.h"
 #include "keygui/output/key_chart_window.h"
 #include "keygui/output/key_graph_dates.h"
 #include "keygui/output/key_report_viewer.h"
-#include "keygui/output/key_restore.h"
+#include "keygui/shell/key_restore.h"
 #include "keygui/output/kr_reports.h"
 #include "keygui/output/pdf_file_key.h"
 #include "keygui/shell/date_of_run.h"

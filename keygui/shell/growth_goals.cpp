@@ -123,6 +123,24 @@ void KeyGrowthScreen::build() {
     f.on_unload = [this](bool& cancel) { unload(cancel); };
 }
 
+}  // namespace
+
+std::array<Single, 2> read_keygrwth(KeyFileReader& in) {
+    std::array<Single, 2> rates{};
+    for (Single& r : rates) r = in.single();
+    in.expect_end();
+    return rates;
+}
+
+std::array<std::string, 2> read_report_notes(KeyFileReader& in) {
+    std::array<std::string, 2> notes;
+    for (std::string& n : notes) n = in.line(kg_note_limit);
+    in.expect_end();
+    return notes;
+}
+
+namespace {
+
 void KeyGrowthScreen::load() {
     load_failed_ = false;
     forms::screen().set_mouse_pointer(forms::MousePointer::Hourglass);
@@ -138,15 +156,14 @@ void KeyGrowthScreen::load() {
     const char* reading = kg_rates_file;
     try {
         KeyFileReader in = KeyFileReader::open_data_file(kg_rates_file);
-        for (Single& r : rates) r = in.single();
-        in.expect_end();
+        rates = read_keygrwth(in);
         // Notes that cannot be read are no reason to show the default one:
         // a Save would then put it over the user's own.
         if (common::data_file_exists(kg_notes_file)) {
             reading = kg_notes_file;
             KeyFileReader notes_in = KeyFileReader::open_data_file(kg_notes_file);
-            for (std::string& n : notes) n = notes_in.line(kg_note_limit);
-            notes_in.expect_end();
+            const std::array<std::string, 2> read = read_report_notes(notes_in);
+            for (int i = 0; i < 2; ++i) notes[i] = read[static_cast<size_t>(i)];
         }
     } catch (const rt::RuntimeError& e) {
         forms::screen().set_mouse_pointer(forms::MousePointer::Default);

@@ -2,8 +2,10 @@
 // Part 6 (Key_growth): the two target asset growth rates of the key-ratio
 // report and the two note lines printed at its foot, kept in keygrwth.dat
 // and notes.dat of the key data.
+#include <array>
 #include <string>
 
+#include "keygui/core/key_file_reader.h"
 #include "keygui/core/screen_module.h"
 #include "platform/forms/forms.h"
 
@@ -19,6 +21,11 @@ inline constexpr const char* key_growth_question =
 // the screen is not open; the file layer's errors reach the caller.
 void save_keygrwth(const std::string& file_name);
 void save_key_notes(const std::string& file_name);
+
+// keygrwth.dat: the two rates, Singles, and nothing after them.
+std::array<Single, 2> read_keygrwth(KeyFileReader& in);
+// notes.dat: the two note lines, each at most as long as its text box takes.
+std::array<std::string, 2> read_report_notes(KeyFileReader& in);
 
 forms::Form& key_growth_form();
 void destroy_key_growth();

@@ -8,10 +8,12 @@
 #include "common/work_lock.h"
 #include "keygui/core/screen_module.h"
 #include "keygui/shell/key_financial.h"
+#include "keygui/shell/key_files.h"
 #include "keygui/shell/key_financial_data.h"
 #include "platform/forms/forms.h"
 #include "platform/library/library.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/file_reads.h"
 #include "platform/runtime/files.h"
 
 namespace tessaly::key {
@@ -38,11 +40,15 @@ void run_remove_if_there(const char* name) {
     if (rt::exists_file(path)) rt::remove_file(path);
 }
 
-// Steps 4: the saved key data as the engine's inputs. Working copies only:
-// keydata keeps the originals, so they need no sync of their own.
+// Step 4: the saved key data as the engine's inputs. Working copies only:
+// keydata keeps the originals, so they need no sync of their own. A copy an
+// earlier run left of a file keydata no longer holds goes first: the engine
+// would take its figures for the analyst's.
 void run_stage_key_data() {
     const std::string keydata = common::key_data_path();
     if (!rt::exists_dir(keydata)) throw rt::RuntimeError(rt::err::path_not_found, keydata);
+    for (const KeyFile* f : key_engine_inputs())
+        if (rt::entry_type(rt::resolve(keydata, f->name)) == rt::EntryType::Missing) run_remove_if_there(f->name);
     common::copy_files_by_extension(keydata, common::program_folder, "dat", rt::Durability::Staged);
     common::copy_files_by_extension(keydata, common::program_folder, "ttl", rt::Durability::Staged);
 }
@@ -58,6 +64,31 @@ void run_collect_outputs() {
 }
 
 }  // namespace
+
+bool key_engine_inputs_read() {
+    const std::string keydata = common::key_data_path();
+    for (const KeyFile* f : key_engine_inputs()) {
+        rt::EntryType type = rt::EntryType::Missing;
+        const std::string path = rt::resolve(keydata, f->name, type);
+        std::string problem;
+        if (type == rt::EntryType::Missing) {
+            // A file keydata lacks is staged as none, except the one Part 1's
+            // check reads while its screen is closed.
+            if (!rt::same_name(f->name, keyfinc_file_name) || part_open[KeyWindow::Key_financial]) continue;
+            const rt::Result<void> opened = rt::attempt([&] { (void)KeyFileReader::open(path, f->name); });
+            if (opened) continue;
+            problem = opened.error().message;
+        } else {
+            problem = key_file_problem(path, *f);
+        }
+        if (problem.empty()) continue;
+        const auto slash = path.find_last_of('/');
+        run_tell(damaged_file_message("The analysis cannot be run", path.substr(slash + 1), common::key_data_folder_name,
+                                      problem));
+        return false;
+    }
+    return true;
+}
 
 const std::vector<KeyRunWrite>& key_run_writes() {
     static const std::vector<KeyRunWrite> writes{
@@ -116,20 +147,10 @@ void run_key_analysis() {
             run_tell(std::string(key_engine_missing_message) + "\n" + engine.message);
             return;
         }
-        // The saved financial data are read for the check when Part 1 is
-        // closed: damaged, they stop the run before anything is written.
-        if (!part_open[KeyWindow::Key_financial]) {
-            const rt::Result<void> readable = rt::attempt([] {
-                KeyFileReader in =
-                    KeyFileReader::open(rt::resolve(common::key_data_path(), keyfinc_file_name), keyfinc_file_name);
-                read_keyfinc(in);
-            });
-            if (!readable) {
-                run_tell(damaged_file_message("The analysis cannot be run", keyfinc_file_name, common::key_data_folder_name,
-                                              readable.error().message));
-                return;
-            }
-        }
+        // Every saved file the engine will read is read first, each with its
+        // own reader: a damaged one stops the run before anything is
+        // written, and the engine never leaves a figure of it blank.
+        if (!key_engine_inputs_read()) return;
         Integer status = 0;
         save_changed_for_key_run(status);
         if (status != 0) return;

@@ -47,6 +47,11 @@ void save_changed_for_key_run(Integer& status);
 // cannot be read is thrown (rt::RuntimeError).
 bool check_key_financial_data();
 
+// Reads every file of keydata that the engine will read from the staged
+// run with its own reader (key_files.h); tells the first that does not
+// read, naming it, and gives false. A file keydata lacks is passed over.
+bool key_engine_inputs_read();
+
 // The run itself. Never throws: a missing engine, a failed file step or a
 // failed copy of the outputs is told in a message box and ends the run; the
 // program runs on.

@@ -267,15 +267,32 @@ void KeyGrid::build_rows() {
     }
 }
 
+Single key_grid_file_value(const KeyGridSpec& spec, int row, KeyFileReader& in) {
+    const KeyRow& r = spec.rows[static_cast<size_t>(row)];
+    // A computed figure is derived again at once; an entered one is what
+    // the cell will write back, so it must be one the cell holds.
+    if (r.kind == KeyRowKind::Computed) return in.single();
+    if (r.file_least) return in.cell(r.file_least, r.greatest, r.decimals);
+    return spec.file_values_within_bounds ? in.cell(r.least, r.greatest, r.decimals)
+                                          : in.cell(key_file_least, key_file_greatest, r.decimals);
+}
+
+namespace {
+bool key_grid_row_in_file(const KeyRow& r) { return r.is_amount() || r.kind == KeyRowKind::Computed; }
+}  // namespace
+
+void read_key_grid_file(const KeyGridSpec& spec, KeyFileReader& in) {
+    for (int r = 0; r < static_cast<int>(spec.rows.size()); ++r) {
+        if (!key_grid_row_in_file(spec.rows[static_cast<size_t>(r)])) continue;
+        for (int col = spec.first_quarter_col; col <= spec.last_col; ++col) key_grid_file_value(spec, r, in);
+    }
+    in.expect_end();
+}
+
 void KeyGrid::fill_row(int row, KeyFileReader& in) {
     const KeyRow& spec = spec_.rows[static_cast<size_t>(row)];
     for (int col = spec_.first_quarter_col; col <= spec_.last_col; ++col) {
-        // A computed figure is derived again at once; an entered one is
-        // what the cell will write back, so it must be one the cell holds.
-        const Single v = spec.kind == KeyRowKind::Computed ? in.single()
-                         : spec_.file_values_within_bounds
-                             ? in.cell(spec.least, spec.greatest, spec.decimals)
-                             : in.cell(key_file_least, key_file_greatest, spec.decimals);
+        const Single v = key_grid_file_value(spec_, row, in);
         grid_->update(col, row, [&](grid::Cell& c) {
             if (spec.kind == KeyRowKind::Computed) {
                 c.set_text(key_grid_detail::plain_number(v));
@@ -300,8 +317,7 @@ void KeyGrid::load() {
             KeyFileReader in = KeyFileReader::open_data_file(spec_.data_file);
             bool filled = false;
             for (int r = 0; r <= last_row(); ++r)
-                if (spec_.rows[static_cast<size_t>(r)].is_amount() ||
-                    spec_.rows[static_cast<size_t>(r)].kind == KeyRowKind::Computed) {
+                if (key_grid_row_in_file(spec_.rows[static_cast<size_t>(r)])) {
                     fill_row(r, in);
                     filled = true;
                 }

@@ -84,6 +84,9 @@ struct KeyRow {
     // Takes part in Move Data 1 Qtr to Right and Zero-Out (number and
     // computed rows; a title never does).
     bool moves = true;
+    // The least figure the file may give when it is below the cell's own:
+    // Part 3's "N/A" quarters are written as -1. nullptr: the cell's.
+    const char* file_least = nullptr;
     bool is_amount() const { return kind == KeyRowKind::Input || kind == KeyRowKind::Locked; }
 };
 
@@ -136,6 +139,14 @@ struct KeyGridSpec {
     bool file_values_within_bounds = true;
     KeyGridButtonNames buttons;
 };
+
+// The figure the file gives for one quarter of `row`, read as the screen's
+// load reads it: a computed row any Single, an entered row one its cell
+// holds (within its bounds, or the Single range when the spec says so).
+Single key_grid_file_value(const KeyGridSpec& spec, int row, KeyFileReader& in);
+// The screen's data file read whole as its load reads it, without a window:
+// every figure of every amount and computed row, and nothing after them.
+void read_key_grid_file(const KeyGridSpec& spec, KeyFileReader& in);
 
 enum class KeyGridButton { Move, ZeroOut, Save, Close };
 

@@ -48,6 +48,9 @@ const KeyGridSpec& loan_sal_spec() {
             amount(K::Locked, "Loan Recoveries (000s)"),
             amount(K::Locked, "Salaries & Benefits (000s)"),
         };
+        // "N/A" is written as -1 and is the only negative figure of these
+        // rows: any other would be written back as -1.
+        for (int r = 3; r <= 4; ++r) s.rows[static_cast<size_t>(r)].file_least = "-1";
         s.first_row = 3;
         // Click and leave cell clear the highlight from the title row 0 on.
         s.click_sweep_from = 0;
@@ -89,9 +92,7 @@ void LoanSalScreen::make_na(int col, int row) {
 void LoanSalScreen::fill_row(int row, KeyFileReader& in) {
     if (!loansal_::is_na_row(row)) return KeyGrid::fill_row(row, in);
     for (int col = 1; col <= key_quarter_count; ++col) {
-        // "N/A" is written as -1 and is the only negative figure of these
-        // rows: any other would be written back as -1.
-        const Single v = in.cell("-1", loansal_::greatest, 0);
+        const Single v = key_grid_file_value(loan_sal_spec(), row, in);
         if (v < 0)
             make_na(col, row);
         else

@@ -1,9 +1,14 @@
 // The restores of the key-data folder, driven through their folder-picker
 // screens: which folders are taken, what lands in keydata, and that a
 // refused or failed restore leaves keydata byte for byte as it was.
-#include "keygui/output/key_restore.h"
+#include "keygui/shell/key_restore.h"
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cctype>
 
 #include <filesystem>
 #include <string>
@@ -20,35 +25,32 @@ namespace fs = std::filesystem;
 using test::contents;
 using test::listing;
 
-std::string numbered_lines(int count, const std::string& prefix = "") {
-    std::string bytes;
-    for (int i = 1; i <= count; ++i) bytes += prefix + std::to_string(i) + "\r\n";
-    return bytes;
-}
-
-std::string lines_from(int first, int last, const std::string& prefix) {
-    std::string bytes;
-    for (int i = first; i <= last; ++i) bytes += prefix + std::to_string(i) + "\r\n";
-    return bytes;
-}
-
-// Lines first..last (1-based) of a CR LF text, each with its line end.
-std::string line_range(const std::string& bytes, size_t first, size_t last) {
-    std::string out;
-    size_t at = 0;
-    for (size_t n = 1; n <= last && at < bytes.size(); ++n) {
-        const size_t end = bytes.find("\r\n", at) + 2;
-        if (n >= first) out += bytes.substr(at, end - at);
-        at = end;
-    }
-    return out;
-}
-
 size_t line_count(const std::string& bytes) {
     size_t n = 0;
     for (size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) ++n;
     return n;
 }
+
+// Key-data files as their readers read them, told apart by `v`: `rows`
+// lines of sixteen whole figures.
+std::string figure_rows(int rows, int v) {
+    std::string bytes;
+    for (int r = 0; r < rows; ++r) {
+        for (int q = 0; q < 16; ++q) bytes += std::to_string(v) + " ";
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+// keypeer.dat: the date line of month 12 and the two-digit year, then
+// `ratios` lines of "N/A".
+std::string peer_file(int year, int ratios = 58) {
+    std::string bytes = "12            " + std::to_string(year) + "\r\n";
+    for (int i = 0; i < ratios; ++i) bytes += "N/A\r\n";
+    return bytes;
+}
+std::string rates_file(int v) { return " " + std::to_string(v) + " \r\n " + std::to_string(v) + " \r\n"; }
+std::string notes_file(const std::string& note) { return note + "\r\n\r\n"; }
+const std::string date_lines = " 12            31           05\r\n 1             15           06\r\n";
 
 const std::string zero_lines = [] {
     std::string six;
@@ -60,12 +62,12 @@ class KeyRestoreRig : public test::KeyBackupRig {
 protected:
     void SetUp() override {
         KeyBackupRig::SetUp();
-        key_file("keyfinc.dat", "current part 1\r\n");
-        key_file("keypeer.dat", numbered_lines(59, "peer "));
-        key_file("histalm.dat", numbered_lines(7, "hist "));
-        key_file("loansal.dat", "current part 3\r\n");
-        key_file("keygrwth.dat", "current part 6\r\n");
-        key_file("notes.dat", "current notes\r\n");
+        key_file("keyfinc.dat", figure_rows(32, 1));
+        key_file("keypeer.dat", peer_file(24));
+        key_file("histalm.dat", figure_rows(7, 1));
+        key_file("loansal.dat", figure_rows(6, 1));
+        key_file("keygrwth.dat", rates_file(1));
+        key_file("notes.dat", notes_file("current notes"));
         key_file("version.dat", "1027\r\n");
         key_file("keyratio.ttl", "titles\r\n");
     }
@@ -89,7 +91,7 @@ TEST_F(KeyRestore, TheScreenIsItsRowOfTheFrameWithItsTopic) {
 }
 
 TEST_F(KeyRestore, AFolderWithoutHistalmIsNoBackupAndNothingChanges) {
-    backup_file("keyfinc.dat", "backed-up part 1\r\n");
+    backup_file("keyfinc.dat", figure_rows(32, 2));
     const auto before = contents(folder / "keydata");
     user.answer_when("The data in this directory is not a valid backup or \nis from an old version.",
                      dialogs::Answer::OK);
@@ -103,9 +105,9 @@ TEST_F(KeyRestore, AFolderWithoutHistalmIsNoBackupAndNothingChanges) {
 }
 
 TEST_F(KeyRestore, ABackupIsCopiedInUnderTheNamesFoundAndItsLackOfNotesLeavesNone) {
-    backup_file("HISTALM.DAT", numbered_lines(7, "saved hist "));
-    backup_file("KEYPEER.DAT", numbered_lines(59, "saved peer "));
-    backup_file("KeyFinc.Dat", "backed-up part 1\r\n");
+    backup_file("HISTALM.DAT", figure_rows(7, 2));
+    backup_file("KEYPEER.DAT", peer_file(25));
+    backup_file("KeyFinc.Dat", figure_rows(32, 2));
     backup_file("krpage1.rpt", "saved report\r\n");
     backup_file("keyratio.ttl", "saved titles\r\n");  // not in the list
     const fs::path before = fs::current_path();
@@ -115,12 +117,12 @@ TEST_F(KeyRestore, ABackupIsCopiedInUnderTheNamesFoundAndItsLackOfNotesLeavesNon
     EXPECT_EQ(listing(folder / "keydata"),
               (std::vector<std::string>{"histalm.dat", "keyfinc.dat", "keygrwth.dat", "keypeer.dat", "keyratio.ttl",
                                         "krpage1.rpt", "loansal.dat", "version.dat"}));
-    EXPECT_BYTES_EQ(numbered_lines(7, "saved hist "), key_bytes("histalm.dat"));
-    EXPECT_BYTES_EQ(numbered_lines(59, "saved peer "), key_bytes("keypeer.dat"));
-    EXPECT_BYTES_EQ("backed-up part 1\r\n", key_bytes("keyfinc.dat"));
+    EXPECT_BYTES_EQ(figure_rows(7, 2), key_bytes("histalm.dat"));
+    EXPECT_BYTES_EQ(peer_file(25), key_bytes("keypeer.dat"));
+    EXPECT_BYTES_EQ(figure_rows(32, 2), key_bytes("keyfinc.dat"));
     EXPECT_BYTES_EQ("saved report\r\n", key_bytes("krpage1.rpt"));
     // What the backup lacks stays; the title file is never touched.
-    EXPECT_BYTES_EQ("current part 6\r\n", key_bytes("keygrwth.dat"));
+    EXPECT_BYTES_EQ(rates_file(1), key_bytes("keygrwth.dat"));
     EXPECT_BYTES_EQ("titles\r\n", key_bytes("keyratio.ttl"));
     EXPECT_FALSE(s.form().loaded());
     EXPECT_EQ(fs::current_path(), before);
@@ -128,25 +130,24 @@ TEST_F(KeyRestore, ABackupIsCopiedInUnderTheNamesFoundAndItsLackOfNotesLeavesNon
 }
 
 TEST_F(KeyRestore, AnOlderBackupIsBroughtUpToTheCurrentVersionOnceInPlace) {
-    backup_file("histalm.dat", numbered_lines(6, "saved hist "));
-    backup_file("keypeer.dat", numbered_lines(57, "saved peer "));
+    backup_file("histalm.dat", figure_rows(6, 2));
+    backup_file("keypeer.dat", peer_file(25, 56));
     backup_file("version.dat", "1000\r\n");
     FolderPicker& s = press_in(restore_key_module(), "saved");
     EXPECT_TRUE(shown().empty()) << "no warning: the key data are at 1027";
     EXPECT_FALSE(fs::exists(folder / "keydata" / "notes.dat"));
-    EXPECT_BYTES_EQ(numbered_lines(47, "saved peer ") + "N/A\r\nN/A\r\n" + lines_from(48, 57, "saved peer "),
-                    key_bytes("keypeer.dat"));
-    EXPECT_BYTES_EQ(numbered_lines(6, "saved hist ") + "0 0 0 0  0 0 0 0  0 0 0 0  0 0 0 0\r\n", key_bytes("histalm.dat"));
+    EXPECT_BYTES_EQ(peer_file(25), key_bytes("keypeer.dat"));
+    EXPECT_BYTES_EQ(figure_rows(6, 2) + "0 0 0 0  0 0 0 0  0 0 0 0  0 0 0 0\r\n", key_bytes("histalm.dat"));
     EXPECT_BYTES_EQ("1027\r\n", key_bytes("version.dat"));
     EXPECT_BYTES_EQ("titles\r\n", key_bytes("keyratio.ttl"));
     EXPECT_FALSE(s.form().loaded());
 }
 
 TEST_F(KeyRestore, TheBackupsNotesReplaceTheCurrentOnes) {
-    backup_file("histalm.dat", numbered_lines(7));
-    backup_file("NOTES.DAT", "saved notes\r\n");
+    backup_file("histalm.dat", figure_rows(7, 2));
+    backup_file("NOTES.DAT", notes_file("saved notes"));
     press_in(restore_key_module(), "saved");
-    EXPECT_BYTES_EQ("saved notes\r\n", key_bytes("notes.dat"));
+    EXPECT_BYTES_EQ(notes_file("saved notes"), key_bytes("notes.dat"));
     EXPECT_FALSE(fs::exists(folder / "keydata" / "NOTES.DAT"));
 }
 
@@ -154,8 +155,8 @@ TEST_F(KeyRestore, AFailedFifthCopyLeavesKeydataAsItWasAndNamesTheFile) {
     // In list order: HISTALM.RPT, KRPAGE1.RPT, KRSUMRY.RPT, YTDINC.RPT,
     // HISTALM.DAT, KEYFINC.DAT.
     for (const char* name : {"histalm.rpt", "krpage1.rpt", "krsumry.rpt", "ytdinc.rpt"}) backup_file(name, "saved\r\n");
-    backup_file("histalm.dat", numbered_lines(7, "saved hist "));
-    backup_file("keyfinc.dat", "backed-up part 1\r\n");
+    backup_file("histalm.dat", figure_rows(7, 2));
+    backup_file("keyfinc.dat", figure_rows(32, 2));
     const auto before = contents(folder / "keydata");
     user.answer_when("The restore stopped at histalm.dat", dialogs::Answer::OK);
     rt::fail_nth_write_for_tests(5);
@@ -184,7 +185,7 @@ TEST_F(KeyRestore, AFolderThatCannotBeEnteredHasNoBackUp) {
 }
 
 TEST_F(KeyRestore, WhileTheOtherProgramWorksInTheProgramFolder_NothingIsRestored) {
-    backup_file("histalm.dat", numbered_lines(7, "saved hist "));
+    backup_file("histalm.dat", figure_rows(7, 2));
     const auto before = contents(folder / "keydata");
     test::OtherProcessHoldsLock other((folder / common::work_lock_file_name).string());
     user.answer_when(common::work_lock_busy_message, dialogs::Answer::OK);
@@ -203,13 +204,15 @@ struct OpenWindowCase {
 class RestoreWhileOpen : public KeyRestoreRig, public ::testing::WithParamInterface<OpenWindowCase> {};
 
 TEST_P(RestoreWhileOpen, IsRefusedAndKeydataKeepsItsBytes) {
-    backup_file("histalm.dat", numbered_lines(7, "saved hist "));
-    backup_file("keypeer.dat", numbered_lines(53));
-    backup_file("keyfinc.dat", "backed-up part 1\r\n");
+    backup_file("histalm.dat", figure_rows(7, 2));
+    const bool v6x = std::string(GetParam().screen) == "restore_key_v6x";
+    // The older version's peer layout for its own screen, the current one
+    // for the restore of this version.
+    backup_file("keypeer.dat", v6x ? peer_file(25, 52) : peer_file(25));
+    backup_file("keyfinc.dat", figure_rows(32, 2));
     const auto before = contents(folder / "keydata");
     part_open[GetParam().open] = true;
     user.answer_when(close_input_screens_message, dialogs::Answer::OK);
-    const bool v6x = std::string(GetParam().screen) == "restore_key_v6x";
     FolderPicker& s = press_in(v6x ? restore_key_v6x_module() : restore_key_module(), "saved");
     EXPECT_EQ(shown().size(), 1u);
     EXPECT_EQ(contents(folder / "keydata"), before);
@@ -220,7 +223,7 @@ TEST_P(RestoreWhileOpen, IsRefusedAndKeydataKeepsItsBytes) {
     part_open[GetParam().open] = false;
     if (v6x) user.answer_when("Ver 7.x", dialogs::Answer::OK);
     s.form().get<forms::CommandButton>("Command1").user_click();
-    EXPECT_BYTES_EQ("backed-up part 1\r\n", key_bytes("keyfinc.dat"));
+    EXPECT_BYTES_EQ(figure_rows(32, 2), key_bytes("keyfinc.dat"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -236,12 +239,12 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(KeyRestore, AScreenThatWritesNoKeyDataDoesNotStopIt) {
-    backup_file("histalm.dat", numbered_lines(7, "saved hist "));
+    backup_file("histalm.dat", figure_rows(7, 2));
     part_open[KeyWindow::KR_Reports] = true;
     part_open[KeyWindow::AlmGraph] = true;
     press_in(restore_key_module(), "saved");
     EXPECT_TRUE(shown().empty());
-    EXPECT_BYTES_EQ(numbered_lines(7, "saved hist "), key_bytes("histalm.dat"));
+    EXPECT_BYTES_EQ(figure_rows(7, 2), key_bytes("histalm.dat"));
 }
 
 // ---- The older version's backup ----------------------------------------------------
@@ -272,12 +275,13 @@ class KeyRestoreV6x : public KeyRestoreRig {
 protected:
     void SetUp() override {
         KeyRestoreRig::SetUp();
-        backup_file("KEYPEER.DAT", test::read_bytes(test::fixture("keygui/v6x/keypeer.dat")));
-        backup_file("keyfinc.dat", "old part 1\r\n");
-        backup_file("krdates.dat", "old dates\r\n");
-        backup_file("KRRATIO.GRF", "old chart data\r\n");
-        backup_file("histalm.dat", "old part 5\r\n");
-        backup_file("loansal.dat", "old part 3\r\n");
+        // The older layout: the date line and 52 peer values.
+        backup_file("KEYPEER.DAT", peer_file(25, 52));
+        backup_file("keyfinc.dat", figure_rows(32, 3));
+        backup_file("krdates.dat", date_lines);
+        backup_file("KRRATIO.GRF", "1 2 3\r\n");
+        backup_file("histalm.dat", figure_rows(6, 3));
+        backup_file("loansal.dat", figure_rows(6, 3));
         backup_file("histprt.dat", "not copied\r\n");
     }
     FolderPicker& restore() {
@@ -298,22 +302,20 @@ TEST_F(KeyRestoreV6x, CopiesTheTwelveConvertsThePeerFileZeroesParts5And3AndUpgra
     key_file("version.dat", "700\r\n");
     FolderPicker& s = restore();
     EXPECT_EQ(shown().size(), 1u) << "one question, then nothing more";
-    EXPECT_BYTES_EQ("old part 1\r\n", key_bytes("keyfinc.dat"));
-    EXPECT_BYTES_EQ("old dates\r\n", key_bytes("krdates.dat"));
-    EXPECT_BYTES_EQ("old chart data\r\n", folder.read("keydata/KRRATIO.GRF"));
-    // The converted 57 lines, then the upgrade's two N/A lines after line 47.
-    const std::string converted = test::read_bytes(test::golden("keygui/v6x/keypeer.dat"));
-    EXPECT_EQ(line_count(key_bytes("keypeer.dat")), 59u);
-    EXPECT_BYTES_EQ(line_range(converted, 1, 47) + "N/A\r\nN/A\r\n" + line_range(converted, 48, 57),
-                    key_bytes("keypeer.dat"));
+    EXPECT_BYTES_EQ(figure_rows(32, 3), key_bytes("keyfinc.dat"));
+    EXPECT_BYTES_EQ(date_lines, key_bytes("krdates.dat"));
+    EXPECT_BYTES_EQ("1 2 3\r\n", folder.read("keydata/KRRATIO.GRF"));
+    // The converted 57 lines (the mapping itself: V6xConversion), then the
+    // upgrade's two N/A lines after line 47.
+    EXPECT_BYTES_EQ(peer_file(25), key_bytes("keypeer.dat"));
     EXPECT_FALSE(fs::exists(folder / "keydata" / "KEYPEER.DAT"));
     EXPECT_BYTES_EQ(zero_lines + "0 0 0 0  0 0 0 0  0 0 0 0  0 0 0 0\r\n", key_bytes("histalm.dat"));
     EXPECT_BYTES_EQ(zero_lines, key_bytes("loansal.dat"));
     EXPECT_BYTES_EQ("1027\r\n", key_bytes("version.dat"));
     EXPECT_BYTES_EQ("1\r\n", folder.read("keyback.ctl"));
     // What the source lacks, or the list leaves out, stays.
-    EXPECT_BYTES_EQ("current part 6\r\n", key_bytes("keygrwth.dat"));
-    EXPECT_BYTES_EQ("current notes\r\n", key_bytes("notes.dat"));
+    EXPECT_BYTES_EQ(rates_file(1), key_bytes("keygrwth.dat"));
+    EXPECT_BYTES_EQ(notes_file("current notes"), key_bytes("notes.dat"));
     EXPECT_FALSE(fs::exists(folder / "keydata" / "histprt.dat"));
     EXPECT_FALSE(s.form().loaded());
 }
@@ -323,7 +325,7 @@ TEST_F(KeyRestoreV6x, AFolderWithoutAFiftyThreeLinePeerFileIsRefusedUnasked) {
     for (const int lines : {0, 52, 54, 57}) {
         SCOPED_TRACE(lines);
         fs::remove(folder / "saved" / "KEYPEER.DAT");
-        if (lines > 0) backup_file("KEYPEER.DAT", numbered_lines(lines));
+        if (lines > 0) backup_file("KEYPEER.DAT", peer_file(25, lines - 1));
         user.answer_when(not_a_key_backup_message, dialogs::Answer::OK);
         FolderPicker& s = press_in(restore_key_v6x_module(), "saved");
         EXPECT_EQ(shown(), std::vector<std::string>{not_a_key_backup_message});
@@ -355,6 +357,155 @@ TEST_F(KeyRestoreV6x, AFailedWriteLeavesKeydataAndTheProgramFolderAsTheyWere) {
     EXPECT_FALSE(fs::exists(folder / "keyback.ctl"));
     EXPECT_TRUE(s.form().loaded());
 }
+
+
+// ---- After an Analyze: what a restore screen must not take ---------------------------
+
+// The program folder after an Analyze holds a working copy of every key-data
+// file, histalm.dat among them: where the folder list opens, it looks like
+// a backup.
+class KeyRestoreAfterAnalyze : public KeyRestoreRig {
+protected:
+    void SetUp() override {
+        KeyRestoreRig::SetUp();
+        for (const auto& e : fs::directory_iterator(folder / "keydata"))
+            fs::copy_file(e.path(), folder / e.path().filename());
+        folder.write("krgraphs/default.xls", "default book");
+        folder.write("krgraphs/ratios.xls", "ratio book");
+        fs::create_directory(folder / "empty");
+        // The help pages' folder, holding what looks like a backup.
+        folder.write("help/histalm.dat", figure_rows(7, 3));
+        backup_file("histalm.dat", figure_rows(7, 2));
+        backup_file("keyfinc.dat", figure_rows(32, 2));
+    }
+    std::vector<std::pair<std::string, std::string>> kept() const {
+        auto all = contents(folder / "keydata");
+        for (auto& f : contents(folder / "krgraphs")) all.push_back(f);
+        for (auto& f : contents(folder / "help")) all.push_back(f);
+        for (auto& f : contents(folder.path())) all.push_back(f);
+        return all;
+    }
+    // A single click on the row of `name` in the folder list.
+    static void click_folder(FolderPicker& s, const std::string& name) {
+        forms::DirListBox& dir = s.folder_list();
+        for (int i = 0; i < dir.list_count(); ++i)
+            if (dir.list(i) == name) {
+                dir.user_select(i);
+                return;
+            }
+        ADD_FAILURE() << "no folder " << name << " in the list";
+    }
+};
+
+TEST_F(KeyRestoreAfterAnalyze, EachRestoreScreenAtTheProgramFolderKeydataOrAnEmptyFolderRefusesOrTellsAndChangesNothing) {
+    user.on_unexpected([](const std::string&) {});  // every box is taken with OK and looked at below
+    for (const bool v6x : {false, true}) {
+        for (const char* chosen : {"", "keydata", "krgraphs", "help", "empty"}) {
+            SCOPED_TRACE(std::string(v6x ? "Ver 7.x restore, " : "restore, ") + (*chosen ? chosen : "where it opens"));
+            const auto before = kept();
+            FolderPicker& s = open(v6x ? restore_key_v6x_module() : restore_key_module());
+            if (*chosen) click_folder(s, chosen);
+            s.form().get<forms::CommandButton>("Command1").user_click();
+            const std::vector<std::string> told = shown();
+            ASSERT_EQ(told.size(), 1u);
+            if (std::string(chosen) == "empty") {
+                EXPECT_EQ(told[0], not_a_key_backup_message);
+            } else {
+                EXPECT_NE(told[0].find(*chosen ? full(chosen) : folder.path().string()), std::string::npos) << told[0];
+                EXPECT_NE(told[0].find("Nothing was restored."), std::string::npos) << told[0];
+            }
+            EXPECT_EQ(kept(), before);
+            EXPECT_FALSE(fs::exists(folder / "keyback.ctl"));
+            EXPECT_TRUE(s.form().loaded());
+            s.close();
+        }
+    }
+}
+
+TEST_F(KeyRestoreAfterAnalyze, ASingleClickOnABackupFolderThenRestoreRestoresThatBackupAndNoOther) {
+    const auto program_before = contents(folder.path());
+    FolderPicker& s = open(restore_key_module());
+    click_folder(s, "saved");
+    EXPECT_EQ(s.form().get<forms::Label>("Label6").caption(), full("saved"));
+    s.form().get<forms::CommandButton>("Command1").user_click();
+    EXPECT_TRUE(shown().empty());
+    EXPECT_BYTES_EQ(figure_rows(7, 2), key_bytes("histalm.dat"));
+    EXPECT_BYTES_EQ(figure_rows(32, 2), key_bytes("keyfinc.dat"));
+    // The working copies of the run are not what was restored.
+    EXPECT_EQ(contents(folder.path()), program_before);
+    EXPECT_FALSE(s.form().loaded());
+}
+
+// ---- A backup's files that are not what they claim to be ------------------------------
+
+struct HostileEntry {
+    const char* what;
+    bool v6x;
+    const char* name;  // the file of the backup that is laid hostile
+};
+
+class HostileBackupEntry : public KeyRestoreRig, public ::testing::WithParamInterface<HostileEntry> {
+protected:
+    void lay(const HostileEntry& h) {
+        const fs::path path = folder / "saved" / h.name;
+        fs::remove(path);
+        const std::string what = h.what;
+        if (what == "a symbolic link") {
+            folder.write("outside/" + std::string(h.name), h.v6x ? peer_file(25, 52) : figure_rows(32, 9));
+            fs::create_symlink(folder / "outside" / h.name, path);
+        } else if (what == "4 KB of random bytes") {
+            std::string noise(4096, '\0');
+            unsigned x = 20261217;
+            for (char& c : noise) c = static_cast<char>((x = x * 1103515245 + 12345) >> 16);
+            test::write_bytes(path, noise);
+        } else if (what == "a 400 MB file") {
+            test::write_bytes(path, figure_rows(32, 9));
+            fs::resize_file(path, 400ull * 1024 * 1024);
+        } else if (what == "a FIFO") {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        }
+    }
+};
+
+TEST_P(HostileBackupEntry, IsRefusedByNameNeverOpenedAndNothingIsReplaced) {
+    const HostileEntry& h = GetParam();
+    backup_file("histalm.dat", figure_rows(7, 2));
+    backup_file("keyfinc.dat", figure_rows(32, 2));
+    backup_file("keypeer.dat", h.v6x ? peer_file(25, 52) : peer_file(25));
+    lay(h);
+    const auto before = contents(folder / "keydata");
+    user.on_unexpected([](const std::string&) {});
+    FolderPicker& s = open(h.v6x ? restore_key_v6x_module() : restore_key_module());
+    s.folder_list().user_open("saved");
+    const auto started = std::chrono::steady_clock::now();
+    s.form().get<forms::CommandButton>("Command1").user_click();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << "the file was read whole";
+    const std::vector<std::string> told = shown();
+    ASSERT_FALSE(told.empty());
+    EXPECT_NE(told.back().find(h.name), std::string::npos) << told.back();
+    EXPECT_NE(told.back().find("Nothing was restored"), std::string::npos) << told.back();
+    EXPECT_EQ(contents(folder / "keydata"), before);
+    EXPECT_FALSE(fs::exists(folder / "keyback.ctl"));
+    EXPECT_TRUE(s.form().loaded());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeyRestores, HostileBackupEntry,
+    ::testing::Values(HostileEntry{"a symbolic link", false, "keyfinc.dat"},
+                      HostileEntry{"4 KB of random bytes", false, "keyfinc.dat"},
+                      HostileEntry{"a 400 MB file", false, "keyfinc.dat"},
+                      HostileEntry{"a FIFO", false, "keyfinc.dat"},
+                      HostileEntry{"a FIFO", false, "histalm.dat"},
+                      HostileEntry{"a symbolic link", true, "keypeer.dat"},
+                      HostileEntry{"a FIFO", true, "keypeer.dat"},
+                      HostileEntry{"4 KB of random bytes", true, "keyfinc.dat"},
+                      HostileEntry{"a 400 MB file", true, "keyfinc.dat"}),
+    [](const ::testing::TestParamInfo<HostileEntry>& info) {
+        std::string name = std::string(info.param.v6x ? "v6x_" : "") + info.param.what + "_" + info.param.name;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
 
 }  // namespace
 }  // namespace tessaly::key

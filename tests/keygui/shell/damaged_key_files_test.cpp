@@ -19,6 +19,7 @@
 #include "keygui/shell/hist_transfer.h"
 #include "keygui/shell/historical_alm.h"
 #include "keygui/shell/key_analysis.h"
+#include "keygui/shell/key_files.h"
 #include "keygui/shell/key_financial.h"
 #include "keygui/shell/loan_sal.h"
 #include "keygui/shell/peer_group.h"
@@ -49,7 +50,7 @@ Tree tree_of(const fs::path& root) {
 enum class Road { Window, TransferBalances, TransferResults, Analyze };
 
 struct Reader {
-    const char* file;  // relative to the program folder
+    std::string file;  // relative to the program folder
     Road road;
     const char* window;  // the window opened (for the transfers: the screen that opens the dialog)
     // Variants whose first field the layout allows ("-5", "99999999",
@@ -60,42 +61,90 @@ struct Reader {
     std::vector<std::string> own_message;
 };
 
-const std::vector<Reader>& readers() {
-    static const std::vector<Reader> r = {
+struct Opener {
+    Road road;
+    const char* window;
+};
+
+// The windows and transfers through which the user opens a file of the
+// files table; Analyze reaches every file the table says the engine reads.
+const std::map<std::string, std::vector<Opener>>& openers() {
+    static const std::map<std::string, std::vector<Opener>> o = {
+        {"keyfinc.dat", {{Road::Window, "Key_financial"}}},
+        {"krdates.dat", {{Road::Window, "Key_dates"}, {Road::TransferBalances, "Key_financial"}}},
+        {"ytdinc.dat", {{Road::Window, "YTDIncome"}}},
+        {"ytddate.dat", {{Road::Window, "YTDDate"}, {Road::Window, "YTDIncome"}}},
+        {"loansal.dat", {{Road::Window, "LoanSal"}}},
+        {"lnsldate.dat", {{Road::Window, "LoanSalDate"}}},
+        {"keypeer.dat", {{Road::Window, "Key_ratios"}}},
+        {"keyratio.ttl", {{Road::Window, "Key_ratios"}}},
+        {"histalm.dat", {{Road::Window, "HistoricalALM"}}},
+        {"histprt.dat", {{Road::Window, "HistoricalALM"}}},
+        {"histdate.dat", {{Road::Window, "HistoricalALM"}, {Road::TransferResults, "HistoricalALM"}}},
+        {"keygrwth.dat", {{Road::Window, "Key_growth"}}},
+        {"notes.dat", {{Road::Window, "Key_growth"}}},
+        {"finance.dat", {{Road::TransferBalances, "Key_financial"}}},
+        {"almdates.dat", {{Road::TransferBalances, "Key_financial"}, {Road::TransferResults, "HistoricalALM"}}},
+        {"histkey.rpt", {{Road::TransferResults, "HistoricalALM"}}},
+    };
+    return o;
+}
+
+// What each layout allows of the variants, by file; the same on every road.
+struct Allowed {
+    std::vector<std::string> lawful, own_message;
+};
+const std::map<std::string, Allowed>& allowed() {
+    static const std::map<std::string, Allowed> a = {
         // 99999999 is no Single: it would come back as 100000000.
-        {"keydata/keyfinc.dat", Road::Window, "Key_financial", {"count -5"}, {}},
-        {"keydata/keyfinc.dat", Road::Analyze, "", {"count -5"}, {}},
-        {"keydata/krdates.dat", Road::Window, "Key_dates", {}, {}},
-        {"keydata/krdates.dat", Road::TransferBalances, "Key_financial", {}, {}},
-        {"keydata/ytdinc.dat", Road::Window, "YTDIncome", {"count -5"}, {}},
-        {"keydata/ytddate.dat", Road::Window, "YTDDate", {}, {}},
-        {"keydata/ytddate.dat", Road::Window, "YTDIncome", {}, {}},
-        {"keydata/loansal.dat", Road::Window, "LoanSal", {}, {}},
-        {"keydata/lnsldate.dat", Road::Window, "LoanSalDate", {}, {}},
-        {"keydata/keypeer.dat", Road::Window, "Key_ratios", {}, {}},
-        {"keydata/keyratio.ttl", Road::Window, "Key_ratios", {"count 99999999", "first field 1E+39"}, {}},
-        {"keydata/histalm.dat", Road::Window, "HistoricalALM", {"count -5", "count 99999999"}, {}},
+        {"keyfinc.dat", {{"count -5"}, {}}},
+        {"ytdinc.dat", {{"count -5"}, {}}},
+        {"keyratio.ttl", {{"count 99999999", "first field 1E+39"}, {}}},
+        // Title lines are free text; empty lines are empty titles.
+        {"kr1rowt.ttl", {{"count -5", "count 99999999", "first field 1E+39", "LF only", "CR only"}, {}}},
+        {"histalm.dat", {{"count -5", "count 99999999"}, {}}},
         // Half of "1" CR LF is still "1".
-        {"keydata/histprt.dat", Road::Window, "HistoricalALM", {"count -5", "cut in half"}, {}},
-        {"keydata/histdate.dat", Road::Window, "HistoricalALM", {}, {}},
-        {"keydata/histdate.dat", Road::TransferResults, "HistoricalALM", {}, {}},
-        {"keydata/keygrwth.dat", Road::Window, "Key_growth", {"count -5", "count 99999999"}, {}},
+        {"histprt.dat", {{"count -5", "cut in half"}, {}}},
+        // Half of "1027" CR LF is a version too.
+        {"version.dat", {{"count -5", "cut in half"}, {}}},
+        {"keygrwth.dat", {{"count -5", "count 99999999"}, {}}},
         // Notes are free text; empty lines are two empty notes.
-        {"keydata/notes.dat", Road::Window, "Key_growth",
-         {"count -5", "count 99999999", "first field 1E+39", "LF only", "CR only"}, {}},
-        {"ALM01/finance.dat", Road::TransferBalances, "Key_financial", {"count -5", "count 99999999"}, {}},
+        {"notes.dat", {{"count -5", "count 99999999", "first field 1E+39", "LF only", "CR only"}, {}}},
+        {"finance.dat", {{"count -5", "count 99999999"}, {}}},
         // Only the first date of the scenario's file is read: its second
         // half is the workbench's.
-        {"ALM01/almdates.dat", Road::TransferBalances, "Key_financial", {"cut in half", "NUL bytes inside"}, {}},
-        {"ALM01/almdates.dat", Road::TransferResults, "HistoricalALM", {"cut in half", "NUL bytes inside"}, {}},
-        {"ALM01/histkey.rpt", Road::TransferResults, "HistoricalALM", {},
-         {"empty", "LF only", "CR only", "count -5", "count 99999999"}},
+        {"almdates.dat", {{"cut in half", "NUL bytes inside"}, {}}},
+        {"histkey.rpt", {{}, {"empty", "LF only", "CR only", "count -5", "count 99999999"}}},
         // The scenario list's own reader (shared with the workbench) refuses
         // an index that is no whole number (line ends only among them) and
         // reads a name line as it stands: a NUL inside a name gives a list
         // with no usable scenario, and the transfer finds none.
-        {"scenario.ctl", Road::TransferBalances, "Key_financial", {}, {"NUL bytes inside"}},
+        {"scenario.ctl", {{}, {"NUL bytes inside"}}},
     };
+    return a;
+}
+
+// The rows come from the files table: every file of keydata and of a
+// scenario that a screen, a transfer or the engine reads, on each road.
+const std::vector<Reader>& readers() {
+    static const std::vector<Reader> r = [] {
+        std::vector<Reader> out;
+        const auto add = [&](const std::string& file, const std::string& name, Road road, const char* window) {
+            const auto a = allowed().find(name);
+            out.push_back({file, road, window, a == allowed().end() ? std::vector<std::string>{} : a->second.lawful,
+                           a == allowed().end() ? std::vector<std::string>{} : a->second.own_message});
+        };
+        for (const KeyFile& f : key_files()) {
+            if (f.place == KeyFilePlace::ProgramFolder) continue;
+            const std::string file = (f.place == KeyFilePlace::KeyData ? "keydata/" : "ALM01/") + std::string(f.name);
+            if (const auto o = openers().find(f.name); o != openers().end())
+                for (const Opener& w : o->second) add(file, f.name, w.road, w.window);
+            if (f.engine_reads) add(file, f.name, Road::Analyze, "");
+        }
+        // Palvera's scenario list, read by the shared code both programs carry.
+        add("scenario.ctl", "scenario.ctl", Road::TransferBalances, "Key_financial");
+        return out;
+    }();
     return r;
 }
 
@@ -128,12 +177,45 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << readers()[c.reader].file << ", " << c.variant; }
 
-std::vector<Case> all_cases() {
+// A file of keydata that an input screen writes is opened by some window:
+// a row added to the files table without a road here fails.
+TEST(DamagedKeyFileRoads, EveryFileAScreenWritesAndEveryFileTheTransfersReadHasAWindow) {
+    for (const KeyFile& f : key_files()) {
+        const std::string name = f.name;
+        const bool saved_input = f.writer == KeyFileWriter::Screen && f.engine_reads;
+        if (saved_input || f.place == KeyFilePlace::Scenario) {
+            EXPECT_TRUE(openers().count(name)) << name;
+        }
+    }
+}
+
+// The cases of one kind of road: the windows, the transfers or Analyze
+// (each suite stays well within a test's time).
+enum class RoadKind { Windows, BalanceTransfer, ResultsTransfer, Analyze };
+RoadKind kind_of(Road r) {
+    switch (r) {
+        case Road::Window: return RoadKind::Windows;
+        case Road::TransferBalances: return RoadKind::BalanceTransfer;
+        case Road::TransferResults: return RoadKind::ResultsTransfer;
+        case Road::Analyze: break;
+    }
+    return RoadKind::Analyze;
+}
+// The windows' cases come in two halves of the variants.
+enum class Variants { All, FirstHalf, SecondHalf };
+std::vector<Case> all_cases(RoadKind kind, Variants which = Variants::All) {
+    static const char* const variants[] = {"empty",    "cut in half", "4 KB of random bytes", "NUL bytes inside",
+                                           "LF only",  "CR only",     "a 10 MB line",         "count -5",
+                                           "count 99999999", "first field 1E+39"};
     std::vector<Case> cases;
-    for (size_t r = 0; r < readers().size(); ++r)
-        for (const char* v : {"empty", "cut in half", "4 KB of random bytes", "NUL bytes inside", "LF only", "CR only",
-                              "a 10 MB line", "count -5", "count 99999999", "first field 1E+39"})
-            cases.push_back({r, v});
+    for (size_t r = 0; r < readers().size(); ++r) {
+        if (kind_of(readers()[r].road) != kind) continue;
+        for (size_t v = 0; v < std::size(variants); ++v) {
+            if (which == Variants::FirstHalf && v >= std::size(variants) / 2) continue;
+            if (which == Variants::SecondHalf && v < std::size(variants) / 2) continue;
+            cases.push_back({r, variants[v]});
+        }
+    }
     return cases;
 }
 
@@ -257,7 +339,7 @@ TEST_P(DamagedKeyFile, IsRefusedWithItsNameAndEveryFileStaysAsItWas) {
 
 std::string case_name(const ::testing::TestParamInfo<Case>& info) {
     const Reader& r = readers()[info.param.reader];
-    std::string name = std::string(r.file) + "_" + (r.window[0] ? r.window : "Analyze") + "_" +
+    std::string name = r.file + "_" + (r.window[0] ? r.window : "Analyze") + "_" +
                        (r.road == Road::TransferBalances ? "balances_" : r.road == Road::TransferResults ? "results_" : "") +
                        info.param.variant;
     for (char& c : name)
@@ -265,7 +347,15 @@ std::string case_name(const ::testing::TestParamInfo<Case>& info) {
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryReader, DamagedKeyFile, ::testing::ValuesIn(all_cases()), case_name);
+INSTANTIATE_TEST_SUITE_P(EveryReader, DamagedKeyFile,
+                         ::testing::ValuesIn(all_cases(RoadKind::Windows, Variants::FirstHalf)), case_name);
+INSTANTIATE_TEST_SUITE_P(EveryReaderMore, DamagedKeyFile,
+                         ::testing::ValuesIn(all_cases(RoadKind::Windows, Variants::SecondHalf)), case_name);
+INSTANTIATE_TEST_SUITE_P(EveryBalanceTransfer, DamagedKeyFile, ::testing::ValuesIn(all_cases(RoadKind::BalanceTransfer)),
+                         case_name);
+INSTANTIATE_TEST_SUITE_P(EveryResultsTransfer, DamagedKeyFile, ::testing::ValuesIn(all_cases(RoadKind::ResultsTransfer)),
+                         case_name);
+INSTANTIATE_TEST_SUITE_P(EveryEngineInput, DamagedKeyFile, ::testing::ValuesIn(all_cases(RoadKind::Analyze)), case_name);
 
 }  // namespace damaged_files
 }  // namespace tessaly::key

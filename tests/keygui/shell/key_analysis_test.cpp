@@ -58,8 +58,15 @@ std::string keyfinc_bytes(const std::map<int, std::pair<Single, Single>>& unbala
     return bytes;
 }
 
+const std::filesystem::path analysis_shipped_keydata =
+    std::filesystem::path(TESSALY_FIXTURES).parent_path().parent_path() / "defaults" / "program" / "keydata";
+
 class KeyAnalysisRun : public ::testing::Test {
 protected:
+    const std::string saved_rates = " 5 \r\n 4.5 \r\n";
+    const std::string saved_ytd = test::read_bytes(analysis_shipped_keydata / "ytdinc.dat");
+    const std::string saved_titles = test::read_bytes(analysis_shipped_keydata / "kr1rowt.ttl");
+
     void SetUp() override {
         forms::app().reset();
         common::program_folder = dir.path().string();
@@ -67,9 +74,10 @@ protected:
         user.install();
         library::set_loader(&fake);
         dir.write("keydata/keyfinc.dat", keyfinc_bytes());
-        dir.write("keydata/keygrwth.dat", "saved rates\r\n");
-        dir.write("keydata/ytdinc.dat", "saved ytd\r\n");
-        dir.write("keydata/kr1rowt.ttl", "titles\r\n");
+        // Saved files the engine reads, each as its reader reads it.
+        dir.write("keydata/keygrwth.dat", saved_rates);
+        dir.write("keydata/ytdinc.dat", saved_ytd);
+        dir.write("keydata/kr1rowt.ttl", saved_titles);
         dir.write("keydata/krpage1.rpt", "previous report\r\n");
         dir.write("keydata/krinput.grf", "previous chart\r\n");
         // Left in the working folder by an earlier run.
@@ -79,7 +87,8 @@ protected:
         dir.write("ident.dat", "Sample\r\n");
         fake.add(key_engine_library, key_engine_entry, [this](std::string*) {
             ++engine_calls;
-            for (const char* name : {"keygrwth.dat", "ytdinc.dat", "notes.dat", "krpage2.rpt", "donekey.rpt", "kr1rowt.ttl"})
+            for (const char* name : {"keygrwth.dat", "ytdinc.dat", "notes.dat", "krpage2.rpt", "donekey.rpt", "kr1rowt.ttl",
+                                     "histprt.dat"})
                 staged[name] = fs::exists(dir / name) ? dir.read(name) : "<none>";
             for (const char* name : {"krpage1.rpt", "krinput.grf", "keyratio.xrpt", "donekey.rpt"})
                 dir.write(name, std::string("new ") + name + "\r\n");
@@ -127,8 +136,8 @@ TEST_F(KeyAnalysisRun, ABalancedRunStagesTheOpenScreensEditsCallsTheEngineOnceAn
     EXPECT_TRUE(user.boxes().empty()) << user.texts()[0];
     EXPECT_EQ(engine_calls, 1);
     EXPECT_EQ(staged["keygrwth.dat"], "unsaved rates\r\n");
-    EXPECT_EQ(staged["ytdinc.dat"], "saved ytd\r\n");
-    EXPECT_EQ(staged["kr1rowt.ttl"], "titles\r\n");
+    EXPECT_EQ(staged["ytdinc.dat"], saved_ytd);
+    EXPECT_EQ(staged["kr1rowt.ttl"], saved_titles);
     EXPECT_EQ(staged["notes.dat"], "<none>") << "only notes saved in keydata reach the engine";
     EXPECT_EQ(staged["krpage2.rpt"], "<none>");
     EXPECT_EQ(staged["donekey.rpt"], "<none>");
@@ -142,6 +151,13 @@ TEST_F(KeyAnalysisRun, ABalancedRunStagesTheOpenScreensEditsCallsTheEngineOnceAn
     EXPECT_EQ(tree_of(dir / "keydata"), expected) << "the saved inputs keep their bytes";
     EXPECT_TRUE(part_changed[KeyWindow::Key_growth]);
     EXPECT_FALSE(fs::exists(dir / common::work_lock_file_name));
+}
+
+TEST_F(KeyAnalysisRun, ACopyAnEarlierRunLeftOfAFileKeydataNoLongerHoldsNeverReachesTheEngine) {
+    dir.write("histprt.dat", "1\r\n");  // staged by an earlier run; keydata has none now
+    run_key_analysis();
+    EXPECT_EQ(engine_calls, 1);
+    EXPECT_EQ(staged["histprt.dat"], "<none>");
 }
 
 TEST_F(KeyAnalysisRun, AFailedCopyOfTheSecondOutputLeavesKeydataWithThePreviousOutputs) {

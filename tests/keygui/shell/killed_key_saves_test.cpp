@@ -11,11 +11,13 @@
 #include <memory>
 #include <string>
 
+#include "common/backup_unit.h"
 #include "common/data_files.h"
 #include "common/window_registry.h"
 #include "keygui/core/program_state.h"
 #include "keygui/core/screen_module.h"
 #include "keygui/shell/growth_goals.h"
+#include "keygui/shell/key_backup.h"
 #include "keygui/shell/main_window.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
@@ -73,6 +75,10 @@ protected:
             f.get<forms::CommandButton>("Command3").user_click();
             ::_exit(20);
         }
+        return ended_by_kill(child);
+    }
+    // Whether the child was ended at the rename (10), not after its work (20).
+    static bool ended_by_kill(pid_t child) {
         int status = 0;
         ::waitpid(child, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 10 || WEXITSTATUS(status) == 20))
@@ -132,6 +138,77 @@ TEST_F(KilledKeySave, AKillAtEveryRenameThenAStartLeavesNoTemporaryAndTheUnitWho
     std::printf("Part 6 save kills: %d tried, %d all old, %d all new, %d told\n", tried, all_old, all_new, told);
     EXPECT_GT(tried, 0);
     EXPECT_GT(told, 0) << "no start finished an interrupted save";
+    EXPECT_GT(all_new, 0) << "no kill was finished by the start";
+}
+
+
+// Ostrina's Backup over an older backup in the same folder, killed at each
+// file it puts in place or removes, then Ostrina's own start: the backup
+// folder holds the whole old backup or the whole new one, and no temporary.
+class KilledKeyBackup : public KilledKeySave {
+protected:
+    void lay_backups() {
+        lay_old();
+        fs::remove_all(folder.path() / "bk");
+        folder.write("keydata/histalm.dat", "new hist\r\n");
+        folder.write("keydata/histprt.dat", "new prt\r\n");
+        fs::remove(folder.path() / "keydata" / "notes.dat");
+        // The older backup: its own notes, which the new data lack.
+        folder.write("bk/histalm.dat", "old hist\r\n");
+        folder.write("bk/histprt.dat", "old prt\r\n");
+        folder.write("bk/notes.dat", "old notes\r\n");
+        folder.write("bk/readme.txt", "not a key-data file\r\n");
+    }
+    bool backup_killed_at(int n) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            dialogs::ScriptedUser quiet;
+            quiet.on_unexpected([](const std::string&) { ::_exit(30); });
+            quiet.answer_when("Using existing directory", dialogs::Answer::OK);
+            quiet.install();
+            install_key_screen_module(backup_key_module());
+            if (!common::show_window("Backup_key")) ::_exit(31);
+            FolderPicker* s = key_picker_screen(KeyWindow::Backup_key);
+            if (!s) ::_exit(32);
+            s->form().get<forms::EditText>("fpText1").user_replace((folder.path() / "bk").string());
+            rt::end_at_nth_replace_for_tests(n, [] { ::_exit(10); });
+            s->form().get<forms::CommandButton>("Command1").user_click();
+            ::_exit(20);
+        }
+        return ended_by_kill(child);
+    }
+    // "old", "new" or "mixed".
+    std::string backup_found() const {
+        const fs::path bk = folder.path() / "bk";
+        const auto read = [&](const char* name) { return fs::exists(bk / name) ? folder.read(std::string("bk/") + name) : "-"; };
+        const std::string hist = read("histalm.dat"), prt = read("histprt.dat"), notes = read("notes.dat");
+        if (hist == "old hist\r\n" && prt == "old prt\r\n" && notes == "old notes\r\n") return "old";
+        if (hist == "new hist\r\n" && prt == "new prt\r\n" && notes == "-") return "new";
+        return "mixed: " + hist + prt + notes;
+    }
+};
+
+TEST_F(KilledKeyBackup, AKillAtEveryRenameAndRemoveThenOstrinasStartLeavesTheBackupWholeAndNoTemporary) {
+    int tried = 0, all_old = 0, all_new = 0;
+    for (int n = 1; n < 40; ++n) {
+        SCOPED_TRACE("killed at " + std::to_string(n));
+        lay_backups();
+        if (!backup_killed_at(n)) break;
+        ++tried;
+        dialogs::ScriptedUser starting;
+        starting.on_unexpected([](const std::string&) {});
+        starting.install();
+        start();
+        const std::string found = backup_found();
+        EXPECT_TRUE(found == "old" || found == "new") << found;
+        (found == "old" ? all_old : all_new)++;
+        EXPECT_EQ(folder.read("bk/readme.txt"), "not a key-data file\r\n");
+        for (const auto& e : fs::directory_iterator(folder.path() / "bk"))
+            EXPECT_FALSE(e.path().filename().string().starts_with(".~tsy.")) << e.path().filename();
+        EXPECT_FALSE(fs::exists(folder.path() / common::copies_under_way_name)) << "the copy is still listed";
+    }
+    std::printf("Key-data backup kills: %d tried, %d all old, %d all new\n", tried, all_old, all_new);
+    EXPECT_GT(tried, 2);
     EXPECT_GT(all_new, 0) << "no kill was finished by the start";
 }
 

@@ -1,4 +1,4 @@
-#include "keygui/output/key_restore.h"
+#include "keygui/shell/key_restore.h"
 
 #include <array>
 #include <functional>
@@ -6,11 +6,14 @@
 #include <optional>
 #include <stdexcept>
 
+#include "common/backup_unit.h"
 #include "common/data_files.h"
 #include "common/work_lock.h"
 #include "keygui/core/key_data_upgrade.h"
+#include "keygui/shell/key_files.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/file_reads.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/save_unit.h"
 
@@ -40,33 +43,57 @@ public:
 };
 
 // What a restore writes, staged as one unit: nothing is in place before
-// commit(), and a commit that fails leaves every file as it was.
+// commit(), and a commit that fails leaves every file as it was. Each file
+// taken from the backup is looked at before it is opened (no link followed,
+// no special file opened, nothing larger than its layout read) and read
+// with its own reader from the files table, as the upgrade will leave it;
+// the first that is refused stops the restore, naming it.
 class KeyRestoreStage {
 public:
     explicit KeyRestoreStage(std::string source) : source_(std::move(source)) {}
 
-    // The backup's file of that name (matched without regard to case);
-    // nullopt when the backup lacks it. One that cannot be read is noted,
-    // and commit() then refuses, naming every such file.
+    // The backup's file of that name (matched without regard to case),
+    // checked; nullopt when the backup holds no such entry.
     std::optional<std::string> read(const std::string& name) {
-        const std::string path = rt::resolve(source_, name);
-        if (!rt::exists_file(path)) return std::nullopt;
+        rt::EntryType type = rt::EntryType::Missing;
+        const std::string path = rt::resolve(source_, name, type);
+        if (type == rt::EntryType::Missing) return std::nullopt;
+        const KeyFile* row = key_file(name);
+        if (!row) throw std::logic_error("a restore takes " + name + ", which the files table lacks");
         try {
-            return rt::read_whole_file(path);
-        } catch (const rt::RuntimeError&) {
-            unreadable_.push_back(restore_bare_name(path));
-            return std::nullopt;
+            return common::read_backup_entry(path, row->max_bytes);
+        } catch (const common::BackupEntryRefused& e) {
+            throw KeyRestoreFailed(e.what() + std::string(restore_nothing_changed));
         }
     }
-    bool has(const std::string& name) const { return rt::exists_file(rt::resolve(source_, name)); }
+    bool has(const std::string& name) const {
+        return rt::entry_type(rt::resolve(source_, name)) != rt::EntryType::Missing;
+    }
+    // Refuses `bytes` as the keydata file `name` when its reader does not
+    // read them as the version upgrade will leave them.
+    void check(const std::string& name, const std::string& bytes) const {
+        const KeyFile* row = key_file(name);
+        if (!row) throw std::logic_error("a restore takes " + name + ", which the files table lacks");
+        try {
+            KeyFileReader in = KeyFileReader::of_bytes(key_data_as_upgraded(row->name, bytes), row->name);
+            row->read(in);
+        } catch (const rt::RuntimeError& e) {
+            throw KeyRestoreFailed("The backup's file " + restore_bare_name(rt::resolve(source_, name)) +
+                                   " does not read as its layout says:\n" + e.what() + restore_nothing_changed);
+        }
+    }
 
     // The backup's file into `folder` under its name as found; a file the
-    // folder has under another case is replaced, not doubled.
-    void copy(const std::string& name, const std::string& folder) {
+    // folder has under another case is replaced, not doubled. False when
+    // the backup holds none.
+    bool copy(const std::string& name, const std::string& folder) {
         const std::optional<std::string> bytes = read(name);
-        if (!bytes) return;
+        if (!bytes) return false;
+        check(name, *bytes);
         const std::string target = rt::resolve(folder, restore_bare_name(rt::resolve(source_, name)));
         guarded(target, [&] { unit_.add(target, *bytes); });
+        ++copied_;
+        return true;
     }
     // A file written by `write` as the whole new content of `path`.
     void write(const std::string& path, const std::function<void(rt::TextWriter&)>& write_lines) {
@@ -74,13 +101,9 @@ public:
     }
     // A file that goes with the unit.
     void remove(const std::string& path) { unit_.remove(path); }
+    int copied() const { return copied_; }
 
     void commit() {
-        if (!unreadable_.empty()) {
-            std::string text = "These files of the backup could not be read:";
-            for (const std::string& n : unreadable_) text += "\n" + n;
-            throw KeyRestoreFailed(text + restore_nothing_changed);
-        }
         try {
             unit_.commit();
         } catch (const rt::RuntimeError& e) {
@@ -102,7 +125,7 @@ private:
     }
 
     std::string source_;
-    std::vector<std::string> unreadable_;
+    int copied_ = 0;
     rt::SaveUnit unit_;
 };
 
@@ -125,9 +148,21 @@ void run_key_restore(FolderPicker& screen, const std::string& source,
     screen.close();
 }
 
-// The source folder once it may be entered; nullopt after the message.
+// The source folder once it may be entered and can be a backup; nullopt
+// after the message.
 std::optional<std::string> key_restore_source(FolderPicker& screen) {
     const std::string source = common::picker_path(screen.folder_text());
+    // The program folder (a run's working copies of the key data), the
+    // program's own folders and keydata itself are never a backup.
+    if (const std::string refusal = common::restore_source_refusal(source, common::key_data_path()); !refusal.empty()) {
+        screen.tell(refusal);
+        return std::nullopt;
+    }
+    if (const std::string own = key_program_folder_of(source); !own.empty()) {
+        screen.tell("The directory " + source + " is the program's own folder " + own +
+                    " or lies in it, not a backup. Choose the directory of a backup.\nNothing was restored.");
+        return std::nullopt;
+    }
     if (common::folder_entry_error(source) == rt::err::path_file_access) {
         screen.tell(no_key_backup_message);
         return std::nullopt;
@@ -155,7 +190,9 @@ void restore_key(FolderPicker& screen) {
     if (!work) return;
     const std::optional<std::string> source = key_restore_source(screen);
     if (!source) return;
-    if (!rt::exists_file(rt::resolve(*source, "histalm.dat"))) {
+    // A link or a special file of that name counts as there: it is refused
+    // by name when the restore looks at it, never followed or opened.
+    if (rt::entry_type(rt::resolve(*source, "histalm.dat")) == rt::EntryType::Missing) {
         refuse_as_no_backup();
         return;
     }
@@ -164,7 +201,7 @@ void restore_key(FolderPicker& screen) {
         // The report notes belong to the data they were written for: the
         // backup's, or none.
         if (!stage.has("notes.dat")) stage.remove(rt::resolve(keydata, "notes.dat"));
-        for (const char* name : key_backup_files()) stage.copy(name, keydata);
+        for (const std::string& name : key_backup_file_names()) stage.copy(name, keydata);
     });
 }
 
@@ -206,10 +243,20 @@ int v6x_line_count(const std::string& bytes) {
 
 }  // namespace
 
-void Restore_Peer_Data(rt::TextReader& in, rt::TextWriter& out) {
+namespace {
+
+std::vector<std::string> v6x_peer_output(rt::TextReader& in) {
     std::array<std::string, v6x_peer_lines> source;
     for (std::string& line : source) line = in.line_input();
-    for (const int from : v6x_peer_sources) out.write_line(from == 0 ? "N/A" : source[static_cast<size_t>(from - 1)]);
+    std::vector<std::string> out;
+    for (const int from : v6x_peer_sources) out.push_back(from == 0 ? "N/A" : source[static_cast<size_t>(from - 1)]);
+    return out;
+}
+
+}  // namespace
+
+void Restore_Peer_Data(rt::TextReader& in, rt::TextWriter& out) {
+    for (const std::string& line : v6x_peer_output(in)) out.write_line(line);
 }
 
 void Zero_HISTALM_Data(rt::TextWriter& out) {
@@ -228,11 +275,11 @@ void restore_key_v6x(FolderPicker& screen) {
     // Only a folder whose peer file has the older layout's 53 lines is
     // taken: the conversion would write its lines from nothing otherwise.
     std::optional<std::string> peer;
-    if (const std::string path = rt::resolve(*source, "keypeer.dat"); rt::exists_file(path)) {
-        try {
-            peer = rt::read_whole_file(path);
-        } catch (const rt::RuntimeError&) {
-        }
+    try {
+        peer = KeyRestoreStage(*source).read("keypeer.dat");
+    } catch (const KeyRestoreFailed& e) {
+        screen.tell(e.what());
+        return;
     }
     if (!peer || v6x_line_count(*peer) != v6x_peer_lines) {
         refuse_as_no_backup();
@@ -247,6 +294,14 @@ void restore_key_v6x(FolderPicker& screen) {
         // The converted peer file takes the place of the copy.
         for (const std::string& name : v6x_copied_files())
             if (!rt::same_name(name, "keypeer.dat")) stage.copy(name, keydata);
+        {
+            // What the conversion and then the upgrade make of it must read
+            // as the current peer file.
+            rt::TextReader in = rt::TextReader::from_bytes(*peer);
+            std::string converted;
+            for (const std::string& line : v6x_peer_output(in)) converted += line + "\r\n";
+            stage.check("keypeer.dat", converted);
+        }
         stage.write(rt::resolve(keydata, "keypeer.dat"), [&](rt::TextWriter& out) {
             rt::TextReader in = rt::TextReader::from_bytes(*peer);
             Restore_Peer_Data(in, out);

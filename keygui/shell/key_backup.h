@@ -5,7 +5,6 @@
 // Each is one row of key_picker_members() plus its action; the module of a
 // window shows the screen, built at its first opening, whose button runs
 // the action.
-#include <span>
 #include <string>
 #include <vector>
 
@@ -33,13 +32,14 @@ void destroy_key_picker_screens();
 KeyScreenModule key_picker_module(KeyWindow w, PickerAction action);
 
 // ---- The backup -------------------------------------------------------------
-// The 28 names a key-data backup holds, in the order they are copied.
-std::span<const char* const> key_backup_files();
+// What a backup holds, and in which order, is the files table's
+// (key_backup_file_names, key_files.h).
 
-// "" when `path` (a full path) may take a backup; otherwise why not. The
-// key-data folder and any folder in it, the program folder itself and any
-// scenario's folder or a folder in it are refused: the backup would copy the
-// key data over themselves or over a scenario's files.
+// "" when `path` (a full path) may take a backup; otherwise why not: the
+// target rule of every backup screen (common::backup_target_refusal) over
+// the scenario list as it is now. The program folder, every folder the
+// program keeps (keydata, the graphs folders, reports, download, webdown,
+// help) and every scenario's folder, or a folder in one, are refused.
 std::string key_backup_folder_refusal(const std::string& path);
 
 // "&Backup" of Backup_key: the files of the backup list that keydata holds,

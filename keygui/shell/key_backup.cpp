@@ -1,7 +1,8 @@
-#include "keygui/output/key_backup.h"
+#include "keygui/shell/key_backup.h"
 
 #include "common/backup_unit.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "common/held_screen.h"
 #include "common/scenario_list.h"
 #include "common/work_lock.h"
+#include "keygui/shell/key_files.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/state_reset.h"
@@ -83,31 +85,19 @@ KeyScreenModule key_picker_module(KeyWindow w, PickerAction action) {
 
 // ---- The backup -------------------------------------------------------------
 
-namespace {
-
-// clang-format off
-constexpr std::array<const char*, 28> key_backup_names = {
-    "DONEKEY.RPT", "HISTALM.RPT", "KEYPEER.RPT", "KRPAGE1.RPT", "KRPAGE2.RPT", "KRSUMRY.RPT", "LOANSAL.RPT",
-    "YTDINC.RPT", "HISTALM.DAT", "KEYFINC.DAT", "KEYGRWTH.DAT", "KEYPEER.DAT", "KRDATES.DAT", "LOANSAL.DAT",
-    "YTDDATE.DAT", "YTDINC.DAT", "HISTDATE.DAT", "KRINPUT.GRF", "KRRATIO.GRF", "KRINPUT.XGRF", "KRPEER.XGRF",
-    "KRRATIO.XGRF", "KRYTDINPUT.XGRF", "VERSION.DAT", "HISTPRT.DAT", "LNSLDATE.DAT", "NOTES.DAT", "KEYRATIO.XRPT",
-};
-// clang-format on
-
-}  // namespace
-
-std::span<const char* const> key_backup_files() { return key_backup_names; }
 
 std::string key_backup_folder_refusal(const std::string& path) {
-    if (!path.empty() && common::in_folder_on_disk(path, common::key_data_path()))
-        return "The backup directory " + path + " is the key-data directory or lies in it. Choose another directory.";
     // The scenarios' folders as the list names them now; without a list
     // there are none to keep apart.
     try {
         common::read_scenario_list();
     } catch (const rt::RuntimeError&) {
     }
-    return common::backup_target_refusal(path);
+    if (const std::string refusal = common::backup_target_refusal(path); !refusal.empty()) return refusal;
+    if (const std::string own = key_program_folder_of(path); !own.empty())
+        return "The backup directory " + path + " is the program's own folder " + own +
+               " or lies in it. Choose another directory.";
+    return {};
 }
 
 void backup_key(FolderPicker& screen) {
@@ -129,11 +119,19 @@ void backup_key(FolderPicker& screen) {
         common::HourglassPointer hourglass;
         const std::string source = common::key_data_path();
         std::vector<std::string> files;
-        for (const char* wanted : key_backup_files()) {
+        for (const std::string& wanted : key_backup_file_names()) {
             const std::string found = rt::resolve(source, wanted);
             if (rt::exists_file(found)) files.push_back(found);
         }
-        copy = common::copy_files_as_unit(folder->path, files);
+        // The backup replaces an older one in its folder whole: a file of
+        // the list that keydata no longer holds goes, so a restore never
+        // takes an older file with newer data. Nothing of keydata is read
+        // through a link or beyond what its layout can hold.
+        common::UnitCopyRules rules;
+        rules.older_backup_file = [](const std::string& name) { return key_file(name) && key_file(name)->backup_order > 0; };
+        for (const KeyFile& f : key_files())
+            if (f.backup_order > 0) rules.source_bound = std::max(rules.source_bound, f.max_bytes);
+        copy = common::copy_files_as_unit(folder->path, files, rules);
     }
     common::finish_unit_copy(screen, folder->path, copy);
 }

@@ -1,0 +1,226 @@
+#include "keygui/shell/key_files.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "common/data_files.h"
+#include "common/folder_picker.h"
+#include "keygui/core/key_dates.h"
+#include "keygui/core/key_ratio_titles.h"
+#include "keygui/shell/growth_goals.h"
+#include "keygui/shell/historical_alm_files.h"
+#include "keygui/shell/key_financial_data.h"
+#include "keygui/shell/loan_sal.h"
+#include "keygui/shell/peer_group_files.h"
+#include "keygui/shell/transfer_to_key.h"
+#include "keygui/shell/ytd_income.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/files.h"
+
+namespace tessaly::key {
+
+namespace {
+
+constexpr std::int64_t kft_kib = 1024;
+constexpr std::int64_t kft_mib = 1024 * kft_kib;
+// The key data are sixteen quarters of a few dozen lines: a file of any of
+// them stays far below this (the engine itself reads no more of one).
+constexpr std::int64_t kft_input_bound = 1 * kft_mib;
+// Reports and chart data of sixteen quarters.
+constexpr std::int64_t kft_output_bound = 16 * kft_mib;
+
+// The title lines of the Part 1 input report: 32 lines of text.
+constexpr int kft_row_title_lines = 32;
+constexpr std::size_t kft_row_title_limit = 80;
+// A saved chart selection: the count of ticked series, then each series.
+constexpr rt::Integer kft_most_series = 120;
+
+void kft_keyfinc(KeyFileReader& in) { (void)read_keyfinc(in); }
+void kft_ytdinc(KeyFileReader& in) { read_key_grid_file(ytd_income_spec(), in); }
+void kft_loansal(KeyFileReader& in) { read_key_grid_file(loan_sal_spec(), in); }
+void kft_keypeer(KeyFileReader& in) { (void)read_keypeer(in); }
+void kft_ratio_titles(KeyFileReader& in) { (void)read_key_ratio_titles(in); }
+void kft_histalm(KeyFileReader& in) { (void)read_histalm(in); }
+void kft_histprt(KeyFileReader& in) { (void)read_histprt(in); }
+void kft_keygrwth(KeyFileReader& in) { (void)read_keygrwth(in); }
+void kft_notes(KeyFileReader& in) { (void)read_report_notes(in); }
+void kft_finance(KeyFileReader& in) { (void)read_finance_statement_amounts(in); }
+
+void kft_dates(KeyFileReader& in, int held) {
+    for (int i = 0; i < held; ++i) (void)read_key_date(in);
+    in.expect_end();
+}
+void kft_two_dates(KeyFileReader& in) { kft_dates(in, 2); }
+void kft_one_date(KeyFileReader& in) { kft_dates(in, 1); }
+
+void kft_first_date(KeyFileReader& in) { (void)read_key_date(in); }
+void kft_shock_results(KeyFileReader& in) {
+    for (int i = 0; i < 8; ++i) (void)in.single();
+}
+
+void kft_one_integer(KeyFileReader& in) {
+    (void)in.integer();
+    in.expect_end();
+}
+
+void kft_row_titles(KeyFileReader& in) {
+    for (int i = 0; i < kft_row_title_lines; ++i) (void)in.line(kft_row_title_limit);
+    in.expect_end();
+}
+
+void kft_chart_selection(KeyFileReader& in) {
+    const rt::Integer count = in.integer(0, kft_most_series);
+    for (rt::Integer i = 0; i < count; ++i) (void)in.integer(1, kft_most_series);
+    in.expect_end();
+}
+
+// Chart data: a stream of numbers, nothing else.
+void kft_chart_data(KeyFileReader& in) {
+    while (!in.at_end()) (void)in.number();
+}
+
+// Report markup and the workbook's tables are text for the viewer and the
+// spreadsheet program; a report line may hold any code. Their size is what
+// is bounded.
+void kft_any_text(KeyFileReader&) {}
+
+using P = KeyFilePlace;
+using W = KeyFileWriter;
+using KW = KeyWindow;
+
+// clang-format off
+const std::vector<KeyFile> kft_rows = {
+    // The key data: each input screen's file, the date files, the version.
+    {"keyfinc.dat",  P::KeyData, kft_keyfinc,       kft_input_bound, W::Screen,  KW::Key_financial, true, 10},
+    {"ytdinc.dat",   P::KeyData, kft_ytdinc,        kft_input_bound, W::Screen,  KW::YTDIncome,     true, 16},
+    {"loansal.dat",  P::KeyData, kft_loansal,       kft_input_bound, W::Screen,  KW::LoanSal,       true, 14},
+    {"keypeer.dat",  P::KeyData, kft_keypeer,       kft_input_bound, W::Screen,  KW::Key_ratios,    true, 12},
+    {"histalm.dat",  P::KeyData, kft_histalm,       kft_input_bound, W::Screen,  KW::HistoricalALM, true, 9},
+    {"histprt.dat",  P::KeyData, kft_histprt,       kft_input_bound, W::Screen,  KW::HistoricalALM, true, 25},
+    {"keygrwth.dat", P::KeyData, kft_keygrwth,      kft_input_bound, W::Screen,  KW::Key_growth,    true, 11},
+    {"notes.dat",    P::KeyData, kft_notes,         kft_input_bound, W::Screen,  KW::Key_growth,    true, 27},
+    {"krdates.dat",  P::KeyData, kft_two_dates,     kft_input_bound, W::Screen,  KW::Key_dates,     true, 13},
+    {"ytddate.dat",  P::KeyData, kft_one_date,      kft_input_bound, W::Screen,  KW::YTDDate,       true, 15},
+    {"lnsldate.dat", P::KeyData, kft_one_date,      kft_input_bound, W::Screen,  KW::LoanSalDate,   true, 26},
+    {"histdate.dat", P::KeyData, kft_one_date,      kft_input_bound, W::Screen,  KW::HISTALMDate,   true, 17},
+    {"version.dat",  P::KeyData, kft_one_integer,   kft_input_bound, W::Program, std::nullopt,      true, 24},
+    // Shipped titles, rewritten only by the version upgrade; no backup holds them.
+    {"keyratio.ttl", P::KeyData, kft_ratio_titles,  kft_input_bound, W::Program, std::nullopt,      true, 0},
+    {"kr1rowt.ttl",  P::KeyData, kft_row_titles,    kft_input_bound, W::Program, std::nullopt,      true, 0},
+    // The saved chart selections.
+    {"kringrf.ctl",  P::KeyData, kft_chart_selection, kft_input_bound, W::Screen, KW::KRInputPlots, false, 0},
+    {"krratgrf.ctl", P::KeyData, kft_chart_selection, kft_input_bound, W::Screen, KW::KRRatioPlots, false, 0},
+    // Print Data's copies of the open screens, in their files' layouts.
+    {"keyfinc.tmp",  P::KeyData, kft_keyfinc,       kft_input_bound, W::Screen,  KW::Key_financial, false, 0},
+    {"ytdinc.tmp",   P::KeyData, kft_ytdinc,        kft_input_bound, W::Screen,  KW::YTDIncome,     false, 0},
+    {"loansal.tmp",  P::KeyData, kft_loansal,       kft_input_bound, W::Screen,  KW::LoanSal,       false, 0},
+    {"keypeer.tmp",  P::KeyData, kft_keypeer,       kft_input_bound, W::Screen,  KW::Key_ratios,    false, 0},
+    {"histalm.tmp",  P::KeyData, kft_histalm,       kft_input_bound, W::Screen,  KW::HistoricalALM, false, 0},
+    {"keygrwth.tmp", P::KeyData, kft_keygrwth,      kft_input_bound, W::Screen,  KW::Key_growth,    false, 0},
+    {"notes.tmp",    P::KeyData, kft_notes,         kft_input_bound, W::Screen,  KW::Key_growth,    false, 0},
+    // The engine's outputs, collected into keydata after a run.
+    {"donekey.rpt",     P::KeyData, kft_any_text,   kft_output_bound, W::Engine, std::nullopt, false, 1},
+    {"histalm.rpt",     P::KeyData, kft_any_text,   kft_output_bound, W::Engine, std::nullopt, false, 2},
+    {"keypeer.rpt",     P::KeyData, kft_any_text,   kft_output_bound, W::Engine, std::nullopt, false, 3},
+    {"krpage1.rpt",     P::KeyData, kft_any_text,   kft_output_bound, W::Engine, std::nullopt, false, 4},
+    {"krpage2.rpt",     P::KeyData, kft_any_text,   kft_output_bound, W::Engine, std::nullopt, false, 5},
+    {"krsumry.rpt",     P::KeyData, kft_any_text,   kft_output_bound, W::Engine, std::nullopt, false, 6},
+    {"loansal.rpt",     P::KeyData, kft_any_text,   kft_output_bound, W::Engine, std::nullopt, false, 7},
+    {"ytdinc.rpt",      P::KeyData, kft_any_text,   kft_output_bound, W::Engine, std::nullopt, false, 8},
+    {"krinput.grf",     P::KeyData, kft_chart_data, kft_output_bound, W::Engine, std::nullopt, false, 18},
+    {"krratio.grf",     P::KeyData, kft_chart_data, kft_output_bound, W::Engine, std::nullopt, false, 19},
+    {"krinput.xgrf",    P::KeyData, kft_any_text,   kft_output_bound, W::Engine, std::nullopt, false, 20},
+    {"krpeer.xgrf",     P::KeyData, kft_any_text,   kft_output_bound, W::Engine, std::nullopt, false, 21},
+    {"krratio.xgrf",    P::KeyData, kft_any_text,   kft_output_bound, W::Engine, std::nullopt, false, 22},
+    {"krytdinput.xgrf", P::KeyData, kft_any_text,   kft_output_bound, W::Engine, std::nullopt, false, 23},
+    {"keyratio.xrpt",   P::KeyData, kft_any_text,   kft_output_bound, W::Engine, std::nullopt, false, 28},
+    // The program folder: the mark of an older version's restore.
+    {"keyback.ctl",  P::ProgramFolder, kft_one_integer, kft_input_bound, W::Program, std::nullopt, false, 0},
+    // What the transfers read of a Palvera scenario: its statement, its
+    // first date (the rest is the workbench's) and the shock results of its
+    // last analysis (their first eight figures; what follows is the engine's).
+    {"finance.dat",  P::Scenario, kft_finance,       kft_input_bound, W::Palvera, std::nullopt,      false, 0},
+    {"almdates.dat", P::Scenario, kft_first_date,    kft_input_bound, W::Palvera, std::nullopt,      false, 0},
+    {"histkey.rpt",  P::Scenario, kft_shock_results, kft_output_bound, W::Palvera, std::nullopt,     false, 0},
+};
+// clang-format on
+
+}  // namespace
+
+const std::vector<KeyFile>& key_files() { return kft_rows; }
+
+const KeyFile* key_file(std::string_view name, KeyFilePlace place) {
+    for (const KeyFile& f : kft_rows)
+        if (f.place == place && rt::same_name(name, f.name)) return &f;
+    return nullptr;
+}
+
+const std::vector<std::string>& key_backup_file_names() {
+    static const std::vector<std::string> names = [] {
+        std::vector<const KeyFile*> held;
+        for (const KeyFile& f : kft_rows)
+            if (f.backup_order > 0) held.push_back(&f);
+        std::sort(held.begin(), held.end(),
+                  [](const KeyFile* a, const KeyFile* b) { return a->backup_order < b->backup_order; });
+        std::vector<std::string> out;
+        for (const KeyFile* f : held) out.emplace_back(f->name);
+        return out;
+    }();
+    return names;
+}
+
+std::vector<const KeyFile*> key_engine_inputs() {
+    std::vector<const KeyFile*> out;
+    for (const KeyFile& f : kft_rows)
+        if (f.engine_reads) out.push_back(&f);
+    return out;
+}
+
+const std::vector<std::string>& key_program_folders() {
+    static const std::vector<std::string> folders{common::key_data_folder_name, "krgraphs", "almgraphs", "reports",
+                                                  "download", "webdown", "help"};
+    return folders;
+}
+
+std::string key_program_folder_of(const std::string& path) {
+    if (path.empty()) return {};
+    for (const std::string& own : key_program_folders())
+        if (common::in_folder_on_disk(path, rt::resolve(common::program_folder, own))) return own;
+    return {};
+}
+
+namespace {
+
+std::string kft_bare_name(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string key_entry_refusal(const std::string& path, const KeyFile& row) {
+    const std::string name = kft_bare_name(path);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return "The file " + name + " cannot be found.";
+    if (S_ISLNK(st.st_mode))
+        return "The file " + name + " is a symbolic link; only a file held in the folder itself is taken.";
+    if (!S_ISREG(st.st_mode)) return "The file " + name + " is not a plain file (a folder, a FIFO, a device or a socket).";
+    if (static_cast<std::int64_t>(st.st_size) > row.max_bytes)
+        return "The file " + name + " holds " + std::to_string(st.st_size) + " bytes, more than a file " + row.name +
+               " can ever hold (" + std::to_string(row.max_bytes) + ").";
+    return {};
+}
+
+std::string key_file_problem(const std::string& path, const KeyFile& row) {
+    if (std::string refusal = key_entry_refusal(path, row); !refusal.empty()) return refusal;
+    try {
+        KeyFileReader in = KeyFileReader::open(path, kft_bare_name(path));
+        row.read(in);
+    } catch (const rt::RuntimeError& e) {
+        return e.what();
+    }
+    return {};
+}
+
+}  // namespace tessaly::key
