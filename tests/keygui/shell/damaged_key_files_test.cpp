@@ -5,6 +5,7 @@
 // (a negative figure where one may stand) opens instead.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -128,9 +129,11 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << readers()[c.reader].file << ", " << c.variant; }
 
-std::vector<Case> all_cases() {
+// The cases of the readers from `first` up to `end` (the end of the table at
+// most): slices of one table, each a suite of its own.
+std::vector<Case> all_cases(size_t first, size_t end) {
     std::vector<Case> cases;
-    for (size_t r = 0; r < readers().size(); ++r)
+    for (size_t r = first; r < std::min(end, readers().size()); ++r)
         for (const char* v : {"empty", "cut in half", "4 KB of random bytes", "NUL bytes inside", "LF only", "CR only",
                               "a 10 MB line", "count -5", "count 99999999", "first field 1E+39"})
             cases.push_back({r, v});
@@ -265,7 +268,16 @@ std::string case_name(const ::testing::TestParamInfo<Case>& info) {
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryReader, DamagedKeyFile, ::testing::ValuesIn(all_cases()), case_name);
+// Every case lays a key-data folder of its own and opens its window: the
+// table in slices of three readers, each a suite (a ctest test) of its own,
+// run side by side; the last takes whatever readers the table gains.
+INSTANTIATE_TEST_SUITE_P(EveryReader, DamagedKeyFile, ::testing::ValuesIn(all_cases(0, 3)), case_name);
+INSTANTIATE_TEST_SUITE_P(ReadersFrom4, DamagedKeyFile, ::testing::ValuesIn(all_cases(3, 6)), case_name);
+INSTANTIATE_TEST_SUITE_P(ReadersFrom7, DamagedKeyFile, ::testing::ValuesIn(all_cases(6, 9)), case_name);
+INSTANTIATE_TEST_SUITE_P(ReadersFrom10, DamagedKeyFile, ::testing::ValuesIn(all_cases(9, 12)), case_name);
+INSTANTIATE_TEST_SUITE_P(ReadersFrom13, DamagedKeyFile, ::testing::ValuesIn(all_cases(12, 15)), case_name);
+INSTANTIATE_TEST_SUITE_P(ReadersFrom16, DamagedKeyFile, ::testing::ValuesIn(all_cases(15, 18)), case_name);
+INSTANTIATE_TEST_SUITE_P(ReadersFrom19, DamagedKeyFile, ::testing::ValuesIn(all_cases(18, size_t(-1))), case_name);
 
 }  // namespace damaged_files
 }  // namespace tessaly::key
