@@ -1,5 +1,9 @@
 #include "almgui/business_loans/business_loan_files.h"
 
+#include <deque>
+#include <utility>
+#include <vector>
+
 #include "platform/runtime/errors.h"
 #include "platform/runtime/numbers.h"
 
@@ -15,15 +19,13 @@ constexpr int portfolio_rows = 1000;
 // The items of one record by field name.
 class Fields {
 public:
-    Fields(const HoldingsLayout& layout, const HoldingsRecord& record) : layout_(layout), record_(record) {}
+    Fields(const HoldingsLayout& layout, const HoldingsRecord& record)
+        : layout_(layout), record_(record), asked_(names_asked_of(layout)) {}
     const std::string& text(const char* name) const { return item(name).text; }
-    double number(const char* name) const {
-        const size_t k = holdings_field(layout_, name);
-        const HoldingsItem& it = record_.items.at(k);
-        // A record made from the grid holds a value text, one read back its number.
-        if (layout_[k].kind == Kind::ValueText && !it.text.empty()) return rt::val(it.text);
-        return it.number;
-    }
+    // A value text's number is held beside it, in a record read from a file
+    // (read with it) as in one made from the grid (the cell's number): it is
+    // never read from the text again.
+    double number(const char* name) const { return item(name).number; }
     // A 16-bit field of the record: a value beyond it (a 32-bit field of the
     // layout, a grid's text) is refused, never wrapped.
     Integer integer(const char* name) const {
@@ -39,9 +41,34 @@ public:
     LoanMonth month(const char* month, const char* year) const { return {integer(month), integer(year)}; }
 
 private:
-    const HoldingsItem& item(const char* name) const { return record_.items.at(holdings_field(layout_, name)); }
+    // The records of a layout are taken apart by the same names in the same
+    // order, row after row: the n-th name asked for is found in the layout
+    // once, and after that only its spelling's address is compared. Another
+    // name in that place is found again (and remembered instead).
+    struct Asked {
+        const char* name;
+        size_t at;
+    };
+    static std::vector<Asked>& names_asked_of(const HoldingsLayout& layout) {
+        thread_local std::deque<std::pair<const HoldingsLayout*, std::vector<Asked>>> of_layouts;
+        for (auto& [l, asked] : of_layouts)
+            if (l == &layout) return asked;
+        return of_layouts.emplace_back(&layout, std::vector<Asked>{}).second;
+    }
+    const HoldingsItem& item(const char* name) const {
+        const size_t n = next_++;
+        if (n < asked_.size() && asked_[n].name == name) return record_.items.at(asked_[n].at);
+        const size_t at = holdings_field(layout_, name);
+        if (n < asked_.size())
+            asked_[n] = {name, at};
+        else if (n == asked_.size())
+            asked_.push_back({name, at});
+        return record_.items.at(at);
+    }
     const HoldingsLayout& layout_;
     const HoldingsRecord& record_;
+    std::vector<Asked>& asked_;
+    mutable size_t next_ = 0;
 };
 
 using namespace layout_fields;

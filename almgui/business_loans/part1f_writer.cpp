@@ -54,10 +54,11 @@ bool row_passes_1f(GridScreen& screen, int row, LoanFindings&) {
     return true;
 }
 
+// A text field's number beside it, as the record's readers take it.
 void set(HoldingsRecord& record, const char* name, const std::string& text, double number = 0) {
     HoldingsItem& item = record.items.at(holdings_field(vrmbls_layout(), name));
     item.text = text;
-    item.number = number;
+    item.number = text.empty() ? number : rt::val(text);
 }
 
 // The basis as "1" "00" or "2" and the month in print form; the interval

@@ -18,8 +18,11 @@ void make_float_cell(grid::Sheet& g, int col, int row, int decimals, const char*
     g.update(col, row, [&](Cell& c) {
         c.make_float(decimals, lo, hi);
         c.h_align = align;
-        c.set_text("");
-        if (value) c.set_value(rt::cstr(*value));
+        // The number the value text would read as, handed over as a number.
+        if (value)
+            c.set_number(rt::cstr_value(*value));
+        else
+            c.set_text("");
     });
 }
 

@@ -1,6 +1,7 @@
 #include "almgui/holdings/grid_screen.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "almgui/holdings/holdings_file.h"
@@ -13,34 +14,43 @@ namespace tessaly::alm {
 
 void GridScreen::E_set_data_fields() {
     maturity_before_statement_ = false;
-    if (!reads_records_again_) {
+    // A screen whose own read_data_file took the records fills its rows from them.
+    if (!records_in_file_) {
         for (int r = 1; r <= row_count_; ++r) fill_row(r);
         return;
     }
-    // The records of the layout come from a second reading of the data
-    // file, one row at a time.
-    rt::TextReader in = common::open_data_file_in(spec_.data_file);
-    read_holdings_head(in, spec_.max_rows);
+    if (!spec_.record_layout) throw std::logic_error(spec_.form_name + " has no record layout");
+    // The records follow the head in the file the opening keeps open; called
+    // on its own, the file is opened again and its head passed over.
+    std::optional<rt::TextReader> opened;
+    rt::TextReader* in = records_from_;
+    if (!in) {
+        in = &opened.emplace(common::open_data_file_in(spec_.data_file));
+        read_holdings_head(*in, spec_.max_rows);
+    }
+    // Each record goes into its row as it is read, its numbers read once:
+    // no table of records beside the grid, and no second reading. A record
+    // that does not read stops the opening (the screen does not open).
+    HoldingsRecord record;
+    struct Done {
+        const HoldingsRecord*& filling;
+        ~Done() { filling = nullptr; }
+    } done{filling_};
     for (int r = 1; r <= row_count_; ++r) {
-        const HoldingsRecord record = read_holdings_record(in, *spec_.record_layout);
-        record_read(in, record, r);
+        record = read_holdings_record(*in, *spec_.record_layout);
+        record_read(*in, record, r);
         filling_ = &record;
         fill_row(r);
     }
-    filling_ = nullptr;
 }
 
 GridScreen::FileHead GridScreen::read_data_file(rt::TextReader& in) {
     if (!spec_.record_layout) throw std::logic_error(spec_.form_name + " has no record layout");
-    // Every record is read, so that a malformed file fails before the grid
-    // is built, but none is kept: E_set_data_fields reads them again into
-    // the rows one at a time. Kept whole beside the grid they fill, the
-    // records of 1,000 rows stay in the process as much again as the grid.
-    // The lines a record carries after it are the screen's (record_read).
+    // The head alone: E_set_data_fields reads the records from the same open
+    // file into the rows (with the lines a record carries after it, the
+    // screen's record_read).
     const HoldingsHead head = read_holdings_head(in, spec_.max_rows);
-    if (head.validity == 0)
-        for (int r = 1; r <= head.row_count; ++r) record_read(in, read_holdings_record(in, *spec_.record_layout), r);
-    reads_records_again_ = true;
+    records_in_file_ = true;
     return {head.validity, head.row_count};
 }
 
@@ -80,6 +90,12 @@ bool stored_unknown(const GridColumn& gc, Long n) {
 }
 
 bool class_dependent(const GridColumn& gc) { return !gc.classes.empty() || !gc.gate.empty(); }
+
+// The kinds whose cells a record takes as numbers and their value texts.
+bool saved_as_number(CellKind k) {
+    return k == CellKind::Amount || k == CellKind::Rate || k == CellKind::Percent || k == CellKind::Factor ||
+           k == CellKind::Float;
+}
 
 }  // namespace
 
@@ -199,13 +215,18 @@ void GridScreen::record_of_row(int row, const HoldingsLayout& layout, HoldingsRe
     using FK = HoldingsField::Kind;
     const std::vector<size_t>* column_slots = nullptr;
     const GridColumn* putting = nullptr;
-    auto put = [&](size_t field, double number, std::string_view text) {
+    // A value text goes with the number it reads as (`text_number`), as a
+    // record read from the file holds it.
+    auto put = [&](size_t field, double number, std::string_view text, std::optional<double> text_number = {}) {
         const size_t k = (*column_slots)[field];
         if (k == kNoField) throw std::out_of_range("no holdings field " + putting->fields[field]);
         HoldingsItem& it = rec.items[k];
         switch (layout[k].kind) {
-            case FK::Chars:
-            case FK::ValueText: it.text.assign(text); break;
+            case FK::Chars: it.text.assign(text); break;
+            case FK::ValueText:
+                it.text.assign(text);
+                it.number = text_number ? *text_number : rt::val(text);
+                break;
             case FK::Single: it.number = rt::csng(number); break;
             default: it.number = number; break;
         }
@@ -217,11 +238,14 @@ void GridScreen::record_of_row(int row, const HoldingsLayout& layout, HoldingsRe
         column_slots = &slots[static_cast<size_t>(c - 1)];
         if (gc.not_applicable_saves.empty() && (gc.kind == CellKind::Button || gc.kind == CellKind::Hidden))
             continue;
-        const std::string text = g.text(c, row);
         if (!gc.not_applicable_saves.empty() && g.back_color(c, row) == grid::kDarkGrey) {
             put(0, rt::val(gc.not_applicable_saves), gc.not_applicable_saves);
             continue;
         }
+        // A number cell is saved from the number it holds: its shown text is
+        // made only for a column that saves what it shows.
+        const bool from_text = !saved_as_number(gc.kind) || gc.saves_shown;
+        const std::string text = from_text ? g.text(c, row) : std::string();
         switch (gc.kind) {
             case CellKind::Text: put(0, 0, text); break;
             case CellKind::Picture:
@@ -285,8 +309,15 @@ void GridScreen::record_of_row(int row, const HoldingsLayout& layout, HoldingsRe
                 else {
                     // An emptied number that may be left empty is a 0, never
                     // a missing field (a required one stops the save first).
-                    const std::string value = g.value(c, row);
-                    put(0, gc.saves_shown ? rt::val(text) : g.number(c, row), value.empty() ? "0" : value);
+                    const grid::Cell& cell = g.cell(c, row);
+                    const std::string value = cell.value();
+                    const bool holds_number =
+                        cell.type() == grid::CellType::Float || cell.type() == grid::CellType::Integer;
+                    // The value text of a number cell is its number's: read
+                    // back it is that number again.
+                    const double value_number = value.empty() ? 0 : holds_number ? cell.number() : rt::val(value);
+                    put(0, gc.saves_shown ? rt::val(text) : cell.number(), value.empty() ? "0" : value,
+                        value_number);
                 }
                 break;
         }

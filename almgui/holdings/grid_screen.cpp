@@ -107,11 +107,10 @@ std::string GridScreen::load_failure_heading() const { return spec_.data_file + 
 
 void GridScreen::load_screen() {
     read_alm_dates();
-    FileHead head;
-    {
-        rt::TextReader in = common::open_data_file_in(spec_.data_file);
-        head = read_data_file(in);
-    }
+    // Read whole at its opening: the head now, the records as the rows are
+    // filled.
+    rt::TextReader in = common::open_data_file_in(spec_.data_file);
+    const FileHead head = read_data_file(in);
     row_count_ = static_cast<Integer>(head.row_count);
     maturity_before_statement_ = false;
     A_set_cell_properties();
@@ -121,6 +120,11 @@ void GridScreen::load_screen() {
     if (head.validity != 0) {
         LoadGrid();
     } else {
+        records_from_ = &in;
+        struct Reading {
+            rt::TextReader*& from;
+            ~Reading() { from = nullptr; }
+        } reading{records_from_};
         E_set_data_fields();
         if (maturity_before_statement_) show_reminder(spec_.maturity_reminder);
     }

@@ -84,7 +84,8 @@ public:
     void A_set_cell_properties();
     void B_Locate_Controls();
     void C_set_headers();
-    // Fills rows 1..row count from the data file's records.
+    // Fills rows 1..row count from the data file's records, each read once
+    // into its row (from the file the opening holds open, or opened anew).
     void E_set_data_fields();
     void LoadGrid();  // throws rt::RuntimeError when the draft cannot be read
     void SaveGrid();
@@ -147,8 +148,9 @@ public:
 
 
 protected:
-    // Reads the open data file whole (validity and row count included), for
-    // E_set_data_fields to fill the rows from. Throws rt::RuntimeError.
+    // Reads the head of the open data file (validity and row count); the
+    // records after it are E_set_data_fields' to read into the rows. Throws
+    // rt::RuntimeError.
     struct FileHead {
         int validity = 0;
         int row_count = 0;
@@ -282,9 +284,13 @@ private:
     mutable std::deque<std::pair<const HoldingsLayout*, FieldSlots>> field_slots_;
 
     GridScreenSpec spec_;
-    // The default read_data_file's: its records are read again, each into
-    // its row through fill_row while `filling_` points at it.
-    bool reads_records_again_ = false;
+    // Whether the records are still in the data file after its head (the
+    // default read_data_file's), for E_set_data_fields to read.
+    bool records_in_file_ = false;
+    // The data file the opening holds open after its head, which
+    // E_set_data_fields reads the records from, each into its row through
+    // fill_row while `filling_` points at it.
+    rt::TextReader* records_from_ = nullptr;
     const HoldingsRecord* filling_ = nullptr;
     Integer& row_count_;
     grid::Sheet* grid_ = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/grid/cell.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -74,6 +75,16 @@ std::string shortest(double v) {
     char buf[400];
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
     return std::string(buf, r.ptr);
+}
+
+// The decimals of v's shortest fixed text ("85.1": 1), made on the stack: a
+// number with no more decimals than its cell shows is held as it is, and a
+// grid of thousands of rows loads without a text per cell.
+int shortest_decimals(double v) {
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    const char* point = std::find(buf, r.ptr, '.');
+    return point == r.ptr ? 0 : static_cast<int>(r.ptr - point - 1);
 }
 
 // Dates typed or given as text: mm-dd-yy, mm-dd-yyyy (separator "-" or "/"),
@@ -217,9 +228,13 @@ void add_key_part(std::string& key, std::string_view text) {
     add_key_part(key, static_cast<long>(text.size()));
     key.append(text);
 }
+// Spelt into one buffer of the thread, so that the thousands of cells of a
+// load make no key text each: a key lives until the next one is spelt, and
+// change_format spells none while it holds one.
 template <class... Parts>
-std::string format_key(char letter, const Parts&... parts) {
-    std::string key(1, letter);
+std::string_view format_key(char letter, const Parts&... parts) {
+    thread_local std::string key;
+    key.assign(1, letter);
     (add_key_part(key, parts), ...);
     return key;
 }
@@ -420,7 +435,9 @@ void Cell::store_number(double v) {
         // A fraction is held as given (see make_percent).
     } else if (type_ == CellType::Float) {
         // What is held is what is shown: the number rounded to the decimals.
-        parse_number(fixed(v, format_->decimals_), v);
+        // One that shows whole already reads back as itself.
+        if (v != std::trunc(v) && shortest_decimals(v) > format_->decimals_)
+            parse_number(fixed(v, format_->decimals_), v);
     } else if (type_ == CellType::Integer) {
         v = std::nearbyint(v);
     }
@@ -540,6 +557,16 @@ void Cell::set_value(const std::string& v) {
             break;
         default: set_text(v); break;
     }
+}
+
+void Cell::set_number(double v) {
+    if (type_ != CellType::Float && type_ != CellType::Integer) {
+        set_value(shortest(v));
+        return;
+    }
+    has_number_ = false;
+    number_ = 0;
+    if (std::isfinite(v)) store_number(v);
 }
 
 double Cell::number() const {

@@ -199,6 +199,12 @@ public:
     // a check box's "0" or "1"; for the other types the text.
     std::string value() const;
     void set_value(const std::string& v);
+    // The same from a number, with no text made or read: a float or an
+    // integer holds what set_value of a text that reads exactly as `v` would
+    // make it hold (a float rounded to its decimals, a percentage as given,
+    // an integer to a whole number; a number that is not finite leaves the
+    // cell empty); another type takes v's shortest text as its value.
+    void set_number(double v);
     // The number a cell holds (0 when empty or not numeric).
     double number() const;
     bool is_empty() const;

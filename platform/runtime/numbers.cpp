@@ -129,6 +129,20 @@ std::string str(double value) { return signed_text(value, double_digits, true, f
 std::string cstr(Single value) { return signed_text(value, single_digits, false, true); }
 std::string cstr(double value) { return signed_text(value, double_digits, false, true); }
 
+double cstr_value(Single value) {
+    if (!std::isfinite(value)) return value;
+    // A whole number of seven digits or fewer is written as its digits.
+    if (value == std::trunc(value) && std::fabs(value) < 1e7f) return value == 0 ? 0.0 : value;
+    // The digits decompose takes, read back: a text that drops trailing
+    // zeros or moves the point spells the same decimal.
+    char buf[64];
+    const char* const end = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value),
+                                          std::chars_format::scientific, single_digits - 1).ptr;
+    double v = 0;
+    std::from_chars(buf, end, v);
+    return v == 0 ? 0.0 : v;
+}
+
 // ---- Val -------------------------------------------------------------------------
 
 namespace {

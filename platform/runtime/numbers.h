@@ -43,6 +43,10 @@ std::string str(double value);
 // and a number put into a caption look like.
 std::string cstr(Single value);
 std::string cstr(double value);
+// The number cstr(value)'s text reads back as (its seven significant digits,
+// nearest double), without making the text: what a cell given that text
+// holds, for a loader that hands cells their numbers.
+double cstr_value(Single value);
 
 // ---- Conversions ------------------------------------------------------------
 // Val: blanks, tabs and line feeds are skipped anywhere; then an optional sign,

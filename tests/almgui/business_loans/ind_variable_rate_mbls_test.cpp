@@ -178,5 +178,36 @@ TEST_F(Part1hScreen, Load_MaturedLoansRedWithOneReminder) {
     EXPECT_FALSE(ih_screen->changed());
 }
 
+// The records are read into the rows as the file is read: one that does not
+// read, after rows already filled, stops the opening with the file and line
+// named, and the next opening shows that next file alone.
+TEST_F(Part1hScreen, Load_ARecordThatDoesNotReadStopsTheOpeningAfterRowsAlreadyFilled) {
+    std::vector<Loan> rows(4);
+    for (size_t i = 0; i < rows.size(); ++i) rows[i].id = "LOAN-" + std::to_string(i + 1);
+    std::string file = part1h_rig::ivrmbls(rows);
+    const size_t last = file.rfind(part1e_rig::pad("LOAN-4", 24));
+    ASSERT_NE(last, std::string::npos);
+    file.replace(file.find(" 1000 ", last), 6, " 10x0 ");  // a letter in the fourth loan's balance
+    scenario_file("ivrmbls.dat", file);
+    user.answer_when("ivrmbls.dat cannot be loaded", Answer::OK);
+    IndVariableRateMbls& s = open_existing();
+    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_NE(user.boxes()[0].box.text.find("line 6"), std::string::npos) << user.boxes()[0].box.text;
+    EXPECT_FALSE(s.is_open());
+    EXPECT_FALSE(s.form().loaded());
+    EXPECT_FALSE(part_open[Screen::Ind_Variable_Rate_MBLs]);
+
+    std::vector<Loan> two(2);
+    two[1].id = "SECOND";
+    two[1].balance = 250;
+    scenario_file("ivrmbls.dat", part1h_rig::ivrmbls(two));
+    ih_screen->open();  // the same screen object, on the file as it is now
+    ASSERT_TRUE(ih_screen->is_open());
+    EXPECT_EQ(g().max_rows(), 2);
+    EXPECT_EQ(part1h_row_count, 2);
+    EXPECT_EQ(g().text(c::loan_id, 2), part1e_rig::pad("SECOND", 24));
+    EXPECT_EQ(g().value(c::balance, 2), "250");
+}
+
 }  // namespace
 }  // namespace tessaly::alm

@@ -98,6 +98,28 @@ TEST_F(Part1hWriter, TwoLoansOnLine38_SaveAndRebuildGiveTheSameLinesFloorInclude
     EXPECT_EQ(scenario_bytes("finance.dat"), test_rig::finance_file());
 }
 
+// The cells hold the figures they were loaded with and the writer takes
+// them from there; a figure the user typed is taken from the new text, and a
+// floor emptied is saved as 0, never as a missing field.
+TEST_F(Part1hWriter, TypedFigures_SavedAndTotalledFromTheirNewTexts) {
+    std::vector<Loan> rows(2);
+    rows[0].balance = 100, rows[0].rate = 4, rows[0].floor = 2;
+    rows[1].balance = 300, rows[1].rate = 8, rows[1].floor = 6;
+    open(rows);
+    g().user_enter(c::balance, 1, "200");
+    g().user_enter(c::loan_rate, 1, "5.5");
+    g().user_enter(c::floor, 2, "");
+    ASSERT_EQ(save(), 0);
+    const std::string file = scenario_bytes("ivrmbls.dat");
+    // The balance, then the rate and the floor, as value texts.
+    EXPECT_EQ(line_of(file, 3).substr(25, 10), " 38  200  ") << line_of(file, 3);
+    EXPECT_NE(line_of(file, 3).find(" 5.5 1 "), std::string::npos) << line_of(file, 3);
+    EXPECT_NE(line_of(file, 4).find(" 2 18 0 0 "), std::string::npos) << line_of(file, 4);
+    EXPECT_EQ(line_of(scenario_bytes("finance.dat"), 38), " 500 ");
+    EXPECT_FLOAT_EQ(part5c_yield[37], (200 * 5.5f + 300 * 8) / 500);
+    EXPECT_FLOAT_EQ(part5c_floor[37], 200 * 2.0f / 500);
+}
+
 TEST_F(Part1hWriter, EmptyGrid_WritesNoRecordsAndZeroesTheLinesItFeeds) {
     open({});
     ASSERT_EQ(save(), 0);

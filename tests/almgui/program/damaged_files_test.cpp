@@ -6,7 +6,9 @@
 // Every variant is built in memory from the sample's own file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -100,9 +102,12 @@ bool read_same(const std::string& file, Variant v) {
     return false;
 }
 
-std::vector<DamagedCase> damaged_cases() {
+// The cases of the files from `first` up to `end` (the end of the table at
+// most): slices of one table, each a suite of its own.
+std::vector<DamagedCase> damaged_cases(size_t first, size_t end) {
     std::vector<DamagedCase> cases;
-    for (const FileLayout& layout : layouts) {
+    for (size_t k = first; k < std::min(end, std::size(layouts)); ++k) {
+        const FileLayout& layout = layouts[k];
         for (Variant v : {Variant::Empty, Variant::CutInHalf, Variant::RandomBytes, Variant::NulInside,
                           Variant::LfOnly, Variant::CrOnly, Variant::HugeLine, Variant::CountMinus5,
                           Variant::CountHuge, Variant::FirstField1E39}) {
@@ -204,10 +209,21 @@ TEST_P(DamagedSampleFile, OpeningAndAnalyzeNameTheFileAndChangeNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, DamagedSampleFile, ::testing::ValuesIn(damaged_cases()), [](const auto& info) {
+std::string case_name(const ::testing::TestParamInfo<DamagedCase>& info) {
     std::string name = info.param.file;
     name = name.substr(0, name.find('.'));
     return name + "_" + variant_name(info.param.variant);
-});
+}
+
+// Every case opens the scenario and runs Analyze on a folder of its own: the
+// table in four suites of eight files (a ctest test each, run side by side),
+// the last taking whatever files the table gains.
+INSTANTIATE_TEST_SUITE_P(Variants, DamagedSampleFile, ::testing::ValuesIn(damaged_cases(0, 8)), case_name);
+INSTANTIATE_TEST_SUITE_P(VariantsSecondEight, DamagedSampleFile, ::testing::ValuesIn(damaged_cases(8, 16)),
+                         case_name);
+INSTANTIATE_TEST_SUITE_P(VariantsThirdEight, DamagedSampleFile, ::testing::ValuesIn(damaged_cases(16, 24)),
+                         case_name);
+INSTANTIATE_TEST_SUITE_P(VariantsLast, DamagedSampleFile, ::testing::ValuesIn(damaged_cases(24, size_t(-1))),
+                         case_name);
 
 }  // namespace damaged_sample

@@ -5,6 +5,7 @@
 // file of the program folder or of its scenarios changes by one byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -127,9 +128,11 @@ struct DamagedCase {
     Variant variant;
 };
 
-std::vector<DamagedCase> damaged_cases() {
+// The cases of the roads from `first` up to `end` (the end of the table at
+// most): the roads are slices of one table, each slice a suite of its own.
+std::vector<DamagedCase> damaged_cases(size_t first, size_t end) {
     std::vector<DamagedCase> cases;
-    for (size_t r = 0; r < roads().size(); ++r)
+    for (size_t r = first; r < std::min(end, roads().size()); ++r)
         for (Variant v : {Variant::Empty, Variant::CutInHalf, Variant::RandomBytes, Variant::NulInside, Variant::LfOnly,
                           Variant::CrOnly, Variant::HugeLine, Variant::CountMinus5, Variant::CountHuge,
                           Variant::FirstField1E39}) {
@@ -203,10 +206,18 @@ TEST_P(DamagedProgramFile, IsRefusedOrReadsAsItsOwnAndNoOtherFileChanges) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, DamagedProgramFile, ::testing::ValuesIn(damaged_cases()), [](const auto& info) {
+std::string case_name(const ::testing::TestParamInfo<DamagedCase>& info) {
     std::string name = roads()[info.param.road].file;
     name = name.substr(0, name.find('.')) + "_" + name.substr(name.find('.') + 1);
     return name + "_" + variant_name(info.param.variant);
-});
+}
+
+// Every case builds a program folder of its own: the table in three suites
+// (a ctest test each, run side by side), the last taking whatever roads the
+// table gains.
+INSTANTIATE_TEST_SUITE_P(Variants, DamagedProgramFile, ::testing::ValuesIn(damaged_cases(0, 4)), case_name);
+INSTANTIATE_TEST_SUITE_P(VariantsMore, DamagedProgramFile, ::testing::ValuesIn(damaged_cases(4, 8)), case_name);
+INSTANTIATE_TEST_SUITE_P(VariantsLast, DamagedProgramFile, ::testing::ValuesIn(damaged_cases(8, size_t(-1))),
+                         case_name);
 
 }  // namespace damaged_program

@@ -300,7 +300,13 @@ TEST_P(GridKeysWalk, EveryGridScreenIsWalkedByTabAndItsListsOpenWithF4) {
     EXPECT_GT(grids, 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, GridKeysWalk, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "Bank" : "CreditUnion"); });
+std::string edition_name(const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "Bank" : "CreditUnion";
+}
+
+// Each edition walks every grid screen: a suite (a ctest test) of its own,
+// so the two run side by side.
+INSTANTIATE_TEST_SUITE_P(Editions, GridKeysWalk, ::testing::Values(false), edition_name);
+INSTANTIATE_TEST_SUITE_P(BankEdition, GridKeysWalk, ::testing::Values(true), edition_name);
 
 }  // namespace grid_keys_test

@@ -60,7 +60,11 @@ TEST_F(WindowReach1366, EveryScreenOfTheCreditUnionEditionShowsOrScrollsToEveryC
     reach_every_screen(false);
 }
 
-TEST_F(WindowReach1366, EveryScreenOfTheBankEditionShowsOrScrollsToEveryControlAndGridCell) {
+// The bank edition walks every window too: a suite (a ctest test) of its
+// own, run beside the credit union's.
+class WindowReach1366Bank : public WindowReach1366 {};
+
+TEST_F(WindowReach1366Bank, EveryScreenOfTheBankEditionShowsOrScrollsToEveryControlAndGridCell) {
     reach_every_screen(true);
 }
 

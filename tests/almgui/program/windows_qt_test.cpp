@@ -458,10 +458,13 @@ void every_label_fits_its_control(Rig& rig, bool bank) {
 void every_label_fits_credit_union(Rig& rig) { every_label_fits_its_control(rig, false); }
 void every_label_fits_bank(Rig& rig) { every_label_fits_its_control(rig, true); }
 
+// Each edition opens every window: a suite (a ctest test) of its own, so the
+// two run side by side.
 INSTANTIATE_TEST_SUITE_P(
-    Labels, Windows,
-    ::testing::Values(Case{"EveryLabelFitsItsControl_CreditUnion", every_label_fits_credit_union},
-                      Case{"EveryLabelFitsItsControl_Bank", every_label_fits_bank}),
+    Labels, Windows, ::testing::Values(Case{"EveryLabelFitsItsControl_CreditUnion", every_label_fits_credit_union}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    LabelsBank, Windows, ::testing::Values(Case{"EveryLabelFitsItsControl_Bank", every_label_fits_bank}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -21,22 +21,33 @@ namespace {
 class KeyGridWalkQt : public OstrinaWindows {
 protected:
     void SetUp() override { start({.width = 1600, .height = 1200}); }
+    // Walks every grid of the windows; the number of grids walked.
+    int walk_grids_of(const std::set<key::KeyWindow>& windows) {
+        int grids = 0;
+        over_grids_of(windows, [&](grid::Sheet& g) {
+            const GridWalk w = walk_grid(g);
+            ++grids;
+            std::cout << "[ostrina] " << w.summary() << "\n";
+            EXPECT_FALSE(w.cells.empty()) << w.grid << ": nothing to walk";
+            EXPECT_TRUE(w.complete() && w.focus_kept) << w.summary();
+        });
+        return grids;
+    }
 };
 
-TEST_F(KeyGridWalkQt, EveryGridWindowIsWalkedByTabAndItsListsOpenWithF4) {
-    int grids = 0;
-    // The windows that hold a grid (the others are dialogs, some modal).
-    const std::set<key::KeyWindow> grid_windows{key::KeyWindow::Key_financial, key::KeyWindow::Key_growth,
-                                                key::KeyWindow::Key_ratios,    key::KeyWindow::YTDIncome,
-                                                key::KeyWindow::LoanSal,       key::KeyWindow::HistoricalALM};
-    over_grids_of(grid_windows, [&](grid::Sheet& g) {
-        const GridWalk w = walk_grid(g);
-        ++grids;
-        std::cout << "[ostrina] " << w.summary() << "\n";
-        EXPECT_FALSE(w.cells.empty()) << w.grid << ": nothing to walk";
-        EXPECT_TRUE(w.complete() && w.focus_kept) << w.summary();
-    });
-    EXPECT_GE(grids, 5);
+// The windows that hold a grid (the others are dialogs, some modal): the
+// sixteen quarters of key data, the longest walk, in a suite (a ctest test)
+// of its own beside the other five windows'.
+TEST_F(KeyGridWalkQt, TheKeyDataGridIsWalkedByTabAndItsListsOpenWithF4) {
+    EXPECT_GE(walk_grids_of({key::KeyWindow::Key_financial}), 1);
+}
+
+class KeyGridWalkQtOthers : public KeyGridWalkQt {};
+
+TEST_F(KeyGridWalkQtOthers, EveryOtherGridWindowIsWalkedByTabAndItsListsOpenWithF4) {
+    EXPECT_GE(walk_grids_of({key::KeyWindow::Key_growth, key::KeyWindow::Key_ratios, key::KeyWindow::YTDIncome,
+                             key::KeyWindow::LoanSal, key::KeyWindow::HistoricalALM}),
+              4);
 }
 
 }  // namespace

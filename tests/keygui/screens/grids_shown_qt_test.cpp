@@ -51,10 +51,13 @@ TEST_P(KeyGridsShown, EveryRowColumnAndHeadingInReachAndEveryTickInView) {
     EXPECT_GE(grids, 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, KeyGridsShown, ::testing::Values(ScreenSize{1366, 768}, ScreenSize{1600, 1200}),
-                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+std::string screen_size_name(const ::testing::TestParamInfo<ScreenSize>& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+// A suite of its own for each screen (a ctest test each, run side by side).
+INSTANTIATE_TEST_SUITE_P(SmallScreen, KeyGridsShown, ::testing::Values(ScreenSize{1366, 768}), screen_size_name);
+INSTANTIATE_TEST_SUITE_P(LargeScreen, KeyGridsShown, ::testing::Values(ScreenSize{1600, 1200}), screen_size_name);
 
 }  // namespace
 }  // namespace tessaly::test

@@ -2,7 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <iterator>
+#include <limits>
+#include <vector>
+
+#include "platform/runtime/numbers.h"
 
 namespace tessaly::grid {
 namespace {
@@ -39,6 +48,73 @@ TEST(FloatCell, TextIsRoundedToDecimalsAndValueIsTheHeldNumber) {
         cell.set_text(c.given);
         EXPECT_EQ(cell.text(), c.text);
         EXPECT_EQ(cell.value(), c.value);
+    }
+}
+
+// A number handed to a cell as a number leaves it as the same number given
+// as its text does: the rounding to the decimals shown (halves away from
+// zero, on the digits), a percentage's fraction as given, an integer's whole
+// number, an empty cell for what is not finite; bit for bit, over numbers of
+// every kind.
+TEST(NumberCell, ANumberGivenAsANumberIsHeldAsItsTextWouldBe) {
+    const std::function<void(Cell&)> kinds[] = {
+        [](Cell& c) { c.make_float(0, "0", "999999999"); },
+        [](Cell& c) { c.make_float(2, "-999999999", "999999999"); },
+        [](Cell& c) { c.make_float(3, "0", "100"); },
+        [](Cell& c) { c.make_percent(2, "0", "100"); },
+        [](Cell& c) { c.make_integer(-1000000, 1000000); },
+    };
+    std::vector<double> numbers = {0,     -0.0,   1235,   1234.6, 0.125, -0.125, 9.995, 2.675, 0.1249,
+                                   2.5,   85.1,   1e-7,   5.25,   7.125, 1e15,   -3.5,  0.3,   123456800,
+                                   1e300, -1e-300, 0.05234, std::nan(""), std::numeric_limits<double>::infinity()};
+    std::uint64_t bits = 987654321;
+    for (int i = 0; i < 4000; ++i) {
+        bits = bits * 6364136223846793005ull + 1442695040888963407ull;
+        // Figures of a few decimals and of many, small and large.
+        const double scale = std::pow(10.0, static_cast<int>(bits >> 60) - 6);
+        numbers.push_back(static_cast<double>(static_cast<std::int64_t>(bits >> 20) % 100000000) * scale);
+    }
+    for (size_t k = 0; k < std::size(kinds); ++k) {
+        for (double v : numbers) {
+            SCOPED_TRACE(testing::Message() << "kind " << k << ", number " << v);
+            Cell by_number, by_text;
+            kinds[k](by_number);
+            kinds[k](by_text);
+            by_number.set_number(v);
+            char text[400] = "";
+            if (std::isfinite(v)) *std::to_chars(text, text + sizeof text - 1, v).ptr = '\0';
+            by_text.set_value(text);
+            EXPECT_EQ(by_number.is_empty(), by_text.is_empty());
+            const double a = by_number.number(), b = by_text.number();
+            EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << a << " against " << b;
+            EXPECT_EQ(by_number.text(), by_text.text());
+            EXPECT_EQ(by_number.value(), by_text.value());
+        }
+    }
+}
+
+// What the holdings loaders do with a figure read from a file (a Single): the
+// number of its value text, handed over, holds what the text itself would.
+TEST(NumberCell, ASingleHandedOverAsItsValueTextsNumberIsHeldAsThatText) {
+    std::vector<float> singles = {0.0f, 85.1f, 3.125f, 2.675f, 0.005f, 999999999.0f, 123456789.0f, 1e-6f, 5.0e-3f};
+    std::uint32_t bits = 424242;
+    for (int i = 0; i < 4000; ++i) {
+        bits = bits * 1664525u + 1013904223u;
+        // Within the grids' bounds: below a billion, of a few decimals or many.
+        singles.push_back(static_cast<float>(bits % 1000000000u) / std::pow(10.0f, static_cast<float>(bits >> 29)));
+    }
+    for (int decimals : {0, 2, 3}) {
+        for (float f : singles) {
+            SCOPED_TRACE(testing::Message() << decimals << " decimals, " << rt::cstr(f));
+            Cell by_number, by_text;
+            by_number.make_float(decimals, "0", "999999999");
+            by_text.make_float(decimals, "0", "999999999");
+            by_number.set_number(rt::cstr_value(f));
+            by_text.set_value(rt::cstr(f));
+            const double a = by_number.number(), b = by_text.number();
+            EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
+            EXPECT_EQ(by_number.text(), by_text.text());
+        }
     }
 }
 

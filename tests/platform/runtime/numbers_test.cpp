@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/runtime/errors.h"
 #include "platform/runtime/numbers.h"
@@ -101,6 +104,27 @@ TEST(PrintForm, StrDropsTheTrailingBlankAndCStrTheSignBlank) {
     EXPECT_EQ(rt::cstr(-0.5), "-0.5");
     EXPECT_EQ(rt::cstr(12.0f), "12");
     EXPECT_EQ(rt::cstr(10000000.0f), "1E+07");
+}
+
+// The number a loader hands a cell is the one the cell would have read from
+// cstr's text: the same double, bit for bit, over the Single's range.
+TEST(PrintForm, CStrValueIsTheNumberCStrsTextReadsAs) {
+    std::vector<float> values = {0.0f,      -0.0f,        85.1f,    0.5f,    -0.5f,   3.14159274f, 123456789.0f,
+                                 9999999.0f, 10000000.0f, 1e-5f,     1e-30f,  3.4e38f, -1234.5678f, 0.1f,
+                                 2.675f,    100.0f,       99.995f,  6.0f,    7.125f,  0.875f,      16777217.0f};
+    // And Singles of every magnitude, spread over their bit patterns.
+    std::uint32_t bits = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        bits = bits * 1664525u + 1013904223u;
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        if (std::isfinite(f)) values.push_back(f);
+    }
+    for (float f : values) {
+        const double expected = rt::val(rt::cstr(f));
+        const double got = rt::cstr_value(f);
+        EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << rt::cstr(f) << " read as " << got;
+    }
 }
 
 struct ValCase {
