@@ -7,8 +7,6 @@
 #include "almgui/business_loans/business_loan_files.h"
 #include "almgui/core/kept_files.h"
 #include "almgui/holdings/holdings_file.h"
-#include "almgui/import/invest_staging.h"
-#include "almgui/import/mbl_staging.h"
 #include "almgui/income_sim/yield_tables.h"
 #include "almgui/loan_params/loan_param_files.h"
 #include "almgui/other_params/nev_switches.h"
@@ -94,15 +92,6 @@ FileReadCheck by_name(std::function<void(const std::string& name, std::string& p
     };
 }
 
-// A file of bytes already read, parsed whole: the import's staging files.
-template <typename Parse>
-FileReadCheck parsed(Parse parse) {
-    return [parse](const std::string& path) -> std::string {
-        const auto result = parse(rt::read_whole_file(path), name_of(path));
-        return result ? std::string() : result.error().message;
-    };
-}
-
 // Free text a screen shows as it stands (titles, notes, reports, the chart
 // data the engine writes): every line reads, whatever it holds.
 const FileReadCheck text = strict([](rt::TextReader& in) {
@@ -168,23 +157,10 @@ void install_file_readers() {
     // The files the run's check reads too, with the same readers.
     for (const EngineParamFile& f : engine_param_files()) register_file_reader(f.file, by_name(f.read));
 
-    // The import's staging files.
-    using import::InvestPart;
-    for (InvestPart part : {InvestPart::Part1A, InvestPart::Part1B, InvestPart::Part1C, InvestPart::Part1D})
-        register_file_reader(import::invest_staging_name(part),
-                             parsed([part](const std::string& bytes, const std::string& n) {
-                                 return import::parse_invest_staging(bytes, part, n);
-                             }));
-    register_file_reader("Part1GMBLs.dat", parsed([](const std::string& bytes, const std::string& n) {
-                             return import::parse_mbl_staging(bytes, import::StagingPart::Part1G, n);
-                         }));
-    register_file_reader("Part1HMBLs.dat", parsed([](const std::string& bytes, const std::string& n) {
-                             return import::parse_mbl_staging(bytes, import::StagingPart::Part1H, n);
-                         }));
-
     // Every other file is read as the text it is, line by line: titles and
     // notes, the draft sheets (whose grid reads them when it opens), the
-    // import's status marks and the engine's outputs.
+    // import's staging files and status marks (which the import's update
+    // reads and judges record by record) and the engine's outputs.
     for (const KeptFile& f : kept_files())
         if (!file_reader(f.name)) register_file_reader(f.name, text, ReaderKind::Text);
 }
@@ -203,10 +179,19 @@ std::int64_t backup_file_bound(const std::string& name) {
     return row ? row->bound : std::int64_t{64} * 1024 * 1024;
 }
 
-std::string backup_file_refusal(const std::string& path) { return kept_file_refusal(path, "The backup's file"); }
+std::string backup_file_refusal(const std::string& path) {
+    if (rt::is_symbolic_link(path))
+        return "The backup's file " + name_of(path) +
+               " is a symbolic link; a restore takes only the files the backup holds itself.";
+    return kept_file_refusal(path, "The backup's file");
+}
 
 std::string backup_file_read_problem(const std::string& path) {
     ensure_file_readers();
+    // A restore never takes the backup's chart of accounts as it stands: it
+    // writes it anew, line by line, with the fixed first line, and older
+    // backups hold other record widths that this writes over.
+    if (rt::same_name(name_of(path), "financex.ttl")) return {};
     return kept_file_read_problem(path, "The backup's file");
 }
 

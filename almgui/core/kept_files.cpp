@@ -226,7 +226,8 @@ const std::vector<KeptFile> rows = {
     {"under.ctl", W::Screen, parameter_bound, false, false, FileHome::ProgramFolder, false},
     {"fontname.ctl", W::Screen, parameter_bound, false, false, FileHome::ProgramFolder, false},
     {"suptest.ctl", W::Screen, parameter_bound, false, false, FileHome::ProgramFolder, false},
-    {"pct30day.ctl", W::Screen, parameter_bound, false, false, FileHome::ProgramFolder, false},
+    // An older version's setting, which the upgrade carries into pct30day.dat.
+    {"pct30day.ctl", W::Program, parameter_bound, false, false, FileHome::ProgramFolder, false},
 };
 // clang-format on
 

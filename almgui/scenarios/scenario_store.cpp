@@ -73,7 +73,7 @@ std::string folder_delete_refusal(int index) {
     if (rt::exists_dir(path) && !holds_scenario(path)) {
         std::string marks;
         for (const KeptFile& f : kept_files())
-            if (f.marks_scenario) marks += std::string(marks.empty() ? "" : ", ") + f.name;
+            if (f.marks_scenario) marks += std::string(marks.empty() ? "" : ", ") + rt::lcase(f.name);
         return "Its folder " + folder + " does not hold a scenario (it has no " + marks + ").";
     }
     return {};

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "almgui/core/kept_files.h"
 #include "almgui/core/program_state.h"
 #include "almgui/other_params/nev_switches.h"
 #include "almgui/output/report_sets.h"
@@ -22,6 +23,7 @@
 #include "common/report_printing.h"
 #include "common/scenario_list.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/runtime/encoding.h"
 #include "platform/runtime/errors.h"
 #include "tests/almgui/program/damaged_variants.h"
 #include "tests/support/test_support.h"
@@ -127,9 +129,21 @@ struct DamagedCase {
     Variant variant;
 };
 
+// The road of a file of the files table; roads().size() when it has none.
+size_t road_of(const std::string& file) {
+    for (size_t r = 0; r < roads().size(); ++r)
+        if (rt::same_name(roads()[r].file, file)) return r;
+    return roads().size();
+}
+
+// The files come from the files table: every file of the program folder that
+// the program reads back.
 std::vector<DamagedCase> damaged_cases() {
     std::vector<DamagedCase> cases;
-    for (size_t r = 0; r < roads().size(); ++r)
+    for (const KeptFile& f : kept_files()) {
+        if (f.home != FileHome::ProgramFolder) continue;
+        const size_t r = road_of(f.name);
+        if (r == roads().size()) continue;
         for (Variant v : {Variant::Empty, Variant::CutInHalf, Variant::RandomBytes, Variant::NulInside, Variant::LfOnly,
                           Variant::CrOnly, Variant::HugeLine, Variant::CountMinus5, Variant::CountHuge,
                           Variant::FirstField1E39}) {
@@ -139,7 +153,26 @@ std::vector<DamagedCase> damaged_cases() {
             if (v == Variant::FirstField1E39 && roads()[r].free_text) continue;
             cases.push_back({r, v});
         }
+    }
     return cases;
+}
+
+// A file of the program folder that the program reads back has its road
+// here, and every road is a file of the table: a new setting file cannot be
+// left out of the hostile cases. Only the files the program itself writes
+// whole (the edition flag, the data version) or carries over from an older
+// version are read by no road of their own.
+TEST(DamagedProgramFileTable, EveryProgramFolderFileOfTheTableHasARoad) {
+    for (const FileRoad& road : roads()) {
+        SCOPED_TRACE(road.file);
+        const KeptFile* row = kept_file(road.file);
+        ASSERT_NE(row, nullptr) << "the files table lacks it";
+        EXPECT_EQ(row->home, FileHome::ProgramFolder);
+    }
+    for (const KeptFile& f : kept_files()) {
+        if (f.home != FileHome::ProgramFolder || f.writer == FileWriter::Program) continue;
+        EXPECT_LT(road_of(f.name), roads().size()) << f.name << " has no road in the hostile cases";
+    }
 }
 
 class DamagedProgramFile : public ::testing::TestWithParam<DamagedCase> {
