@@ -73,6 +73,11 @@ const std::vector<std::string> documented_backup_set = {
 
 class KeptFilesRig : public ::testing::Test {
 protected:
+    // The shipped program folder with its two scenarios, the sample current.
+    test::TempDir folder;
+    dialogs::ScriptedUser user;
+    library::FakeLoader loader;
+
     void SetUp() override {
         reset_program_state();
         for (const auto& e : fs::directory_iterator(shipped))
@@ -84,18 +89,14 @@ protected:
         user.install();
         read_scenario_list();
         current_scenario = 1;
-        library::set_loader(&loader);
         install_screens();
+        library::set_loader(&loader);
     }
     void TearDown() override {
-        library::set_loader(nullptr);
         clear_screen_modules();
+        library::set_loader(nullptr);
         reset_program_state();
     }
-
-    test::TempDir folder;
-    dialogs::ScriptedUser user;
-    library::FakeLoader loader;
 };
 
 void expect_kept_with_reader(const std::string& name, const std::string& named_by) {
