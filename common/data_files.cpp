@@ -2,9 +2,8 @@
 
 #include <limits>
 
-#include "common/backup_unit.h"
 #include "common/csv_text.h"
-#include "common/shipped_entries.h"
+#include "common/program_entries.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/runtime/encoding.h"
 #include "platform/runtime/errors.h"
@@ -29,21 +28,7 @@ void reset_data_context() {
     for (auto& s : scenario_folders) s.clear();
 }
 
-// The program folder's own folders and files: a scenario named after one
-// would be opened, run and deleted over the program's reports, downloads,
-// chart workbooks or settings. Those the program ships come from its
-// defaults (shipped_entries.h); these it makes itself as it runs.
-constexpr const char* program_made_entries[] = {
-    "webdown", "almgraphs", "VELBRIS", key_data_folder_name, "scenario.ctl.bad", copies_under_way_name,
-};
-
-bool is_program_own_entry(const std::string& name) {
-    for (const char* own : shipped_program_entries)
-        if (rt::equal_nocase(name, own)) return true;
-    for (const char* own : program_made_entries)
-        if (rt::equal_nocase(name, own)) return true;
-    return false;
-}
+bool is_program_own_entry(const std::string& name) { return program_own_entry(name) != nullptr; }
 
 namespace {
 

@@ -10,12 +10,17 @@
 
 namespace tessaly::alm {
 
+// Attaches the program's reader of every file of the files table
+// (almgui/core/kept_files.h); the screen list's install calls it.
+void install_file_readers();
+
 // The most bytes a file of the backup set of that name can hold, with room
 // to spare (a thousand rows with their schedules, a long report).
 std::int64_t backup_file_bound(const std::string& name);
 
 // The problem with the backup's file at `path` before it is read, or "" when
-// it may be read: a symbolic link, or larger than its bound.
+// it may be read: a symbolic link, a FIFO, device or socket (judged before
+// any open), or larger than its bound.
 std::string backup_file_refusal(const std::string& path);
 
 // Reads the backup's file at `path` through the program's own reader of

@@ -1,11 +1,11 @@
 #include "almgui/backup/folder_picker.h"
 
 #include <algorithm>
-#include <array>
 #include <map>
 #include <memory>
 
 #include "almgui/backup/backup_screens.h"
+#include "almgui/core/kept_files.h"
 #include "almgui/core/program_state.h"
 #include "almgui/scenarios/scenario_store.h"
 #include "common/data_files.h"
@@ -121,47 +121,24 @@ std::optional<BackupFolder> make_backup_folder(const std::string& typed, const B
 
 namespace {
 
-// clang-format off
-constexpr std::array<const char*, 185> set_names = {
-    "ALLOC.DAT", "ALMDATES.DAT", "ALMPOLCY.DAT", "ARMCAP.DAT", "BORROW.DAT", "CERTS.DAT", "CERTWITH.DAT",
-    "FEEEXP.DAT", "FINANCE.DAT", "FMVINC.DAT", "FRATE.DAT", "FRBONDS.DAT", "FRMBS.DAT", "PREPAY.DAT",
-    "RATESHOK.DAT", "RISK.DAT", "SEASON.DAT", "SHOCK.DAT", "VRATE.DAT", "VRBONDS.DAT", "VRMBS.DAT",
-    "BORRTIT.DAT", "VALUE.DAT", "DECAY.DAT", "FINANCEX.TTL", "ALMASSUM.RPT", "ALMAVGMR.RPT", "ALMCASH.RPT",
-    "ALMCASHS.RPT", "ALMEXEC.RPT", "ALMFMV.RPT", "ALMGAP.RPT", "ALMGAPS.RPT", "ALMINKR.RPT", "ALMINMO.RPT",
-    "ALMINSCA.RPT", "ALMMULTI.RPT", "ALMPT10.RPT", "ALMPT11.RPT", "ALMPT12B.RPT", "ALMPT1A.RPT",
-    "ALMPT1B.RPT", "ALMPT1C.RPT", "ALMPT1D.RPT", "ALMPT2.RPT", "ALMPT3.RPT", "ALMPT4.RPT", "ALMPT5.RPT",
-    "ALMPT6.RPT", "ALMPT7.RPT", "ALMPT8.RPT", "ALMPT9.RPT", "ALMSHOCK.RPT", "BORRCASH.RPT", "BORRCSHS.RPT",
-    "BORRM.RPT", "BORRMS.RPT", "CERTM.RPT", "CERTMS.RPT", "CONVEX.RPT", "FINNOPCT.RPT", "FINPCT.RPT",
-    "FINSHORT.RPT", "FRINVM.RPT", "FRINVMS.RPT", "HEADER.RPT", "INVCASH.RPT", "INVCASHS.RPT", "MULTI3.RPT",
-    "MULTIP.RPT", "NMDVALUE.RPT", "VRINVM.RPT", "VRINVMS.RPT", "INCOME.GRF", "NICHG.GRF", "NIICHG.GRF",
-    "BORROW.SS2", "FRBONDS.SS2", "FRMBS.SS2", "VRBONDS.SS2", "VRMBS.SS2", "STEPUP.SS2", "NMDDATE.DAT",
-    "TAXRATES.DAT", "VALUATON.DAT", "ADJUST.DAT", "RISKWGT.DAT", "FRMBLS.DAT", "FRMBLS.SS2", "VRMBLS.DAT",
-    "VRMBLS.SS2", "MBLLINES.DAT", "YLDCURVE.DAT", "YLDCURVE.RPT", "ALMPT1E.RPT", "ALMPT1F.RPT",
-    "FEEEXPTP.DAT", "FEEEXP2.DAT", "VERSION.DAT", "ALMEXECA.XGRF", "ALMEXECB.XGRF", "ALMEXECC.XGRF",
-    "ALMEXECD.XGRF", "ALMEXECE.XGRF", "ALMEXECF.XGRF", "ALMEXECG.XGRF", "ALMASSUM.XGRF", "NMDVALUE.XGRF",
-    "FINPCT.XGRF", "FRINVM.XGRF", "FRINVMS.XGRF", "VRINVM.XGRF", "VRINVMS.XGRF", "CERTM.XGRF",
-    "CERTMS.XGRF", "BORRM.XGRF", "BORRMS.XGRF", "MULTI.XGRF", "MULTIR.XGRF", "ALMINKRX.XGRF",
-    "ALMAVGMR.XGRF", "ALMINSCA.XGRF", "ALMFMV.XGRF", "ALMSHOCK.XGRF", "ALMINMO.XGRF", "ALMCASH.XGRF",
-    "ALMCASHS.XGRF", "ALMGAP.XGRF", "ALMGAPS.XGRF", "INC.BUD", "INCS.BUD", "MBLSFLG.BUD", "MBLSRNF.BUD",
-    "MBLSRNFS.BUD", "MBSRNF.BUD", "MBSRNFS.BUD", "MKT.BUD", "MKTS.BUD", "VRFLOOR.BUD", "INVINT.RPT",
-    "INVINTS.RPT", "HISTKEY.RPT", "IFRMBLS.DAT", "IFRMBLS.SS2", "IVRMBLS.DAT", "IVRMBLS.SS2",
-    "FINNOTES.DAT", "FMVINVLN.DAT", "STRESS.DAT", "almpt13c.rpt", "stress.rpt", "strnotes.dat",
-    "MULTI3Z.RPT", "MULTIPZ.RPT", "ALMMULTZ.RPT", "vrlifecap.ss2", "almpt1g.RPT", "almpt1h.RPT",
-    "finnw.RPT", "ALMINMOZ.RPT", "ALMTERMS.RPT", "convswch.dat", "ALMP12A1.RPT", "ALMP12A2.RPT",
-    "offer.dat", "frmbsyld.dat", "index.dat", "contents.rpt", "InvestFile.dat", "Part1AInvest.dat",
-    "Part1BInvest.dat", "Part1CInvest.dat", "Part1DInvest.dat", "InvestImportStatus.dat",
-    "Part1A_update_status.dat", "Part1B_update_status.dat", "Part1C_update_status.dat",
-    "Part1D_update_status.dat", "Part1G_update_status.dat", "Part1H_update_status.dat", "Part1GMBLs.dat",
-    "Part1HMBLs.dat", "pct30day.dat", "pt1gttl.dat", "pt1httl.dat",
-};
-// clang-format on
+// The backup set is the files table's, in its order.
+const std::vector<const char*>& set_names() {
+    static const std::vector<const char*> names = [] {
+        std::vector<const char*> out;
+        for (const KeptFile& f : kept_files())
+            if (f.backed_up) out.push_back(f.name);
+        return out;
+    }();
+    return names;
+}
 
 }  // namespace
 
-std::span<const char* const> backup_set() { return set_names; }
+std::span<const char* const> backup_set() { return set_names(); }
 
 std::vector<std::string> older_restore_set(size_t count) {
-    std::vector<std::string> names(set_names.begin(), set_names.begin() + static_cast<long>(std::min(count, set_names.size())));
+    const std::vector<const char*>& set = set_names();
+    std::vector<std::string> names(set.begin(), set.begin() + static_cast<long>(std::min(count, set.size())));
     if (names.size() >= 40) names[39] = "ALMPT12.RPT";
     return names;
 }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "almgui/core/kept_files.h"
 #include "almgui/core/window_registry.h"
 
 namespace tessaly::alm {
@@ -43,6 +44,7 @@ void clear_screen_modules() {
     clear_cross_checks();
     for (Part1 part : part1_order) set_part1_rebuild(part, nullptr);
     clear_skipped_rebuilds();
+    clear_file_readers();
 }
 
 }  // namespace tessaly::alm

@@ -15,8 +15,12 @@ HoldingsHead read_holdings_head(rt::TextReader& in, int max_rows) {
     HoldingsHead h;
     // Line by line: a file of one line of text, or of random bytes, is a
     // damaged file, never an empty grid.
-    // Any whole number but 0 marks a draft, as older files may hold.
+    // 0 or 1 only: another number is a damaged file, never a draft whose
+    // records are taken as kept elsewhere (older versions' files come
+    // through their upgrade, which reads its own heads).
     h.validity = in.integer_strict(Span::Line);
+    if (h.validity != 0 && h.validity != 1)
+        in.refuse(rt::err::type_mismatch, "validity " + std::to_string(h.validity) + " is neither 0 nor 1");
     in.end_of_line_strict();
     h.row_count = in.integer_strict(Span::Line);
     if (h.row_count < 0 || h.row_count > max_rows)

@@ -2,8 +2,9 @@
 // The holdings data files of Parts 1A-1H and 2 (frbonds.dat, frmbs.dat,
 // vrmbs.dat, borrow.dat, ...) and their print copies share one plan:
 //
-//   line 1  validity: "0" = records follow; any other value = the grid was
-//           kept whole in the screen's sheet file and no records follow
+//   line 1  validity: "0" = records follow; "1" = the grid was kept whole
+//           in the screen's sheet file and no records follow; any other
+//           value is a damaged file
 //   line 2  the row count in print form (" 12 ")
 //   then one record line per grid row, in grid order.
 //
@@ -69,8 +70,8 @@ struct HoldingsHead {
 
 // The first two lines, each holding its one number. Throws rt::RuntimeError
 // naming the file and line (rt::TextReader's strict rule): 62 when the file
-// ends early, 13 when a line is not one whole number or the row count lies
-// outside 0..max_rows, 6 beyond a 16-bit value.
+// ends early, 13 when a line is not one whole number, the validity is not 0
+// or 1, or the row count lies outside 0..max_rows, 6 beyond a 16-bit value.
 HoldingsHead read_holdings_head(rt::TextReader& in, int max_rows);
 // "0" (records follow) or "1" (the draft marker), then the row count.
 void write_holdings_head(rt::TextWriter& out, bool draft, int rows);

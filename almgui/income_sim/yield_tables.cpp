@@ -32,8 +32,6 @@ using grid::Cell;
 using grid::HAlign;
 using grid::Sheet;
 
-double strict_number(rt::TextReader& in) { return in.double_strict(); }
-
 // A data cell: a whole number of basis points from -1000 to 1000.
 void set_bp_cell(Sheet& g, int c, int r, double value) {
     g.update(c, r, [value](Cell& cell) {
@@ -260,11 +258,18 @@ std::string YieldFrmbsScreen::load_failure_heading() const {
     return "The fixed-rate MBS yield table cannot be opened:\n";
 }
 
+FrmbsYieldFile read_frmbs_yield_file(rt::TextReader& in) {
+    FrmbsYieldFile f;
+    for (auto& row : f.values)
+        for (double& v : row) v = in.double_strict();
+    in.end_of_file_strict();
+    return f;
+}
+
 void YieldFrmbsScreen::load_screen() {
     auto in = common::open_data_file_in(kFrmbsFile);
-    double values[4][6];
-    for (auto& row : values)
-        for (double& v : row) v = strict_number(in);
+    const FrmbsYieldFile file = read_frmbs_yield_file(in);
+    const auto& values = file.values;
 
     forms::Form& f = form();
     f.move((forms::screen().width() - 10000) / 2, 1000, 10000, 11000);

@@ -34,6 +34,13 @@ struct YieldCurveFile {
     double shifts[4][3] = {};
 };
 YieldCurveFile read_yield_curve_file(rt::TextReader& in);
+// frmbsyld.dat: four lines of six numbers, the shock tests then the yield
+// change of lines 55, 56 and 57 under each; refused as read_yield_curve_file
+// refuses.
+struct FrmbsYieldFile {
+    double values[4][6] = {};
+};
+FrmbsYieldFile read_frmbs_yield_file(rt::TextReader& in);
 // The run's reading of the staged yldcurve.dat, which otherwise only the
 // engine reads: refused when it is there but not its layout.
 void check_yield_curve(bool& passed, bool& stop);

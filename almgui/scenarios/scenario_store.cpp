@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "almgui/core/kept_files.h"
 #include "almgui/core/screen_registry.h"
 #include "almgui/scenarios/open_scenario.h"
 #include "platform/dialogs/dialogs.h"
@@ -65,6 +66,16 @@ std::string folder_delete_refusal(int index) {
     for (int i = 0; i <= last_scenario_index; ++i)
         if (i != index && rt::same_name(scenario_folders[i], folder))
             return "Its folder " + folder + " is used by the scenario '" + scenario_names[i] + "' as well.";
+    // The list may name any folder a user keeps beside the scenarios: only
+    // one that holds what every scenario's folder holds is emptied. An entry
+    // whose folder is gone is still taken off the list.
+    const std::string path = common::program_subfolder(folder);
+    if (rt::exists_dir(path) && !holds_scenario(path)) {
+        std::string marks;
+        for (const KeptFile& f : kept_files())
+            if (f.marks_scenario) marks += std::string(marks.empty() ? "" : ", ") + rt::lcase(f.name);
+        return "Its folder " + folder + " does not hold a scenario (it has no " + marks + ").";
+    }
     return {};
 }
 

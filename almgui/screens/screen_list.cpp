@@ -1,5 +1,6 @@
 #include "almgui/screens/screen_list.h"
 
+#include "almgui/backup/backup_readers.h"
 #include "almgui/backup/backup_screens.h"
 #include "almgui/backup/older_restores.h"
 #include "almgui/backup/scenario_restore.h"
@@ -148,6 +149,7 @@ void install_screens() {
     // Print Data goes by the active window's print writer from the modules:
     set_print_data_command(print_input_report);
     install_screen_modules(screen_modules());
+    install_file_readers();
 }
 
 }  // namespace tessaly::alm

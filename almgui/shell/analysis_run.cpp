@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "almgui/core/kept_files.h"
 #include "almgui/core/messages.h"
 #include "almgui/shell/cross_checks.h"
 #include "almgui/statement/finance_statement.h"
@@ -13,6 +14,7 @@
 #include "platform/forms/application.h"
 #include "platform/library/library.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/file_reads.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/textfile.h"
 
@@ -93,13 +95,33 @@ void stage_scenario(const std::string& scenario) {
     // folder is listed once for them all, not once per copy.
     const rt::JobListings listings;
     for (const std::string& name : rt::list(program_folder, "*.dat", rt::EntryKind::Files)) {
-        if (rt::same_name(name, "ident.dat")) continue;
+        // The program folder's own data files (its identification) stay.
+        const KeptFile* row = kept_file(name);
+        if (row && row->home == FileHome::ProgramFolder) continue;
         rt::remove_file(rt::join(program_folder, name));
     }
     // Working copies for the engine: the scenario keeps the originals, so
     // they need no sync of their own.
     common::copy_files_by_extension(scenario, ".", "dat", rt::Durability::Staged);
     common::copy_files_by_extension(scenario, ".", "ttl", rt::Durability::Staged);
+}
+
+// Every file the engine will read, read first through the program's own
+// reader: a damaged one stops the run, naming it, before the rebuild, the
+// staging or the engine touch anything. A file the scenario lacks is left to
+// the engine, as it always was.
+std::string engine_file_problem(const std::string& scenario) {
+    for (const KeptFile& f : kept_files()) {
+        if (!f.engine_reads) continue;
+        const bool in_scenario = f.home == FileHome::Scenario;
+        rt::EntryType type = rt::EntryType::Missing;
+        const std::string path = rt::resolve(in_scenario ? scenario : program_folder, f.name, type);
+        if (type == rt::EntryType::Missing) continue;
+        std::string problem =
+            kept_file_problem(path, in_scenario ? "The scenario's file" : "The program folder's file");
+        if (!problem.empty()) return problem;
+    }
+    return {};
 }
 
 // Steps 8-10 of the run: returns when the outputs are in the scenario or the
@@ -141,6 +163,10 @@ void run_analysis() {
         // A folder name that is not the scenario's own folder stops the run
         // before the rebuild or the staging touch anything.
         const std::string scenario = common::scenario_path();
+        if (const std::string problem = engine_file_problem(scenario); !problem.empty()) {
+            tell(std::string(run_failed_message) + "\n" + problem + "\nNothing was run; every file is as it was.");
+            return;
+        }
         try {
             rebuild_totals_closed_pt_1();
         } catch (const rt::RuntimeError& e) {

@@ -242,22 +242,27 @@ void read_offer_switches() {
 const std::array<int, 19> distressed_file_lines = {48, 49, 50, 51, 52, 53, 54, 55, 56, 57,
                                                    59, 60, 61, 62, 63, 64, 65, 66, 67};
 
-void read_finance_titles() {
-    auto in = open_scenario_file("financex.ttl");
-    std::array<std::string, 121> labels, titles, short_titles;
+FinanceTitles read_finance_titles_file(rt::TextReader& in) {
+    FinanceTitles t;
     // Fixed widths, not separators: a title may hold commas.
     for (int line = 1; line <= finance_line_count; ++line) {
         const std::string number = in.input_chars(3);
         in.input_chars(1);
-        titles[line] = in.input_chars(24);
+        t.titles[line] = in.input_chars(24);
         in.input_chars(1);
-        short_titles[line] = in.input_chars(16);
+        t.short_titles[line] = in.input_chars(16);
         in.input_chars(3);
-        labels[line] = " " + number + " ";
+        t.labels[line] = " " + number + " ";
     }
-    finance_line_label = std::move(labels);
-    finance_title = std::move(titles);
-    finance_short_title = std::move(short_titles);
+    return t;
+}
+
+void read_finance_titles() {
+    auto in = open_scenario_file("financex.ttl");
+    FinanceTitles t = read_finance_titles_file(in);
+    finance_line_label = std::move(t.labels);
+    finance_title = std::move(t.titles);
+    finance_short_title = std::move(t.short_titles);
 }
 
 void read_borr_fund_title() {

@@ -79,6 +79,12 @@ extern const std::array<int, 19> distressed_file_lines;
 // financex.ttl of the current scenario (whatever data_location says):
 // finance_line_label, finance_title (24 characters) and finance_short_title (16).
 void read_finance_titles();
+// The records of a financex.ttl, lines 1 to 120 at 1 to 120, read as
+// read_finance_titles reads them (a file short of its records throws).
+struct FinanceTitles {
+    std::array<std::string, 121> labels, titles, short_titles;
+};
+FinanceTitles read_finance_titles_file(rt::TextReader& in);
 // borrtit.dat of the current scenario: borrowed_funds_title.
 void read_borr_fund_title();
 

@@ -640,6 +640,12 @@ bool is_symbolic_link(const std::string& path) {
     return ::lstat(detail::locate(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+bool is_special_file(const std::string& path) {
+    struct stat st;
+    if (::lstat(detail::locate(path).c_str(), &st) != 0) return false;
+    return S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISSOCK(st.st_mode);
+}
+
 const std::string& checked_data_name(const std::string& name) {
     if (!is_plain_data_name(name)) throw RuntimeError(err::path_file_access, name);
     return name;

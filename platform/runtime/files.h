@@ -77,6 +77,9 @@ bool is_plain_folder_name(std::string_view name);
 
 // True when the entry itself (not what it points to) is a symbolic link.
 bool is_symbolic_link(const std::string& path);
+// True when the entry itself is a FIFO, a device or a socket: opening one
+// may block for ever or read without end, so it is judged before any open.
+bool is_special_file(const std::string& path);
 
 bool exists_file(const std::string& path);  // a file, not a folder
 bool exists_dir(const std::string& path);   // a folder

@@ -6,14 +6,14 @@
 // Every variant is built in memory from the sample's own file.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "almgui/backup/backup_readers.h"
 #include "almgui/core/cross_check_registry.h"
+#include "almgui/core/kept_files.h"
 #include "almgui/core/program_state.h"
 #include "almgui/screens/screen_list.h"
 #include "almgui/shell/analysis_run.h"
@@ -22,6 +22,7 @@
 #include "common/data_files.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/library/library.h"
+#include "platform/runtime/file_reads.h"
 #include "tests/almgui/program/damaged_variants.h"
 #include "tests/support/test_support.h"
 
@@ -44,7 +45,7 @@ enum class Outcome {
 };
 
 struct DamagedCase {
-    const char* file;
+    std::string file;
     Variant variant;
     Outcome outcome;
 };
@@ -56,30 +57,39 @@ struct FileLayout {
     int first_number_line;  // 1E+39 replaces its first field; 0: the file's first field
 };
 
-// The readers of the sample scenario's files that the opening and Analyze
-// call: the Part 1 holdings (the rebuild of their statement lines), Part 2,
-// the statement and its line data, the certificates, the Part 5 files, the
-// caps and switches, the dates, and the loan-behaviour and yield-curve files
-// that only the engine reads besides the run's checks.
-const FileLayout layouts[] = {
-    {"frbonds.dat", 2, 0},  {"vrbonds.dat", 2, 0},  {"frmbs.dat", 2, 0},   {"vrmbs.dat", 2, 0},
-    {"borrow.dat", 2, 0},   {"frmbls.dat", 2, 0},   {"vrmbls.dat", 2, 0},  {"ifrmbls.dat", 2, 0},
-    {"ivrmbls.dat", 2, 0},  {"frate.dat", 0, 0},    {"vrate.dat", 0, 0},   {"prepay.dat", 0, 0},
-    {"season.dat", 0, 0},   {"yldcurve.dat", 0, 0}, {"finance.dat", 0, 0}, {"fmvinc.dat", 0, 0},
-    {"certs.dat", 0, 0},    {"armcap.dat", 1, 0},   {"mbllines.dat", 0, 0}, {"almdates.dat", 0, 0},
-    {"index.dat", 0, 3},    {"feeexp.dat", 0, 0},   {"feeexp2.dat", 0, 0}, {"feeexptp.dat", 0, 0},
-    {"shock.dat", 0, 0},    {"offer.dat", 0, 0},    {"almpolcy.dat", 0, 0}, {"decay.dat", 0, 0},
-    {"nmddate.dat", 0, 0},  {"value.dat", 0, 0},    {"stress.dat", 0, 0},   {"financex.ttl", 0, 0},
+// The files whose layout has a count line or does not start with a number:
+// the count variants replace that line, 1E+39 that field.
+const FileLayout layouts_of_note[] = {
+    {"frbonds.dat", 2, 0}, {"vrbonds.dat", 2, 0}, {"frmbs.dat", 2, 0},   {"vrmbs.dat", 2, 0},
+    {"borrow.dat", 2, 0},  {"frmbls.dat", 2, 0},  {"vrmbls.dat", 2, 0},  {"ifrmbls.dat", 2, 0},
+    {"ivrmbls.dat", 2, 0}, {"armcap.dat", 1, 0},  {"index.dat", 0, 3},
 };
 
-const FileLayout& layout_of(const std::string& file) {
-    for (const FileLayout& l : layouts)
+FileLayout layout_of(const std::string& file) {
+    for (const FileLayout& l : layouts_of_note)
         if (file == l.file) return l;
-    return layouts[0];
+    return {nullptr, 0, 0};
+}
+
+// The files the opening and Analyze read, from the files table: every file of
+// a scenario that the engine reads through a reader of its layout. The table
+// knows its readers once the screen list is installed.
+std::vector<std::string> damaged_files() {
+    install_file_readers();
+    std::vector<std::string> files;
+    for (const KeptFile& f : kept_files()) {
+        if (!f.engine_reads || f.home != FileHome::Scenario || file_reader_kind(f.name) != ReaderKind::Layout) continue;
+        // The sample's own spelling of the name.
+        rt::EntryType type = rt::EntryType::Missing;
+        const std::string path = rt::resolve((shipped / sample_folder).string(), f.name, type);
+        if (type == rt::EntryType::File) files.push_back(fs::path(path).filename().string());
+    }
+    clear_file_readers();
+    return files;
 }
 
 std::string variant_bytes(const std::string& file, const std::string& original, Variant v) {
-    const FileLayout& layout = layout_of(file);
+    const FileLayout layout = layout_of(file);
     return test::damaged::variant_bytes(original, v, {layout.count_line, layout.first_number_line}, 20261216);
 }
 
@@ -97,17 +107,26 @@ bool read_same(const std::string& file, Variant v) {
     if (file == "feeexptp.dat" && v == Variant::CutInHalf) return true;
     // The first line of index.dat is the name of an index, a free text.
     if (file == "index.dat" && v == Variant::NulInside) return true;
-    // The averages of a decay account are doubles, as their screen keeps them.
-    if (file == "decay.dat" && v == Variant::FirstField1E39) return true;
+    // The averages of a decay account, the yield table's figures and the
+    // bank's valuation and capital amounts are doubles, as their screens
+    // keep them.
+    if ((file == "decay.dat" || file == "frmbsyld.dat" || file == "valuaton.dat" || file == "adjust.dat") &&
+        v == Variant::FirstField1E39)
+        return true;
+    // " 0" of the one line " 0 \r\n", "0" of "0\r\n".
+    if ((file == "pct30day.dat" || file == "rateshok.dat" || file == "risk.dat") && v == Variant::CutInHalf)
+        return true;
     return false;
 }
 
-// The cases of the files from `first` up to `end` (the end of the table at
-// most): slices of one table, each a suite of its own.
+// The cases of the files from `first` up to `end` (the end of the list at
+// most): slices of one list, each a suite of its own.
 std::vector<DamagedCase> damaged_cases(size_t first, size_t end) {
     std::vector<DamagedCase> cases;
-    for (size_t k = first; k < std::min(end, std::size(layouts)); ++k) {
-        const FileLayout& layout = layouts[k];
+    const std::vector<std::string> files = damaged_files();
+    for (size_t k = first; k < std::min(end, files.size()); ++k) {
+        const std::string& file = files[k];
+        const FileLayout layout = layout_of(file);
         for (Variant v : {Variant::Empty, Variant::CutInHalf, Variant::RandomBytes, Variant::NulInside,
                           Variant::LfOnly, Variant::CrOnly, Variant::HugeLine, Variant::CountMinus5,
                           Variant::CountHuge, Variant::FirstField1E39}) {
@@ -118,9 +137,8 @@ std::vector<DamagedCase> damaged_cases(size_t first, size_t end) {
             // bytes added inside it shift its titles without an error. Test
             // rigs and older backups write it with other separators, so its
             // reader cannot refuse them yet.
-            if (std::string(layout.file) == "financex.ttl" && (v == Variant::NulInside || v == Variant::HugeLine))
-                continue;
-            cases.push_back({layout.file, v, read_same(layout.file, v) ? Outcome::ReadSame : Outcome::Refused});
+            if (file == "financex.ttl" && (v == Variant::NulInside || v == Variant::HugeLine)) continue;
+            cases.push_back({file, v, read_same(file, v) ? Outcome::ReadSame : Outcome::Refused});
         }
     }
     return cases;
@@ -182,7 +200,7 @@ protected:
 TEST_P(DamagedSampleFile, OpeningAndAnalyzeNameTheFileAndChangeNothing) {
     const DamagedCase& c = GetParam();
     const fs::path damaged = folder.path() / sample_folder / c.file;
-    if (std::string(c.file) == "feeexp2.dat") use_by_year_fees(folder.path() / sample_folder);
+    if (c.file == "feeexp2.dat") use_by_year_fees(folder.path() / sample_folder);
     test::write_bytes(damaged, variant_bytes(c.file, test::read_bytes(damaged), c.variant));
     const std::map<std::string, std::string> before = scenario_bytes();
 
@@ -209,21 +227,57 @@ TEST_P(DamagedSampleFile, OpeningAndAnalyzeNameTheFileAndChangeNothing) {
     }
 }
 
-std::string case_name(const ::testing::TestParamInfo<DamagedCase>& info) {
+std::string damaged_case_name(const ::testing::TestParamInfo<DamagedCase>& info) {
     std::string name = info.param.file;
     name = name.substr(0, name.find('.'));
     return name + "_" + variant_name(info.param.variant);
 }
 
 // Every case opens the scenario and runs Analyze on a folder of its own: the
-// table in four suites of eight files (a ctest test each, run side by side),
-// the last taking whatever files the table gains.
-INSTANTIATE_TEST_SUITE_P(Variants, DamagedSampleFile, ::testing::ValuesIn(damaged_cases(0, 8)), case_name);
+// list in suites of eight files (a ctest test each, run side by side), the
+// last taking whatever files the table gains.
+INSTANTIATE_TEST_SUITE_P(Variants, DamagedSampleFile, ::testing::ValuesIn(damaged_cases(0, 8)), damaged_case_name);
 INSTANTIATE_TEST_SUITE_P(VariantsSecondEight, DamagedSampleFile, ::testing::ValuesIn(damaged_cases(8, 16)),
-                         case_name);
+                         damaged_case_name);
 INSTANTIATE_TEST_SUITE_P(VariantsThirdEight, DamagedSampleFile, ::testing::ValuesIn(damaged_cases(16, 24)),
-                         case_name);
-INSTANTIATE_TEST_SUITE_P(VariantsLast, DamagedSampleFile, ::testing::ValuesIn(damaged_cases(24, size_t(-1))),
-                         case_name);
+                         damaged_case_name);
+INSTANTIATE_TEST_SUITE_P(VariantsFourthEight, DamagedSampleFile, ::testing::ValuesIn(damaged_cases(24, 32)),
+                         damaged_case_name);
+INSTANTIATE_TEST_SUITE_P(VariantsFifthEight, DamagedSampleFile, ::testing::ValuesIn(damaged_cases(32, 40)),
+                         damaged_case_name);
+INSTANTIATE_TEST_SUITE_P(VariantsLast, DamagedSampleFile, ::testing::ValuesIn(damaged_cases(40, size_t(-1))),
+                         damaged_case_name);
+
+}  // namespace damaged_sample
+
+namespace damaged_sample {
+
+// The validity line of a holdings or business-loan file is 0 (records
+// follow) or 1 (a draft); any other number is a damaged file, never a draft
+// whose statement lines read as zeros.
+class DamagedValidity : public DamagedSampleFile {};
+
+TEST_F(DamagedValidity, OtherThanZeroOrOneIsRefusedByName) {
+    for (const char* file : {"frbonds.dat", "ifrmbls.dat", "borrow.dat"}) {
+        for (const char* validity : {" 7 ", " -5 ", " 2 "}) {
+            SCOPED_TRACE(std::string(file) + " with validity" + validity);
+            const fs::path path = folder.path() / sample_folder / file;
+            const std::string original = test::read_bytes(path);
+            test::write_bytes(path, validity + original.substr(original.find("\r\n")));
+            const std::map<std::string, std::string> before = scenario_bytes();
+            user.clear_log();
+
+            open_scenario_data();
+            run_analysis();
+
+            std::string shown;
+            for (const std::string& t : user.texts()) shown += t + "\n---\n";
+            EXPECT_TRUE(loader.calls().empty()) << "the engine ran";
+            EXPECT_NE(shown.find(file), std::string::npos) << shown;
+            EXPECT_TRUE(scenario_bytes() == before) << "a file of the scenario changed";
+            test::write_bytes(path, original);
+        }
+    }
+}
 
 }  // namespace damaged_sample

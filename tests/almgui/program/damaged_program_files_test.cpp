@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "almgui/core/kept_files.h"
 #include "almgui/core/program_state.h"
 #include "almgui/other_params/nev_switches.h"
 #include "almgui/output/report_sets.h"
@@ -23,6 +24,7 @@
 #include "common/report_printing.h"
 #include "common/scenario_list.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/runtime/encoding.h"
 #include "platform/runtime/errors.h"
 #include "tests/almgui/program/damaged_variants.h"
 #include "tests/support/test_support.h"
@@ -128,11 +130,22 @@ struct DamagedCase {
     Variant variant;
 };
 
-// The cases of the roads from `first` up to `end` (the end of the table at
-// most): the roads are slices of one table, each slice a suite of its own.
+// The road of a file of the files table; roads().size() when it has none.
+size_t road_of(const std::string& file) {
+    for (size_t r = 0; r < roads().size(); ++r)
+        if (rt::same_name(roads()[r].file, file)) return r;
+    return roads().size();
+}
+
+// The files come from the files table: every file of the program folder that
+// the program reads back. The roads from `first` up to `end` (the end of the
+// roads at most) are one slice, each slice a suite of its own.
 std::vector<DamagedCase> damaged_cases(size_t first, size_t end) {
     std::vector<DamagedCase> cases;
-    for (size_t r = first; r < std::min(end, roads().size()); ++r)
+    for (const KeptFile& f : kept_files()) {
+        if (f.home != FileHome::ProgramFolder) continue;
+        const size_t r = road_of(f.name);
+        if (r < first || r >= std::min(end, roads().size())) continue;
         for (Variant v : {Variant::Empty, Variant::CutInHalf, Variant::RandomBytes, Variant::NulInside, Variant::LfOnly,
                           Variant::CrOnly, Variant::HugeLine, Variant::CountMinus5, Variant::CountHuge,
                           Variant::FirstField1E39}) {
@@ -142,7 +155,26 @@ std::vector<DamagedCase> damaged_cases(size_t first, size_t end) {
             if (v == Variant::FirstField1E39 && roads()[r].free_text) continue;
             cases.push_back({r, v});
         }
+    }
     return cases;
+}
+
+// A file of the program folder that the program reads back has its road
+// here, and every road is a file of the table: a new setting file cannot be
+// left out of the hostile cases. Only the files the program itself writes
+// whole (the edition flag, the data version) or carries over from an older
+// version are read by no road of their own.
+TEST(DamagedProgramFileTable, EveryProgramFolderFileOfTheTableHasARoad) {
+    for (const FileRoad& road : roads()) {
+        SCOPED_TRACE(road.file);
+        const KeptFile* row = kept_file(road.file);
+        ASSERT_NE(row, nullptr) << "the files table lacks it";
+        EXPECT_EQ(row->home, FileHome::ProgramFolder);
+    }
+    for (const KeptFile& f : kept_files()) {
+        if (f.home != FileHome::ProgramFolder || f.writer == FileWriter::Program) continue;
+        EXPECT_LT(road_of(f.name), roads().size()) << f.name << " has no road in the hostile cases";
+    }
 }
 
 class DamagedProgramFile : public ::testing::TestWithParam<DamagedCase> {

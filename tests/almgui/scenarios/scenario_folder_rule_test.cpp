@@ -100,6 +100,8 @@ const FolderCase folder_cases[] = {
     {"the program's reports folder", "reports", "one of the program folder's own entries"},
     {"the program's download folder", "Download", "one of the program folder's own entries"},
     {"the identification file", "ident.dat", "one of the program folder's own entries"},
+    {"the program's help folder", "help", "one of the program folder's own entries"},
+    {"the key-data folder", "KeyData", "one of the program folder's own entries"},
     {"a file of the program folder", "finance.dat", "names a file of the program folder"},
     {"a name with a line feed", "ALM\n01", "holds a control character"},
 };

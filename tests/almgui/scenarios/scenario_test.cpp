@@ -306,6 +306,40 @@ TEST_F(ScenarioRig, DeleteScenario_OnlyItsOwnPlainFolder) {
     fs::remove_all(folder.path().parent_path() / (folder.path().filename().string() + "-outside"));
 }
 
+// A damaged or edited scenario.ctl may name the program's own folders or one a
+// user keeps beside the scenarios: Delete says why and removes nothing.
+TEST_F(ScenarioRig, DeleteScenario_NeverAFolderThatHoldsNoScenario) {
+    start();
+    const struct {
+        const char* folder_name;
+        const char* file;
+    } cases[] = {
+        {"help", "contents.html"},
+        {"exports", "q1 holdings.csv"},
+        {"keydata", "ytdinc.dat"},
+        {"Exports", "finance.dat"},  // a statement alone is no scenario
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder_name);
+        fs::create_directories(folder / c.folder_name);
+        test::write_bytes(folder / c.folder_name / c.file, "kept\r\n");
+        last_scenario_index = 1;
+        scenario_names[1] = "Odd";
+        scenario_folders[1] = c.folder_name;
+        write_scenario_list();
+        const std::string list_before = file("scenario.ctl");
+        user.clear_log();
+        user.answer(dialogs::Answer::Yes).answer(dialogs::Answer::OK);
+        EXPECT_EQ(delete_scenario("Odd"), ListChange::Refused);
+        ASSERT_EQ(user.texts().size(), 2u);
+        EXPECT_NE(user.texts().at(1).find("Nothing was deleted."), std::string::npos) << user.texts().at(1);
+        EXPECT_EQ(test::read_bytes(folder / c.folder_name / c.file), "kept\r\n");
+        EXPECT_EQ(last_scenario_index, 1);
+        EXPECT_EQ(file("scenario.ctl"), list_before);
+        fs::remove_all(folder / c.folder_name);
+    }
+}
+
 // ---- Open Scenario and the version check ------------------------------------------
 
 TEST_F(ScenarioRig, OpenScenario_IncompatibleVersionFallsBackToTheDefault) {

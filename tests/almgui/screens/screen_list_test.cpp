@@ -11,8 +11,11 @@
 
 #include "almgui/bonds/bond_tables.h"
 #include "almgui/bonds/fixed_rate_bonds.h"
+#include "almgui/core/kept_files.h"
 #include "almgui/core/part1_rebuild.h"
 #include "almgui/core/window_registry.h"
+#include "almgui/output/input_report.h"
+#include "almgui/scenarios/changed_screens.h"
 #include "almgui/shell/analysis_run.h"
 #include "almgui/backup/folder_picker.h"
 #include "almgui/shell/main_menu.h"
@@ -23,6 +26,7 @@
 #include "platform/forms/forms.h"
 #include "platform/help/help.h"
 #include "platform/library/library.h"
+#include "platform/runtime/encoding.h"
 #include "tests/almgui/bonds/bond_rig.h"
 #include "tests/almgui/bonds/statement_fixture.h"
 #include "tests/almgui/shell/analysis_rig.h"
@@ -58,6 +62,43 @@ TEST(ScreenModules, EachRowNamesAKnownWindowOnlyOnce) {
         SCOPED_TRACE(m.window);
         EXPECT_TRUE(seen.insert(m.window).second) << "two modules for one window";
         EXPECT_NE(help_key_of(m.window), nullptr) << "a window in neither window table";
+    }
+}
+
+// The hand tables that name screens again (the two save sequences, the input
+// report) name only screens of the list, and their files are files of the
+// files table: a screen renamed or a file added cannot be missed by one road.
+TEST(ScreenModules, HandTablesNameScreensOfTheListAndFilesOfTheTable) {
+    const auto has_module = [](Screen screen) {
+        for (const ScreenModule& m : screen_modules())
+            if (screen_of(m.window) == screen) return true;
+        return false;
+    };
+    for (const auto* rows : {&run_save_rows(), &save_all_extra_rows()}) {
+        for (const SaveRow& r : *rows) {
+            SCOPED_TRACE(r.what);
+            EXPECT_TRUE(has_module(r.screen)) << "a save row of a screen the list lacks";
+            if (*r.file_name) {
+                EXPECT_NE(kept_file(r.file_name), nullptr) << r.file_name;
+            }
+        }
+    }
+    for (const InputReportRow& r : input_report_rows()) {
+        SCOPED_TRACE(r.key);
+        // Its key is the window's link topic: the window's name or its help
+        // key, in the spelling of the old links; the step-up and cap tables
+        // are places of their bond screens.
+        const auto names = [&r](const std::string& name) {
+            return rt::same_name(name, r.key) || (r.alt_key && rt::same_name(name, r.alt_key));
+        };
+        bool listed = names(slot_name(CloseSlot::stepup())) || names(slot_name(CloseSlot::life_cap()));
+        for (const ScreenModule& m : screen_modules()) {
+            const char* help = help_key_of(m.window);
+            listed = listed || names(m.window) || (help && names(help));
+        }
+        EXPECT_TRUE(listed) << "an input report of a window the list lacks";
+        for (const auto* names : {&r.before, &r.after})
+            for (const char* name : *names) EXPECT_NE(kept_file(name), nullptr) << name;
     }
 }
 
