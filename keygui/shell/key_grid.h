@@ -142,7 +142,7 @@ struct KeyGridSpec {
 
 // The figure the file gives for one quarter of `row`, read as the screen's
 // load reads it: a computed row any Single, an entered row one its cell
-// holds (within its bounds, or the Single range when the spec says so).
+// holds (within its bounds, or the Single range when the grid's descriptor says so).
 Single key_grid_file_value(const KeyGridSpec& spec, int row, KeyFileReader& in);
 // The screen's data file read whole as its load reads it, without a window:
 // every figure of every amount and computed row, and nothing after them.
