@@ -111,6 +111,10 @@ void stage_scenario(const std::string& scenario) {
 // staging or the engine touch anything. A file the scenario lacks is left to
 // the engine, as it always was.
 std::string engine_file_problem(const std::string& scenario) {
+    // Most rows name files the scenario lacks: each folder is listed once
+    // for them all. The check only reads and shows nothing, so no other
+    // program's change can fall inside the listing's life.
+    const rt::JobListings listings;
     for (const KeptFile& f : kept_files()) {
         if (!f.engine_reads) continue;
         const bool in_scenario = f.home == FileHome::Scenario;

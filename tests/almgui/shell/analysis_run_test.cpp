@@ -118,7 +118,9 @@ TEST_F(AnalysisRun, StagingAndCopyingBackReadEachFolderOnceWhateverTheFileCount)
     const auto few = passes_of_a_run(0);
     const auto many = passes_of_a_run(40);
     EXPECT_EQ(few, many) << "passes to stage, passes to copy back";
-    EXPECT_LE(few.first + few.second, 4);
+    // Each of the two folders once for the check of the engine's files, once
+    // for the staging and once for the copy back.
+    EXPECT_LE(few.first + few.second, 6);
     const auto scen = folder_contents(dir / "ALM01");
     EXPECT_EQ(scen.at("almexec.rpt"), "new ALMEXEC.RPT") << "the scenario's own spelling is replaced";
     EXPECT_EQ(scen.count("ALMEXEC.RPT"), 0u);
