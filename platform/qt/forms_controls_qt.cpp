@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -609,12 +610,38 @@ private:
     std::string icon_path_;
 };
 
+// A list given the keys with no row chosen makes its first row current on
+// its own. That is no choice of the user's: a folder list would show a
+// folder as the one to restore from that nobody clicked. The row stays
+// unchosen until a click or a key moves to one.
+class UnchosenListWidget : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+    bool focusing() const { return focusing_; }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        const bool none = !currentIndex().isValid();
+        focusing_ = true;
+        QListWidget::focusInEvent(event);
+        focusing_ = false;
+        if (none && currentIndex().isValid()) {
+            const QSignalBlocker quiet(selectionModel());
+            selectionModel()->clearCurrentIndex();
+            viewport()->update();
+        }
+    }
+
+private:
+    bool focusing_ = false;
+};
+
 class ListView : public ControlView {
 public:
-    ListView(forms::ListControl& l, QWidget* parent) : ControlView(l, new QListWidget(parent)), list_(l) {
-        auto* q = static_cast<QListWidget*>(widget());
-        QObject::connect(q, &QListWidget::currentRowChanged, entry("select", [this](int row) {
-                             if (!syncing() && row >= 0) list_.user_select(row);
+    ListView(forms::ListControl& l, QWidget* parent) : ControlView(l, new UnchosenListWidget(parent)), list_(l) {
+        auto* q = static_cast<UnchosenListWidget*>(widget());
+        QObject::connect(q, &QListWidget::currentRowChanged, entry("select", [this, q](int row) {
+                             if (!syncing() && !q->focusing() && row >= 0) list_.user_select(row);
                          }));
         QObject::connect(q, &QListWidget::itemDoubleClicked, entry("double click", [this](QListWidgetItem*) {
                              if (auto* dir = dynamic_cast<forms::DirListBox*>(&list_)) {

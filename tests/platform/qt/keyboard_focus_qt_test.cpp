@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
@@ -202,6 +204,44 @@ TEST_F(QtKeys, CtrlHomeAndCtrlEndBringTheCurrentCellIntoView) {
     EXPECT_EQ(t->verticalScrollBar()->value(), t->verticalScrollBar()->minimum());
     EXPECT_EQ(t->horizontalScrollBar()->value(), t->horizontalScrollBar()->minimum());
     EXPECT_TRUE(shown(2, 1)) << "the columns beside the frozen one stayed scrolled away";
+}
+
+// A list with no row chosen that Tab gives the keys to shows no row chosen:
+// Qt's own first current row is no click of the user's, and a folder list
+// would offer it as the folder to restore from. A click then chooses the
+// row clicked, the first one too, and a key moves from nothing to the first.
+TEST_F(QtKeys, AListGivenTheKeysChoosesNoRowUntilTheUserDoes) {
+    auto& field = child->add<forms::EditText>("Text1");
+    field.move(100, 100, 2000, 400);
+    field.set_tab_index(0);
+    auto& list = child->add<forms::ListBox>("List1");
+    list.move(100, 700, 3000, 1500);
+    list.set_tab_index(1);
+    for (const char* item : {"ALM00", "ALM01", "backup"}) list.add_item(item);
+    int clicks = 0;
+    list.on_click = [&clicks] { ++clicks; };
+    show();
+    widget_of(field)->setFocus(Qt::TabFocusReason);
+    settle();
+    press(Qt::Key_Tab);
+    auto* view = qobject_cast<QListWidget*>(widget_of(list));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->hasFocus()) << "Tab did not reach the list";
+    EXPECT_EQ(list.list_index(), -1);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(view->currentRow(), -1);
+    const QPoint first = view->visualItemRect(view->item(0)).center();
+    QMouseEvent down(QEvent::MouseButtonPress, first, view->viewport()->mapToGlobal(first), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, first, view->viewport()->mapToGlobal(first), Qt::LeftButton,
+                   Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &up);
+    settle();
+    EXPECT_EQ(list.list_index(), 0) << "a click on the first row did not choose it";
+    EXPECT_EQ(clicks, 1);
+    press(Qt::Key_Down);
+    EXPECT_EQ(list.list_index(), 1);
 }
 
 TEST(QtHelpKeys, EscapeClosesTheHelpWindow) {
