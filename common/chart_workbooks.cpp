@@ -24,11 +24,15 @@ forms::Font workbook_font(bool underline) {
 
 }  // namespace
 
-std::string no_workbook_opener_message(const std::string& name) {
-    return "The Excel graph " + name +
+std::string no_workbook_opener_message(const std::string& workbook, const std::string& again) {
+    return workbook +
            " cannot be opened: no program on this computer opens Excel workbooks. Install xdg-utils and a "
-           "spreadsheet program such as LibreOffice Calc (sudo apt-get install xdg-utils libreoffice-calc), then "
-           "press Start again.";
+           "spreadsheet program such as LibreOffice Calc (sudo apt-get install xdg-utils libreoffice-calc), then " +
+           again + ".";
+}
+
+std::string no_workbook_opener_message(const std::string& name) {
+    return no_workbook_opener_message("The Excel graph " + name, "press Start again");
 }
 
 std::string centred_workbook_label(const std::string& name) {

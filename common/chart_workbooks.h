@@ -19,7 +19,12 @@ inline constexpr const char* cannot_delete_default_workbook = "You cannot delete
 // the list behind 16 - 2/3 of its length in blanks.
 std::string centred_workbook_label(const std::string& name);
 
-// Start's message when no program opens the workbook: what to install.
+// The message when no program opens a workbook: `workbook` is what could not
+// be opened ("The Excel graph x.xls"), `again` how the user tries once more
+// after installing ("press Start again"). Both programs tell the same
+// packages to install.
+std::string no_workbook_opener_message(const std::string& workbook, const std::string& again);
+// Start's message for a workbook of the graphs folder.
 std::string no_workbook_opener_message(const std::string& name);
 
 // What the program gives the window.

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "common/print_settings.h"
+#include "platform/print/recording_printer.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/numbers.h"
@@ -123,6 +124,7 @@ void Typesetter::init_velbris(print::Printer& printer) {
     typeset_first_pitch = true;
     typeset_page_number = 1;
     typeset_new_page = false;
+    typeset_overflow_breaks = 0;
     default_layout_set_ = false;
     line_scan_ = nullptr;
 
@@ -345,6 +347,7 @@ void Typesetter::keep_line_on_page() {
     print_page_number();
     p.new_page();
     ++typeset_page_number;
+    ++typeset_overflow_breaks;
     typeset_y = top;
     typeset_x = x;
 }
@@ -453,6 +456,24 @@ void Typesetter::draw_shaded_block() {
            typeset_box.bottom + 1,
            print::kBlack, print::LineKind::Box);
     set_pitch(typeset_pitch);
+}
+
+int typeset_overflow_pages(const std::string& file_path, const std::string& program_folder, bool printing_to_pdf,
+                           const print::Printer& paper) {
+    print::RecordingPrinter::Options page;
+    page.dpi = paper.resolution();
+    const bool landscape = paper.orientation() == print::Orientation::Landscape;
+    page.page_width = landscape ? paper.scale_height() : paper.scale_width();
+    page.page_height = landscape ? paper.scale_width() : paper.scale_height();
+    page.skip_blank_text = true;
+    print::RecordingPrinter measure(paper.device_name(), page);
+    Typesetter layout;
+    layout.program_folder = program_folder;
+    layout.report_font_name = report_font_setting(program_folder);
+    layout.printing_to_pdf = printing_to_pdf;
+    layout.typeset_file_name = file_path;
+    layout.run_job(measure);
+    return layout.typeset_overflow_breaks;
 }
 
 Typesetter& velbris() {

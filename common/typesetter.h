@@ -99,6 +99,9 @@ public:
     } typeset_box;
     float typeset_saved_x = 0;
     float typeset_saved_y = 0;
+    // Pages this job started because a line would have passed the bottom of
+    // the printable area (keep_line_on_page), beyond its page-break codes.
+    int typeset_overflow_breaks = 0;
 
     // ---- The job ---------------------------------------------------------
     // Prepares the printer and the state and opens the report file. Errors of
@@ -180,6 +183,14 @@ private:
     // The page number is placed by the layout, not by the flow of lines.
     bool placing_page_number_ = false;
 };
+
+// The pages the report file's lines overflow onto beyond its page-break
+// codes when the typesetter lays it out on a page of `paper`'s printable size
+// with the program folder's settings; nothing is sent to `paper`. What counts
+// a report's pages by its codes adds these, or every page after an overflow
+// is numbered wrong.
+int typeset_overflow_pages(const std::string& file_path, const std::string& program_folder, bool printing_to_pdf,
+                           const print::Printer& paper);
 
 // The module's program-wide state, shared by every job of the program.
 Typesetter& velbris();

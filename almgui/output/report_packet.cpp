@@ -4,6 +4,8 @@
 #include "common/data_files.h"
 #include "common/print_settings.h"
 #include "common/report_printing.h"
+#include "common/typesetter.h"
+#include "platform/print/printers.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/numbers.h"
@@ -48,6 +50,12 @@ bool report_exists(const std::string& file_name) { return common::data_file_exis
 std::string packet_path(const std::string& name) {
     if (!name.empty() && name.front() == '/') return name;
     return rt::resolve_path(program_folder, name);
+}
+
+// Laid out on the printer the packet goes to, as the typesetter will print it.
+int overflow_pages(const std::string& report_file_name) {
+    return common::typeset_overflow_pages(common::data_file_path(report_file_name), program_folder, false,
+                                          print::current_printer());
 }
 
 std::string page_number_text(long page) {
@@ -119,7 +127,8 @@ void write_contents_page(rt::TextWriter& packet, const ReportSet& set, bool cove
         if (static_cast<int>(listed.size()) >= kMaxListedReports) break;
         // A missing report is replaced by its one-page notice, and that page
         // must be counted or every later page number is one short.
-        const int pages = report_exists(c.file) ? count_report_pages(c.file) : 1;
+        // A page the typesetter breaks itself is a page too.
+        const int pages = report_exists(c.file) ? count_report_pages(c.file) + overflow_pages(c.file) : 1;
         listed.push_back({c.title, pages});
     }
 

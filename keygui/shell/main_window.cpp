@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "common/chart_workbooks.h"
 #include "common/data_files.h"
 #include "common/window_registry.h"
 #include "keygui/core/close_forms.h"
@@ -155,7 +156,10 @@ void show_key_ratio_workbook() {
         return;
     }
     const process::Started started = process::launcher().open_document(copy);
-    if (!started) mainkr_warn(std::string("The workbook ") + key_ratio_workbook_copy + " cannot be opened:\n" + started.message);
+    if (!started)
+        mainkr_warn(common::no_workbook_opener_message(std::string("The workbook ") + key_ratio_workbook_copy,
+                                                       "choose Pre-defined Key Ratios Graphs again") +
+                    "\n" + started.message);
 }
 
 void run_key_startup(forms::Form& main) {

@@ -2,6 +2,10 @@
 // the page that stands in for a missing report.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "common/typesetter.h"
+
 #include "platform/runtime/errors.h"
 #include "platform/runtime/textfile.h"
 #include "tests/almgui/output/output_rig.h"
@@ -75,6 +79,39 @@ TEST_F(ReportPacket, CoverAndContents_ListsReportsOfThreeAndTwoPagesAtThreeAndSi
                                  contents_line("Report 4", "   6") + kContentsTail + pages(3, "Three") +
                                  pages(2, "Two");
     EXPECT_BYTES_EQ(expected, packet());
+}
+
+// A report whose page runs past the bottom is broken by the typesetter where
+// its codes break nothing: the contents page names the page on which the
+// next report is really printed, as the printer shows it.
+TEST_F(ReportPacket, OverflowingReport_ContentsNamesThePageTheNextReallyStartsOn) {
+    std::string long_page = "\\W80 \r\n";
+    for (int i = 1; i <= 150; ++i) long_page += "Long line " + std::to_string(i) + "\r\n";
+    rig.scenario_file("rep3.rpt", long_page + "\\F\r\n");
+    auto set = empty_set();
+    tick(set, 1);
+    tick(set, 2);
+    tick(set, 3);
+    tick(set, 4);
+    ASSERT_EQ(alm::write_report_packet("TEMP1.tmp", set), 4);
+
+    common::Typesetter typesetter;
+    typesetter.program_folder = rig.folder.path().string();
+    typesetter.typeset_file_name = "TEMP1.tmp";
+    rig.laser->clear_log();
+    typesetter.run_job(*rig.laser);
+    int page = 0, second_starts = 0;
+    for (const std::string& line : rig.laser->log()) {
+        if (line.rfind("Page ", 0) == 0) page = std::stoi(line.substr(5));
+        if (line.find("\"Two page 1\"") != std::string::npos && second_starts == 0) second_starts = page;
+    }
+    // Cover, contents, and the long page on more than one sheet.
+    ASSERT_GT(second_starts, 4);
+    char number[8];
+    std::snprintf(number, sizeof number, "%4d", second_starts);
+    const std::string p = packet();
+    EXPECT_NE(p.find(contents_line("Report 3", "   3")), std::string::npos) << p;
+    EXPECT_NE(p.find(contents_line("Report 4", number)), std::string::npos) << p;
 }
 
 TEST_F(ReportPacket, WithoutCover_StartsWithTheContentsAndNumbersFromTwo) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/chart_workbooks.h"
 #include "common/data_files.h"
 #include "common/window_registry.h"
 #include "keygui/core/close_forms.h"
@@ -347,6 +348,23 @@ TEST_F(KeyRatioWorkbook, CopyIsReplacedAndOpenedByItsAbsolutePathWithoutAShell) 
     EXPECT_TRUE(launcher.calls()[0].document);
     EXPECT_EQ(launcher.calls()[0].request.arguments,
               std::vector<std::string>{(folder.path() / "keyratiorptt.xls").string()});
+}
+
+// A computer where nothing opens workbooks is told what to install, in the
+// words Select Excel Graph uses, and why the opener failed.
+TEST_F(KeyRatioWorkbook, NoWorkbookOpenerSaysWhatToInstall) {
+    folder.write("keydata/keyratio.xrpt", "report\r\n");
+    folder.write("keyratiorpt.xls", "new workbook");
+    launcher.fail_with("The program xdg-open could not be started: No such file or directory.");
+    const std::string told =
+        common::no_workbook_opener_message("The workbook keyratiorptt.xls", "choose Pre-defined Key Ratios Graphs again") +
+        "\nThe program xdg-open could not be started: No such file or directory.";
+    user.answer_when(told, dialogs::Answer::OK);
+    ASSERT_TRUE(item("DisplayKeyRatioReport").user_click());
+    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_EQ(user.boxes()[0].box.text, told);
+    for (const char* named : {"keyratiorptt.xls", "xdg-utils", "libreoffice-calc"})
+        EXPECT_NE(told.find(named), std::string::npos) << named;
 }
 
 TEST_F(KeyRatioWorkbook, CopyThatCannotBeReplacedIsNamedAndNothingOpens) {
