@@ -65,10 +65,24 @@ const RtfTables& workbench_rtf_tables() {
     return tables;
 }
 
-const RtfPageLayout* ReportRtfConverter::page_layout_of(char letter) const {
+namespace {
+std::size_t rtf_letter_index(char letter) { return static_cast<unsigned char>(letter); }
+}  // namespace
+
+void ReportRtfConverter::index_tables() {
+    // The first entry naming a letter is the one that counts.
     for (const RtfPageLayout& l : tables_.layouts)
-        if (std::string_view(l.letters).find(letter) != std::string_view::npos) return &l;
-    return nullptr;
+        for (const char* c = l.letters; *c; ++c)
+            if (!layout_by_letter_[rtf_letter_index(*c)]) layout_by_letter_[rtf_letter_index(*c)] = &l;
+    for (const RtfPitchRow& row : tables_.pitches)
+        for (const char* c = row.letters; *c; ++c)
+            if (!pitches_by_letter_[rtf_letter_index(*c)]) pitches_by_letter_[rtf_letter_index(*c)] = &row;
+    for (const char* c = tables_.counted_letters; *c; ++c) counted_letter_[rtf_letter_index(*c)] = true;
+}
+
+const RtfPageLayout* ReportRtfConverter::page_layout_of(char letter) const {
+    // The NUL of the letter lists is no letter.
+    return letter ? layout_by_letter_[rtf_letter_index(letter)] : nullptr;
 }
 
 std::string_view ReportLines::read_line() {
@@ -214,7 +228,7 @@ ReportRtfConverter::SplitView ReportRtfConverter::split_view(std::string_view li
     if (at + 1 >= line.size()) return s;  // a backslash at the end: empty code
     s.code = line.substr(at + 1, 1);
     std::size_t rest = at + 2;
-    if (std::string_view(tables_.counted_letters).find(s.code[0]) != std::string_view::npos) {
+    if (s.code[0] && counted_letter_[rtf_letter_index(s.code[0])]) {
         const std::string_view digits = line.substr(rest, 3);
         if (std::optional<int> n = read_layout_count(digits)) count = static_cast<float>(*n);
         rest += digits.size();
@@ -294,7 +308,9 @@ void ReportRtfConverter::rtf_start_run() {
     line_buffer += "\\plain";
     if (bold_on) line_buffer += "\\b";
     if (underline_on) line_buffer += "\\ul";
-    line_buffer += "\\f1\\fs" + font_size_text + " ";
+    line_buffer += "\\f1\\fs";
+    line_buffer += font_size_text;
+    line_buffer += ' ';
     run_open = true;
 }
 
@@ -366,10 +382,9 @@ void ReportRtfConverter::dash_line() {
 }
 
 void ReportRtfConverter::rtf_choose_pitch(int step) {
-    if (layout_letter.size() != 1 || step < 1 || step > 3) return;
-    for (const RtfPitchRow& row : tables_.pitches) {
-        if (std::string_view(row.letters).find(layout_letter[0]) == std::string_view::npos) continue;
-        switch (row.cpi[static_cast<std::size_t>(step - 1)]) {
+    if (layout_letter.size() != 1 || step < 1 || step > 3 || !layout_letter[0]) return;
+    if (const RtfPitchRow* row = pitches_by_letter_[rtf_letter_index(layout_letter[0])]) {
+        switch (row->cpi[static_cast<std::size_t>(step - 1)]) {
             case 6: set_font_6cpi(); break;
             case 9: set_font_9cpi(); break;
             case 12: set_font_12cpi(); break;
@@ -383,7 +398,6 @@ void ReportRtfConverter::rtf_choose_pitch(int step) {
             case 23: set_font_23cpi(); break;
             default: break;
         }
-        return;
     }
 }
 

@@ -96,7 +96,9 @@ public:
     // The page settings of `page` (the viewer's text control) follow the
     // report's layout codes, read by `tables`.
     explicit ReportRtfConverter(richtext::TextControl& page, const RtfTables& tables = workbench_rtf_tables())
-        : page_(page), tables_(tables) {}
+        : page_(page), tables_(tables) {
+        index_tables();
+    }
     virtual ~ReportRtfConverter() = default;
 
     // ---- Fed by the viewer ------------------------------------------------
@@ -180,6 +182,12 @@ protected:
 
     richtext::TextControl& page_;
     const RtfTables& tables_;
+    // The tables by letter: a dense report asks them of every code of every
+    // line, too often to search their letter lists each time.
+    void index_tables();
+    std::array<const RtfPageLayout*, 256> layout_by_letter_{};
+    std::array<const RtfPitchRow*, 256> pitches_by_letter_{};
+    std::array<bool, 256> counted_letter_{};
     std::optional<rt::TextWriter> out_;
     // The line being converted is the report's last.
     bool last_line_ = false;

@@ -283,11 +283,12 @@ private:
         }
 
         // A destination word only counts where it opens its group.
-        for (std::string_view d : kSkippedDestinations)
-            if (fresh && w == d) {
-                s.dest = Dest::Skip;
-                return;
-            }
+        if (fresh)
+            for (std::string_view d : kSkippedDestinations)
+                if (w == d) {
+                    s.dest = Dest::Skip;
+                    return;
+                }
         if (w == "fonttbl") { s.dest = Dest::FontTable; return; }
         if (w == "colortbl") {
             s.dest = Dest::ColorTable;
@@ -308,18 +309,10 @@ private:
             return;
         }
 
-        // Document settings.
-        if (w == "deff") { doc_.default_font = static_cast<int>(std::clamp<long long>(p, 0, 32767)); return; }
-        if (w == "deftab") { doc_.default_tab = clamp_twips(p, 1); return; }
-        if (w == "paperw") { doc_.page.paper_width = clamp_twips(p, 1); return; }
-        if (w == "paperh") { doc_.page.paper_height = clamp_twips(p, 1); return; }
-        if (w == "margl") { doc_.page.margin_left = clamp_twips(p, 0); return; }
-        if (w == "margr") { doc_.page.margin_right = clamp_twips(p, 0); return; }
-        if (w == "margt") { doc_.page.margin_top = clamp_twips(p, 0); return; }
-        if (w == "margb") { doc_.page.margin_bottom = clamp_twips(p, 0); return; }
-        if (w == "landscape") { doc_.page.landscape = true; return; }
-        if (w == "uc") { s.uc = static_cast<int>(std::clamp<long long>(p, 0, 10)); return; }
-
+        // The words of body text first: a report has them on every line,
+        // the document settings once.
+        if (w == "par" || w == "sect" || w == "row") { paragraph_end(); return; }
+        if (w == "page") { page_break(); return; }
         // Character formatting.
         if (w == "plain") {
             s.chr = CharFormat{};
@@ -358,9 +351,7 @@ private:
             return;
         }
 
-        // Characters and breaks.
-        if (w == "par" || w == "sect" || w == "row") { paragraph_end(); return; }
-        if (w == "page") { page_break(); return; }
+        // Characters.
         if (w == "tab" || w == "cell") { text_char('\t'); return; }
         if (w == "line") { text_char('\v'); return; }
         if (w == "emdash") { text_char(0x97); return; }
@@ -384,6 +375,18 @@ private:
             // Otherwise the fallback characters that follow stand in for it.
             return;
         }
+        // Document settings.
+        if (w == "deff") { doc_.default_font = static_cast<int>(std::clamp<long long>(p, 0, 32767)); return; }
+        if (w == "deftab") { doc_.default_tab = clamp_twips(p, 1); return; }
+        if (w == "paperw") { doc_.page.paper_width = clamp_twips(p, 1); return; }
+        if (w == "paperh") { doc_.page.paper_height = clamp_twips(p, 1); return; }
+        if (w == "margl") { doc_.page.margin_left = clamp_twips(p, 0); return; }
+        if (w == "margr") { doc_.page.margin_right = clamp_twips(p, 0); return; }
+        if (w == "margt") { doc_.page.margin_top = clamp_twips(p, 0); return; }
+        if (w == "margb") { doc_.page.margin_bottom = clamp_twips(p, 0); return; }
+        if (w == "landscape") { doc_.page.landscape = true; return; }
+        if (w == "uc") { s.uc = static_cast<int>(std::clamp<long long>(p, 0, 10)); return; }
+
         // Every other word is passed over.
     }
 
