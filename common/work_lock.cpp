@@ -3,7 +3,9 @@
 #include "common/data_files.h"
 #include "common/messages.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/file_reads.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/save_unit.h"
 
 namespace tessaly::common {
 
@@ -26,6 +28,26 @@ std::optional<rt::FileLock> try_work_lock() {
         return rt::FileLock::try_lock(lock_path());
     } catch (const rt::RuntimeError&) {
         return std::nullopt;
+    }
+}
+
+void settle_program_folder(const std::optional<rt::FileLock>& work,
+                           const std::function<void(const std::string& folder)>& settle_units) {
+    if (work) {
+        // The units first, so that the sweep leaves none half-renamed.
+        settle_units(program_folder);
+        rt::remove_stale_temporaries(program_folder);
+    }
+    // The own folders, which a restore writes as one unit (the workbooks of
+    // both programs, the key data): a restore killed before its note
+    // reached the list of copies under way is settled here all the same.
+    for (const std::string& own : rt::list(program_folder, "*", rt::EntryKind::Folders)) {
+        if (!is_program_own_entry(own)) continue;
+        rt::EntryType type = rt::EntryType::Missing;
+        const std::string folder = rt::resolve(program_folder, own, type);
+        if (type != rt::EntryType::Folder) continue;
+        rt::recover_interrupted_units(folder);
+        rt::remove_stale_temporaries(folder);
     }
 }
 

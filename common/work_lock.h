@@ -4,6 +4,7 @@
 // temp.out, the report packets TEMPn.tmp): each takes this lock around such
 // work, so the other program meanwhile says so and touches nothing instead
 // of mixing its files with those being worked on.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -24,5 +25,17 @@ std::optional<rt::FileLock> take_work_lock(const std::string& title = {});
 
 // Takes the lock without a word: nothing while the other program holds it.
 std::optional<rt::FileLock> try_work_lock();
+
+// What a kill left in the program folder and in its own folders (keydata,
+// the graphs folders) at a program's start: each unit stopped in its renames
+// is made whole, then the temporaries of processes that are gone are swept.
+// Both programs write units there (a restore's control file, the runs'
+// staged copies), and either may be the one that starts next. The program
+// folder itself only while `work` holds the lock: while the other program
+// holds it, what lies there is its work, left for a later start. A unit or
+// a temporary of a live process is always left to it. `settle_units` settles
+// the program folder's units and tells the user as its program tells.
+void settle_program_folder(const std::optional<rt::FileLock>& work,
+                           const std::function<void(const std::string& folder)>& settle_units);
 
 }  // namespace tessaly::common

@@ -184,12 +184,13 @@ void delete_stray_temp_files() {
     // files stopped in its renames its intent file: in every scenario of the
     // list, not only the one opened, since nothing else would ever settle
     // them. The units first, so that the sweep leaves none half-renamed.
+    // The program folder is the shared settling's, under the work lock.
     std::vector<std::string> folders;
-    if (work) folders.push_back(program_folder);
     for (int i = 0; i <= last_scenario_index; ++i) {
         try {
             const std::string folder = common::scenario_path(i);
             if (!rt::exists_dir(folder)) continue;
+            if (work && rt::same_name(folder, program_folder)) continue;
             if (std::none_of(folders.begin(), folders.end(),
                              [&](const std::string& f) { return rt::same_name(f, folder); }))
                 folders.push_back(folder);
@@ -201,18 +202,7 @@ void delete_stray_temp_files() {
         settle_interrupted_saves(folder);
         rt::remove_stale_temporaries(folder);
     }
-    // The program's own folders, which a restore writes as one unit (the
-    // workbooks of both programs, the key data): a restore killed before its
-    // note reached the list below is settled here all the same. A live
-    // process's unit (the other program's) is left to it.
-    for (const std::string& own : rt::list(program_folder, "*", rt::EntryKind::Folders)) {
-        if (!common::is_program_own_entry(own)) continue;
-        rt::EntryType type = rt::EntryType::Missing;
-        const std::string folder = rt::resolve(program_folder, own, type);
-        if (type != rt::EntryType::Folder) continue;
-        rt::recover_interrupted_units(folder);
-        rt::remove_stale_temporaries(folder);
-    }
+    common::settle_program_folder(work, settle_interrupted_saves);
     // A backup (or a restore of workbooks) that was killed may lie on any
     // disk: the program folder's list names its folder.
     common::settle_interrupted_copies([](const std::string& folder) {

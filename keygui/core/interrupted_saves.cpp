@@ -4,6 +4,7 @@
 
 #include "common/backup_unit.h"
 #include "common/data_files.h"
+#include "common/work_lock.h"
 #include "keygui/core/program_state.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/runtime/files.h"
@@ -27,27 +28,36 @@ void settle_interrupted_copies_of_backups() {
 }  // namespace
 
 void settle_key_data_saves() {
-    const std::string folder = common::key_data_path();
-    if (!rt::exists_dir(folder)) {
-        settle_interrupted_copies_of_backups();
-        return;
-    }
-    // The units first: a temporary of a half-renamed unit is what finishes it.
-    const rt::InterruptedUnits units = rt::recover_interrupted_units(folder);
-    rt::remove_stale_temporaries(folder);
     std::string text;
-    const auto line = [&text](const std::string& more) { text += (text.empty() ? "" : "\n") + more; };
-    if (units.finished)
-        line("A save of the key data in " + folder +
-             " was interrupted before all of its files were in place. It has now been completed: the files saved "
-             "together are all new.");
-    if (units.rolled_back)
-        line("A save of the key data in " + folder +
-             " was interrupted and could not be completed. The files saved together were put back as they were "
-             "before it.");
-    if (units.stuck)
-        line("A save of the key data in " + folder +
-             " was interrupted and its files could not be settled now; this is tried again at the next start.");
+    const auto tell_units = [&text](const std::string& what, const rt::InterruptedUnits& units) {
+        const auto line = [&text](const std::string& more) { text += (text.empty() ? "" : "\n") + more; };
+        if (units.finished)
+            line("A save of " + what +
+                 " was interrupted before all of its files were in place. It has now been completed: the files saved "
+                 "together are all new.");
+        if (units.rolled_back)
+            line("A save of " + what +
+                 " was interrupted and could not be completed. The files saved together were put back as they were "
+                 "before it.");
+        if (units.stuck)
+            line("A save of " + what +
+                 " was interrupted and its files could not be settled now; this is tried again at the next start.");
+    };
+    const std::string folder = common::key_data_path();
+    if (rt::exists_dir(folder)) {
+        // The units first: a temporary of a half-renamed unit is what finishes it.
+        tell_units("the key data in " + folder, rt::recover_interrupted_units(folder));
+        rt::remove_stale_temporaries(folder);
+    }
+    // A restore writes its control file in the program folder, a run its
+    // staged copies: what a kill left there is settled as Palvera's start
+    // settles it, and only while the other program is not at work there.
+    {
+        const auto work = common::try_work_lock();
+        common::settle_program_folder(work, [&](const std::string& program) {
+            tell_units("the files in " + program, rt::recover_interrupted_units(program));
+        });
+    }
     if (!text.empty()) dialogs::msgbox(text, dialogs::Buttons::OK, dialogs::Icon::Exclamation, app_title);
     settle_interrupted_copies_of_backups();
 }

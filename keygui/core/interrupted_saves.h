@@ -5,7 +5,8 @@
 // or all old, and the hidden temporaries of saves whose process is gone are
 // removed. Nothing else ever would: they lie in keydata until the next start.
 // A key-data backup or a workbook copy that was stopped the same way, in
-// whatever folder it was made, is settled too.
+// whatever folder it was made, is settled too, and so is what a kill left
+// in the program folder, under its work lock.
 
 namespace tessaly::key {
 

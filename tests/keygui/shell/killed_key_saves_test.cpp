@@ -9,19 +9,24 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/backup_unit.h"
 #include "common/data_files.h"
 #include "common/window_registry.h"
+#include "common/work_lock.h"
 #include "keygui/core/program_state.h"
 #include "keygui/core/screen_module.h"
 #include "keygui/shell/growth_goals.h"
 #include "keygui/shell/key_backup.h"
+#include "keygui/shell/key_restore.h"
 #include "keygui/shell/main_window.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
 #include "platform/pdf/pdf_driver.h"
+#include "platform/runtime/files.h"
 #include "platform/runtime/textfile.h"
 #include "platform/settings/settings.h"
 #include "tests/support/test_support.h"
@@ -210,6 +215,172 @@ TEST_F(KilledKeyBackup, AKillAtEveryRenameAndRemoveThenOstrinasStartLeavesTheBac
     std::printf("Key-data backup kills: %d tried, %d all old, %d all new\n", tried, all_old, all_new);
     EXPECT_GT(tried, 2);
     EXPECT_GT(all_new, 0) << "no kill was finished by the start";
+}
+
+
+// A restore of a Ver 7.x backup is one unit over keydata and the program
+// folder's keyback.ctl. Killed at each file it puts in place or removes,
+// then Ostrina's own start: the unit is all old or all new, and neither
+// keydata nor the program folder keeps a temporary.
+class KilledKeyRestore : public KilledKeySave {
+protected:
+    static std::string figure_rows(int rows, int v) {
+        std::string bytes;
+        for (int r = 0; r < rows; ++r) {
+            for (int q = 0; q < 16; ++q) bytes += std::to_string(v) + " ";
+            bytes += "\r\n";
+        }
+        return bytes;
+    }
+    static std::string zero_lines() {
+        std::string z;
+        for (int i = 0; i < 6; ++i) z += "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n";
+        return z;
+    }
+    void lay_restore() {
+        lay_old();
+        fs::remove(folder.path() / "keyback.ctl");
+        fs::remove_all(folder.path() / "v7");
+        folder.write("keydata/keyfinc.dat", figure_rows(32, 1));
+        folder.write("keydata/loansal.dat", figure_rows(6, 1));
+        std::string peer = "12            25\r\n";
+        for (int i = 0; i < 52; ++i) peer += "N/A\r\n";
+        folder.write("v7/KEYPEER.DAT", peer);
+        folder.write("v7/keyfinc.dat", figure_rows(32, 3));
+        folder.write("v7/KRRATIO.GRF", "1 2 3\r\n");
+    }
+    bool restore_killed_at(int n) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            dialogs::ScriptedUser quiet;
+            quiet.on_unexpected([](const std::string& what) {
+                std::fprintf(stderr, "unexpected: %s\n", what.c_str());
+                ::_exit(30);
+            });
+            quiet.answer_when("Ver 7.x", dialogs::Answer::OK);
+            quiet.install();
+            install_key_screen_module(restore_key_v6x_module());
+            if (!common::show_window("Re_store_key_v6x")) ::_exit(31);
+            FolderPicker* s = key_picker_screen(KeyWindow::Re_store_key_v6x);
+            if (!s) ::_exit(32);
+            // The list opens at the program folder.
+            s->folder_list().user_open("v7");
+            rt::end_at_nth_replace_for_tests(n, [] { ::_exit(10); });
+            s->form().get<forms::CommandButton>("Command1").user_click();
+            ::_exit(20);
+        }
+        return ended_by_kill(child);
+    }
+    // "old", "new" or "mixed: ...".
+    std::string restore_found() const {
+        const auto read = [&](const std::string& name) {
+            return fs::exists(folder.path() / name) ? folder.read(name) : "-";
+        };
+        const std::string fin = read("keydata/keyfinc.dat"), sal = read("keydata/loansal.dat"),
+                          graph = read("keydata/KRRATIO.GRF"), ctl = read("keyback.ctl");
+        if (fin == figure_rows(32, 1) && sal == figure_rows(6, 1) && graph == "-" && ctl == "-") return "old";
+        if (fin == figure_rows(32, 3) && sal == zero_lines() && graph == "1 2 3\r\n" && ctl == "1\r\n")
+            return "new";
+        return "mixed: " + fin + sal + graph + ctl;
+    }
+    // The hidden temporaries (and intent files) left in `sub` of the folder.
+    std::vector<std::string> temporaries(const std::string& sub) const {
+        std::vector<std::string> found;
+        for (const auto& e : fs::directory_iterator(folder.path() / sub))
+            if (e.path().filename().string().starts_with(".~tsy.")) found.push_back(e.path().filename().string());
+        return found;
+    }
+};
+
+TEST_F(KilledKeyRestore, AKillAtEveryRenameAndRemoveThenOstrinasStartLeavesTheUnitWholeAndNoTemporary) {
+    int tried = 0, all_old = 0, all_new = 0;
+    for (int n = 1; n < 40; ++n) {
+        SCOPED_TRACE("killed at " + std::to_string(n));
+        lay_restore();
+        if (!restore_killed_at(n)) break;
+        ++tried;
+        dialogs::ScriptedUser starting;
+        starting.on_unexpected([](const std::string&) {});
+        starting.install();
+        start();
+        const std::string found = restore_found();
+        EXPECT_TRUE(found == "old" || found == "new") << found;
+        (found == "old" ? all_old : all_new)++;
+        EXPECT_EQ(temporaries("keydata"), std::vector<std::string>{});
+        EXPECT_EQ(temporaries("."), std::vector<std::string>{});
+    }
+    std::printf("Ver 7.x restore kills: %d tried, %d all old, %d all new\n", tried, all_old, all_new);
+    EXPECT_GT(tried, 2);
+    EXPECT_GT(all_new, 0) << "no kill was finished by the start";
+}
+
+// A restore killed while it wrote keyback.ctl leaves that file's temporary
+// in the program folder, where no unit names it yet. Ostrina's start sweeps
+// it, but never while the other program holds the program folder's work
+// lock, and never a temporary whose writer still runs.
+TEST_F(KilledKeyRestore, OstrinasStartSweepsTheProgramFolderOnlyUnderTheWorkLockAndLeavesALiveWritersTemporary) {
+    struct Case {
+        const char* name;
+        bool writer_lives;   // the writer is still at work when the program starts
+        bool other_holds;    // the other program holds the work lock meanwhile
+        bool swept;
+    };
+    const Case cases[] = {
+        {"a killed writer's temporary", false, false, true},
+        {"a killed writer's, while the other program works", false, true, false},
+        {"a live writer's", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lay_restore();
+        int ready[2], done[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(done), 0);
+        const pid_t writer = ::fork();
+        if (writer == 0) {
+            ::close(done[1]);
+            rt::TextWriter out(rt::join(common::program_folder, "keyback.ctl"));
+            out.write_line("1");
+            if (!c.writer_lives) ::_exit(10);  // killed before its close
+            ::close(ready[0]);
+            ::close(ready[1]);
+            char b;
+            (void)!::read(done[0], &b, 1);
+            ::_exit(10);
+        }
+        if (!c.writer_lives) ended_by_kill(writer);
+        std::optional<pid_t> other;
+        if (c.other_holds) {
+            other = ::fork();
+            if (*other == 0) {
+                ::close(done[1]);
+                const auto lock = common::try_work_lock();
+                if (!lock) ::_exit(31);
+                ::close(ready[1]);
+                char b;
+                (void)!::read(done[0], &b, 1);
+                ::_exit(10);
+            }
+        }
+        ::close(ready[1]);
+        char b;
+        (void)!::read(ready[0], &b, 1);  // every child at its place
+        ::close(ready[0]);
+        ASSERT_EQ(temporaries(".").size(), 1u);
+        dialogs::ScriptedUser starting;
+        starting.on_unexpected([](const std::string&) {});
+        starting.install();
+        start();
+        EXPECT_EQ(temporaries(".").empty(), c.swept);
+        EXPECT_EQ(restore_found(), "old");
+        ::close(done[1]);
+        ::close(done[0]);
+        if (c.writer_lives) ended_by_kill(writer);
+        if (other) ended_by_kill(*other);
+        // Once the other program is done, the next start sweeps it.
+        start();
+        EXPECT_EQ(temporaries("."), std::vector<std::string>{});
+    }
 }
 
 }  // namespace killed_saves
