@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "almgui/import/date_form.h"
+#include "almgui/import/number_form.h"
 #include "common/csv_text.h"
 #include "platform/runtime/errors.h"
 
@@ -128,10 +129,14 @@ public:
     double number(int column) const { return common::leading_number(text(column)); }
 
     Single single(int column, const char* what) const {
-        return guarded(column, what, [&] { return rt::csng(number(column)); });
+        const Single value = guarded(column, what, [&] { return rt::csng(number(column)); });
+        refuse_unless_number(column, what);
+        return value;
     }
     Single thousands(int column, const char* what) const {
-        return guarded(column, what, [&] { return rt::csng(number(column) / 1000); });
+        const Single value = guarded(column, what, [&] { return rt::csng(number(column) / 1000); });
+        refuse_unless_number(column, what);
+        return value;
     }
     common::CsvDate date(int column, const char* what) const {
         const common::CsvDate date = guarded(column, what, [&] { return common::parse_slash_date(text(column)); });
@@ -154,6 +159,14 @@ public:
     }
 
 private:
+    // The markers read by number are left out: a text there only sorts the
+    // row, it stages no figure.
+    void refuse_unless_number(int column, const char* what) const {
+        if (!in_number_form(text(column), NumberForm::Plain))
+            throw RowError(std::string("the ") + what + " \"" + text(column) + "\" in column " +
+                           std::to_string(column) + " is not a number");
+    }
+
     template <class F>
     auto guarded(int column, const char* what, F read) const -> decltype(read()) {
         try {

@@ -7,6 +7,7 @@
 #include "almgui/core/program_state.h"
 #include "almgui/import/date_form.h"
 #include "almgui/import/mbl_formats.h"
+#include "almgui/import/number_form.h"
 #include "common/csv_text.h"
 #include "common/data_files.h"
 #include "platform/runtime/encoding.h"
@@ -33,12 +34,22 @@ public:
 
     // Money and percentages, by the format's number rule.
     Single value(int column) const {
-        return converted(column, "the number", [&] {
-            return format_.numbers == NumberRule::Amount ? common::parse_amount(text(column))
-                                                         : rt::csng(common::leading_number(text(column)));
+        const bool amount = format_.numbers == NumberRule::Amount;
+        const Single v = converted(column, "the number", [&] {
+            return amount ? common::parse_amount(text(column)) : rt::csng(common::leading_number(text(column)));
         });
+        refuse_unless_number(column, "the number", amount ? NumberForm::Amount : NumberForm::Plain);
+        return v;
     }
+    // Months and terms: a figure of the loan.
     Integer whole(int column) const {
+        const Integer v = marker(column);
+        refuse_unless_number(column, "the whole number", NumberForm::Plain);
+        return v;
+    }
+    // A flag or rate type read by number: a text there only sorts the row,
+    // as it always has, and stages no figure of its own.
+    Integer marker(int column) const {
         return converted(column, "the whole number", [&] { return common::leading_integer(text(column)); });
     }
     common::CsvDate date(int column, DateKind kind) const {
@@ -59,6 +70,12 @@ public:
     }
 
 private:
+    void refuse_unless_number(int column, const char* what, NumberForm form) const {
+        if (!in_number_form(text(column), form))
+            throw RowError(std::string(what) + " \"" + text(column) + "\" in column " + std::to_string(column) +
+                           " is not a number");
+    }
+
     static DateForm form_of(DateKind kind) {
         switch (kind) {
             case DateKind::SlashFull:
@@ -94,7 +111,7 @@ enum class RowKind { Fixed, Variable, Skipped, Stop };
 
 RowKind rate_type_of(const MblFormat& f, const MblRow& row) {
     const RateType& r = f.rate_type;
-    if (r.rule == RateTypeRule::FixedWhenZero) return row.whole(r.column) == 0 ? RowKind::Fixed : RowKind::Variable;
+    if (r.rule == RateTypeRule::FixedWhenZero) return row.marker(r.column) == 0 ? RowKind::Fixed : RowKind::Variable;
     const std::string t = r.upper_case ? rt::ucase(row.text(r.column)) : row.text(r.column);
     if (t == r.fixed_text) return RowKind::Fixed;
     if (r.rule == RateTypeRule::FixedOrVariable) return t == r.variable_text ? RowKind::Variable : RowKind::Skipped;
@@ -102,7 +119,7 @@ RowKind rate_type_of(const MblFormat& f, const MblRow& row) {
 }
 
 LoanAction action_of(const MblFormat& f, const MblRow& row) {
-    if (f.line_of_credit_flag_column && row.whole(f.line_of_credit_flag_column) > 0) return LoanAction::LineOfCredit;
+    if (f.line_of_credit_flag_column && row.marker(f.line_of_credit_flag_column) > 0) return LoanAction::LineOfCredit;
     if (f.type_column) {
         const std::string type = row.upper(f.type_column);
         for (const auto& w : f.type_words) {

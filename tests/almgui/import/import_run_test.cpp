@@ -698,6 +698,25 @@ TEST_F(ImportRun, AnInvestmentDateInAnotherFormIsRefusedByLineAndColumn) {
     EXPECT_EQ(scenario_snapshot(), before);
 }
 
+// A par written with its dollar sign read as 0 by the leading-number rule,
+// a holding staged at no value without a word: the file is refused by line
+// and column, and the last import stays as it was.
+TEST_F(ImportRun, AnInvestmentNumberThatIsNoNumberIsRefusedByLineAndColumn) {
+    earlier_import();
+    const auto before = scenario_snapshot();
+    const std::string header = test_rig::header_of(*import_format(4));
+    export_file("holdings.csv", header + "912828AB1,Treasury,100000,99000,6/15/2031,2.5%,2,0,1,1/1/2020,0,,\r\n" +
+                                    "912828AB2,Treasury,$1000,99000,6/15/2031,2,2,0,1,1/1/2020,0,,\r\n");
+    choose("holdings.csv");
+    user.answer(Answer::OK);
+    import_investments(4);
+    EXPECT_EQ(user.texts(), (std::vector<std::string>{
+                                "Line 3 of the CSV file " + export_path("holdings.csv") +
+                                " could not be read: the par value \"$1000\" in column 3 is not a number\n"
+                                "Nothing was imported; the data of the last import is kept."}));
+    EXPECT_EQ(scenario_snapshot(), before);
+}
+
 TEST_F(ImportRun, AFormatWhoseParserIsNotBuiltSaysSoBeforeTheChoice) {
     user.answer(Answer::OK);
     run_import(with_parser(11, nullptr));

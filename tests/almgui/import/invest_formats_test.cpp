@@ -146,6 +146,53 @@ TEST_F(InvestImport, ADateOutOfRangeNamesItsLineAndColumn) {
     EXPECT_FALSE(scenario_has("Part1AInvest.dat"));
 }
 
+// A Vining Sparks row: par 3, book 4, coupon 6, yield 7, CPR 8, average
+// life 9, spare 14; its mortgage marker (11) only sorts the row.
+TEST(InvestFormats, ANumberColumnTakesAWholeNumberAndRefusesAnyOtherText) {
+    const struct {
+        int column;
+        const char* field;  // as the file holds it
+        const char* refused;  // the failure, or nullptr when the row is taken
+    } cases[] = {
+        {3, "250000", nullptr},
+        {3, "\"1,234,567.89\"", nullptr},  // the quoted commas are dropped
+        {3, " -1000 ", nullptr},
+        {3, "", nullptr},
+        {6, "5.25%", nullptr},
+        {7, "+4.1", nullptr},
+        {8, "1E1", nullptr},
+        {11, "n/a", nullptr},
+        {3, "$1000", "the par value \"$1000\" in column 3 is not a number"},
+        {4, "99000 USD", "the book value \"99000 USD\" in column 4 is not a number"},
+        {6, "5.25 %p", "the coupon \"5.25 %p\" in column 6 is not a number"},
+        {7, "N/A", "the yield \"N/A\" in column 7 is not a number"},
+        {8, "(6)", "the CPR \"(6)\" in column 8 is not a number"},
+        {9, "4 yrs", "the average life \"4 yrs\" in column 9 is not a number"},
+        {14, "12/31/2030", "the spare value \"12/31/2030\" in column 14 is not a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const ParseOutcome out = stage(4, {row_with(14, {{1, "V1"}, {3, "100000"}, {5, "6/15/2031"}}),
+                                           row_with(14, {{1, "V2"}, {5, "6/15/2031"}, {c.column, c.field}})});
+        if (!c.refused) {
+            EXPECT_FALSE(out.failed()) << out.failure;
+            size_t staged = 0;
+            for (const auto& part : out.records) staged += part.size();
+            EXPECT_EQ(staged, 2u);
+            continue;
+        }
+        EXPECT_EQ(out.failed_line, 2 + 1);
+        EXPECT_EQ(out.failure, c.refused);
+    }
+    // The field reads as it always has: thousands, sign and percent.
+    const ParseOutcome quoted = stage(4, {row_with(14, {{1, "V1"}, {3, "\"1,234,567.89\""}, {6, "5.25%"}})});
+    const auto read = parse_invest_staging(file_of(quoted.records[0]), InvestPart::Part1A, "Part1AInvest.dat");
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    ASSERT_EQ(read.value().size(), 1u);
+    EXPECT_NEAR(read.value()[0].par, 1234.568f, 0.0005f);
+    EXPECT_EQ(read.value()[0].coupon, 5.25f);
+}
+
 TEST(InvestFormats, FtnStopsAtTheRuleLineAndPerformanceTrustSkipsFiveLines) {
     const ParseOutcome ftn = stage_invest_lines(*invest_format(6), fixture_lines("ftn"));
     size_t staged = 0;

@@ -205,6 +205,18 @@ TEST(MblFormats, AnUnreadableRowEndsTheParseNamingItsLineAndColumn) {
         {"a day beyond the month names' dates", 16,
          {"header", "01,M1,CRE,500,250,40-MAR-05,15-MAR-15,6,F,,,,,,,4000"}, 2,
          "the date \"40-MAR-05\" in column 6 is not a date in the form day-month-year"},
+        {"a rate with a dollar sign where the format reads plain numbers", 11,
+         {"header", "L,BLS-1,,,,,,,,,,,1200,,,A,01/01/2010,,,,$5,FR,,,100000"}, 2,
+         "the number \"$5\" in column 21 is not a number"},
+        {"a balance with a word after it", 14,
+         {"header", "L1,AMORTIZING,1000 USD,01/01/2010,01/01/2015,5,100,F"}, 2,
+         "the number \"1000 USD\" in column 3 is not a number"},
+        {"a balance in brackets", 14,
+         {"header", "L1,AMORTIZING,(1000),01/01/2010,01/01/2015,5,100,F"}, 2,
+         "the number \"(1000)\" in column 3 is not a number"},
+        {"months to the next repricing written as a word", 14,
+         {"header", "L1,BALLOON,1000,01/01/2010,01/01/2015,5,100,V,01/01/2011,twelve"}, 2,
+         "the whole number \"twelve\" in column 10 is not a number"},
         {"a maturity too far away to count in months", 14,
          {"header", "L1,AMORTIZING,1000,01/01/2010,01/01/5000,5,100,F"}, 2,
          "a term or amount worked out from its values is out of range"},
@@ -332,7 +344,7 @@ TEST(BusinessLendingSolutions, PaymentFrequenciesCapsLifetimesAndSkippedRows) {
     EXPECT_EQ(18, capped.lifetime_max) << "no lifetime increase";
     EXPECT_EQ(9, loan(s.variable, "BLS-007").annual_cap) << "a cap of -1";
     EXPECT_EQ(9.5f, loan(s.variable, "BLS-007").lifetime_max);
-    EXPECT_EQ(0, loan(s.fixed, "BLS-006").rate) << "$5 is no plain number";
+    EXPECT_EQ(0, loan(s.fixed, "BLS-006").rate);
 }
 
 TEST(BusinessLendingSolutions, MonthlyPaymentByFrequencyCode) {

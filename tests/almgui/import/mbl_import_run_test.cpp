@@ -74,6 +74,30 @@ TEST_F(MblImportRun, ADateInAnotherFormIsRefusedByItsLineAndColumnAndNothingIsIm
     }
 }
 
+// The generic format reads amounts with their "$" and "%"; a figure with
+// any other text in it read as its leading digits or 0 without a word.
+TEST_F(MblImportRun, ANumberThatIsNoNumberIsRefusedByItsLineAndColumnAndNothingIsImported) {
+    import_generic(generic_file("LN-0001,AMORTIZING,$120000,06/15/2005,06/15/2015,5%,1000,F\r\n"));
+    const std::string taken = scenario_bytes("Part1GMBLS.dat");
+    import_generic(generic_file("LN-0001,AMORTIZING,120000,06/15/2005,06/15/2015,5,1000,F\r\n"));
+    EXPECT_BYTES_EQ(taken, scenario_bytes("Part1GMBLS.dat")) << "a dollar and a percent sign are the amount's own";
+    const auto before = scenario_snapshot();
+    const std::pair<const char*, std::string> cases[] = {
+        {"LN-0002,AMORTIZING,5000 USD,01/01/2010,01/01/2035,5,100,F\r\n", "\"5000 USD\" in column 3"},
+        {"LN-0002,AMORTIZING,5000,01/01/2010,01/01/2035,five,100,F\r\n", "\"five\" in column 6"},
+        {"LN-0002,AMORTIZING,5000,01/01/2010,01/01/2035,5,(100),F\r\n", "\"(100)\" in column 7"},
+    };
+    for (const auto& [row, where] : cases) {
+        SCOPED_TRACE(row);
+        import_generic(generic_file("LN-0001,AMORTIZING,5000,01/01/2010,01/01/2015,5,100,F\r\n" + std::string(row)));
+        EXPECT_EQ(user.texts(), (std::vector<std::string>{
+                                    "Line 3 of the CSV file " + export_path("loans.csv") +
+                                    " could not be read: the number " + where + " is not a number\n"
+                                    "Nothing was imported; the data of the last import is kept."}));
+        EXPECT_EQ(scenario_snapshot(), before);
+    }
+}
+
 // A file that ends with empty lines (spreadsheet programs write some) stages
 // its loans and nothing for the empty lines.
 TEST_F(MblImportRun, TrailingEmptyLinesAddNoLoan) {
