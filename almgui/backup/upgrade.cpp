@@ -378,7 +378,7 @@ void show_upgrade_warning(Integer count) {
 
 namespace {
 
-constexpr std::array<std::pair<const char*, const char*>, 9> red_cell_files = {{
+constexpr std::array<std::pair<const char*, const char*>, 9> red_cell_table = {{
     {"frbonds.dat", "Part 1A"},
     {"frmbs.dat", "Part 1B"},
     {"vrbonds.dat", "Part 1C"},
@@ -413,8 +413,10 @@ void reset_red_cell_file(const std::string& name, const std::string& part_label)
     files.commit(std::nullopt);
 }
 
+const std::array<std::pair<const char*, const char*>, 9>& red_cell_files() { return red_cell_table; }
+
 void reset_red_cell_parts() {
-    for (const auto& [name, label] : red_cell_files) reset_red_cell_file(name, label);
+    for (const auto& [name, label] : red_cell_table) reset_red_cell_file(name, label);
 }
 
 // ---- The driver --------------------------------------------------------------------------
@@ -517,7 +519,7 @@ void run_steps_as_one_unit(const UpgradeStep*& running, Integer& version, Upgrad
     // Emptied first, so the conversions see such a file as one without rows.
     std::vector<std::string> emptied;
     if (reset_due) {
-        for (const auto& [name, label] : red_cell_files)
+        for (const auto& [name, label] : red_cell_table)
             if (empty_if_red(files, name)) emptied.push_back(label);
     }
     append_run_log("Checkpoint U.2 => Check for Invalid Screens");

@@ -28,9 +28,11 @@
 //
 // Paths are built from the program folder and the current scenario's folder
 // name; nothing here changes the process's current folder.
+#include <array>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "almgui/backup/upgrade_conversions.h"
@@ -97,6 +99,8 @@ Single prepay_mode_average(Integer mode);
 // file that is missing or empty.
 void reset_red_cell_parts();
 void reset_red_cell_file(const std::string& name, const std::string& part_label);
+// The holdings files the reset looks at, each with its Part's label.
+const std::array<std::pair<const char*, const char*>, 9>& red_cell_files();
 
 // "WARNING MESSAGE!", message_lines 1..count and the closing sentence, in one
 // box with the title app_title.

@@ -210,6 +210,13 @@ const std::vector<KeptFile> rows = {
     {"pct30day.dat", W::Screen, parameter_bound, true, false},
     {"pt1gttl.dat", W::Screen, parameter_bound, false, false},
     {"pt1httl.dat", W::Screen, parameter_bound, false, false},
+    // Reports the View Reports items show that the backup set leaves out:
+    // the bank edition's risk weights, tax and valuation inputs, and the
+    // business-loan switches.
+    {"almrisk.rpt", W::Engine, output_bound, false, false, FileHome::Scenario, false},
+    {"almpt13.rpt", W::Engine, output_bound, false, false, FileHome::Scenario, false},
+    {"almpt14.rpt", W::Engine, output_bound, false, false, FileHome::Scenario, false},
+    {"mblssw.rpt", W::Engine, output_bound, false, false, FileHome::Scenario, false},
     // The program folder's identification, which the engine reads where it
     // runs; the staging never removes it.
     {"ident.dat", W::Screen, parameter_bound, true, false, FileHome::ProgramFolder, false},

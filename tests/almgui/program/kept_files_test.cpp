@@ -7,23 +7,30 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "almgui/backup/backup_readers.h"
 #include "almgui/backup/folder_picker.h"
+#include "almgui/backup/scenario_restore.h"
+#include "almgui/backup/upgrade.h"
 #include "almgui/core/kept_files.h"
+#include "almgui/core/part1_rebuild.h"
 #include "almgui/core/program_state.h"
 #include "almgui/output/input_report.h"
 #include "almgui/scenarios/changed_screens.h"
+#include "almgui/scenarios/open_scenario.h"
 #include "almgui/scenarios/scenario_store.h"
 #include "almgui/screens/screen_list.h"
 #include "almgui/shell/analysis_run.h"
+#include "almgui/shell/main_menu.h"
 #include "common/data_files.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/library/library.h"
 #include "platform/runtime/encoding.h"
+#include "platform/runtime/file_reads.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -147,6 +154,74 @@ TEST_F(KeptFilesRig, EveryFileNamedAnywhereHasARowAndAReader) {
         EXPECT_NE(file_reader(f.name), nullptr);
         EXPECT_GE(f.bound, 1024 * 1024);
     }
+}
+
+// The opening, its upgrade and the rebuild of the statement lines of every
+// closed Part 1 screen read their files by name: each file they read from the
+// scenario's folder is a row with a reader, so that every other road (the
+// backup, the restore's checks, Analyze) knows it too.
+TEST_F(KeptFilesRig, EveryFileTheOpeningReadsFromTheScenarioIsARowWithAReader) {
+    // The upgrade and its version reader as the program sets them up.
+    set_scenario_upgrade({[] {
+                              auto r = update_scenario_data();
+                              return UpgradeOutcome{r.ok, r.message, r.ok ? std::optional(r.version) : std::nullopt};
+                          },
+                          [] { return read_data_version(); }});
+    const fs::path scenario = folder.path() / "ALM01";
+    std::set<std::string> read, read_beside;
+    rt::watch_file_reads_for_tests([&](const std::string& path) {
+        const fs::path p = fs::path(path).lexically_normal();
+        if (p.parent_path() == scenario.lexically_normal()) read.insert(p.filename().string());
+        if (p.parent_path() == folder.path().lexically_normal()) read_beside.insert(p.filename().string());
+    });
+    open_scenario_data();
+    rt::watch_file_reads_for_tests({});
+    set_scenario_upgrade({});
+    ASSERT_TRUE(user.texts().empty()) << user.texts().front();
+    EXPECT_TRUE(skipped_rebuilds().empty()) << skipped_rebuilds().front();
+    // The version, the statement date and the holdings of a Part 1 screen.
+    for (const char* name : {"version.dat", "almdates.dat", "frbonds.dat"})
+        EXPECT_TRUE(read.count(name)) << name << " was not read: the watch missed the opening";
+    for (const std::string& name : read) expect_kept_with_reader(name, "the opening");
+    // What it reads of the program folder's own files is theirs.
+    for (const std::string& name : read_beside) {
+        expect_kept_with_reader(name, "the opening, in the program folder");
+        const KeptFile* row = kept_file(name);
+        if (row) { EXPECT_EQ(row->home, FileHome::ProgramFolder) << name; }
+    }
+}
+
+// The roads that still name their files by hand: the restore's list of what
+// an older backup must hold, the red-cell reset of the upgrade and the
+// reports the View Reports items show. Each name is a row with a reader, and
+// a file a restore must find in a backup is one the backup holds.
+TEST_F(KeptFilesRig, TheHandListsOfTheRestoreTheUpgradeAndTheMenuNameRowsWithReaders) {
+    // Both staged files waiting, so that their rows are named too.
+    for (const char* status : {"Part1G_update_status.dat", "Part1H_update_status.dat"})
+        test::write_bytes(folder.path() / "ALM01" / status, "1\r\n");
+    const std::string backup = (folder.path() / "ALM01").string();
+    std::set<std::string> converted;
+    for (Integer version = 0; version < current_data_version; ++version)
+        for (const std::string& name : files_the_upgrade_converts(version, backup)) converted.insert(name);
+    ASSERT_FALSE(converted.empty());
+    for (const std::string& name : converted) {
+        expect_kept_with_reader(name, "the files an older backup must hold");
+        const KeptFile* row = kept_file(name);
+        if (row) { EXPECT_TRUE(row->backed_up && row->home == FileHome::Scenario) << name << " is not in a backup"; }
+    }
+
+    for (const auto& [name, label] : red_cell_files()) {
+        expect_kept_with_reader(name, std::string("the red-cell reset of ") + label);
+        EXPECT_TRUE(converted.count(name)) << name << ": the upgrade resets it, so an older backup must hold it";
+    }
+
+    int reports = 0;
+    for (const MainMenuEntry& e : main_menu_table()) {
+        if (e.action != MenuAction::Report) continue;
+        ++reports;
+        expect_kept_with_reader(std::string(e.target), "the menu item " + std::string(e.name));
+    }
+    EXPECT_GT(reports, 0);
 }
 
 // The engine's inputs are read by their layouts, never as free text: a

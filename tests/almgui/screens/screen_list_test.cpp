@@ -102,6 +102,42 @@ TEST(ScreenModules, HandTablesNameScreensOfTheListAndFilesOfTheTable) {
     }
 }
 
+// The other way round: every window a menu item shows, every screen the
+// menu rules hold items back for and every screen of the window table is a
+// row of the list, and every item a rule governs is an item of the bar. A
+// screen added to one table and not the list would be one the program
+// cannot open, close or save.
+TEST(ScreenModules, TheMenuTheMenuRulesAndTheWindowTableNameScreensOfTheList) {
+    std::set<std::string> listed;
+    for (const ScreenModule& m : screen_modules()) listed.insert(m.window);
+    for (const MainMenuEntry& e : main_menu_table()) {
+        if (e.action != MenuAction::Window) continue;
+        SCOPED_TRACE(std::string(e.name));
+        EXPECT_TRUE(listed.count(std::string(e.target))) << "a menu item of a window the list lacks: " << e.target;
+    }
+    for (const MenuExclusion& rule : menu_exclusions()) {
+        SCOPED_TRACE(rule.item);
+        EXPECT_NE(main_menu_entry(rule.item), nullptr) << "a rule for an item the bar lacks";
+        EXPECT_NE(main_menu_entry(rule.bank_item), nullptr) << "a rule for an item the bar lacks: " << rule.bank_item;
+        for (const auto* screens : {&rule.held_back_by, &rule.credit_union_item_only})
+            for (Screen screen : *screens)
+                EXPECT_TRUE(listed.count(screen_info(screen).name)) << screen_info(screen).name;
+    }
+    for (const ScreenInfo& row : screen_table) {
+        SCOPED_TRACE(row.name);
+        // The about box keeps nothing and the close-all leaves it: Help >
+        // About shows it as a command, with no module of its own.
+        if (row.id == Screen::About) continue;
+        EXPECT_TRUE(listed.count(row.name)) << "a screen of the window table that the list lacks";
+    }
+    for (Part1 part : part1_order) {
+        SCOPED_TRACE(part1_name(part));
+        bool rebuilt = false;
+        for (const ScreenModule& m : screen_modules()) rebuilt = rebuilt || m.part1 == part;
+        EXPECT_TRUE(rebuilt) << "a Part 1 screen whose module brings no rebuild";
+    }
+}
+
 TEST(ScreenModules, EachChangeableScreenHasAWriterAndEachHelpKeyAContext) {
     for (const ScreenModule& m : screen_modules()) {
         SCOPED_TRACE(m.window);
