@@ -181,7 +181,9 @@ int help_context_of(const std::string& topic) {
     const std::optional<int> context = help_context_of_key(topic);
     if (!context) return default_help_context;
     if (*context != computed_help_context) return *context;
-    if (topic == "Stepup") return stepup_bond_kind == 10 ? 111 : stepup_bond_kind == 11 ? 113 : 112;
+    // Every step-up type of call (6 to 10) opens the same step-up table; only
+    // the user-defined ones differ: call dates (11), and a step-down (12).
+    if (topic == "Stepup") return stepup_bond_kind == 12 ? 112 : stepup_bond_kind == 11 ? 113 : 111;
     if (topic == "TextControl") {
         for (const char* cash_flow :
              {"invcash.rpt", "invcashs.rpt", "borrcash.rpt", "borrcshs.rpt", "convex.rpt", "mblssw.rpt"})

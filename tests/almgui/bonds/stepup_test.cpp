@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "almgui/bonds/fixed_rate_bonds.h"
+#include "almgui/core/command_hooks.h"
+#include "almgui/shell/main_window_commands.h"
+#include "platform/help/help.h"
 #include "almgui/core/screen_writers.h"
 #include "tests/almgui/bonds/bond_rig.h"
 
@@ -304,5 +311,29 @@ TEST_F(StepupTable, PrintCopy_WritesTheScheduleAsTheWindowShowsItInPrintZones) {
     EXPECT_EQ(status, 0);
 }
 
+
+// Help in the table opens the page of the table the user sees: a step-up
+// table for every step-up type of call, with call dates where the window
+// heads its dates "Call", a step-down table where its caption says so.
+TEST_F(StepupTable, Help_OpensThePageOfTheTableTheWindowShows) {
+    const std::filesystem::path help_folder =
+        std::filesystem::path(TESSALY_FIXTURES).parent_path().parent_path() / "help";
+    for (int kind = 6; kind <= 12; ++kind) {
+        SCOPED_TRACE(kind);
+        Stepup& t = open_table(with_kind(kind));
+        const std::filesystem::path page = help::find_topic({help_folder}, help_file_name, help_context_of("Stepup"));
+        std::ifstream in(page, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        const std::string html = text.str();
+        const size_t from = html.find("<title>") + 7;
+        const std::string title = html.substr(from, html.find("</title>") - from);
+        const bool down = t.form().caption().find("Step-Down") != std::string::npos;
+        const bool calls = t.grid().text(1, 0).rfind("Call", 0) == 0;
+        EXPECT_EQ(title.find("Step-Down") != std::string::npos, down) << page << ": " << title;
+        EXPECT_EQ(title.find("Call Dates") != std::string::npos, calls && !down) << page << ": " << title;
+        EXPECT_TRUE(t.cmdOK().user_click());
+    }
+}
 }  // namespace
 }  // namespace tessaly::alm
