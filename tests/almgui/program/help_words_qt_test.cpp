@@ -1,9 +1,11 @@
 // The help pages in the words of their windows, in the real windows
 // (offscreen): every caption a page sets in bold (a button, a column title, a
 // choice, a menu item) is one that a window the page says it explains shows,
-// in the credit-union or the bank edition. Every screen of the list is opened as its
-// menu item opens it, and the chart items as the Present Results menu opens
-// them; a page names its windows in its help-windows meta.
+// in the credit-union or the bank edition. The screens of the list are opened
+// as their menu items open them (half of them in each of two suites), and the
+// chart items as the Present Results menu opens them; a page names its
+// windows in its help-windows meta, and is held to them when the walk met
+// them all.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -173,11 +175,13 @@ protected:
     }
 
     // Each edition's windows, one after the other, on a fresh copy of the
-    // program folder.
-    void walk_edition(bool bank) {
+    // program folder: every other screen of the list (a suite walks one
+    // half, so that each stays short), and every chart item.
+    void walk_edition(bool bank, int half) {
         start({.bank = bank, .maximized = true});
+        int i = 0;
         for (const alm::ScreenModule& m : alm::screen_modules())
-            if (m.open) collect_windows_opened_by(m.open);
+            if (m.open && i++ % 2 == half) collect_windows_opened_by(m.open);
         for (const alm::ChartItem& chart : alm::chart_items())
             collect_windows_opened_by([&chart] { alm::chart_item_click(chart); });
         // The general page explains the main window: its menus.
@@ -186,10 +190,10 @@ protected:
         for (const auto& entry : fs::directory_iterator(folder.path())) fs::remove_all(entry.path());
     }
 
-    void check_every_page() {
-        walk_edition(false);
-        walk_edition(true);
-        ASSERT_GT(words_.size(), 50u);
+    void check_every_page(int half) {
+        walk_edition(false, half);
+        walk_edition(true, half);
+        ASSERT_GT(words_.size(), 25u);
 
         int pages = 0, captions = 0;
         for (const auto& entry : fs::directory_iterator(almhelp)) {
@@ -217,13 +221,18 @@ protected:
                                    << "\", which its windows do not show in either edition";
             }
         }
-        EXPECT_GT(pages, 40);
-        EXPECT_GT(captions, 100);
+        EXPECT_GT(pages, 15);
+        EXPECT_GT(captions, 50);
     }
 
     std::map<std::string, std::set<std::string>> words_;
 };
 
-TEST_F(HelpWords, EveryBoldCaptionOfAPageIsShownByTheWindowsItExplains) { check_every_page(); }
+TEST_F(HelpWords, EveryBoldCaptionOfAPageIsShownByTheWindowsItExplains) { check_every_page(0); }
+
+// The other half of the screens, in a suite (a ctest test) of its own.
+class HelpWordsOtherHalf : public HelpWords {};
+
+TEST_F(HelpWordsOtherHalf, EveryBoldCaptionOfAPageIsShownByTheWindowsItExplains) { check_every_page(1); }
 
 }  // namespace help_words_test
