@@ -81,17 +81,29 @@ std::pair<std::string, std::string> split_last(const std::string& path) {
     return {path.substr(0, slash), path.substr(slash + 1)};
 }
 
-std::vector<std::string> entry_names(const std::string& folder) {
-    std::vector<std::string> names;
+struct DirEntry {
+    std::string name;
+    unsigned char type;  // d_type: DT_UNKNOWN where the file system does not say
+    bool operator<(const DirEntry& other) const { return name < other.name; }
+};
+
+std::vector<DirEntry> dir_entries(const std::string& folder) {
+    std::vector<DirEntry> entries;
     DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!d) return names;
+    if (!d) return entries;
     while (dirent* e = ::readdir(d)) {
         std::string n = e->d_name;
         if (n == "." || n == "..") continue;
-        names.push_back(n);
+        entries.push_back({std::move(n), e->d_type});
     }
     ::closedir(d);
-    std::sort(names.begin(), names.end());
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+std::vector<std::string> entry_names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (DirEntry& e : dir_entries(folder)) names.push_back(std::move(e.name));
     return names;
 }
 
@@ -114,6 +126,9 @@ bool wildcard(std::string_view name, std::string_view pat) {
     while (p < pat.size() && pat[p] == '*') ++p;
     return p == pat.size();
 }
+
+// resolve() of a name not there as given (below, with the job's listings).
+std::string resolve_absent(const std::string& folder, std::string_view name, std::string exact);
 
 }  // namespace
 
@@ -147,6 +162,8 @@ std::string locate_missing(const std::string& path) {
     auto [parent, name] = split_last(path);
     if (name.empty() || name == "." || name == "..") return path;
     std::string located_parent = parent.empty() ? parent : locate(parent);
+    // In the folder as given, the name was just looked for as given.
+    if (located_parent == parent) return resolve_absent(parent, name, join(parent, name));
     return resolve(located_parent, name);
 }
 
@@ -509,14 +526,8 @@ std::optional<std::string> listed_spelling(const std::string& folder, std::strin
 
 // resolve(); `looked` is filled, and `hit` set, when the name is there as
 // given.
-std::string resolve_looked(const std::string& folder, std::string_view name, struct stat& looked, bool& hit) {
-    std::string exact = join(folder, name);
-    hit = false;
-    if (name.empty()) return exact;
-    if (::lstat(exact.c_str(), &looked) == 0) {
-        hit = true;
-        return exact;
-    }
+// resolve() of a name known not to be there as given (`exact`, its path).
+std::string resolve_absent(const std::string& folder, std::string_view name, std::string exact) {
     if (const std::optional<std::string> listed = listed_spelling(folder, name))
         return listed->empty() ? exact : join(folder, *listed);
     // Most names looked up this way are not there at all (a file a save is
@@ -533,6 +544,17 @@ std::string resolve_looked(const std::string& folder, std::string_view name, str
     }
     ::closedir(d);
     return found.empty() ? exact : join(folder, found);
+}
+
+std::string resolve_looked(const std::string& folder, std::string_view name, struct stat& looked, bool& hit) {
+    std::string exact = join(folder, name);
+    hit = false;
+    if (name.empty()) return exact;
+    if (::lstat(exact.c_str(), &looked) == 0) {
+        hit = true;
+        return exact;
+    }
+    return resolve_absent(folder, name, std::move(exact));
 }
 
 }  // namespace
@@ -896,9 +918,12 @@ int remove_stale_temporaries(const std::string& folder) {
 std::vector<std::string> list(const std::string& folder, std::string_view pattern, EntryKind kind) {
     const std::string dir = detail::locate(folder);
     std::vector<std::string> out;
-    for (const std::string& n : entry_names(dir)) {
+    for (const DirEntry& e : dir_entries(dir)) {
+        const std::string& n = e.name;
         if (detail::is_temporary_name(n) || !matches_pattern(n, pattern)) continue;
-        bool d = is_dir(join(dir, n));
+        // The listing says what most entries are; a link is judged by what
+        // it leads to, as is an entry the file system leaves untyped.
+        const bool d = e.type == DT_DIR || ((e.type == DT_LNK || e.type == DT_UNKNOWN) && is_dir(join(dir, n)));
         if ((kind == EntryKind::Files && d) || (kind == EntryKind::Folders && !d)) continue;
         out.push_back(n);
     }
