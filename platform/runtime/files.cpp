@@ -270,11 +270,10 @@ bool injected_write_failure() {
 AtomicFile::AtomicFile(const std::string& target, Durability durability)
     : target_(target), durability_(durability) {
     auto [folder, name] = split_last(target);
-    const std::string dir = folder.empty() ? std::string(".") : folder;
     if (name.empty()) throw RuntimeError(err::bad_file_name, target);
+    // A folder that is missing, or is no folder, fails the temporary's open
+    // below with path not found (ENOENT, ENOTDIR): no look of its own.
     struct stat st;
-    if (!stat_path(dir, st)) throw RuntimeError(err::path_not_found, target);
-    if (!S_ISDIR(st.st_mode)) throw RuntimeError(err::path_not_found, target);
     mode_t mode = 0666;
     if (stat_path(target, st)) {
         if (S_ISDIR(st.st_mode)) throw RuntimeError(err::path_file_access, target);
