@@ -2,29 +2,37 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
-#include <iterator>
+#include <cstring>
 
 namespace tessaly::bench {
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
+// The job programs write and read through C stdio, not iostreams: the
+// program's own code never starts the standard streams, so a job that did
+// would time their start-up as the program's.
 void fail(const std::string& text) {
-    std::cerr << "tessaly-bench: " << text << "\n";
+    std::fprintf(stderr, "tessaly-bench: %s\n", text.c_str());
     std::exit(2);
 }
 
 std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
+    std::FILE* in = std::fopen(p.c_str(), "rb");
     if (!in) fail("cannot read " + p.string());
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::string bytes;
+    char buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) bytes.append(buf, n);
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed) fail("cannot read " + p.string());
+    return bytes;
 }
 
 void write_file(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
+    std::FILE* out = std::fopen(p.c_str(), "wb");
     if (!out) fail("cannot write " + p.string());
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (std::fclose(out) != 0 || !written) fail("cannot write " + p.string());
 }
 
 void copy_tree(const fs::path& from, const fs::path& to) {
@@ -33,13 +41,19 @@ void copy_tree(const fs::path& from, const fs::path& to) {
 }
 
 long status_kib(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
+    std::FILE* in = std::fopen("/proc/self/status", "r");
+    if (!in) return 0;
     const std::string prefix = std::string(key) + ":";
-    while (std::getline(in, line)) {
-        if (line.rfind(prefix, 0) == 0) return std::atol(line.c_str() + prefix.size());
+    char line[256];
+    long kib = 0;
+    while (std::fgets(line, sizeof line, in)) {
+        if (std::strncmp(line, prefix.c_str(), prefix.size()) == 0) {
+            kib = std::atol(line + prefix.size());
+            break;
+        }
     }
-    return 0;
+    std::fclose(in);
+    return kib;
 }
 
 void reset_peak() { write_file("/proc/self/clear_refs", "5"); }
@@ -52,7 +66,7 @@ void print_report(const Report& r) {
 
 dialogs::Answer QuietUser::message_box(const dialogs::Box& box) {
     ++boxes;
-    std::cerr << "box: " << box.text << "\n";
+    std::fprintf(stderr, "box: %s\n", box.text.c_str());
     switch (box.buttons) {
         case dialogs::Buttons::YesNo:
         case dialogs::Buttons::YesNoCancel: return dialogs::Answer::Yes;

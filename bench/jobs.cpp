@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <iterator>
 #include <cstdlib>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -366,16 +365,17 @@ int job_import(const fs::path& program, int code, const fs::path& csv) {
     if (forms::app().pending_modal_scripts() != 0) fail("the file choice never showed");
     r = finish(r);
     // One box is its closing reminder; more are in the log beside the inputs.
-    if (r.boxes != 1) std::cerr << "import: " << r.boxes << " boxes\n";
+    if (r.boxes != 1) std::fprintf(stderr, "import: %d boxes\n", r.boxes);
     print_report(r);
     return 0;
 }
 
 int usage() {
-    std::cerr << "usage: bench-job open|run PROGRAM | upgrade PROGRAM | viewer PROGRAM REPORT\n"
-                 "       bench-job backup|restore PROGRAM BACKUP\n"
-                 "       bench-job grid-input PROGRAM 1A|1B|1G|1H ROWS | grid PROGRAM 1A|1B|1G|1H [REPEATS]\n"
-                 "       bench-job import PROGRAM CODE CSV\n";
+    std::fputs("usage: bench-job open|run PROGRAM | upgrade PROGRAM | viewer PROGRAM REPORT\n"
+               "       bench-job backup|restore PROGRAM BACKUP\n"
+               "       bench-job grid-input PROGRAM 1A|1B|1G|1H ROWS | grid PROGRAM 1A|1B|1G|1H [REPEATS]\n"
+               "       bench-job import PROGRAM CODE CSV\n",
+               stderr);
     return 2;
 }
 

@@ -9,7 +9,7 @@
 //
 // Each prints the one line of bench_support.h.
 #include <cstdlib>
-#include <iostream>
+#include <cstdio>
 #include <iterator>
 #include <string>
 
@@ -55,7 +55,7 @@ int job_analyze(const fs::path& program) {
 }
 
 int usage() {
-    std::cerr << "usage: bench-key-job analyze PROGRAM\n";
+    std::fputs("usage: bench-key-job analyze PROGRAM\n", stderr);
     return 2;
 }
 

@@ -666,7 +666,10 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
         ratio_row("Restore Scenario of that backup / cp -r and a sync of each file and the folder",
                   wall_of(restores), wall_of(copies), 1.3, in_process(inside_of(restores)));
     }
-    // 4. The analysis run without the engine.
+    // 4. The analysis run without the engine. Both programs' roads are held
+    // to the one goal: staging and copying back cost little more than the
+    // copies themselves.
+    const double road_goal = 1.3;
     if (wanted("run")) {
         fresh_program();
         const fs::path scenario = program / "ALM00";
@@ -686,7 +689,7 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
                    },
                    ours, reference);
         ratio_row("analysis run road without the engine / copying the same files in, and out with a sync of each",
-                  wall_of(ours), wall_of(reference), 1.5, in_process(inside_of(ours)));
+                  wall_of(ours), wall_of(reference), road_goal, in_process(inside_of(ours)));
     }
     // 4b. Ostrina's Analyze road without the engine, the same way.
     if (wanted("run")) {
@@ -708,7 +711,7 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
                    },
                    ours, reference);
         ratio_row("Ostrina Analyze road without the engine / copying the same files in, and out with a sync of each",
-                  wall_of(ours), wall_of(reference), 1.5, in_process(inside_of(ours)));
+                  wall_of(ours), wall_of(reference), road_goal, in_process(inside_of(ours)));
     }
     // 5. Typesetting 500 pages to PDF.
     if (wanted("typeset")) {
@@ -830,13 +833,16 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
                     reference_rows += lines(entry.path());
                     ours_rows += lines(program / "ALM00" / staged);
                 }
+                // The large lender-loan file is held to a tighter goal: its
+                // rows are the import's whole cost there, its start nothing.
+                const double goal = kind == std::string("mbl") && count == 100000 ? 0.20 : 0.25;
                 Row row{"import " + std::to_string(count) + " " + name + " / python3 csv", ms(ours_s),
                         ms(reference_s), fixed(ours_s / reference_s, 2),
                         "peak " + mib(ours_kib) + " vs " + mib(reference_kib) + "; rows staged " +
                             std::to_string(ours_rows) + " vs " + std::to_string(reference_rows) + "; " +
                             in_process(inside_of(ours)),
-                        "<= 0.25; no more memory"};
-                row.met = ours_s / reference_s <= 0.25 && ours_kib <= reference_kib && ours_rows == reference_rows;
+                        "<= " + fixed(goal, 2) + "; no more memory"};
+                row.met = ours_s / reference_s <= goal && ours_kib <= reference_kib && ours_rows == reference_rows;
                 rows.push_back(row);
             }
         }
@@ -926,10 +932,14 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
         };
         for (const std::string phase : {"open", "save"}) {
             const double l = least_of(large, phase), sm = least_of(small, phase);
+            // Opening Part 1H is a click the user waits on: its 5,000 rows
+            // also have a time of their own to meet.
+            const bool timed_open = part == "1H" && phase == "open";
             Row row{"Part " + part + " " + phase + ", 5,000 rows / 1,000 rows (in-process)",
                     least_and_median(large, phase), least_and_median(small, phase), fixed(l / sm, 2),
-                    "rows grow 5x; " + fastest_note + "; medians " + median_growth(phase), "<= 5.50x (linear)"};
-            row.met = l / sm <= 1.1 * linear;
+                    "rows grow 5x; " + fastest_note + "; medians " + median_growth(phase),
+                    timed_open ? "<= 5.50x (linear); <= 60 ms" : "<= 5.50x (linear)"};
+            row.met = l / sm <= 1.1 * linear && (!timed_open || l <= 0.060);
             rows.push_back(row);
         }
         {
@@ -954,13 +964,13 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
                 "the grids' phases in-process, each by its fastest run with the median beside it.\n\n",
                 pairs);
     const int jw = static_cast<int>(job_width), nw = static_cast<int>(note_width);
-    std::printf("| %-*s | %12s | %26s | %6s | %-24s | %-*s | %s |\n", jw, "job", "Tessaly", "reference", "ratio",
+    std::printf("| %-*s | %12s | %26s | %6s | %-28s | %-*s | %s |\n", jw, "job", "Tessaly", "reference", "ratio",
                 "goal", nw, "note", "met");
     std::printf("|%s|%s|%s|%s|%s|%s|%s|\n", std::string(job_width + 2, '-').c_str(), std::string(14, '-').c_str(),
-                std::string(28, '-').c_str(), std::string(8, '-').c_str(), std::string(26, '-').c_str(),
+                std::string(28, '-').c_str(), std::string(8, '-').c_str(), std::string(30, '-').c_str(),
                 std::string(note_width + 2, '-').c_str(), std::string(5, '-').c_str());
     for (const Row& r : rows)
-        std::printf("| %-*s | %12s | %26s | %6s | %-24s | %-*s | %s |\n", jw, r.job.c_str(), r.ours.c_str(),
+        std::printf("| %-*s | %12s | %26s | %6s | %-28s | %-*s | %s |\n", jw, r.job.c_str(), r.ours.c_str(),
                     r.reference.c_str(), r.ratio.c_str(), r.goal.c_str(), nw, r.note.c_str(),
                     r.goal.find("shown") != std::string::npos ? "-" : (r.met ? "yes" : "NO"));
     return 0;

@@ -309,22 +309,20 @@ void clear_file_readers() { readers().clear(); }
 std::string kept_file_refusal(const std::string& path, const std::string& whose) {
     const std::string name = bare_name(path);
     const std::string shown = rt::quote_for_message(name);
-    // lstat only: a link is never followed and a FIFO never opened, which
+    // One lstat: a link is never followed and a FIFO never opened, which
     // would wait for a writer for ever.
-    if (rt::is_symbolic_link(path))
+    const rt::EntryLook look = rt::look_at(path);
+    if (look.type == rt::EntryType::Link)
         return whose + " " + shown + " is a symbolic link; only a file held in the folder itself is read.";
-    if (rt::is_special_file(path))
+    if (look.special)
         return whose + " " + shown + " is not a plain file (a pipe, device or socket); it is never read.";
-    std::int64_t size = 0;
-    try {
-        size = rt::file_length(path);
-    } catch (const rt::RuntimeError& e) {
-        return whose + " " + shown + " cannot be read: " + e.description() + ".";
-    }
+    if (look.type != rt::EntryType::File)
+        return whose + " " + shown + " cannot be read: " + rt::RuntimeError(rt::err::file_not_found).description() +
+               ".";
     const KeptFile* row = kept_file(name);
     const std::int64_t bound = row ? row->bound : output_bound;
-    if (size > bound)
-        return whose + " " + shown + " holds " + std::to_string(size) + " bytes, more than a file " + shown +
+    if (look.size > bound)
+        return whose + " " + shown + " holds " + std::to_string(look.size) + " bytes, more than a file " + shown +
                " can ever hold (" + std::to_string(bound) + ").";
     return {};
 }

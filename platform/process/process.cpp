@@ -76,7 +76,11 @@ bool has_registered_program(const std::string& type) {
         std::string line;
         while (std::getline(in, line)) {
             if (line.rfind(key, 0) != 0) continue;
-            const std::string values = ";" + line.substr(key.size()) + ";";
+            // Built by appending: GCC 12 sees a false overlap (-Wrestrict) in
+            // a chain of operator+ on a temporary.
+            std::string values = ";";
+            values.append(line, key.size(), std::string::npos);
+            values += ';';
             if (values.find(";" + type + ";") != std::string::npos) return true;
         }
         return false;

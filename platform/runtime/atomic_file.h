@@ -54,10 +54,10 @@ int write_fully(int fd, std::string_view bytes);
 int counted_fsync(int fd);
 // Makes the renames done in the folder durable (one counted sync).
 void sync_folder(const std::string& folder);
-// A save unit's sync phase: fsyncs every descriptor at once, each by itself
-// (a few threads share them), so the waits on the disk overlap instead of
-// following one another; each is counted. Returns each one's errno, 0 where
-// it went: a failure is only ever that file's own.
+// A save unit's sync phase: fsyncs every descriptor, each by itself, one
+// after another; the files' write-backs were started as they were written,
+// so their waits on the disk overlap all the same. Each is counted. Returns
+// each one's errno, 0 where it went: a failure is only ever that file's own.
 std::vector<int> sync_together(const std::vector<int>& fds);
 
 // A temporary beside the target that replaces it on commit.

@@ -3,6 +3,7 @@
 // over and over gets with fewer trips to the disk: the type of an entry from
 // the look that found it, and the files a stretch of work reads again and
 // again read once.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,14 @@ enum class EntryType { Missing, Folder, File, Link };
 // The type of `path`, looked up as exists_entry() looks it up (a name that
 // is not there as given is found in another case, as resolve() finds it).
 EntryType entry_type(const std::string& path);
+// What one look at an entry tells (a symbolic link not followed), found as
+// entry_type() finds it: for a road that judges a file before it opens it.
+struct EntryLook {
+    EntryType type = EntryType::Missing;
+    bool special = false;    // a FIFO, a device or a socket
+    std::int64_t size = 0;   // of a File
+};
+EntryLook look_at(const std::string& path);
 // resolve(folder, name), and in `type` the entry_type() of the path it gives,
 // from the same look at the disk when the name is there as given.
 std::string resolve(const std::string& folder, std::string_view name, EntryType& type);

@@ -18,8 +18,6 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "platform/runtime/atomic_file.h"
@@ -83,17 +81,29 @@ std::pair<std::string, std::string> split_last(const std::string& path) {
     return {path.substr(0, slash), path.substr(slash + 1)};
 }
 
-std::vector<std::string> entry_names(const std::string& folder) {
-    std::vector<std::string> names;
+struct DirEntry {
+    std::string name;
+    unsigned char type;  // d_type: DT_UNKNOWN where the file system does not say
+    bool operator<(const DirEntry& other) const { return name < other.name; }
+};
+
+std::vector<DirEntry> dir_entries(const std::string& folder) {
+    std::vector<DirEntry> entries;
     DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!d) return names;
+    if (!d) return entries;
     while (dirent* e = ::readdir(d)) {
         std::string n = e->d_name;
         if (n == "." || n == "..") continue;
-        names.push_back(n);
+        entries.push_back({std::move(n), e->d_type});
     }
     ::closedir(d);
-    std::sort(names.begin(), names.end());
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+std::vector<std::string> entry_names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (DirEntry& e : dir_entries(folder)) names.push_back(std::move(e.name));
     return names;
 }
 
@@ -116,6 +126,9 @@ bool wildcard(std::string_view name, std::string_view pat) {
     while (p < pat.size() && pat[p] == '*') ++p;
     return p == pat.size();
 }
+
+// resolve() of a name not there as given (below, with the job's listings).
+std::string resolve_absent(const std::string& folder, std::string_view name, std::string exact);
 
 }  // namespace
 
@@ -149,6 +162,8 @@ std::string locate_missing(const std::string& path) {
     auto [parent, name] = split_last(path);
     if (name.empty() || name == "." || name == "..") return path;
     std::string located_parent = parent.empty() ? parent : locate(parent);
+    // In the folder as given, the name was just looked for as given.
+    if (located_parent == parent) return resolve_absent(parent, name, join(parent, name));
     return resolve(located_parent, name);
 }
 
@@ -255,11 +270,10 @@ bool injected_write_failure() {
 AtomicFile::AtomicFile(const std::string& target, Durability durability)
     : target_(target), durability_(durability) {
     auto [folder, name] = split_last(target);
-    const std::string dir = folder.empty() ? std::string(".") : folder;
     if (name.empty()) throw RuntimeError(err::bad_file_name, target);
+    // A folder that is missing, or is no folder, fails the temporary's open
+    // below with path not found (ENOENT, ENOTDIR): no look of its own.
     struct stat st;
-    if (!stat_path(dir, st)) throw RuntimeError(err::path_not_found, target);
-    if (!S_ISDIR(st.st_mode)) throw RuntimeError(err::path_not_found, target);
     mode_t mode = 0666;
     if (stat_path(target, st)) {
         if (S_ISDIR(st.st_mode)) throw RuntimeError(err::path_file_access, target);
@@ -352,27 +366,13 @@ void AtomicFile::close_prepared() {
 }
 
 std::vector<int> sync_together(const std::vector<int>& fds) {
+    // One after another in this thread: each file's write-back was started
+    // as it was written (prepare), so the data is on its way for all of them
+    // at once and the first fsync's journal commit takes the others' along;
+    // the later ones find little left to wait for. Helper threads to overlap
+    // the waits cost more to start and to stop than the waits themselves.
     std::vector<int> result(fds.size(), 0);
-    if (fds.empty()) return result;
-    std::vector<char> injected(fds.size(), 0);
-    for (size_t i = 0; i < fds.size(); ++i) injected[i] = injected_sync_failure();
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < fds.size();)
-            result[i] = injected[i] ? EIO : ::fsync(fds[i]) == 0 ? 0 : errno;
-    };
-    // Eight waits at once are enough for the disk to take the flushes
-    // together; a thread that cannot be started leaves its share to the others.
-    std::vector<std::thread> helpers;
-    for (size_t t = 1; t < std::min<size_t>(fds.size(), 8); ++t) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    work();
-    for (std::thread& h : helpers) h.join();
+    for (size_t i = 0; i < fds.size(); ++i) result[i] = counted_fsync(fds[i]) == 0 ? 0 : errno;
     return result;
 }
 
@@ -462,6 +462,10 @@ struct Listings {
     // By the folder's device and inode: one folder reached by two paths is
     // one listing.
     std::map<std::pair<dev_t, ino_t>, FolderNames> folders;
+    // The identity of each folder path the job has looked in: a job looks
+    // in the same few folders for every name. Forgotten whenever this
+    // program makes, removes or renames an entry that may be a folder.
+    std::unordered_map<std::string, std::pair<dev_t, ino_t>> ids;
 };
 
 Listings& listings() {
@@ -471,11 +475,23 @@ Listings& listings() {
 
 std::atomic<long> folder_passes{0};
 
-bool folder_identity(const std::string& folder, std::pair<dev_t, ino_t>& id) {
+// With the listings' mutex held.
+bool folder_identity(Listings& l, const std::string& folder, std::pair<dev_t, ino_t>& id) {
+    if (const auto known = l.ids.find(folder); known != l.ids.end()) {
+        id = known->second;
+        return true;
+    }
     struct stat st;
     if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
     id = {st.st_dev, st.st_ino};
+    l.ids.emplace(folder, id);
     return true;
+}
+
+void forget_folder_identities() {
+    Listings& l = listings();
+    std::lock_guard<std::mutex> hold(l.mutex);
+    l.ids.clear();
 }
 
 // The spelling of `name` in the job's listing of `folder` (listed now when
@@ -487,7 +503,7 @@ std::optional<std::string> listed_spelling(const std::string& folder, std::strin
     std::lock_guard<std::mutex> hold(l.mutex);
     if (l.jobs == 0) return std::nullopt;
     std::pair<dev_t, ino_t> id;
-    if (!folder_identity(folder, id)) return std::nullopt;
+    if (!folder_identity(l, folder, id)) return std::nullopt;
     auto at = l.folders.find(id);
     if (at == l.folders.end()) {
         DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
@@ -509,14 +525,8 @@ std::optional<std::string> listed_spelling(const std::string& folder, std::strin
 
 // resolve(); `looked` is filled, and `hit` set, when the name is there as
 // given.
-std::string resolve_looked(const std::string& folder, std::string_view name, struct stat& looked, bool& hit) {
-    std::string exact = join(folder, name);
-    hit = false;
-    if (name.empty()) return exact;
-    if (::lstat(exact.c_str(), &looked) == 0) {
-        hit = true;
-        return exact;
-    }
+// resolve() of a name known not to be there as given (`exact`, its path).
+std::string resolve_absent(const std::string& folder, std::string_view name, std::string exact) {
     if (const std::optional<std::string> listed = listed_spelling(folder, name))
         return listed->empty() ? exact : join(folder, *listed);
     // Most names looked up this way are not there at all (a file a save is
@@ -535,6 +545,17 @@ std::string resolve_looked(const std::string& folder, std::string_view name, str
     return found.empty() ? exact : join(folder, found);
 }
 
+std::string resolve_looked(const std::string& folder, std::string_view name, struct stat& looked, bool& hit) {
+    std::string exact = join(folder, name);
+    hit = false;
+    if (name.empty()) return exact;
+    if (::lstat(exact.c_str(), &looked) == 0) {
+        hit = true;
+        return exact;
+    }
+    return resolve_absent(folder, name, std::move(exact));
+}
+
 }  // namespace
 
 JobListings::JobListings() {
@@ -546,7 +567,10 @@ JobListings::JobListings() {
 JobListings::~JobListings() {
     Listings& l = listings();
     std::lock_guard<std::mutex> hold(l.mutex);
-    if (--l.jobs == 0) l.folders.clear();
+    if (--l.jobs == 0) {
+        l.folders.clear();
+        l.ids.clear();
+    }
 }
 
 long folder_passes_so_far() { return folder_passes.load(); }
@@ -558,7 +582,7 @@ void detail::note_in_listings(const std::string& path, bool present) {
     const auto [folder, name] = split_last(path);
     if (name.empty() || name == "." || name == ".." || is_temporary_name(name)) return;
     std::pair<dev_t, ino_t> id;
-    if (!folder_identity(folder, id)) return;
+    if (!folder_identity(l, folder, id)) return;
     const auto at = l.folders.find(id);
     if (at == l.folders.end()) return;
     const std::string key = folded(name);
@@ -585,6 +609,20 @@ EntryType entry_type(const std::string& path) {
     const std::string located = path.empty() ? path : detail::locate_missing(path);
     if (located == path) return EntryType::Missing;
     return ::lstat(located.c_str(), &st) == 0 ? type_of(st) : EntryType::Missing;
+}
+
+EntryLook look_at(const std::string& path) {
+    struct stat st;
+    if (path.empty()) return {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        const std::string located = detail::locate_missing(path);
+        if (located == path || ::lstat(located.c_str(), &st) != 0) return {};
+    }
+    EntryLook look;
+    look.type = type_of(st);
+    look.special = S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISSOCK(st.st_mode);
+    if (look.type == EntryType::File) look.size = static_cast<std::int64_t>(st.st_size);
+    return look;
 }
 
 std::string resolve(const std::string& folder, std::string_view name, EntryType& type) {
@@ -714,12 +752,28 @@ namespace {
 }  // namespace
 
 void copy_file(const std::string& source, const std::string& target, Durability durability) {
-    const std::string src = detail::locate(source);
+    // Each path is looked at once where it is there as given (the source
+    // mostly is, the target mostly is not): a copy of a whole folder pays
+    // for every look again per file.
     struct stat st;
-    if (!stat_path(src, st)) throw_missing(src);
+    std::string src = source;
+    if (source.empty() || ::lstat(source.c_str(), &st) != 0) {
+        src = detail::locate_missing(source);
+        if (!stat_path(src, st)) throw_missing(src);
+    } else if (S_ISLNK(st.st_mode) && !stat_path(src, st)) {
+        throw_missing(src);
+    }
     if (S_ISDIR(st.st_mode)) throw RuntimeError(err::path_file_access, source);
-    const std::string dst = detail::locate(target);
-    if (is_dir(dst)) throw RuntimeError(err::path_file_access, target);
+    struct stat target_st;
+    std::string dst = target;
+    bool dst_dir = false;
+    if (target.empty() || ::lstat(target.c_str(), &target_st) != 0) {
+        dst = detail::locate_missing(target);
+        dst_dir = dst != target && is_dir(dst);
+    } else {
+        dst_dir = S_ISDIR(target_st.st_mode) || (S_ISLNK(target_st.st_mode) && is_dir(dst));
+    }
+    if (dst_dir) throw RuntimeError(err::path_file_access, target);
     if (detail::is_open_for_writing(src) || detail::is_open_for_writing(dst))
         throw RuntimeError(err::permission_denied, target);
     int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
@@ -745,9 +799,13 @@ void copy_file(const std::string& source, const std::string& target, Durability 
 }
 
 void remove_file(const std::string& path) {
-    const std::string p = detail::locate(path);
+    // The look that finds the file is the one that judges it.
     struct stat st;
-    if (::lstat(p.c_str(), &st) != 0) throw_missing(p);
+    std::string p = path;
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0) {
+        p = path.empty() ? path : detail::locate_missing(path);
+        if (::lstat(p.c_str(), &st) != 0) throw_missing(p);
+    }
     if (S_ISDIR(st.st_mode)) throw RuntimeError(err::path_file_access, path);
     if (detail::is_open_for_writing(p)) throw RuntimeError(err::path_file_access, path);
     if (locked_by_another(p)) throw RuntimeError(err::file_already_open, path);
@@ -784,6 +842,7 @@ void rename(const std::string& from, const std::string& to) {
     const std::string final_target = is_entry(dst) ? join(dst_parent, split_last(to).second) : dst;
     if (::rename(src.c_str(), final_target.c_str()) != 0)
         throw RuntimeError(detail::error_for_errno(errno, err::path_not_found), to);
+    forget_folder_identities();
     detail::note_in_listings(src, false);
     detail::note_in_listings(final_target, true);
 }
@@ -795,6 +854,7 @@ void make_dir(const std::string& path) {
     std::string parent = parent_of(p);
     if (!parent.empty() && !is_dir(parent)) throw RuntimeError(err::path_not_found, path);
     if (::mkdir(p.c_str(), 0777) != 0) throw RuntimeError(detail::error_for_errno(errno, err::path_not_found), path);
+    forget_folder_identities();
     detail::note_in_listings(p, true);
 }
 
@@ -805,6 +865,7 @@ void remove_dir(const std::string& path) {
     if (!stat_path(p, st)) throw RuntimeError(err::path_not_found, path);
     if (!S_ISDIR(st.st_mode)) throw RuntimeError(err::path_file_access, path);
     if (::rmdir(p.c_str()) != 0) throw RuntimeError(detail::error_for_errno(errno, err::path_not_found), path);
+    forget_folder_identities();
     detail::note_in_listings(p, false);
 }
 
@@ -856,9 +917,12 @@ int remove_stale_temporaries(const std::string& folder) {
 std::vector<std::string> list(const std::string& folder, std::string_view pattern, EntryKind kind) {
     const std::string dir = detail::locate(folder);
     std::vector<std::string> out;
-    for (const std::string& n : entry_names(dir)) {
+    for (const DirEntry& e : dir_entries(dir)) {
+        const std::string& n = e.name;
         if (detail::is_temporary_name(n) || !matches_pattern(n, pattern)) continue;
-        bool d = is_dir(join(dir, n));
+        // The listing says what most entries are; a link is judged by what
+        // it leads to, as is an entry the file system leaves untyped.
+        const bool d = e.type == DT_DIR || ((e.type == DT_LNK || e.type == DT_UNKNOWN) && is_dir(join(dir, n)));
         if ((kind == EntryKind::Files && d) || (kind == EntryKind::Folders && !d)) continue;
         out.push_back(n);
     }

@@ -412,7 +412,7 @@ void SaveUnit::publish_journaled() {
         intent = write_intent(entries, intent_fd);
         // The sync phase: the temporaries, the intent file and the folders
         // that list them and the old files are on the disk for good before
-        // the first rename. Each is synced by itself, all at once, so a
+        // the first rename. Each is synced by itself, in one phase, so a
         // failed write-back elsewhere on the disk never fails this save.
         OpenFds folders;
         for (const std::string& f : folders_of(entries))

@@ -26,9 +26,10 @@
 // folder of its first file: each temporary, its target and its old file.
 // Its temporaries, the intent file and their folders are then synced in one
 // phase: each one by its own fsync (so a failure is only ever one of the
-// unit's own files, never another program's on the same disk), all at once,
-// so that the waits on the disk overlap instead of following one another. A
-// failed sync discards the unit with nothing renamed. Only then are the
+// unit's own files, never another program's on the same disk), one after
+// another, their write-backs started as each was written, so that the waits
+// on the disk overlap instead of following one another. A failed sync
+// discards the unit with nothing renamed. Only then are the
 // temporaries renamed; after the last rename the folders are synced and the
 // intent file and the old files go. A rename
 // that fails puts back what was already renamed. The next opening of the

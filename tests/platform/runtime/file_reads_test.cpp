@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -41,14 +43,15 @@ TEST_F(FileReads, EntryTypeAnswersAsTheQueriesItStandsFor) {
     fs::create_directory(dir / "ALM01");
     fs::create_symlink(dir / "ALM01", dir / "linked");
     fs::create_symlink(dir / "gone", dir / "dangling");
-    dir.write("UPPER.DAT", "2");
+    dir.write("UPPER.DAT", "22");
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
     const struct {
         const char* name;
         rt::EntryType type;
     } cases[] = {
         {"finance.dat", rt::EntryType::File}, {"ALM01", rt::EntryType::Folder}, {"alm01", rt::EntryType::Folder},
         {"linked", rt::EntryType::Link},      {"dangling", rt::EntryType::Link}, {"upper.dat", rt::EntryType::File},
-        {"none.dat", rt::EntryType::Missing},
+        {"none.dat", rt::EntryType::Missing}, {"pipe", rt::EntryType::File},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,6 +62,13 @@ TEST_F(FileReads, EntryTypeAnswersAsTheQueriesItStandsFor) {
         EXPECT_EQ(rt::entry_type(path), c.type);
         EXPECT_EQ(type == rt::EntryType::Link, rt::is_symbolic_link(path));
         EXPECT_EQ(type != rt::EntryType::Missing, rt::exists_entry(path));
+        // The one look a road takes before it opens a file.
+        const rt::EntryLook look = rt::look_at(at(c.name));
+        EXPECT_EQ(look.type, c.type);
+        EXPECT_EQ(look.special, rt::is_special_file(path));
+        if (c.type == rt::EntryType::File) {
+            EXPECT_EQ(look.size, rt::file_length(path));
+        }
     }
     // A path whose folder is spelled in another case is found as locate() finds it.
     EXPECT_EQ(rt::entry_type(at("alm01")), rt::EntryType::Folder);

@@ -125,6 +125,28 @@ TEST_F(FilesTest, AJobsListingIsKeptTrueAsTheJobWrites) {
     EXPECT_FALSE(fs::exists(dir / "copied.DAT"));
 }
 
+// A folder the job renames and makes again under its old name is a folder
+// of its own: what the job writes in the new one is never taken for a name
+// of the one it renamed.
+TEST_F(FilesTest, AJobFollowsAFolderItRenamesAndMakesAgain) {
+    fs::create_directory(dir / "Sub");
+    dir.write("Sub/Old.dat", "o");
+    const rt::JobListings job;
+    EXPECT_EQ(at("Sub/Old.dat"), rt::resolve(at("Sub"), "OLD.DAT"));  // Sub is listed now
+    rt::rename(at("Sub"), at("Kept"));
+    rt::make_dir(at("Sub"));
+    rt::write_whole_file(at("Sub/New.dat"), "n");
+    EXPECT_EQ(at("Sub/New.dat"), rt::resolve(at("Sub"), "NEW.DAT"));
+    EXPECT_EQ(at("Sub/OLD.DAT"), rt::resolve(at("Sub"), "OLD.DAT"));
+    EXPECT_EQ(at("Kept/Old.dat"), rt::resolve(at("Kept"), "old.dat"));
+    EXPECT_EQ(at("Kept/NEW.DAT"), rt::resolve(at("Kept"), "NEW.DAT"));
+    rt::remove_file(at("Sub/new.dat"));
+    rt::remove_dir(at("Sub"));
+    rt::make_dir(at("Sub"));
+    rt::write_whole_file(at("Sub/Again.dat"), "a");
+    EXPECT_EQ(at("Sub/Again.dat"), rt::resolve(at("Sub"), "AGAIN.DAT"));
+}
+
 TEST_F(FilesTest, WithoutAJobALookupReadsTheDiskAsItIsNow) {
     {
         const rt::JobListings job;
@@ -236,6 +258,13 @@ TEST_F(FilesTest, ListMatchesPatternsWithoutRegardToCase) {
     EXPECT_EQ(rt::list(root(), "*", rt::EntryKind::Folders), (std::vector<std::string>{"ALM01", "keydata"}));
     EXPECT_EQ(rt::list(root(), "alm*", rt::EntryKind::Both), std::vector<std::string>{"ALM01"});
     EXPECT_TRUE(rt::list(at("nofolder"), "*").empty());
+    // A link is listed as what it leads to; one that leads nowhere is no folder.
+    fs::create_directory_symlink(dir / "ALM01", dir / "linkdir");
+    fs::create_symlink(dir / "finance.dat", dir / "linkfile");
+    fs::create_symlink(dir / "gone", dir / "linkgone");
+    EXPECT_EQ(rt::list(root(), "link*", rt::EntryKind::Folders), std::vector<std::string>{"linkdir"});
+    EXPECT_EQ(rt::list(root(), "link*", rt::EntryKind::Files), (std::vector<std::string>{"linkfile", "linkgone"}));
+    for (const char* link : {"linkdir", "linkfile", "linkgone"}) fs::remove(dir / link);
 
     // A writer's temporary is never seen.
     rt::TextWriter w(at("z.dat"));
