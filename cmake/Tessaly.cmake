@@ -50,6 +50,16 @@ function(tessaly_test)
   _tessaly_unity(${T_NAME} ${TESSALY_UNITY_BATCH})
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${T_NAME} PRIVATE tessaly_options tessaly_test_support ${T_DEPS} GTest::gtest GTest::gmock)
+  # Marks the tests' own code for the sanitizer options of tessaly_options.
+  set_target_properties(${T_NAME} PROPERTIES TESSALY_TEST_CODE ON)
+  if(TESSALY_SANITIZE)
+    # A sanitized test program is linked at a fixed address: as a
+    # position-independent program each start spent a third of a second
+    # relocating two million addresses, for every one of the suite's
+    # hundreds of processes. The programs the user starts stay
+    # position-independent.
+    target_link_options(${T_NAME} PRIVATE -no-pie)
+  endif()
   target_compile_definitions(${T_NAME} PRIVATE
     TESSALY_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     TESSALY_GOLDEN="${PROJECT_SOURCE_DIR}/tests/golden")
