@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "platform/runtime/memory.h"
+
 namespace tessaly::richtext {
 
 std::string Paragraph::text() const {
@@ -81,6 +83,12 @@ void Document::reserve(std::size_t paragraphs, std::size_t characters) {
     paras_.reserve(paragraphs);
     runs_.reserve(paragraphs);
     text_.reserve(characters);
+    // The reader fills these once from start to end: a long report's
+    // megabytes of text in large pages rather than a fault every few
+    // kilobytes.
+    rt::prefer_large_pages(text_.data(), text_.capacity());
+    rt::prefer_large_pages(runs_.data(), runs_.capacity() * sizeof(RunSpan));
+    rt::prefer_large_pages(paras_.data(), paras_.capacity() * sizeof(ParaRec));
 }
 
 void Document::append_paragraph(std::string_view text, std::span<const RunSpan> runs, std::uint32_t style,

@@ -1,6 +1,7 @@
 #include "platform/runtime/textfile.h"
 
 #include <fcntl.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -187,9 +188,10 @@ TextWriter& TextWriter::write_bytes(std::string_view bytes) {
     if (!state_ || state_->closed) throw RuntimeError(err::bad_file_name, state_ ? state_->path : std::string());
     if (state_->file.error()) return *this;
     if (state_->file.write(bytes) != 0) return *this;
-    std::size_t nl = bytes.find_last_of('\n');
-    if (nl == std::string_view::npos) state_->column += bytes.size();
-    else state_->column = bytes.size() - nl - 1;
+    // memrchr: a long record is searched a word at a time, not byte by byte.
+    const void* nl = bytes.empty() ? nullptr : ::memrchr(bytes.data(), '\n', bytes.size());
+    if (!nl) state_->column += bytes.size();
+    else state_->column = static_cast<std::size_t>(bytes.data() + bytes.size() - static_cast<const char*>(nl)) - 1;
     return *this;
 }
 
@@ -434,11 +436,17 @@ std::size_t line_end_in(const std::string& s, std::size_t from) {
 }  // namespace
 
 std::string LineReader::line_input() {
+    std::string line;
+    line_input(line);
+    return line;
+}
+
+void LineReader::line_input(std::string& line) {
     if (eof()) throw RuntimeError(err::input_past_end, name_);
     std::size_t end = line_end_in(buffer_, pos_);
     while (end == std::string::npos && fill()) end = line_end_in(buffer_, pos_);
     if (end == std::string::npos) end = buffer_.size();
-    std::string line = buffer_.substr(pos_, end - pos_);
+    line.assign(buffer_, pos_, end - pos_);
     pos_ = end;
     if (pos_ < buffer_.size() && buffer_[pos_] == '\r') {
         ++pos_;
@@ -448,7 +456,6 @@ std::string LineReader::line_input() {
     } else if (pos_ < buffer_.size() && buffer_[pos_] == '\n') {
         ++pos_;
     }
-    return line;
 }
 
 TextReader TextReader::from_bytes(std::string bytes, std::string name) {
