@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
@@ -425,11 +426,21 @@ bool LineReader::eof() {
 
 namespace {
 
-// The first CR or LF from `from`: a plain scan (find_first_of looks each
-// byte up in the set, which costs a long report dearly).
+// The first CR or LF from `from` (find_first_of looks each byte up in the
+// set, which costs a long report dearly): memchr for each of the two over a
+// short window at a time, so that a file whose lines end in a lone CR is not
+// searched to its end for an LF at every line.
 std::size_t line_end_in(const std::string& s, std::size_t from) {
-    for (std::size_t i = from; i < s.size(); ++i)
-        if (s[i] == '\r' || s[i] == '\n') return i;
+    constexpr std::size_t kWindow = 256;
+    for (std::size_t at = from; at < s.size(); at += kWindow) {
+        const char* const p = s.data() + at;
+        const std::size_t n = std::min(kWindow, s.size() - at);
+        const void* lf = std::memchr(p, '\n', n);
+        const std::size_t before_lf = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - p) : n;
+        if (const void* cr = std::memchr(p, '\r', before_lf))
+            return at + static_cast<std::size_t>(static_cast<const char*>(cr) - p);
+        if (lf) return at + before_lf;
+    }
     return std::string::npos;
 }
 
