@@ -1,6 +1,8 @@
 #include "common/report_rtf.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -87,7 +89,8 @@ const RtfPageLayout* ReportRtfConverter::page_layout_of(char letter) const {
 
 std::string_view ReportLines::read_line() {
     if (file_->eof()) return {};
-    line_ = file_->line_input();
+    // Into the same string each time: no allocation for each line of the report.
+    file_->line_input(line_);
     return line_;
 }
 
@@ -401,10 +404,28 @@ void ReportRtfConverter::rtf_choose_pitch(int step) {
     }
 }
 
+namespace {
+
+// The number a size text holds, as the runtime's Val reads it. The texts are
+// the few digits of a pitch, set three times on every line of a dense
+// report: those are read directly.
+long rtf_size_value(const std::string& size_text) {
+    long value = 0;
+    const char* const end = size_text.data() + size_text.size();
+    if (!size_text.empty() && size_text.size() <= 9 &&
+        std::all_of(size_text.begin(), size_text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        std::from_chars(size_text.data(), end, value);
+        return value;
+    }
+    return static_cast<long>(rt::val(size_text));
+}
+
+}  // namespace
+
 void ReportRtfConverter::rtf_set_pitch(float cpi, const std::string& size_text) {
     chars_per_inch = cpi;
     chars_per_line = static_cast<int>(round_even(static_cast<float>(line_inches * cpi)));
-    font_size_text = std::to_string(static_cast<long>(rt::val(size_text)) + tables_.size_change);
+    font_size_text = std::to_string(rtf_size_value(size_text) + tables_.size_change);
 }
 
 void ReportRtfConverter::set_font_6cpi() { rtf_set_pitch(6, "38"); }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "platform/runtime/memory.h"
+
 namespace tessaly::richtext {
 
 std::string Paragraph::text() const {
@@ -79,8 +81,13 @@ std::uint32_t narrow(std::size_t n) {
 
 void Document::reserve(std::size_t paragraphs, std::size_t characters) {
     paras_.reserve(paragraphs);
-    runs_.reserve(paragraphs);
+    // A report's line is often a few runs.
+    runs_.reserve(paragraphs * 2);
     text_.reserve(characters);
+    // The reader fills the text once from start to end: a long report's
+    // megabytes in large pages rather than a fault every few kilobytes (the
+    // tables are laid on them by their allocator).
+    rt::prefer_large_pages(text_.data(), text_.capacity());
 }
 
 void Document::append_paragraph(std::string_view text, std::span<const RunSpan> runs, std::uint32_t style,
@@ -203,7 +210,7 @@ void Document::rejoin_formats() {
     }
     formats_ = std::move(kept);
     last_format_ = 0;
-    std::vector<RunSpan> runs;
+    decltype(runs_) runs;
     runs.reserve(runs_.size());
     for (std::size_t i = 0; i < paras_.size(); ++i) {
         const std::size_t from = paras_[i].first_run, end = run_end(i);

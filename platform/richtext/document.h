@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime/memory.h"
+
 namespace tessaly::richtext {
 
 struct Color {
@@ -204,8 +206,9 @@ private:
     void clear_paragraphs();
 
     std::string text_;
-    std::vector<ParaRec> paras_;
-    std::vector<RunSpan> runs_;
+    // A long report's tables fill megabytes: laid on large pages.
+    std::vector<ParaRec, rt::LargePageAllocator<ParaRec>> paras_;
+    std::vector<RunSpan, rt::LargePageAllocator<RunSpan>> runs_;
     std::vector<CharFormat> formats_;
     std::vector<ParagraphStyle> styles_;
     // The last entries interned: a reader asks for the same ones again and again.

@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -44,6 +45,33 @@ const std::array<std::string_view, 28> kSkippedDestinations = {
     "footnote",   "listtable",  "listoverridetable", "revtbl",  "rsidtbl",    "xmlnstbl",
     "generator",  "themedata",  "colorschememapping", "datastore", "latentstyles", "fldinst",
     "filetbl",    "pgdsctbl",   "mmathPr",        "nonshppict"};
+
+// A brace, a backslash or a line end: the reader's own business, not text.
+constexpr bool ends_body_text_span(char c) { return c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n'; }
+
+// Control bytes other than a tab and a line break are no part of the text.
+constexpr bool dropped_from_body_text(unsigned char c) { return c < 0x20 && c != '\t' && c != '\v'; }
+
+// A control word against one the reader knows, compared in place: every
+// control word of a document is held against a list of them.
+template <std::size_t N>
+bool word_is(std::string_view w, const char (&known)[N]) {
+    return w.size() == N - 1 && std::memcmp(w.data(), known, N - 1) == 0;
+}
+
+// What a byte of body text is to the reader's text spans: text, the end of
+// the span or a byte dropped from the text.
+enum class ByteKind : std::uint8_t { Text, EndsSpan, Dropped };
+constexpr std::array<ByteKind, 256> kByteKinds = [] {
+    std::array<ByteKind, 256> kinds{};
+    for (int c = 0; c < 256; ++c) {
+        const auto b = static_cast<unsigned char>(c);
+        kinds[b] = ends_body_text_span(static_cast<char>(b)) ? ByteKind::EndsSpan
+                   : dropped_from_body_text(b)               ? ByteKind::Dropped
+                                                             : ByteKind::Text;
+    }
+    return kinds;
+}();
 
 class Reader {
 public:
@@ -135,29 +163,28 @@ private:
     // Body text with nothing pending that takes characters one by one.
     bool plain_text_here() const {
         if (stack_.empty() || skip_fallback_ > 0 || stack_.back().dest != Dest::Text) return false;
-        return !ends_text_span(in_[pos_]);
+        return !ends_body_text_span(in_[pos_]);
     }
 
-    // A brace, a backslash or a line end: the reader's own business, not text.
-    static bool ends_text_span(char c) { return c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n'; }
-
     // The characters up to the next brace, backslash or line end (or the end
-    // of the window), taken as text_char takes them, in one go.
+    // of the window), taken as text_char takes them, in one go: one look at
+    // each byte, as a report's text is most of what the reader reads.
     void text_span() {
         fresh_group_ = false;
-        std::size_t end = pos_;
-        while (end < in_.size() && !ends_text_span(in_[end])) ++end;
-        const std::string_view span = in_.substr(pos_, end - pos_);
-        pos_ = end;
         const std::uint32_t format = format_of(st());
-        std::size_t from = 0;
-        for (std::size_t i = 0; i < span.size(); ++i) {
-            if (dropped_from_text(static_cast<unsigned char>(span[i]))) {
-                append_text(format, span.substr(from, i - from));
-                from = i + 1;
-            }
+        const char* const window = in_.data();
+        const std::size_t end = in_.size();
+        std::size_t from = pos_;
+        std::size_t i = pos_;
+        for (; i < end; ++i) {
+            const ByteKind kind = kByteKinds[static_cast<unsigned char>(window[i])];
+            if (kind == ByteKind::Text) continue;
+            if (kind == ByteKind::EndsSpan) break;
+            append_text(format, std::string_view(window + from, i - from));
+            from = i + 1;
         }
-        append_text(format, span.substr(from));
+        append_text(format, std::string_view(window + from, i - from));
+        pos_ = i;
     }
 
     void open_group() {
@@ -265,7 +292,7 @@ private:
         long long p = param.value_or(1);
         bool on = !param || *param != 0;
 
-        if (w == "bin") {
+        if (word_is(w, "bin")) {
             // Binary data: pass over it, never further than the input goes.
             std::size_t n = static_cast<std::size_t>(std::max<long long>(0, param.value_or(0)));
             while (n > 0 && has()) {
@@ -279,7 +306,7 @@ private:
         // A control word stands for one fallback character of a \u.
         if (skip_fallback_ > 0 && s.dest == Dest::Text) {
             --skip_fallback_;
-            if (w != "par" && w != "page" && w != "sect" && w != "row") return;
+            if (!word_is(w, "par") && !word_is(w, "page") && !word_is(w, "sect") && !word_is(w, "row")) return;
         }
 
         // A destination word only counts where it opens its group.
@@ -289,8 +316,8 @@ private:
                     s.dest = Dest::Skip;
                     return;
                 }
-        if (w == "fonttbl") { s.dest = Dest::FontTable; return; }
-        if (w == "colortbl") {
+        if (word_is(w, "fonttbl")) { s.dest = Dest::FontTable; return; }
+        if (word_is(w, "colortbl")) {
             s.dest = Dest::ColorTable;
             colors_.clear();
             color_ = {};
@@ -303,65 +330,65 @@ private:
         }
         if (s.dest == Dest::ColorTable) {
             int v = static_cast<int>(std::clamp<long long>(p, 0, 255));
-            if (w == "red") { color_.color.red = static_cast<std::uint8_t>(v); color_.set = true; }
-            else if (w == "green") { color_.color.green = static_cast<std::uint8_t>(v); color_.set = true; }
-            else if (w == "blue") { color_.color.blue = static_cast<std::uint8_t>(v); color_.set = true; }
+            if (word_is(w, "red")) { color_.color.red = static_cast<std::uint8_t>(v); color_.set = true; }
+            else if (word_is(w, "green")) { color_.color.green = static_cast<std::uint8_t>(v); color_.set = true; }
+            else if (word_is(w, "blue")) { color_.color.blue = static_cast<std::uint8_t>(v); color_.set = true; }
             return;
         }
 
         // The words of body text first: a report has them on every line,
         // the document settings once.
-        if (w == "par" || w == "sect" || w == "row") { paragraph_end(); return; }
-        if (w == "page") { page_break(); return; }
+        if (word_is(w, "par") || word_is(w, "sect") || word_is(w, "row")) { paragraph_end(); return; }
+        if (word_is(w, "page")) { page_break(); return; }
         // Character formatting.
-        if (w == "plain") {
+        if (word_is(w, "plain")) {
             s.chr = CharFormat{};
             s.chr.font = doc_.default_font;
             s.chr_shade_index.reset();
             return;
         }
-        if (w == "b") { s.chr.bold = on; return; }
-        if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "uldash" || w == "ulth" ||
-            w == "ulwave") {
+        if (word_is(w, "b")) { s.chr.bold = on; return; }
+        if (word_is(w, "ul") || word_is(w, "uld") || word_is(w, "uldb") || word_is(w, "ulw") || word_is(w, "uldash") || word_is(w, "ulth") ||
+            word_is(w, "ulwave")) {
             s.chr.underline = on;
             return;
         }
-        if (w == "ulnone") { s.chr.underline = false; return; }
-        if (w == "f") { s.chr.font = static_cast<int>(std::clamp<long long>(p, 0, 32767)); return; }
-        if (w == "fs") { s.chr.half_points = static_cast<int>(std::clamp<long long>(param.value_or(24), 2, 3276)); return; }
-        if (w == "highlight" || w == "chcbpat" || w == "cb") {
+        if (word_is(w, "ulnone")) { s.chr.underline = false; return; }
+        if (word_is(w, "f")) { s.chr.font = static_cast<int>(std::clamp<long long>(p, 0, 32767)); return; }
+        if (word_is(w, "fs")) { s.chr.half_points = static_cast<int>(std::clamp<long long>(param.value_or(24), 2, 3276)); return; }
+        if (word_is(w, "highlight") || word_is(w, "chcbpat") || word_is(w, "cb")) {
             if (p > 0) s.chr_shade_index = static_cast<int>(std::min<long long>(p, 1 << 20));
             else s.chr_shade_index.reset();
             return;
         }
 
         // Paragraph formatting.
-        if (w == "pard") { s.para = ParaProps{}; return; }
-        if (w == "ql") { s.para.align = Align::Left; return; }
-        if (w == "qc") { s.para.align = Align::Center; return; }
-        if (w == "qr") { s.para.align = Align::Right; return; }
-        if (w == "qj") { s.para.align = Align::Justify; return; }
-        if (w == "tx" || w == "tb") {
+        if (word_is(w, "pard")) { s.para = ParaProps{}; return; }
+        if (word_is(w, "ql")) { s.para.align = Align::Left; return; }
+        if (word_is(w, "qc")) { s.para.align = Align::Center; return; }
+        if (word_is(w, "qr")) { s.para.align = Align::Right; return; }
+        if (word_is(w, "qj")) { s.para.align = Align::Justify; return; }
+        if (word_is(w, "tx") || word_is(w, "tb")) {
             if (s.para.tabs.size() < 256) s.para.tabs.push_back(clamp_twips(p, 0));
             return;
         }
-        if (w == "cbpat") {
+        if (word_is(w, "cbpat")) {
             if (p > 0) s.para.shade_index = static_cast<int>(std::min<long long>(p, 1 << 20));
             else s.para.shade_index.reset();
             return;
         }
 
         // Characters.
-        if (w == "tab" || w == "cell") { text_char('\t'); return; }
-        if (w == "line") { text_char('\v'); return; }
-        if (w == "emdash") { text_char(0x97); return; }
-        if (w == "endash") { text_char(0x96); return; }
-        if (w == "bullet") { text_char(0x95); return; }
-        if (w == "lquote") { text_char(0x91); return; }
-        if (w == "rquote") { text_char(0x92); return; }
-        if (w == "ldblquote") { text_char(0x93); return; }
-        if (w == "rdblquote") { text_char(0x94); return; }
-        if (w == "u") {
+        if (word_is(w, "tab") || word_is(w, "cell")) { text_char('\t'); return; }
+        if (word_is(w, "line")) { text_char('\v'); return; }
+        if (word_is(w, "emdash")) { text_char(0x97); return; }
+        if (word_is(w, "endash")) { text_char(0x96); return; }
+        if (word_is(w, "bullet")) { text_char(0x95); return; }
+        if (word_is(w, "lquote")) { text_char(0x91); return; }
+        if (word_is(w, "rquote")) { text_char(0x92); return; }
+        if (word_is(w, "ldblquote")) { text_char(0x93); return; }
+        if (word_is(w, "rdblquote")) { text_char(0x94); return; }
+        if (word_is(w, "u")) {
             long long v = param.value_or(0);
             if (v < 0) v += 65536;
             std::optional<unsigned char> b =
@@ -376,22 +403,22 @@ private:
             return;
         }
         // Document settings.
-        if (w == "deff") { doc_.default_font = static_cast<int>(std::clamp<long long>(p, 0, 32767)); return; }
-        if (w == "deftab") { doc_.default_tab = clamp_twips(p, 1); return; }
-        if (w == "paperw") { doc_.page.paper_width = clamp_twips(p, 1); return; }
-        if (w == "paperh") { doc_.page.paper_height = clamp_twips(p, 1); return; }
-        if (w == "margl") { doc_.page.margin_left = clamp_twips(p, 0); return; }
-        if (w == "margr") { doc_.page.margin_right = clamp_twips(p, 0); return; }
-        if (w == "margt") { doc_.page.margin_top = clamp_twips(p, 0); return; }
-        if (w == "margb") { doc_.page.margin_bottom = clamp_twips(p, 0); return; }
-        if (w == "landscape") { doc_.page.landscape = true; return; }
-        if (w == "uc") { s.uc = static_cast<int>(std::clamp<long long>(p, 0, 10)); return; }
+        if (word_is(w, "deff")) { doc_.default_font = static_cast<int>(std::clamp<long long>(p, 0, 32767)); return; }
+        if (word_is(w, "deftab")) { doc_.default_tab = clamp_twips(p, 1); return; }
+        if (word_is(w, "paperw")) { doc_.page.paper_width = clamp_twips(p, 1); return; }
+        if (word_is(w, "paperh")) { doc_.page.paper_height = clamp_twips(p, 1); return; }
+        if (word_is(w, "margl")) { doc_.page.margin_left = clamp_twips(p, 0); return; }
+        if (word_is(w, "margr")) { doc_.page.margin_right = clamp_twips(p, 0); return; }
+        if (word_is(w, "margt")) { doc_.page.margin_top = clamp_twips(p, 0); return; }
+        if (word_is(w, "margb")) { doc_.page.margin_bottom = clamp_twips(p, 0); return; }
+        if (word_is(w, "landscape")) { doc_.page.landscape = true; return; }
+        if (word_is(w, "uc")) { s.uc = static_cast<int>(std::clamp<long long>(p, 0, 10)); return; }
 
         // Every other word is passed over.
     }
 
     void font_word(std::string_view w, std::optional<long long> param) {
-        if (w == "f") {
+        if (word_is(w, "f")) {
             commit_font();
             font_ = Font{};
             font_.number = static_cast<int>(std::clamp<long long>(param.value_or(0), 0, 32767));
@@ -399,15 +426,15 @@ private:
             return;
         }
         if (!font_open_) return;
-        if (w == "fnil") font_.family = FontFamily::Nil;
-        else if (w == "froman") font_.family = FontFamily::Roman;
-        else if (w == "fswiss") font_.family = FontFamily::Swiss;
-        else if (w == "fmodern") font_.family = FontFamily::Modern;
-        else if (w == "fscript") font_.family = FontFamily::Script;
-        else if (w == "fdecor") font_.family = FontFamily::Decor;
-        else if (w == "ftech") font_.family = FontFamily::Tech;
-        else if (w == "fcharset") font_.charset = static_cast<int>(std::clamp<long long>(param.value_or(0), 0, 255));
-        else if (w == "fprq") font_.pitch = static_cast<int>(std::clamp<long long>(param.value_or(0), 0, 2));
+        if (word_is(w, "fnil")) font_.family = FontFamily::Nil;
+        else if (word_is(w, "froman")) font_.family = FontFamily::Roman;
+        else if (word_is(w, "fswiss")) font_.family = FontFamily::Swiss;
+        else if (word_is(w, "fmodern")) font_.family = FontFamily::Modern;
+        else if (word_is(w, "fscript")) font_.family = FontFamily::Script;
+        else if (word_is(w, "fdecor")) font_.family = FontFamily::Decor;
+        else if (word_is(w, "ftech")) font_.family = FontFamily::Tech;
+        else if (word_is(w, "fcharset")) font_.charset = static_cast<int>(std::clamp<long long>(param.value_or(0), 0, 255));
+        else if (word_is(w, "fprq")) font_.pitch = static_cast<int>(std::clamp<long long>(param.value_or(0), 0, 2));
     }
 
     void commit_font() {
@@ -454,13 +481,10 @@ private:
             --skip_fallback_;
             return;
         }
-        if (dropped_from_text(c)) return;
+        if (dropped_from_body_text(c)) return;
         const char ch = static_cast<char>(c);
         append_text(format_of(s), std::string_view(&ch, 1));
     }
-
-    // Control bytes other than a tab and a line break are no part of the text.
-    static bool dropped_from_text(unsigned char c) { return c < 0x20 && c != '\t' && c != '\v'; }
 
     // The entry of the format table for the characters of `s`.
     std::uint32_t format_of(const State& s) { return doc_.intern_format(resolved(s)); }

@@ -1,6 +1,7 @@
 #include "platform/runtime/textfile.h"
 
 #include <fcntl.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
@@ -187,9 +189,10 @@ TextWriter& TextWriter::write_bytes(std::string_view bytes) {
     if (!state_ || state_->closed) throw RuntimeError(err::bad_file_name, state_ ? state_->path : std::string());
     if (state_->file.error()) return *this;
     if (state_->file.write(bytes) != 0) return *this;
-    std::size_t nl = bytes.find_last_of('\n');
-    if (nl == std::string_view::npos) state_->column += bytes.size();
-    else state_->column = bytes.size() - nl - 1;
+    // memrchr: a long record is searched a word at a time, not byte by byte.
+    const void* nl = bytes.empty() ? nullptr : ::memrchr(bytes.data(), '\n', bytes.size());
+    if (!nl) state_->column += bytes.size();
+    else state_->column = static_cast<std::size_t>(bytes.data() + bytes.size() - static_cast<const char*>(nl)) - 1;
     return *this;
 }
 
@@ -423,22 +426,38 @@ bool LineReader::eof() {
 
 namespace {
 
-// The first CR or LF from `from`: a plain scan (find_first_of looks each
-// byte up in the set, which costs a long report dearly).
+// The first CR or LF from `from` (find_first_of looks each byte up in the
+// set, which costs a long report dearly): memchr for each of the two over a
+// short window at a time, so that a file whose lines end in a lone CR is not
+// searched to its end for an LF at every line.
 std::size_t line_end_in(const std::string& s, std::size_t from) {
-    for (std::size_t i = from; i < s.size(); ++i)
-        if (s[i] == '\r' || s[i] == '\n') return i;
+    constexpr std::size_t kWindow = 256;
+    for (std::size_t at = from; at < s.size(); at += kWindow) {
+        const char* const p = s.data() + at;
+        const std::size_t n = std::min(kWindow, s.size() - at);
+        const void* lf = std::memchr(p, '\n', n);
+        const std::size_t before_lf = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - p) : n;
+        if (const void* cr = std::memchr(p, '\r', before_lf))
+            return at + static_cast<std::size_t>(static_cast<const char*>(cr) - p);
+        if (lf) return at + before_lf;
+    }
     return std::string::npos;
 }
 
 }  // namespace
 
 std::string LineReader::line_input() {
+    std::string line;
+    line_input(line);
+    return line;
+}
+
+void LineReader::line_input(std::string& line) {
     if (eof()) throw RuntimeError(err::input_past_end, name_);
     std::size_t end = line_end_in(buffer_, pos_);
     while (end == std::string::npos && fill()) end = line_end_in(buffer_, pos_);
     if (end == std::string::npos) end = buffer_.size();
-    std::string line = buffer_.substr(pos_, end - pos_);
+    line.assign(buffer_, pos_, end - pos_);
     pos_ = end;
     if (pos_ < buffer_.size() && buffer_[pos_] == '\r') {
         ++pos_;
@@ -448,7 +467,6 @@ std::string LineReader::line_input() {
     } else if (pos_ < buffer_.size() && buffer_[pos_] == '\n') {
         ++pos_;
     }
-    return line;
 }
 
 TextReader TextReader::from_bytes(std::string bytes, std::string name) {

@@ -257,6 +257,8 @@ public:
 
     bool eof();
     std::string line_input();
+    // The same, into `line` (its room kept for the next line).
+    void line_input(std::string& line);
     const std::string& name() const { return name_; }
 
 private:

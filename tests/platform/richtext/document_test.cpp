@@ -398,6 +398,39 @@ TEST(LeanModel, EveryInsertMatchesTheParagraphObjectModel) {
     }
 }
 
+// A report long enough that the document's tables pass 2 MiB, the size from
+// which they are laid on large pages: read, copied, edited and freed as a
+// short one is.
+TEST(LeanModel, TablesOfMegabytesReadCopyAndEditAsShortOnes) {
+    constexpr int kLines = 120000;  // over 2 MiB of paragraph records, twice as many runs
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fmodern\\fprq1 Courier New;}}";
+    std::vector<Paragraph> loose;
+    loose.reserve(kLines);
+    for (int i = 0; i < kLines; ++i) {
+        const std::string n = std::to_string(i);
+        rtf += "\\plain\\b " + n + "\\plain  line\\par\r\n";
+        loose.push_back(para({{fmt(24, true), n}, {fmt(24), " line"}}));
+    }
+    rtf += "}";
+    const Document expected = doc_of(loose);
+
+    Document read = parse_rtf(rtf);
+    ASSERT_EQ(read.paragraph_count(), static_cast<std::size_t>(kLines));
+    EXPECT_EQ(read, expected);
+
+    Document copy = read;
+    EXPECT_EQ(copy, expected);
+    // From the middle of the 11th line to the middle of the tenth from the end.
+    const std::size_t from = copy.paragraph_start(10) + 1;
+    const std::size_t to = copy.paragraph_start(kLines - 10) + 3;
+    erase(copy, from, to - from);
+    ASSERT_EQ(copy.paragraph_count(), 20u);
+    EXPECT_EQ(copy.paragraph(10), para({{fmt(24, true), "1" + std::to_string(kLines - 10).substr(3)},
+                                        {fmt(24), " line"}}));
+    EXPECT_EQ(copy.paragraph(19), loose.back());
+    EXPECT_EQ(read, expected);  // the copy was edited, not the original
+}
+
 TEST(LeanModel, EqualDocumentsCompareEqualWhateverTheirTables) {
     // The same paragraphs reached by different edits hold their format tables
     // in different orders; the documents are still equal, and a change of

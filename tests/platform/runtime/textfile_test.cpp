@@ -424,6 +424,11 @@ TEST(LineReader, GivesTheLinesOfTheWholeFileReaderAcrossItsPieces) {
         {"a lone CR at a piece end", long_line + "\rnext"},
         {"a line longer than a piece", std::string(200000, 'y') + "\r\nz"},
         {"Ctrl-Z in the second piece", long_line + "\r\nab\x1a" "cd\r\n"},
+        // A line end is looked for a few hundred bytes at a time.
+        {"ends of every kind past the first few hundred bytes",
+         std::string(300, 'a') + "\r" + std::string(700, 'b') + "\n" + std::string(256, 'c') + "\r\n" +
+             std::string(255, 'd') + "\r\n" + std::string(511, 'e') + "\n\r" + std::string(1000, 'f')},
+        {"long lines ending in a lone CR", std::string(400, 'g') + "\r" + std::string(600, 'h') + "\r\r"},
     };
     TempDir dir;
     for (const Case& c : cases) {
