@@ -45,8 +45,9 @@ protected:
 
 // Alt+A on 1A and 1G is Add Row, never the Analyze command of the bar; on
 // Part 6 and 12A the screen's own Alt+S is its Save. Each screen meets its
-// closing prompt; 1A and 1G their Find and its box, Part 6 and 12A a dialog
-// of the File menu.
+// closing prompt and then a dialog of the File menu; 1A and 1G first their
+// Find and its box, so that the dialog closes on keys that went from the
+// grid to Find, to its box, to the prompt and back.
 using Walk = test::KeyboardWalk::Walk;
 struct ScreenWalk {
     const char* window;
@@ -54,13 +55,13 @@ struct ScreenWalk {
 };
 ScreenWalk holdings_1g() {
     return {"Ind_Fixed_Rate_MBLs",
-            {Qt::Key_A, test::KeyboardWalk::adds_a_row(), false, {Walk::FindMiss, Walk::ClosePrompt}}};
+            {Qt::Key_A, test::KeyboardWalk::adds_a_row(), false, {Walk::FindMiss, Walk::ClosePrompt, Walk::FileDialog}}};
 }
 
 TEST_F(CreditUnionKeys, MenusBoxesAndDialogsGiveTheKeysBackOn1A1GPart6And12A) {
     const ScreenWalk screens[] = {
         {"Fixed_Rate_Bonds",
-         {Qt::Key_A, test::KeyboardWalk::adds_a_row(), false, {Walk::FindMiss, Walk::ClosePrompt}}},
+         {Qt::Key_A, test::KeyboardWalk::adds_a_row(), false, {Walk::FindMiss, Walk::ClosePrompt, Walk::FileDialog}}},
         holdings_1g(),
         {"Fixed_rate", {Qt::Key_S, &test::KeyboardWalk::saved, true, {Walk::ClosePrompt, Walk::FileDialog}}},
         {"DecayRates", {Qt::Key_S, &test::KeyboardWalk::saved, true, {Walk::ClosePrompt, Walk::FileDialog}}},
