@@ -20,6 +20,8 @@ GraphToPdf::~GraphToPdf() {
 PdfFileDialog& GraphToPdf::dialog() {
     if (!dialog_) {
         dialog_ = std::make_unique<PdfFileDialog>("GraphToPDF", "Select PDF File Name for Graph");
+        // F1 in it is help on the chart it writes, not the program's general page.
+        dialog_->set_link_topic("GraphToPDF");
         dialog_->on_ok = [this] { ok(); };
         dialog_->on_unload = [this](bool&) { chart_ = nullptr; };
     }

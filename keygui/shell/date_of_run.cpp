@@ -111,6 +111,8 @@ void KeyDatesDialog::build() {
     close.set_caption("&Close");
     close.move(4400, 2900, 1200, 450);
     close.set_tab_index(3);
+    // Escape leaves the dates as Close does, as in the workbench's Date of Run.
+    close.set_cancel(true);
     forms::Form* form = form_.get();
     close.on_click = [form] { form->unload(); };
 

@@ -344,6 +344,8 @@ private:
     forms::Form& form_;
 };
 
+void keys_to_record(forms::Form& form, QMdiSubWindow& sub);
+
 class FormView : public forms::Peer {
 public:
     explicit FormView(forms::Form& f) : form_(f) {
@@ -384,6 +386,10 @@ public:
             sub->setWidget(scroll_);
             g_mdi->addSubWindow(sub);
             window_ = sub;
+            QObject::connect(sub, &QMdiSubWindow::aboutToActivate, sub, [sub] {
+                for (auto& [form, view] : form_views())
+                    if (view->window_ == sub) return keys_to_record(*const_cast<forms::Form*>(form), *sub);
+            });
             if (!f.menu().empty()) menu_bar_owner_ = true;
         } else {
             auto* d = new Dialog(f, g_main);
@@ -943,11 +949,22 @@ private:
 ControlView::ControlView(forms::Control& c, QWidget* w) : control_(c), widget_(w) {
     c.set_peer(this);
     control_views()[&c] = this;
-    if (w) {
-        auto* tracker = new FocusTracker(*this);
-        tracker->setParent(w);
-        w->installEventFilter(tracker);
-    }
+    if (w) track_focus(w);
+}
+
+void ControlView::track_focus(QWidget* w) {
+    auto* tracker = new FocusTracker(*this);
+    tracker->setParent(w);
+    w->installEventFilter(tracker);
+}
+
+void follow_focus_of(const forms::Control& c, QWidget* part) {
+    auto it = control_views().find(&c);
+    if (it == control_views().end() || !part || part == it->second->widget()) return;
+    // Once for each part, however often the control hands it out.
+    for (QObject* child : part->children())
+        if (dynamic_cast<FocusTracker*>(child)) return;
+    it->second->track_focus(part);
 }
 
 void ControlView::focus_in(Qt::FocusReason reason) {
@@ -1053,8 +1070,28 @@ QWidget* program_keys_widget() {
     if (!form) return nullptr;
     forms::Control* c = form->active_control();
     if (!c) c = form->next_in_tab_order(nullptr, false);
-    QWidget* w = c ? widget_of(*c) : nullptr;
+    auto it = c ? control_views().find(c) : control_views().end();
+    QWidget* w = it == control_views().end() ? nullptr : it->second->keys_widget();
     return takes_keys(w) ? w : nullptr;
+}
+
+// A child window coming to the front with the keys elsewhere (a window
+// over it gone, the main window activated again) gives them to the control
+// its form has them in. Left to itself the MDI area hands them to a widget
+// it remembered the first time the window went to the back, and forgets
+// only once it has used it: a window whose keys had since come back to it
+// another way (a dialog's box closed, a click) and moved on kept that
+// memory, and a later dialog sent the keys to a control they had long left
+// (Find ID, after Find and the closing prompt), which took the record along.
+void keys_to_record(forms::Form& form, QMdiSubWindow& sub) {
+    QWidget* now = QApplication::focusWidget();
+    if (now && (now == &sub || sub.isAncestorOf(now))) return;
+    forms::Control* c = form.active_control();
+    auto it = c ? control_views().find(c) : control_views().end();
+    if (it == control_views().end()) return;
+    QWidget* w = it->second->keys_widget();
+    if (!w || !w->isVisible() || !w->isEnabled() || !sub.isAncestorOf(w)) return;
+    w->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 }  // namespace

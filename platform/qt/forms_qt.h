@@ -53,6 +53,9 @@ public:
     ~ControlView() override;
     QWidget* widget() const { return widget_; }
     forms::Control& control() const { return control_; }
+    // The widget the control's keys go to when they come back to it: its
+    // own, or a part of it (a grid's open cell editor).
+    virtual QWidget* keys_widget() const { return widget_; }
     // Model to widget: geometry, visibility, colours, then the kind's own part.
     void refresh() final;
     void focus() override;
@@ -60,6 +63,8 @@ public:
     // The widget got the focus from the user (a click, Tab, the window
     // coming to the front): the model's focus follows, with its GotFocus.
     virtual void focus_in(Qt::FocusReason reason);
+    // The widget's focus, or a part's, is the control's.
+    void track_focus(QWidget* w);
 
 protected:
     virtual void sync() {}
@@ -71,6 +76,11 @@ private:
     QPointer<QWidget> widget_;
     bool syncing_ = false;
 };
+
+// A part of a control's widget that takes the keys itself (a grid's cell
+// editor): the keys there are the control's, and the form's record of the
+// control with the focus follows them in, as it follows the widget's own.
+void follow_focus_of(const forms::Control& c, QWidget* part);
 
 // Makes the view of a control kind inside `parent`. Returning nullptr means
 // the kind has no widget (a timer). The grid registers "Sheet" here.

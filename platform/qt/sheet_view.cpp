@@ -629,6 +629,7 @@ void SheetTable::edit_mode_changed() {
             opening_editor_ = false;
             editor_ = indexWidget(i);
             if (!editor_) editor_ = viewport()->findChild<QLineEdit*>();
+            if (editor_) follow_focus_of(*sheet_, editor_);
         }
         sync_editor();
     } else if (editor_) {
@@ -661,6 +662,7 @@ void SheetTable::open_header_editor() {
     e->raise();
     header_editor_ = e;
     editor_ = e;
+    follow_focus_of(*sheet_, e);
     e->setFocus(Qt::MouseFocusReason);
 }
 
@@ -974,6 +976,12 @@ namespace {
 class SheetControlView : public ControlView {
 public:
     SheetControlView(grid::Sheet& s, QWidget* parent) : ControlView(s, new SheetTable(s, parent)) {}
+    // A cell in edit has its keys in its editor.
+    QWidget* keys_widget() const override {
+        auto* t = qobject_cast<SheetTable*>(widget());
+        QWidget* e = t ? t->open_editor() : nullptr;
+        return e && e->isVisible() ? e : widget();
+    }
 
 protected:
     void sync() override {

@@ -73,6 +73,8 @@ public:
     // The drop-down list of the active cell, when it is a list cell.
     void open_list();
     QMenu* open_list_menu() const { return list_; }
+    // The editor of the cell in edit (nullptr when no edit is open).
+    QWidget* open_editor() const { return sheet_ && sheet_->edit_mode() ? editor_.data() : nullptr; }
     // The open editor loses the focus to `now` (nullptr: another window).
     // True when the event is handled here (the sheet ends the edit itself).
     bool editor_focus_out(QWidget* now);

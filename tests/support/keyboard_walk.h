@@ -4,7 +4,7 @@
 // letter and closed with Escape gives the keys back to the grid; the
 // screen's own access key then acts on the screen (never on a menu of the
 // bar, also while the bar holds the keys); digits typed then land in the
-// current cell; and so after a message box and after a dialog.
+// current cell; and so after each message box and dialog of the walk.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
@@ -127,8 +128,14 @@ struct KeyboardWalk : QtEvents {
         std::function<bool(forms::Form&, grid::Sheet&)> acted;
         // A change typed first, for a key (Save) that acts on one.
         bool change_first;
-        // How the screen raises a message box from the keyboard.
-        enum Box { FindMiss, ClosePrompt } box;
+        // The boxes and dialogs met after the menus, in this order: the
+        // screen's Find with an ID no row has (its box, then the dialog
+        // cancelled); a change and Close (the closing prompt, cancelled);
+        // the first item of File from the keyboard (Date of Run, or the
+        // workbench's New Scenario while a data screen holds Date of Run
+        // back), left with Escape.
+        enum Step { FindMiss, ClosePrompt, FileDialog };
+        std::vector<Step> after;
     };
 
     // The whole walk on a screen just opened; `user` is the rig's scripted
@@ -150,8 +157,8 @@ struct KeyboardWalk : QtEvents {
         ASSERT_TRUE(keys_in(t));
         // Each change types another digit, so that it is one.
         Qt::Key digit = Qt::Key_1;
-        const auto change = [&] {
-            if (!w.change_first) return;
+        const auto change = [&](bool always = false) {
+            if (!w.change_first && !always) return;
             click_cell(t, row, col);
             press(digit);
             digit = digit == Qt::Key_1 ? Qt::Key_2 : Qt::Key_1;
@@ -191,39 +198,70 @@ struct KeyboardWalk : QtEvents {
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu stayed open";
         digit_lands(*g, t, "after the screen's key with a menu open");
 
-        // A message box closed from the keyboard.
-        click_cell(t, row, col);
-        if (w.box == Walk::ClosePrompt) {
-            // A change, then Close: the closing prompt, cancelled by Escape.
-            change();
-            RealBoxes boxes(user, Qt::Key_Escape);
-            press(Qt::Key_C, Qt::AltModifier);
-            EXPECT_EQ(boxes.closed, 1);
-            ASSERT_TRUE(f.loaded()) << "Cancel closed the screen";
-            menu_and_escape(t, Qt::Key_H);
-            digit_lands(*g, t, "after the closing prompt");
-        } else {
-            // Find with an ID no row has: the box, then the dialog closed
-            // with Escape.
-            press(Qt::Key_F, Qt::AltModifier);
-            forms::Form* find = nullptr;
-            for (forms::Form* d : forms::app().forms())
-                if (d->loaded() && d->visible() && d->name().rfind("Find", 0) == 0) find = d;
-            ASSERT_NE(find, nullptr) << "the find dialog did not open";
-            QTest::keyClicks(QApplication::focusWidget(), "NOSUCHID");
-            {
-                RealBoxes boxes(user, Qt::Key_Return);
-                press(Qt::Key_O, Qt::AltModifier);
+        for (const Walk::Step step : w.after) {
+            click_cell(t, row, col);
+            if (step == Walk::ClosePrompt) {
+                // A change, then Close: the closing prompt, cancelled by Escape.
+                change(true);
+                forms::CommandButton* close = button(f, "&Close");
+                ASSERT_NE(close, nullptr);
+                RealBoxes boxes(user, Qt::Key_Escape);
+                // Where another button shares the letter (Clear All Rows),
+                // Alt+C moves the keys from one to the next and Space
+                // presses the Close reached.
+                QWidget* had_keys = QApplication::focusWidget();
+                press(Qt::Key_C, Qt::AltModifier);
+                for (int i = 0; i < 3 && boxes.closed == 0 && QApplication::focusWidget() != qtui::widget_of(*close); ++i)
+                    press(Qt::Key_C, Qt::AltModifier);
+                if (boxes.closed == 0 && QApplication::focusWidget() == qtui::widget_of(*close)) {
+                    had_keys = QApplication::focusWidget();
+                    press(Qt::Key_Space);
+                }
                 EXPECT_EQ(boxes.closed, 1);
-                EXPECT_NE(boxes.text.find("was not found"), std::string::npos) << boxes.text;
+                ASSERT_TRUE(f.loaded()) << "Cancel closed the screen";
+                // Back where they were, or in the grid the screen gives them to.
+                EXPECT_TRUE(QApplication::focusWidget() == had_keys || keys_in(t))
+                    << "the keys did not come back after the prompt";
+                if (!keys_in(t)) click_cell(t, row, col);
+                menu_and_escape(t, Qt::Key_H);
+                digit_lands(*g, t, "after the closing prompt");
+            } else if (step == Walk::FindMiss) {
+                // Find with an ID no row has: the box, then the dialog closed
+                // with Escape.
+                press(Qt::Key_F, Qt::AltModifier);
+                forms::Form* find = nullptr;
+                for (forms::Form* d : forms::app().forms())
+                    if (d->loaded() && d->visible() && d->name().rfind("Find", 0) == 0) find = d;
+                ASSERT_NE(find, nullptr) << "the find dialog did not open";
+                QTest::keyClicks(QApplication::focusWidget(), "NOSUCHID");
+                {
+                    RealBoxes boxes(user, Qt::Key_Return);
+                    press(Qt::Key_O, Qt::AltModifier);
+                    EXPECT_EQ(boxes.closed, 1);
+                    EXPECT_NE(boxes.text.find("was not found"), std::string::npos) << boxes.text;
+                }
+                settle();
+                ASSERT_TRUE(find->loaded());
+                EXPECT_TRUE(QApplication::focusWidget() && qtui::form_of(QApplication::focusWidget()) == find)
+                    << "the find dialog did not get the keys back after its box";
+                press(Qt::Key_Escape);
+                EXPECT_FALSE(find->loaded()) << "Escape did not cancel the find dialog";
+                digit_lands(*g, t, "after the find dialog");
+            } else {
+                // Alt alone gives the bar the keys at File (Alt+F may be the
+                // screen's own, Find ID); Down opens it at its first item on,
+                // Enter opens that item's dialog and Escape leaves it.
+                press(Qt::Key_Alt);
+                press(Qt::Key_Down);
+                ASSERT_TRUE(qobject_cast<QMenu*>(QApplication::activePopupWidget())) << "no menu opened";
+                press(Qt::Key_Return);
+                forms::Form* dialog = qtui::form_of(QApplication::focusWidget());
+                ASSERT_TRUE(dialog && dialog != &f && !dialog->is_mdi_main()) << "the dialog did not get the keys";
+                SCOPED_TRACE(dialog->caption());
+                press(Qt::Key_Escape);
+                EXPECT_FALSE(dialog->loaded() && dialog->visible()) << "Escape did not leave the dialog";
+                digit_lands(*g, t, "after the dialog of File");
             }
-            settle();
-            ASSERT_TRUE(find->loaded());
-            EXPECT_TRUE(QApplication::focusWidget() && qtui::form_of(QApplication::focusWidget()) == find)
-                << "the find dialog did not get the keys back after its box";
-            press(Qt::Key_Escape);
-            EXPECT_FALSE(find->loaded()) << "Escape did not cancel the find dialog";
-            digit_lands(*g, t, "after the find dialog");
         }
         g->user_cancel_edit();
     }

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -298,6 +299,53 @@ TEST_P(GridKeysWalk, EveryGridScreenIsWalkedByTabAndItsListsOpenWithF4) {
         close_all();
     }
     EXPECT_GT(grids, 20);
+}
+
+// Printed Reports by keyboard alone: Tab from the last tick box of a grid
+// goes on to the window's next control, Shift+Tab from the first back to the
+// one before, so every button is reached without the mouse; inside a grid Tab
+// still goes from box to box.
+TEST_P(GridKeysWalk, TabLeavesThePrintedReportsGridsForTheButtons) {
+    forms::Form& f = open("Reports");
+    grid::Sheet& grid1 = f.get<grid::Sheet>("Grid1");
+    grid::Sheet& grid2 = f.get<grid::Sheet>("Grid2");
+    QWidget* table1 = qtui::widget_of(grid1);
+    QWidget* table2 = qtui::widget_of(grid2);
+    ASSERT_TRUE(table1 && table2);
+    // The control that has the keys (a grid's open editor is its grid's).
+    auto focus_name = [&f] {
+        QWidget* w = QApplication::focusWidget();
+        for (const auto& c : f.controls())
+            if (qtui::widget_of(*c) == w) return c->name();
+        for (const auto& c : f.controls())
+            if (dynamic_cast<grid::Sheet*>(c.get()) && qtui::widget_of(*c)->isAncestorOf(w)) return c->name();
+        return std::string("(none)");
+    };
+    ASSERT_EQ(QApplication::focusWidget(), table1) << focus_name();
+    chord(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), table1) << "Tab left Grid1 from its first box";
+    EXPECT_EQ(grid1.active_row(), 2);
+    chord(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid1.active_row(), grid1.max_rows());
+    chord(Qt::Key_Tab);
+    EXPECT_EQ(focus_name(), "Grid2");
+    chord(Qt::Key_End, Qt::ControlModifier);
+    chord(Qt::Key_Tab);
+    std::vector<std::string> seen{focus_name()};
+    for (int i = 0; i < 12 && seen.back() != "Grid1"; ++i) {
+        chord(Qt::Key_Tab);
+        seen.push_back(focus_name());
+    }
+    for (const char* b : {"List1", "Command1", "Command8", "Command2", "Command6"})
+        EXPECT_NE(std::find(seen.begin(), seen.end(), b), seen.end()) << b << " never had the focus";
+    std::string all;
+    for (const auto& n : seen) all += n + " ";
+    std::cout << "[reports] Tab: " << all << "\n";
+    ASSERT_EQ(seen.back(), "Grid1") << "Tab from the last control never came back to Grid1";
+    chord(Qt::Key_Home, Qt::ControlModifier);
+    chord(Qt::Key_Backtab);
+    EXPECT_NE(focus_name(), "Grid1") << "Shift+Tab did not leave Grid1 from its first box";
+    EXPECT_EQ(focus_name(), seen[seen.size() - 2]);
 }
 
 std::string edition_name(const ::testing::TestParamInfo<bool>& info) {
