@@ -201,7 +201,7 @@ RoadKind kind_of(Road r) {
     }
     return RoadKind::Analyze;
 }
-// The windows' cases come in two halves of the variants.
+// The windows' and the run's cases come in two halves of the variants.
 enum class Variants { All, FirstHalf, SecondHalf };
 std::vector<Case> all_cases(RoadKind kind, Variants which = Variants::All) {
     static const char* const variants[] = {"empty",    "cut in half", "4 KB of random bytes", "NUL bytes inside",
@@ -355,7 +355,12 @@ INSTANTIATE_TEST_SUITE_P(EveryBalanceTransfer, DamagedKeyFile, ::testing::Values
                          case_name);
 INSTANTIATE_TEST_SUITE_P(EveryResultsTransfer, DamagedKeyFile, ::testing::ValuesIn(all_cases(RoadKind::ResultsTransfer)),
                          case_name);
-INSTANTIATE_TEST_SUITE_P(EveryEngineInput, DamagedKeyFile, ::testing::ValuesIn(all_cases(RoadKind::Analyze)), case_name);
+// The Analyze road starts a whole run for each case: in two halves, which
+// ctest runs side by side.
+INSTANTIATE_TEST_SUITE_P(EveryEngineInput, DamagedKeyFile,
+                         ::testing::ValuesIn(all_cases(RoadKind::Analyze, Variants::FirstHalf)), case_name);
+INSTANTIATE_TEST_SUITE_P(EveryEngineInputMore, DamagedKeyFile,
+                         ::testing::ValuesIn(all_cases(RoadKind::Analyze, Variants::SecondHalf)), case_name);
 
 }  // namespace damaged_files
 }  // namespace tessaly::key
