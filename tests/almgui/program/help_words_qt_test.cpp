@@ -32,6 +32,7 @@
 #include "platform/forms/forms.h"
 #include "platform/qt/forms_qt.h"
 #include "tests/support/grid_walk.h"
+#include "tests/support/help_pages.h"
 #include "tests/support/palvera_windows.h"
 
 namespace fs = std::filesystem;
@@ -124,17 +125,6 @@ std::string unescaped(std::string s) {
     return s;
 }
 
-std::set<std::string> windows_of(const std::string& text) {
-    const std::string tag = "<meta name=\"help-windows\" content=\"";
-    std::set<std::string> out;
-    const size_t at = text.find(tag);
-    if (at == std::string::npos) return out;
-    const size_t from = at + tag.size();
-    std::istringstream named(text.substr(from, text.find('"', from) - from));
-    for (std::string w; named >> w;) out.insert(w);
-    return out;
-}
-
 // The bold captions of a page.
 std::vector<std::string> bold_captions(const std::string& text) {
     std::vector<std::string> out;
@@ -203,7 +193,7 @@ protected:
             // them all (the file-choice box of an import it does not meet).
             std::set<std::string> shown;
             bool met_all = true;
-            for (const std::string& window : windows_of(text)) {
+            for (const std::string& window : test::help_windows_of(text)) {
                 const auto it = words_.find(window);
                 if (it == words_.end())
                     met_all = false;

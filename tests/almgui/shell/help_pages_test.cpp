@@ -16,6 +16,8 @@
 #include "almgui/core/program_state.h"
 #include "almgui/shell/main_window_commands.h"
 #include "platform/help/help.h"
+#include "tests/support/help_pages.h"
+#include "tests/support/test_support.h"
 
 namespace tessaly::alm {
 namespace {
@@ -24,21 +26,8 @@ namespace fs = std::filesystem;
 
 const fs::path almhelp_folder = fs::path(TESSALY_FIXTURES).parent_path().parent_path() / "help";
 
-// The windows a page says it explains: its <meta name="help-windows">.
-std::set<std::string> almhelp_windows_of(const fs::path& page) {
-    std::ifstream in(page, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    const std::string text = s.str();
-    const std::string tag = "<meta name=\"help-windows\" content=\"";
-    std::set<std::string> out;
-    const size_t at = text.find(tag);
-    if (at == std::string::npos) return out;
-    const size_t from = at + tag.size();
-    std::istringstream named(text.substr(from, text.find('"', from) - from));
-    for (std::string w; named >> w;) out.insert(w);
-    return out;
-}
+// The windows a page says it explains.
+std::set<std::string> almhelp_windows_of(const fs::path& page) { return test::help_windows_of(test::read_bytes(page)); }
 
 void expect_page_of(const std::string& key, int context) {
     SCOPED_TRACE(key + " at context " + std::to_string(context));

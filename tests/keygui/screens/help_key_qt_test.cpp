@@ -24,7 +24,9 @@
 #include "platform/forms/forms.h"
 #include "platform/help/help.h"
 #include "platform/qt/forms_qt.h"
+#include "tests/support/help_pages.h"
 #include "tests/support/ostrina_windows.h"
+#include "tests/support/test_support.h"
 
 namespace tessaly::test {
 namespace {
@@ -33,19 +35,11 @@ namespace fs = std::filesystem;
 
 const fs::path kf1_help_folder = fs::path(TESSALY_FIXTURES).parent_path().parent_path() / "help";
 
-// The windows a page says it explains: the content of its
-// <meta name="help-windows" content="..."> (link topics, blank-separated).
+// The windows a page says it explains, each between blanks.
 std::string kf1_windows_of(const fs::path& page) {
-    std::ifstream in(page, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    const std::string text = s.str();
-    const std::string tag = "<meta name=\"help-windows\" content=\"";
-    const size_t at = text.find(tag);
-    if (at == std::string::npos) return {};
-    const size_t from = at + tag.size();
-    const size_t to = text.find('"', from);
-    return " " + text.substr(from, to - from) + " ";
+    std::string out = " ";
+    for (const std::string& w : test::help_windows_of(test::read_bytes(page))) out += w + " ";
+    return out;
 }
 
 class KeyHelpKey : public OstrinaWindows {
