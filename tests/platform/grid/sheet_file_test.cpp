@@ -161,6 +161,29 @@ TEST_F(SheetFileTest, SmallSheetFileMatchesTheDocumentedBytes) {
     EXPECT_BYTES_EQ(test::read_bytes(test::golden("grid/small.ss2")), saved.to_ss2());
 }
 
+// The numbers a picture cell keeps beside its text are none of the file's:
+// the file is the one of the text alone, and loads back as that text.
+TEST_F(SheetFileTest, APictureCellsKeptFieldsLeaveTheFileAsItsTextMakesIt) {
+    for (Sheet* s : {&saved, &loaded}) {
+        s->set_max_cols(2);
+        s->set_max_rows(1);
+    }
+    saved.update(2, 1, [](Cell& c) {
+        c.make_picture("99-99 to 99-99");
+        c.set_picture_text("01-05 to 12-99", {1, 5, 12, 99});
+    });
+    loaded.update(2, 1, [](Cell& c) {
+        c.make_picture("99-99 to 99-99");
+        c.set_text("01-05 to 12-99");
+    });
+    const std::string bytes = saved.to_ss2();
+    EXPECT_BYTES_EQ(loaded.to_ss2(), bytes);
+    ASSERT_TRUE(loaded.from_ss2(bytes).ok());
+    int fields[4];
+    EXPECT_FALSE(loaded.cell(2, 1).picture_fields(fields));
+    EXPECT_EQ(loaded.text(2, 1), "01-05 to 12-99");
+}
+
 TEST_F(SheetFileTest, SaveReplacesTheFileWholeAndAFailedSaveKeepsTheOldOne) {
     const std::string path = (dir / "vrbonds.ss2").string();
     dir.write("vrbonds.ss2", "old bytes");
