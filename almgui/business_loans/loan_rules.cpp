@@ -20,7 +20,7 @@ bool loan_term_passes(GridScreen& screen, int col, int row, const Term& term, co
 }
 
 bool loan_date_passes(GridScreen& screen, int col, int row) {
-    const MonthYear date = month_year_of_text(screen.grid().text(col, row));
+    const MonthYear date = month_year_of_cell(screen.grid(), col, row);
     if (date.key() > statement_date_key)
         return refuse_cell(screen, col, row,
                            "The Origination Date must be on or before the Financial Statement Date.");
@@ -40,10 +40,10 @@ bool fixed_loan_row_passes(GridScreen& screen, int row, const FixedLoanCols& col
     const grid::Sheet& g = screen.grid();
     auto fail = [&](int col, const std::string& message) { return refuse_cell(screen, col, row, message); };
     const int method = list_index(g.text(cols.method, row), *cols.methods);
-    const Term original = term_of_text(g.text(cols.original_term, row));
-    const Term balloon = term_of_text(g.text(cols.balloon_term, row));
-    const Term io = term_of_text(g.text(cols.io_term, row));
-    const MonthYear date = month_year_of_text(g.text(cols.date, row));
+    const Term original = term_of_cell(g, cols.original_term, row);
+    const Term balloon = term_of_cell(g, cols.balloon_term, row);
+    const Term io = term_of_cell(g, cols.io_term, row);
+    const MonthYear date = month_year_of_cell(g, cols.date, row);
     const Long elapsed = -months_from_statement(date.month, date.year);
     auto check_matured = [&](int col, const Term& term) {
         if (!maturity || term.in_months() > elapsed) return;

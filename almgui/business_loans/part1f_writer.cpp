@@ -4,6 +4,7 @@
 #include "almgui/business_loans/business_loan_writer.h"
 #include "almgui/business_loans/loan_rules.h"
 #include "almgui/business_loans/variable_rate_mbls.h"
+#include "almgui/holdings/grid_cells.h"
 #include "almgui/holdings/row_rules.h"
 #include "almgui/holdings/validators.h"
 #include "platform/runtime/numbers.h"
@@ -26,10 +27,10 @@ bool row_passes_1f(GridScreen& screen, int row, LoanFindings&) {
     const grid::Sheet& g = screen.grid();
     auto fail = [&](int col, const std::string& message) { return refuse_cell(screen, col, row, message); };
     const int method = list_index(g.text(fc::method, row), business_loan_tables().part1f_method_list);
-    const Term original = term_of_text(g.text(fc::original_term, row));
-    const Term fixed = term_of_text(g.text(fc::fixed_term, row));
-    const Term io = term_of_text(g.text(fc::io_term, row));
-    const Term balloon = term_of_text(g.text(fc::balloon_term, row));
+    const Term original = term_of_cell(g, fc::original_term, row);
+    const Term fixed = term_of_cell(g, fc::fixed_term, row);
+    const Term io = term_of_cell(g, fc::io_term, row);
+    const Term balloon = term_of_cell(g, fc::balloon_term, row);
     const bool has_fixed = any_of({fm::hybrid, fm::hybrid_io, fm::hybrid_io_balloon}, method);
     const bool has_io = any_of({fm::interest_only, fm::hybrid_io, fm::hybrid_io_balloon}, method);
     const bool has_balloon = any_of({fm::balloon, fm::hybrid_io_balloon}, method);

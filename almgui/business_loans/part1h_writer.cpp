@@ -6,6 +6,7 @@
 #include "almgui/business_loans/loan_rules.h"
 #include "almgui/business_loans/variable_rate_mbls.h"
 #include "almgui/core/check_vocabulary.h"
+#include "almgui/holdings/grid_cells.h"
 #include "almgui/holdings/row_rules.h"
 #include "common/data_files.h"
 #include "platform/runtime/numbers.h"
@@ -38,12 +39,12 @@ bool row_passes(GridScreen& screen, int row, LoanFindings& found) {
         found.matured = true;
     };
     const int method = list_index(g.text(hc::method, row), part1h_method_list);
-    const MonthYear originated = month_year_of_text(g.text(hc::originated, row));
+    const MonthYear originated = month_year_of_cell(g, hc::originated, row);
     const Long elapsed = months_before_statement(originated.month, originated.year);
-    const Term original = term_of_text(g.text(hc::original_term, row));
-    const Term fixed = term_of_text(g.text(hc::fixed_term, row));
-    const Term io = term_of_text(g.text(hc::io_term, row));
-    const Term balloon = term_of_text(g.text(hc::balloon_term, row));
+    const Term original = term_of_cell(g, hc::original_term, row);
+    const Term fixed = term_of_cell(g, hc::fixed_term, row);
+    const Term io = term_of_cell(g, hc::io_term, row);
+    const Term balloon = term_of_cell(g, hc::balloon_term, row);
     const bool has_original = method >= fm::amortizing && method < fm::per_100;
     const bool has_fixed = part1h_any_of({fm::hybrid, fm::hybrid_io, fm::hybrid_io_balloon}, method);
     const bool has_io = part1h_any_of({fm::interest_only, fm::hybrid_io, fm::hybrid_io_balloon}, method);
@@ -68,7 +69,7 @@ bool row_passes(GridScreen& screen, int row, LoanFindings& found) {
     if (!loan_date_passes(screen, hc::originated, row)) return false;
     if (rt::csng(g.number(hc::loan_rate, row)) < rt::csng(g.number(hc::floor, row)))
         return fail(hc::floor, "The Rate cannot be less than the floor");
-    const MonthYear repricing = month_year_of_text(g.text(hc::first_repricing, row));
+    const MonthYear repricing = month_year_of_cell(g, hc::first_repricing, row);
     if (originated.key() > repricing.key())
         return fail(hc::first_repricing, "The 1st Repricing Date must be on or after the loan Origination Date.");
     if (refused_by(screen, hc::first_repricing, row,

@@ -21,17 +21,13 @@ using grid::Cell;
 
 void clear_row_highlight(grid::Sheet& g) {
     if (g.max_rows() < 1) return;
-    g.update(grid::Block{0, 1, g.max_cols(), g.max_rows()}, [](Cell& c) {
-        if (c.back_color == grid::kYellow) c.back_color = grid::kWhite;
-    });
+    g.recolor(grid::Block{0, 1, g.max_cols(), g.max_rows()}, grid::kYellow, grid::kWhite);
 }
 
 void highlight_grid_row(grid::Sheet& g, int row) {
     clear_row_highlight(g);
     if (row < 1 || row > g.max_rows()) return;
-    g.update(grid::Block{0, row, g.max_cols(), row}, [](Cell& c) {
-        if (c.back_color == grid::kWhite) c.back_color = grid::kYellow;
-    });
+    g.recolor(grid::Block{0, row, g.max_cols(), row}, grid::kWhite, grid::kYellow);
 }
 
 // ---- The key walk -----------------------------------------------------------

@@ -53,6 +53,29 @@ void set_cell_to_picture(grid::Sheet& g, int col, int row, const std::string& ma
     });
 }
 
+void set_cell_to_picture(grid::Sheet& g, int col, int row, const std::string& mask, const std::string& text,
+                         std::initializer_list<Long> fields) {
+    // Two digits each, the text holds each field whole where the splitting
+    // of the text finds it, so what is kept is what the text reads as.
+    int kept[4] = {};
+    size_t n = 0;
+    bool two_digits = fields.size() <= 4;
+    for (Long f : fields) {
+        if (f < 0 || f > 99 || n >= 4) two_digits = false;
+        else kept[n++] = static_cast<int>(f);
+    }
+    g.update(col, row, [&](Cell& c) {
+        c.make_picture(mask);
+        c.h_align = HAlign::Center;
+        if (!two_digits)
+            c.set_text(text);
+        else if (n == 2)
+            c.set_picture_text(text, {kept[0], kept[1]});
+        else
+            c.set_picture_text(text, {kept[0], kept[1], kept[2], kept[3]});
+    });
+}
+
 void set_cell_to_amount(grid::Sheet& g, int col, int row, std::optional<Single> value) {
     make_float_cell(g, col, row, 0, "0", "999999999", HAlign::Right, value);
 }
@@ -119,6 +142,48 @@ void set_cell_to_date(grid::Sheet& g, int col, int row, Long month, Long day, Lo
     });
 }
 
+// ---- Cell readers ------------------------------------------------------------
+
+void fields_of_cell(const grid::Cell& c, bool window, Long (&out)[4]) {
+    int kept[4];
+    if (c.picture_fields(kept)) {
+        for (int i = 0; i < 4; ++i) out[i] = kept[i];
+        return;
+    }
+    const std::string text = c.text();
+    out[2] = out[3] = 0;
+    if (window)
+        split_pay_window(text, out[0], out[1], out[2], out[3]);
+    else
+        split_yy_mm(text, out[0], out[1]);
+}
+
+Term term_of_cell(const grid::Cell& c) {
+    Long f[4];
+    fields_of_cell(c, false, f);
+    return {f[0], f[1]};
+}
+
+MonthYear month_year_of_cell(const grid::Cell& c) {
+    Long f[4];
+    fields_of_cell(c, false, f);
+    return {f[0], f[1]};
+}
+
+PayWindow window_of_cell(const grid::Cell& c) {
+    Long f[4];
+    fields_of_cell(c, true, f);
+    return {f[0], f[1], f[2], f[3]};
+}
+
+Term term_of_cell(const grid::Sheet& g, int col, int row) {
+    return g.valid(col, row) ? term_of_cell(g.cell(col, row)) : term_of_text({});
+}
+
+MonthYear month_year_of_cell(const grid::Sheet& g, int col, int row) {
+    return g.valid(col, row) ? month_year_of_cell(g.cell(col, row)) : month_year_of_text({});
+}
+
 // ---- Cells by their column's kind ---------------------------------------------------
 
 namespace {
@@ -161,14 +226,15 @@ void GridScreen::put_text(int col, int row, const std::string& text) {
 void GridScreen::put_pair(int col, int row, Long first, Long second) {
     const CellKind k = column(col).kind;
     if (k != CellKind::Term && k != CellKind::MonthYear && k != CellKind::Picture) wrong_kind(spec_, col, "two numbers");
-    put_text(col, row, pair_text(first, second));
+    set_cell_to_picture(*grid_, col, row, mask_of(column(col)), pair_text(first, second), {first, second});
     grid_->set_fore_color(col, row, grid::kBlack);
 }
 
 void GridScreen::put_window(int col, int row, const PayWindow& window) {
     const CellKind k = column(col).kind;
     if (k != CellKind::Window && k != CellKind::Picture) wrong_kind(spec_, col, "a payment window");
-    put_text(col, row, window_text(window));
+    set_cell_to_picture(*grid_, col, row, mask_of(column(col)), window_text(window),
+                        {window.begin_month, window.begin_year, window.end_month, window.end_year});
     grid_->set_fore_color(col, row, grid::kBlack);
 }
 

@@ -2,10 +2,12 @@
 // The cell makers of the holdings grids: each gives one cell of a sheet its
 // type, limits, alignment and value, so that a column's cells look alike
 // however they were filled (loading, a new row, a rule, a dialog).
+#include <initializer_list>
 #include <optional>
 #include <string>
 
 #include "almgui/core/program_state.h"
+#include "almgui/holdings/row_rules.h"
 #include "almgui/holdings/validators.h"
 #include "platform/grid/sheet.h"
 
@@ -17,6 +19,11 @@ namespace tessaly::alm {
 void set_cell_to_text(grid::Sheet& g, int col, int row, int max_length, const std::string& text);
 // A masked cell, centred; `text` as it shows through the mask.
 void set_cell_to_picture(grid::Sheet& g, int col, int row, const std::string& mask, const std::string& text);
+// The same of a text made from two-digit fields (a term, a month and year,
+// a payment window), which the cell keeps beside it for the cell readers
+// below; a field that is not 0-99 keeps none, and the text is read then.
+void set_cell_to_picture(grid::Sheet& g, int col, int row, const std::string& mask, const std::string& text,
+                         std::initializer_list<Long> fields);
 // Float cells; an empty optional leaves the cell empty. Values are single
 // precision, as the data files hold them, so 85.1 stays 85.1 in the value text.
 void set_cell_to_amount(grid::Sheet& g, int col, int row, std::optional<Single> value);   // 0 dec, 0..999999999
@@ -47,5 +54,20 @@ void set_cell_to_not_applicable(grid::Sheet& g, int col, int row);
 // 20yy. A month or day that makes no date leaves the cell empty.
 void set_cell_to_date(grid::Sheet& g, int col, int row, Long month, Long day, Long year_2digit,
                       const char* first = "12311959", const char* last = "01012070");
+
+// ---- Cell readers ------------------------------------------------------------
+// What a term, a month and year or a payment window cell holds: the fields
+// it was filled from while its text is theirs, else its text as the user
+// left it (characters 1-2 and 4-5, and 10-11 and 13-14 of a window).
+Term term_of_cell(const grid::Cell& c);
+MonthYear month_year_of_cell(const grid::Cell& c);
+PayWindow window_of_cell(const grid::Cell& c);
+// The same of a cell of the sheet (outside it: the empty text's).
+Term term_of_cell(const grid::Sheet& g, int col, int row);
+MonthYear month_year_of_cell(const grid::Sheet& g, int col, int row);
+// The numbers of a picture cell's text by the fields it was filled from,
+// else by splitting the text as `split` does; all four places, 0 where the
+// text has no field.
+void fields_of_cell(const grid::Cell& c, bool window, Long (&out)[4]);
 
 }  // namespace tessaly::alm

@@ -91,6 +91,11 @@ bool stored_unknown(const GridColumn& gc, Long n) {
 
 bool class_dependent(const GridColumn& gc) { return !gc.classes.empty() || !gc.gate.empty(); }
 
+// The kinds whose cells show their fields through a mask.
+bool kind_is_masked(CellKind k) {
+    return k == CellKind::Picture || k == CellKind::Term || k == CellKind::MonthYear || k == CellKind::Window;
+}
+
 // The kinds whose cells a record takes as numbers and their value texts.
 bool saved_as_number(CellKind k) {
     return k == CellKind::Amount || k == CellKind::Rate || k == CellKind::Percent || k == CellKind::Factor ||
@@ -242,31 +247,43 @@ void GridScreen::record_of_row(int row, const HoldingsLayout& layout, HoldingsRe
             put(0, rt::val(gc.not_applicable_saves), gc.not_applicable_saves);
             continue;
         }
-        // A number cell is saved from the number it holds: its shown text is
-        // made only for a column that saves what it shows.
-        const bool from_text = !saved_as_number(gc.kind) || gc.saves_shown;
-        const std::string text = from_text ? g.text(c, row) : std::string();
+        static const grid::Cell outside;
+        const grid::Cell& cell = g.valid(c, row) ? g.cell(c, row) : outside;
+        // A number cell is saved from the number it holds, a term, month and
+        // year or window from the fields its text was made from, a date from
+        // its date: a text is made only for the cells that save what they
+        // show (a picture the user typed into among them).
+        const bool from_text = (!saved_as_number(gc.kind) && !kind_is_masked(gc.kind) && gc.kind != CellKind::Date) ||
+                               gc.saves_shown;
+        const std::string text = from_text ? cell.text() : std::string();
         switch (gc.kind) {
             case CellKind::Text: put(0, 0, text); break;
             case CellKind::Picture:
             case CellKind::Term:
             case CellKind::MonthYear:
             case CellKind::Window: {
-                Long a = 0, b = 0, d = 0, e = 0;
-                if (gc.fields.size() == 4) {
-                    split_pay_window(text, a, b, d, e);
-                    put(2, static_cast<double>(d), {});
-                    put(3, static_cast<double>(e), {});
-                } else {
-                    split_yy_mm(text, a, b);
+                Long f[4];
+                const bool window = gc.fields.size() == 4;
+                fields_of_cell(cell, window, f);
+                if (window) {
+                    put(2, static_cast<double>(f[2]), {});
+                    put(3, static_cast<double>(f[3]), {});
                 }
-                put(0, static_cast<double>(a), {});
-                put(1, static_cast<double>(b), {});
+                put(0, static_cast<double>(f[0]), {});
+                put(1, static_cast<double>(f[1]), {});
                 break;
             }
             case CellKind::Date: {
                 Long m = 0, d = 0, y = 0;
-                split_mm_dd_yy(text, m, d, y);
+                if (cell.type() == grid::CellType::Date && !cell.date_century()) {
+                    // Its text is the date's mm-dd-yy, each field two digits.
+                    const grid::Date date = cell.date();
+                    m = date.month;
+                    d = date.day;
+                    y = date.year % 100;
+                } else {
+                    split_mm_dd_yy(cell.text(), m, d, y);
+                }
                 put(0, static_cast<double>(m), {});
                 put(1, static_cast<double>(d), {});
                 put(2, static_cast<double>(y), {});
@@ -275,7 +292,6 @@ void GridScreen::record_of_row(int row, const HoldingsLayout& layout, HoldingsRe
             case CellKind::List: {
                 Integer item = 0;
                 if (gc.saves_position) {
-                    const grid::Cell& cell = g.cell(c, row);
                     item = cell.type() == grid::CellType::Combo ? static_cast<Integer>(cell.combo_index() + 1) : 0;
                 } else {
                     // A line list is matched by the line's number, which
@@ -309,7 +325,6 @@ void GridScreen::record_of_row(int row, const HoldingsLayout& layout, HoldingsRe
                 else {
                     // An emptied number that may be left empty is a 0, never
                     // a missing field (a required one stops the save first).
-                    const grid::Cell& cell = g.cell(c, row);
                     const std::string value = cell.value();
                     const bool holds_number =
                         cell.type() == grid::CellType::Float || cell.type() == grid::CellType::Integer;

@@ -34,10 +34,15 @@ void GridScreen::sort(int col, bool ascending) {
     // hidden positions are only numbered again, 1 to n, once.
     const std::vector<int> order = g.sort_rows(grid::Block{1, 1, g.max_cols(), n}, {{key, ascending}});
     std::vector<int> old_row_of(static_cast<size_t>(n) + 1, 0);
-    for (int i = 1; i <= n; ++i) {
+    for (int i = 1; i <= n; ++i)
         old_row_of[static_cast<size_t>(i)] = order.empty() ? i : order[static_cast<size_t>(i - 1)] + 1;
-        if (g.number(pos, i) != i) g.set_value(pos, i, std::to_string(i));
-    }
+    // The column's cells in one pass, top down, each given its number as a
+    // number: no text made or read per row.
+    int position = 0;
+    g.update(grid::Block{pos, 1, pos, n}, [&](grid::Cell& c) {
+        ++position;
+        if (c.number() != position) c.set_number(position);
+    });
     rows_reordered(old_row_of);
     g.set_active_cell(1, 1);
     // The highlight turns every yellow cell white first.
@@ -48,12 +53,17 @@ int GridScreen::sort_key_col(int col) {
     const int key = spec_.month_year_key_col;
     if (col != spec_.month_year_sort_col || key < 1) return col;
     grid::Sheet& g = *grid_;
-    // Month in characters 1-2, year in 4-5; a blank date is month 0 of 2000.
-    for (int r = 1; r <= row_count_; ++r) {
-        Long month = 0, year = 0;
-        split_yy_mm(g.text(col, r), month, year);
-        g.set_value(key, r, std::to_string(common::expand_year(year) * 10000 + month * 100));
-    }
+    if (row_count_ < 1) return key;
+    // Month in characters 1-2, year in 4-5 (the fields the cell was filled
+    // from, while its text is theirs); a blank date is month 0 of 2000. The
+    // key column's cells in one pass, top down, each given its key as a
+    // number.
+    int r = 0;
+    g.update(grid::Block{key, 1, key, row_count_}, [&](grid::Cell& c) {
+        ++r;
+        const MonthYear date = month_year_of_cell(g, col, r);
+        c.set_number(static_cast<double>(common::expand_year(date.year) * 10000 + date.month * 100));
+    });
     return key;
 }
 

@@ -20,15 +20,22 @@ void GridScreen::highlight_row(int row) { highlight_grid_row(*grid_, row); }
 
 namespace {
 
-RuleMessage month_year_refusal(const GridColumn& gc, const std::string& text) {
-    const MonthYear date = month_year_of_text(text);
+RuleMessage month_year_refusal(const GridColumn& gc, const MonthYear& date, bool no_year) {
     const GridColumn::MonthYearRule& rule = gc.month_year_rule;
     if (!rule.after_statement.empty() && date.key() > statement_date_key) return rule.after_statement;
     if (!rule.month.empty() && check_month(date.month, rule.month)) return rule.month;
+    if (!rule.no_year.empty() && no_year) return rule.no_year;
+    return std::nullopt;
+}
+
+RuleMessage month_year_refusal(const GridColumn& gc, const std::string& text) {
     std::string year = text.size() > 3 ? text.substr(3, 2) : std::string();
     year.resize(2, ' ');
-    if (!rule.no_year.empty() && year == "  ") return rule.no_year;
-    return std::nullopt;
+    return month_year_refusal(gc, month_year_of_text(text), year == "  ");
+}
+
+bool masked_kind(CellKind k) {
+    return k == CellKind::Picture || k == CellKind::Term || k == CellKind::MonthYear || k == CellKind::Window;
 }
 
 }  // namespace
@@ -135,7 +142,26 @@ void GridScreen::column_rule(int col, int row) {
 bool GridScreen::passes_own_rule(int col, int row) const {
     const GridColumn& gc = column(col);
     const grid::Sheet& g = *grid_;
-    const std::string text = g.text(col, row);
+    int kept[4];
+    if (masked_kind(gc.kind) && g.valid(col, row) && g.cell(col, row).picture_fields(kept)) {
+        // Filled from its fields, two digits each: the text is never blank
+        // and always has its year, so the fields alone decide.
+        const Term term{kept[0], kept[1]};
+        switch (gc.kind) {
+            case CellKind::Picture:
+            case CellKind::Term: return !(gc.term_rule && check_term(term, *gc.term_rule));
+            case CellKind::MonthYear: return !month_year_refusal(gc, MonthYear{kept[0], kept[1]}, false);
+            default:
+                return !(gc.window_rule &&
+                         check_window(PayWindow{kept[0], kept[1], kept[2], kept[3]}, *gc.window_rule));
+        }
+    }
+    // A number is judged by its number: the text is made only for the
+    // kinds that judge what is shown.
+    const bool by_number = gc.kind == CellKind::Amount || gc.kind == CellKind::Rate || gc.kind == CellKind::Percent ||
+                           gc.kind == CellKind::Factor || gc.kind == CellKind::Float || gc.kind == CellKind::Button ||
+                           gc.kind == CellKind::Hidden;
+    const std::string text = by_number ? std::string() : g.text(col, row);
     const bool blank = text.find_first_not_of(' ') == std::string::npos;
     switch (gc.kind) {
         case CellKind::Text: return !(gc.required && blank);

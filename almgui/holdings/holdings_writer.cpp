@@ -322,7 +322,7 @@ bool blocks_save(const HoldingsWriter& w, GridScreen& screen, int col, int row) 
     if (col < 1 || col > static_cast<int>(screen.spec().columns.size())) return false;
     const GridColumn& gc = screen.column(col);
     if (gc.required && is_number_kind(gc.kind))
-        return g.cell_type(col, row) == grid::CellType::Float && g.value(col, row).empty();
+        return g.cell_type(col, row) == grid::CellType::Float && g.cell(col, row).is_empty();
     const std::vector<std::string>& lists = w.lists_needing_an_item;
     if (gc.kind == CellKind::List && std::find(lists.begin(), lists.end(), gc.key) != lists.end()) {
         const grid::Cell& cell = g.cell(col, row);

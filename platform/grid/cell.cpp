@@ -384,6 +384,7 @@ void Cell::set_type(CellType t) {
     std::string shown = type_ == CellType::CheckBox ? text_.str() : text();
     type_ = t;
     has_number_ = false;
+    has_fields_ = false;
     number_ = 0;
     date_ = 0;
     text_.clear();
@@ -515,8 +516,43 @@ void Cell::set_text(const std::string& t) {
             if (t != format_->button_text_)
                 change_format(format_key('T', std::string_view(t)), [&](CellFormat& f) { f.button_text_ = t; });
             break;
-        default: text_ = t; break;
+        default:
+            text_ = t;
+            // The text is no longer the one the kept numbers made.
+            if (has_fields_) {
+                has_fields_ = false;
+                number_ = 0;
+            }
+            break;
     }
+}
+
+namespace {
+constexpr int kFieldBase = 1000;
+}  // namespace
+
+void Cell::set_picture_text(const std::string& t, std::initializer_list<int> fields) {
+    set_text(t);
+    if (type_ != CellType::Picture || fields.size() > 4) return;
+    // The fields in one whole number of base 1,000, exact in a double.
+    double packed = 0, place = 1;
+    for (int f : fields) {
+        if (f < 0 || f >= kFieldBase) return;
+        packed += f * place;
+        place *= kFieldBase;
+    }
+    number_ = packed;
+    has_fields_ = true;
+}
+
+bool Cell::picture_fields(int (&out)[4]) const {
+    if (!has_fields_ || type_ != CellType::Picture) return false;
+    auto packed = static_cast<long long>(number_);
+    for (int& f : out) {
+        f = static_cast<int>(packed % kFieldBase);
+        packed /= kFieldBase;
+    }
+    return true;
 }
 
 std::string Cell::value() const {

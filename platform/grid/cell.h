@@ -8,6 +8,7 @@
 #include <compare>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -207,6 +208,16 @@ public:
     void set_number(double v);
     // The number a cell holds (0 when empty or not numeric).
     double number() const;
+    // A picture cell's text made from whole numbers of 0 to 999, at most
+    // four (a term's years and months, a month and year): the cell keeps
+    // them with the text, in the order of the text's fields, so that what
+    // reads the cell later need not read its text again. Another type, or a
+    // number outside that range, takes the text alone. Any later change of
+    // the text (an entry, set_text, another type) lets the numbers go.
+    void set_picture_text(const std::string& text, std::initializer_list<int> fields);
+    // The numbers the text was made from, unused places 0; false when the
+    // cell keeps none.
+    bool picture_fields(int (&out)[4]) const;
     bool is_empty() const;
 
     // Type settings.
@@ -295,6 +306,9 @@ private:
     CellType type_ : 4 = CellType::Edit;
     bool has_number_ : 1 = false;
     bool checked_ : 1 = false;
+    // A picture cell keeps the numbers of its text in number_ (see
+    // set_picture_text); never in the sheet file, which holds the text.
+    bool has_fields_ : 1 = false;
     // The date as year, month and day bits (see hold_date); 0 is no date.
     unsigned date_ : 23 = 0;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 
@@ -73,6 +74,7 @@ void Sheet::set_max_rows(int n) {
     if (n == max_rows()) return;
     if (edit_mode_ && active_row_ > n) user_cancel_edit();
     cells_.resize(static_cast<size_t>(n) + 1);
+    if (!clean_.empty()) clean_.resize(cells_.size(), 0);
     heights_.resize(static_cast<size_t>(n) + 1, kDefaultRowHeight);
     if (active_row_ > n) active_row_ = n;
     notify_shape();
@@ -82,6 +84,7 @@ void Sheet::set_max_cols(int n) {
     if (n < 0) n = 0;
     if (n == max_cols()) return;
     if (edit_mode_ && active_col_ > n) user_cancel_edit();
+    forget_clean_rows();
     // A row that stores cells stores all of them; an empty one stays empty.
     for (size_t r = 0; r < cells_.size(); ++r) {
         auto& row = cells_[r];
@@ -196,6 +199,8 @@ void Sheet::store_up_to(std::vector<Cell>& cells, int last_col, int row) {
 }
 
 Cell& Sheet::at(int col, int row) {
+    // The caller may change the cell's colour.
+    row_unclean(row);
     auto& cells = cells_[static_cast<size_t>(row)];
     store_up_to(cells, max_cols(), row);
     return cells[static_cast<size_t>(col)];
@@ -222,7 +227,45 @@ void Sheet::update(const Block& b, const std::function<void(Cell&)>& fn) {
     if (!clip(b, c1, r1, c2, r2)) return;
     for (int r = r1; r <= r2; ++r) {
         store_up_to(cells_[static_cast<size_t>(r)], max_cols(), r);
-        for (int c = c1; c <= c2; ++c) fn(cells_[static_cast<size_t>(r)][static_cast<size_t>(c)]);
+        for (int c = c1; c <= c2; ++c) {
+            Cell& cell = cells_[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            const int before = cell.back_color;
+            fn(cell);
+            if (cell.back_color != before && cell.back_color == clean_of_) row_unclean(r);
+        }
+    }
+    notify_cells({c1, r1, c2, r2});
+}
+
+void Sheet::recolor(const Block& b, int from, int to) {
+    int c1, r1, c2, r2;
+    if (!clip(b, c1, r1, c2, r2)) return;
+    // A pass over whole rows leaves them without `from`; one that gives
+    // cells the remembered colour takes its rows off the clean ones.
+    const bool whole_rows = c1 == 0 && c2 == max_cols() && from != to &&
+                            from != default_cell(0, 0).back_color && from != default_cell(1, 1).back_color;
+    if (whole_rows && (from != clean_of_ || clean_.size() != cells_.size())) {
+        clean_of_ = from;
+        clean_.assign(cells_.size(), 0);
+    }
+    const bool skip_clean = from == clean_of_;
+    for (int r = r1; r <= r2; ++r) {
+        if (skip_clean && row_clean(r)) continue;
+        if (to == clean_of_) row_unclean(r);
+        if (whole_rows) clean_[static_cast<size_t>(r)] = 1;
+        auto& cells = cells_[static_cast<size_t>(r)];
+        if (cells.empty()) {
+            // A row never stored is stored only when one of its default
+            // cells changes.
+            bool any = false;
+            for (int c = c1; c <= c2 && !any; ++c) any = default_cell(c, r).back_color == from;
+            if (!any) continue;
+        }
+        store_up_to(cells, max_cols(), r);
+        for (int c = c1; c <= c2; ++c) {
+            Cell& cell = cells[static_cast<size_t>(c)];
+            if (cell.back_color == from) cell.back_color = to;
+        }
     }
     notify_cells({c1, r1, c2, r2});
 }
@@ -291,6 +334,7 @@ void Sheet::insert_rows(int before_row, int count) {
     if (edit_mode_) user_cancel_edit();
     before_row = std::clamp(before_row, 1, max_rows() + 1);
     cells_.insert(cells_.begin() + before_row, static_cast<size_t>(count), std::vector<Cell>());
+    if (!clean_.empty()) clean_.insert(clean_.begin() + before_row, static_cast<size_t>(count), 0);
     heights_.insert(heights_.begin() + before_row, static_cast<size_t>(count), kDefaultRowHeight);
     notify_shape();
 }
@@ -306,6 +350,7 @@ void Sheet::delete_rows(int first_row, int count) {
     if (count <= 0) return;
     if (edit_mode_) user_cancel_edit();
     cells_.erase(cells_.begin() + first_row, cells_.begin() + first_row + count);
+    if (!clean_.empty()) clean_.erase(clean_.begin() + first_row, clean_.begin() + first_row + count);
     heights_.erase(heights_.begin() + first_row, heights_.begin() + first_row + count);
     if (active_row_ > max_rows()) active_row_ = max_rows();
     notify_shape();
@@ -363,7 +408,48 @@ void follow_cycles(const std::vector<int>& order, Aside&& aside, Move&& move) {
     }
 }
 
+// A row's key when one number decides: empty (rank 0) before numbers
+// (rank 1), and the row's place last, so that rows alike keep their order.
+struct NumberKey {
+    double number;
+    int rank;
+    int place;
+};
+
 }  // namespace
+
+// The order of a sort by one key whose cells all hold numbers, dates or
+// check boxes (or nothing), the common header click: the keys sit side by
+// side with their places and are sorted as they are, with no text and no
+// look-up in a comparison. Empty when the key is of another kind, or
+// there are several; the general sort then decides.
+std::vector<int> Sheet::numeric_order(int r1, int n, const std::vector<SortKey>& keys) const {
+    if (keys.size() != 1) return {};
+    std::vector<NumberKey> rows(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const SortValue v = sort_value(held(keys[0].col, r1 + i));
+        // A number no comparison orders (none the cells take) goes to the general sort.
+        if (v.rank == 2 || !std::isfinite(v.number)) return {};
+        rows[static_cast<size_t>(i)] = {v.number, v.rank, i};
+    }
+    // What compare() says of the keys, ties broken by the place: the order
+    // is the stable one, whatever the sort.
+    if (keys[0].ascending)
+        std::sort(rows.begin(), rows.end(), [](const NumberKey& a, const NumberKey& b) {
+            if (a.rank != b.rank) return a.rank < b.rank;
+            if (a.number != b.number) return a.number < b.number;
+            return a.place < b.place;
+        });
+    else
+        std::sort(rows.begin(), rows.end(), [](const NumberKey& a, const NumberKey& b) {
+            if (a.rank != b.rank) return a.rank > b.rank;
+            if (a.number != b.number) return a.number > b.number;
+            return a.place < b.place;
+        });
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) order[static_cast<size_t>(i)] = rows[static_cast<size_t>(i)].place;
+    return order;
+}
 
 // The block reaches the last column: each row's vector changes hands whole
 // (a row never stored stays so), and only the `keep` columns left of the
@@ -441,22 +527,35 @@ std::vector<int> Sheet::sort_rows(const Block& b, const std::vector<SortKey>& ke
     if (edit_mode_) user_cancel_edit();
 
     const int n = r2 - r1 + 1;
-    // The keys of row i are values[i * used.size() ...].
-    const size_t key_count = used.size();
-    std::vector<SortValue> values;
-    values.reserve(static_cast<size_t>(n) * key_count);
-    for (int i = 0; i < n; ++i)
-        for (const auto& k : used) values.push_back(sort_value(held(k.col, r1 + i)));
-    std::vector<int> order(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int bi) {
-        for (size_t k = 0; k < used.size(); ++k) {
-            int c = compare(values[static_cast<size_t>(a) * key_count + k], values[static_cast<size_t>(bi) * key_count + k]);
-            if (c != 0) return used[k].ascending ? c < 0 : c > 0;
-        }
-        return false;
-    });
+    std::vector<int> order = numeric_order(r1, n, used);
+    if (order.empty()) {
+        // The keys of row i are values[i * used.size() ...].
+        const size_t key_count = used.size();
+        std::vector<SortValue> values;
+        values.reserve(static_cast<size_t>(n) * key_count);
+        for (int i = 0; i < n; ++i)
+            for (const auto& k : used) values.push_back(sort_value(held(k.col, r1 + i)));
+        order.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](int a, int bi) {
+            for (size_t k = 0; k < used.size(); ++k) {
+                int c = compare(values[static_cast<size_t>(a) * key_count + k],
+                                values[static_cast<size_t>(bi) * key_count + k]);
+                if (c != 0) return used[k].ascending ? c < 0 : c > 0;
+            }
+            return false;
+        });
+    }
     const int width = c2 - c1 + 1;
+    // A row is clean after the moves when what stays in its place and what
+    // comes into it both were.
+    if (clean_.size() == cells_.size()) {
+        std::vector<char> moved(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            moved[static_cast<size_t>(i)] = clean_[static_cast<size_t>(r1 + i)] &&
+                                            clean_[static_cast<size_t>(r1 + order[static_cast<size_t>(i)])];
+        std::copy(moved.begin(), moved.end(), clean_.begin() + r1);
+    }
     if (c2 == max_cols() && c1 <= width) {
         permute_whole_rows(r1, c1, order);
     } else {

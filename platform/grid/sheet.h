@@ -105,6 +105,14 @@ public:
     // The same for every cell of a block.
     void update(const Block& b, const std::function<void(Cell&)>& fn);
 
+    // The cells of a block whose back colour is `from` take `to`, in one
+    // pass with no call per cell. The sheet remembers which rows such a
+    // pass over whole rows left without `from`, until a cell of theirs may
+    // take it again, and the next pass from that colour passes them over: a
+    // highlight moved over thousands of rows visits the rows that changed,
+    // not every cell.
+    void recolor(const Block& b, int from, int to);
+
     // Shorthands; reading outside the sheet gives "" / 0, writing there does
     // nothing, as the old control did.
     std::string text(int col, int row) const;
@@ -271,6 +279,8 @@ private:
     // Stores the cells of row `row` up to column `last_col`, defaults where
     // new.
     static void store_up_to(std::vector<Cell>& cells, int last_col, int row);
+    // sort_rows' order when one key of numbers decides; empty otherwise.
+    std::vector<int> numeric_order(int r1, int n, const std::vector<SortKey>& keys) const;
     // sort_rows' last step: row r1 + i takes what row r1 + order[i] held,
     // for whole rows from column `keep` on, or for the `width` columns from c1.
     void permute_whole_rows(int r1, int keep, const std::vector<int>& order);
@@ -306,6 +316,18 @@ private:
     // costs its set rows, and a cell changed never moves the other cells of
     // its row.
     std::vector<std::vector<Cell>> cells_;
+    // Rows known to hold no cell of back colour `clean_of_` ([row] 1),
+    // kept beside cells_ (none known while the sizes differ). A colour of a
+    // default cell is never one, since a row stores its defaults unasked.
+    std::vector<char> clean_;
+    int clean_of_ = -1;
+    bool row_clean(int row) const {
+        return clean_.size() == cells_.size() && clean_[static_cast<size_t>(row)] != 0;
+    }
+    void row_unclean(int row) {
+        if (clean_.size() == cells_.size()) clean_[static_cast<size_t>(row)] = 0;
+    }
+    void forget_clean_rows() { clean_.clear(); }
     std::vector<double> widths_;
     std::vector<double> heights_;
     ScrollBars scroll_bars_ = ScrollBars::Both;

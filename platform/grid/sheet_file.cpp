@@ -381,6 +381,7 @@ struct SheetFile {
 
         s.user_cancel_edit();
         s.cells_ = std::move(cells);
+        s.forget_clean_rows();
         s.widths_ = std::move(widths);
         s.heights_ = std::move(heights);
         s.scroll_bars_ = static_cast<ScrollBars>(scroll);

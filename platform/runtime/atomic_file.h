@@ -103,6 +103,8 @@ private:
     std::string temp_;
     std::string buffer_;
     int fd_ = -1;
+    // The bytes flushed in full chunks so far (where the next chunk starts).
+    std::int64_t written_ = 0;
     int error_ = 0;
     bool done_ = false;
     Durability durability_;

@@ -301,7 +301,16 @@ int AtomicFile::write(std::string_view bytes) {
     if (error_) return error_;
     if (injected_write_failure()) return error_ = err::disk_full;
     buffer_.append(bytes);
-    if (buffer_.size() >= 65536) return flush();
+    if (buffer_.size() < 65536) return 0;
+    const std::size_t chunk = buffer_.size();
+    if (flush() != 0) return error_;
+    // A file that will be synced starts the write-back of each full chunk
+    // as it goes, so that the disk works while the rest is made and the
+    // sync at the end waits for the last chunk only, not for the whole file
+    // at once: a large file's save then costs about what its bytes do.
+    if (durability_ == Durability::Synced)
+        ::sync_file_range(fd_, static_cast<off_t>(written_), static_cast<off_t>(chunk), SYNC_FILE_RANGE_WRITE);
+    written_ += static_cast<std::int64_t>(chunk);
     return 0;
 }
 

@@ -120,6 +120,42 @@ TEST_F(Part1hWriter, TypedFigures_SavedAndTotalledFromTheirNewTexts) {
     EXPECT_FLOAT_EQ(part5c_floor[37], 200 * 2.0f / 500);
 }
 
+// The terms, dates and interval a row was loaded with are saved from the
+// figures it was loaded with, and one the user typed over from its new text:
+// either way the file is the one a grid loaded with the new figures writes.
+// So it is after a sort, each cell's figures going with its row.
+TEST_F(Part1hWriter, TypedTermsAndDates_SavedFromTheirNewTextsTheRestAsLoadedAlsoAfterASort) {
+    std::vector<Loan> rows(3);
+    rows[0].id = "A", rows[0].balance = 300;
+    rows[1].id = "B", rows[1].balance = 100, rows[1].original[0] = 25, rows[1].original[1] = 6;
+    rows[2].id = "C", rows[2].balance = 200, rows[2].interval[0] = 0, rows[2].interval[1] = 6;
+    std::vector<Loan> typed = rows;
+    typed[0].original[0] = 15, typed[0].original[1] = 3;
+    typed[0].originated[0] = 4, typed[0].originated[1] = 19;
+    typed[2].repricing[0] = 6, typed[2].repricing[1] = 22;
+    typed[2].interval[0] = 0, typed[2].interval[1] = 3;
+    const auto saved_bytes = [&] {
+        EXPECT_EQ(save(), 0);
+        return scenario_bytes("ivrmbls.dat");
+    };
+    open(typed);
+    const std::string as_typed = saved_bytes();
+    open({typed[1], typed[2], typed[0]});
+    const std::string sorted = saved_bytes();
+
+    open(rows);
+    g().user_enter(c::original_term, 1, "1503");
+    g().user_enter(c::originated, 1, "0419");
+    g().user_enter(c::first_repricing, 3, "0622");
+    g().user_enter(c::interval, 3, "0003");
+    ASSERT_TRUE(user.boxes().empty());
+    ASSERT_EQ(g().text(c::interval, 3), "00-03");
+    EXPECT_BYTES_EQ(as_typed, saved_bytes());
+    g().user_click(c::balance, 0);
+    ASSERT_EQ(g().text(c::loan_id, 1).substr(0, 1), "B");
+    EXPECT_BYTES_EQ(sorted, saved_bytes());
+}
+
 TEST_F(Part1hWriter, EmptyGrid_WritesNoRecordsAndZeroesTheLinesItFeeds) {
     open({});
     ASSERT_EQ(save(), 0);

@@ -9,6 +9,8 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/numbers.h"
@@ -251,6 +253,57 @@ TEST(CellType, ChangingTypeKeepsWhatTheNewTypeCanHold) {
     c.set_text("Maybe");
     EXPECT_EQ(c.combo_index(), -1);
     EXPECT_EQ(c.text(), "");
+}
+
+// A picture cell keeps the numbers its text was made from while the text is
+// theirs: copied and moved with the cell, let go by any new text or type.
+TEST(PictureCell, KeepsTheFieldsOfItsTextUntilTheTextChanges) {
+    auto fields = [](const Cell& c) {
+        int f[4] = {-1, -1, -1, -1};
+        if (!c.picture_fields(f)) return std::vector<int>{};
+        return std::vector<int>(std::begin(f), std::end(f));
+    };
+    Cell c;
+    c.make_picture("99-99");
+    c.set_picture_text("20-05", {20, 5});
+    EXPECT_EQ(c.text(), "20-05");
+    EXPECT_EQ(fields(c), (std::vector<int>{20, 5, 0, 0}));
+    const Cell copy = c;
+    EXPECT_EQ(fields(copy), fields(c));
+    Cell from = c;
+    const Cell moved = std::move(from);
+    EXPECT_EQ(fields(moved), fields(c));
+
+    Cell window;
+    window.make_picture("99-99 to 99-99");
+    window.set_picture_text("01-05 to 12-99", {1, 5, 12, 99});
+    EXPECT_EQ(fields(window), (std::vector<int>{1, 5, 12, 99}));
+    window.set_picture_text("00-00 to 00-00", {0, 0, 999, 0});
+    EXPECT_EQ(fields(window), (std::vector<int>{0, 0, 999, 0}));
+
+    const struct {
+        const char* name;
+        std::function<void(Cell&)> change;
+    } drops[] = {
+        {"new_text", [](Cell& x) { x.set_text("21-00"); }},
+        {"same_text_again", [](Cell& x) { x.set_text("20-05"); }},
+        {"value", [](Cell& x) { x.set_value("20-05"); }},
+        {"other_type", [](Cell& x) { x.make_edit(); }},
+        {"field_out_of_range", [](Cell& x) { x.set_picture_text("20-05", {20, 1000}); }},
+        {"negative_field", [](Cell& x) { x.set_picture_text("20-05", {-1, 5}); }},
+    };
+    for (const auto& d : drops) {
+        SCOPED_TRACE(d.name);
+        Cell x = c;
+        d.change(x);
+        EXPECT_EQ(fields(x), std::vector<int>{});
+    }
+    // Only a picture cell keeps them.
+    Cell edit;
+    edit.make_edit();
+    edit.set_picture_text("20-05", {20, 5});
+    EXPECT_EQ(edit.text(), "20-05");
+    EXPECT_EQ(fields(edit), std::vector<int>{});
 }
 
 TEST(ComboCell, ItemsAreTabJoinedAndAListChangeKeepsTheChosenText) {

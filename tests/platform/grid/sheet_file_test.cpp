@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -161,6 +160,29 @@ TEST_F(SheetFileTest, SmallSheetFileMatchesTheDocumentedBytes) {
     EXPECT_BYTES_EQ(test::read_bytes(test::golden("grid/small.ss2")), saved.to_ss2());
 }
 
+// The numbers a picture cell keeps beside its text are none of the file's:
+// the file is the one of the text alone, and loads back as that text.
+TEST_F(SheetFileTest, APictureCellsKeptFieldsLeaveTheFileAsItsTextMakesIt) {
+    for (Sheet* s : {&saved, &loaded}) {
+        s->set_max_cols(2);
+        s->set_max_rows(1);
+    }
+    saved.update(2, 1, [](Cell& c) {
+        c.make_picture("99-99 to 99-99");
+        c.set_picture_text("01-05 to 12-99", {1, 5, 12, 99});
+    });
+    loaded.update(2, 1, [](Cell& c) {
+        c.make_picture("99-99 to 99-99");
+        c.set_text("01-05 to 12-99");
+    });
+    const std::string bytes = saved.to_ss2();
+    EXPECT_BYTES_EQ(loaded.to_ss2(), bytes);
+    ASSERT_TRUE(loaded.from_ss2(bytes).ok());
+    int fields[4];
+    EXPECT_FALSE(loaded.cell(2, 1).picture_fields(fields));
+    EXPECT_EQ(loaded.text(2, 1), "01-05 to 12-99");
+}
+
 TEST_F(SheetFileTest, SaveReplacesTheFileWholeAndAFailedSaveKeepsTheOldOne) {
     const std::string path = (dir / "vrbonds.ss2").string();
     dir.write("vrbonds.ss2", "old bytes");
@@ -253,12 +275,11 @@ TEST_F(SheetFileTest, AHugeDeclaredNearlyEmptySheetLoadsFastAndSmallWithEveryCel
         "TESSALY SHEET 1\r\nMaxCols 199\r\nMaxRows 9999\r\nRowHeight 9999 0\r\n"
         "Cell 1 1 type=float number=2.5 back=255\r\nCell 199 9999 text=far\r\n"
         "Cell 0 5000 text=label shadow=0\r\nEnd\r\n";
+    // What made it slow was holding every declared cell: the heap says so
+    // whatever the machine's load, where a clock would not (the bench times it).
     const std::size_t heap_before = heap_bytes();
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(loaded.from_ss2(bytes).ok());
-    const double load_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const std::size_t grown = heap_bytes() - heap_before;
-    EXPECT_LT(load_seconds, 0.5);
     // The rows' bookkeeping and heights (some 320 KB), not two million cells.
     EXPECT_LT(grown, std::size_t{2} << 20) << grown << " bytes";
 
@@ -282,9 +303,12 @@ TEST_F(SheetFileTest, AHugeDeclaredNearlyEmptySheetLoadsFastAndSmallWithEveryCel
     }
 
     // Saved, it holds the three cells and loads back to the same bytes.
-    const auto save_start = std::chrono::steady_clock::now();
+    // The save holds no declared cell it passes over (two million of them
+    // would be some 80 MB).
+    const std::size_t heap_before_save = heap_bytes();
     const std::string once = loaded.to_ss2();
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - save_start).count(), 0.5);
+    const std::size_t after_save = heap_bytes();
+    EXPECT_LT(after_save > heap_before_save ? after_save - heap_before_save : 0, std::size_t{2} << 20);
     EXPECT_NE(once.find("\r\nCell 1 1 type=float number=2.5 back=255\r\nCell 0 5000 text=label shadow=0\r\n"
                         "Cell 199 9999 text=far\r\nEnd\r\n"),
               std::string::npos);

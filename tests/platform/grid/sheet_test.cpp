@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -521,6 +522,111 @@ TEST_F(SheetSort, SortsByTypeAndKeepsTiesInTheirOrder) {
         std::vector<std::string> came;
         for (int f : from) came.push_back("row" + std::to_string(f + 1));
         EXPECT_EQ(came, c.order);
+    }
+}
+
+// A sort by one key of numbers takes its own road; its order is the one the
+// sort by several keys gives (the key, then the hidden position no two rows
+// share, which keeps ties as they stood), on a column that mixes numbers,
+// blanks, ties, dates and check boxes, both ways; and a text among them
+// sorts as before.
+TEST_F(SheetSort, OneKeyOfNumbersOrdersAsTheSortBySeveralKeys) {
+    struct Key {
+        CellType type;
+        const char* text;
+    };
+    const std::vector<std::vector<Key>> tables = {
+        {{CellType::Float, "5"}, {CellType::Float, ""}, {CellType::Float, "-2"}, {CellType::Float, "5"},
+         {CellType::Date, "01-02-70"}, {CellType::Float, "0"}, {CellType::CheckBox, "1"}, {CellType::Float, ""},
+         {CellType::Float, "-0"}, {CellType::CheckBox, "0"}, {CellType::Float, "19700102"}, {CellType::Float, "5"}},
+        {{CellType::Float, "3"}, {CellType::Edit, "b"}, {CellType::Float, ""}, {CellType::Edit, "A"},
+         {CellType::Float, "3"}},
+    };
+    for (size_t t = 0; t < tables.size(); ++t) {
+        for (bool ascending : {true, false}) {
+            SCOPED_TRACE(std::to_string(t) + (ascending ? " ascending" : " descending"));
+            const auto lay = [&] {
+                const std::vector<Key>& keys = tables[t];
+                sheet.set_max_rows(0);
+                sheet.set_max_rows(static_cast<int>(keys.size()));
+                for (int r = 1; r <= sheet.max_rows(); ++r) {
+                    const Key& k = keys[static_cast<size_t>(r - 1)];
+                    sheet.update(1, r, [&](Cell& c) {
+                        if (k.type == CellType::Float) c.make_float(2, "-999", "99999999");
+                        if (k.type == CellType::Date) c.make_date();
+                        if (k.type == CellType::CheckBox) c.make_check_box();
+                        if (k.type == CellType::CheckBox)
+                            c.set_checked(k.text[0] == '1');
+                        else
+                            c.set_text(k.text);
+                    });
+                    sheet.set_text(2, r, "row" + std::to_string(r));
+                    sheet.update(3, r, [&](Cell& c) {
+                        c.make_float(0, "0", "999999999");
+                        c.set_text(std::to_string(r));
+                    });
+                }
+            };
+            lay();
+            const Block all{1, 1, sheet.max_cols(), sheet.max_rows()};
+            const std::vector<int> general = sheet.sort_rows(all, {{1, ascending}, {3, true}});
+            const std::vector<std::string> expected = names();
+            lay();
+            EXPECT_EQ(sheet.sort_rows(all, {{1, ascending}}), general);
+            EXPECT_EQ(names(), expected);
+        }
+    }
+}
+
+// A pass that turns a colour into another passes over the rows the last
+// pass left without it; whatever gave a cell that colour since, the next
+// pass still finds it.
+TEST_F(SheetSort, ARecolorPassFindsEveryCellOfItsColourWhateverHappenedSinceTheLast) {
+    const auto all = [&] { return Block{0, 1, sheet.max_cols(), sheet.max_rows()}; };
+    std::string file;
+    const struct {
+        const char* name;
+        std::function<void()> between;
+    } cases[] = {
+        {"one_cell", [&] { sheet.set_back_color(2, 3, kYellow); }},
+        {"a_block", [&] { sheet.set_back_color(Block{1, 2, 2, 4}, kYellow); }},
+        {"each_cell_of_a_block", [&] { sheet.update(Block{3, 1, 3, 5}, [](Cell& c) { c.back_color = kYellow; }); }},
+        {"a_row_recoloured_then_every_row_sorted",
+         [&] {
+             sheet.recolor(Block{0, 1, sheet.max_cols(), 1}, kWhite, kYellow);
+             sheet.sort_rows(Block{1, 1, sheet.max_cols(), sheet.max_rows()}, {{1, true}});
+         }},
+        {"a_cell_then_a_block_of_columns_sorted",
+         [&] {
+             sheet.set_back_color(2, 1, kYellow);
+             sheet.sort_rows(Block{1, 1, 2, sheet.max_rows()}, {{1, true}});
+         }},
+        {"rows_inserted_and_deleted",
+         [&] {
+             sheet.set_back_color(2, 5, kYellow);
+             sheet.insert_rows(2, 2);
+             sheet.delete_rows(1);
+         }},
+        {"loaded_from_a_file",
+         [&] {
+             ASSERT_TRUE(sheet.from_ss2(file).ok());
+             ASSERT_EQ(sheet.back_color(2, 2), kYellow);
+         }},
+        {"columns_added", [&] {
+             sheet.set_max_cols(sheet.max_cols() + 1);
+             sheet.set_back_color(sheet.max_cols(), 4, kYellow);
+         }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        rows({"5", "3", "1", "4", "2"}, CellType::Float);
+        sheet.set_back_color(2, 2, kYellow);
+        file = sheet.to_ss2();
+        sheet.recolor(all(), kYellow, kWhite);
+        k.between();
+        sheet.recolor(all(), kYellow, kWhite);
+        for (int r = 1; r <= sheet.max_rows(); ++r)
+            for (int c = 0; c <= sheet.max_cols(); ++c) EXPECT_NE(sheet.back_color(c, r), kYellow) << c << "," << r;
     }
 }
 
