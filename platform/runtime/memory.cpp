@@ -37,10 +37,11 @@ void* allocate_large(std::size_t bytes) {
     return data;
 }
 
+// The unsized forms: clang declares the sized ones only with
+// -fsized-deallocation, and the size adds nothing the allocator needs.
 void deallocate_large(void* data, std::size_t bytes) noexcept {
-    if (bytes < kLargePage) return ::operator delete(data, bytes);
-    const std::size_t whole = (bytes + kLargePage - 1) & ~(kLargePage - 1);
-    ::operator delete(data, whole, std::align_val_t{kLargePage});
+    if (bytes < kLargePage) return ::operator delete(data);
+    ::operator delete(data, std::align_val_t{kLargePage});
 }
 
 }  // namespace tessaly::rt
