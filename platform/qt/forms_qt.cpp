@@ -1061,6 +1061,13 @@ OpenCellCommit g_open_cell_commit = nullptr;
 
 bool takes_keys(const QWidget* w) { return w && w->isVisible() && w->isEnabled() && w->window()->isVisible(); }
 
+// The widget that has a control's keys (a grid's open cell editor when in
+// edit); none for a control without a view.
+QWidget* keys_widget_of(const forms::Control* c) {
+    auto it = c ? control_views().find(c) : control_views().end();
+    return it == control_views().end() ? nullptr : it->second->keys_widget();
+}
+
 // The control the program means to have the keys in the window the user
 // works in: the child window in front, else the main window.
 QWidget* program_keys_widget() {
@@ -1070,8 +1077,7 @@ QWidget* program_keys_widget() {
     if (!form) return nullptr;
     forms::Control* c = form->active_control();
     if (!c) c = form->next_in_tab_order(nullptr, false);
-    auto it = c ? control_views().find(c) : control_views().end();
-    QWidget* w = it == control_views().end() ? nullptr : it->second->keys_widget();
+    QWidget* w = keys_widget_of(c);
     return takes_keys(w) ? w : nullptr;
 }
 
@@ -1086,10 +1092,7 @@ QWidget* program_keys_widget() {
 void keys_to_record(forms::Form& form, QMdiSubWindow& sub) {
     QWidget* now = QApplication::focusWidget();
     if (now && (now == &sub || sub.isAncestorOf(now))) return;
-    forms::Control* c = form.active_control();
-    auto it = c ? control_views().find(c) : control_views().end();
-    if (it == control_views().end()) return;
-    QWidget* w = it->second->keys_widget();
+    QWidget* w = keys_widget_of(form.active_control());
     if (!w || !w->isVisible() || !w->isEnabled() || !sub.isAncestorOf(w)) return;
     w->setFocus(Qt::ActiveWindowFocusReason);
 }
