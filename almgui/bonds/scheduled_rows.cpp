@@ -1,6 +1,9 @@
 #include "almgui/bonds/scheduled_rows.h"
 
+#include <cstring>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "common/data_files.h"
 #include "platform/runtime/textfile.h"
@@ -25,8 +28,39 @@ void ScheduledBondScreen::after_load() { read_ = std::vector<StepSchedule>(); }
 
 void ScheduledBondScreen::new_row_added(int row) { schedules_.of_row(row) = StepSchedule{}; }
 
+namespace {
+
+// Byte for byte the schedule of a new row: a schedule that merely compares
+// equal (a -0 rate) is not, and moves as any other.
+bool blank_schedule(const StepSchedule& s) {
+    static_assert(std::is_trivially_copyable_v<StepSchedule>);
+    static const StepSchedule blank{};
+    return std::memcmp(&s, &blank, sizeof s) == 0;
+}
+
+}  // namespace
+
+// Most bonds have no schedule: only the rows that hold one, or take one,
+// are written, each once. A walk along the order moving every schedule
+// would move half a kilobyte a row from all over the table.
 void ScheduledBondScreen::rows_reordered(const std::vector<int>& old_row_of) {
-    reorder_rows(old_row_of, [this](int row) -> StepSchedule& { return schedules_.of_row(row); });
+    const int n = static_cast<int>(old_row_of.size()) - 1;
+    std::vector<char> blank(old_row_of.size(), 1);
+    int held = 0;
+    for (int r = 1; r <= n; ++r) {
+        blank[static_cast<size_t>(r)] = blank_schedule(schedules_.of_row(r));
+        held += !blank[static_cast<size_t>(r)];
+    }
+    std::vector<std::pair<int, StepSchedule>> moving;
+    moving.reserve(static_cast<size_t>(held));
+    for (int r = 1; r <= n; ++r) {
+        const int from = old_row_of[static_cast<size_t>(r)];
+        if (!blank[static_cast<size_t>(from)]) moving.emplace_back(r, schedules_.of_row(from));
+    }
+    for (int r = 1; r <= n; ++r)
+        if (!blank[static_cast<size_t>(r)] && blank[static_cast<size_t>(old_row_of[static_cast<size_t>(r)])])
+            schedules_.of_row(r) = StepSchedule{};
+    for (const auto& [r, schedule] : moving) schedules_.of_row(r) = schedule;
 }
 
 void ScheduledBondScreen::row_deleted(int row) {

@@ -32,17 +32,24 @@ void GridScreen::sort(int col, bool ascending) {
     // The sheet's sort is stable, so rows alike in the key keep their order
     // without a second key, and it says where each row came from: the
     // hidden positions are only numbered again, 1 to n, once.
-    const std::vector<int> order = g.sort_rows(grid::Block{1, 1, g.max_cols(), n}, {{key, ascending}});
+    const grid::Block rows{1, 1, g.max_cols(), n};
+    const std::vector<int> order = g.sort_order(rows, {{key, ascending}});
     std::vector<int> old_row_of(static_cast<size_t>(n) + 1, 0);
-    for (int i = 1; i <= n; ++i)
+    std::vector<int> new_row_of(static_cast<size_t>(n) + 1, 0);
+    for (int i = 1; i <= n; ++i) {
         old_row_of[static_cast<size_t>(i)] = order.empty() ? i : order[static_cast<size_t>(i - 1)] + 1;
-    // The column's cells in one pass, top down, each given its number as a
-    // number: no text made or read per row.
-    int position = 0;
+        new_row_of[static_cast<size_t>(old_row_of[static_cast<size_t>(i)])] = i;
+    }
+    // Each row is given the number of the place it moves to before it
+    // moves, in one pass top down while the rows still lie in memory as
+    // they were read: the same pass after the move would fetch every row
+    // from a place of its own. A number, not a text made and read per row.
+    int from = 0;
     g.update(grid::Block{pos, 1, pos, n}, [&](grid::Cell& c) {
-        ++position;
+        const int position = new_row_of[static_cast<size_t>(++from)];
         if (c.number() != position) c.set_number(position);
     });
+    if (!order.empty()) g.move_rows(rows, order);
     rows_reordered(old_row_of);
     g.set_active_cell(1, 1);
     // The highlight turns every yellow cell white first.

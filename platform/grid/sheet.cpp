@@ -3,8 +3,11 @@
 #include "platform/forms/application.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <utility>
 
@@ -408,46 +411,71 @@ void follow_cycles(const std::vector<int>& order, Aside&& aside, Move&& move) {
     }
 }
 
-// A row's key when one number decides: empty (rank 0) before numbers
-// (rank 1), and the row's place last, so that rows alike keep their order.
+// A row's key when one number decides: the number's bits as an unsigned
+// whole that orders as the numbers do, and the row's place.
 struct NumberKey {
-    double number;
-    int rank;
+    std::uint64_t bits;
     int place;
 };
+
+// Negative numbers turned over whole, the others put above them; 0 and -0
+// alike, as compare() has them.
+std::uint64_t ordered_bits(double v) {
+    if (v == 0) v = 0;
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    return bits >> 63 ? ~bits : bits | (std::uint64_t{1} << 63);
+}
+
+// Sorts the keys by their bits, a byte at a time from the lowest, each pass
+// keeping the order of keys alike: the time grows with the rows alone, and
+// keys that tie keep their places' order. A byte all keys share costs no
+// pass.
+void sort_by_bits(std::vector<NumberKey>& keys) {
+    const size_t n = keys.size();
+    if (n < 2) return;
+    std::array<std::array<std::uint32_t, 256>, 8> counts{};
+    for (const NumberKey& k : keys)
+        for (int d = 0; d < 8; ++d) ++counts[static_cast<size_t>(d)][(k.bits >> (8 * d)) & 0xff];
+    std::vector<NumberKey> other(n);
+    for (int d = 0; d < 8; ++d) {
+        auto& count = counts[static_cast<size_t>(d)];
+        if (count[(keys[0].bits >> (8 * d)) & 0xff] == n) continue;
+        std::uint32_t next = 0;
+        for (std::uint32_t& c : count) next += std::exchange(c, next);
+        for (const NumberKey& k : keys) other[count[(k.bits >> (8 * d)) & 0xff]++] = k;
+        keys.swap(other);
+    }
+}
 
 }  // namespace
 
 // The order of a sort by one key whose cells all hold numbers, dates or
-// check boxes (or nothing), the common header click: the keys sit side by
-// side with their places and are sorted as they are, with no text and no
-// look-up in a comparison. Empty when the key is of another kind, or
-// there are several; the general sort then decides.
+// check boxes (or nothing), the common header click: no text and no
+// comparison, only the numbers' bits. Empty when the key is of another
+// kind, or there are several; the general sort then decides.
 std::vector<int> Sheet::numeric_order(int r1, int n, const std::vector<SortKey>& keys) const {
     if (keys.size() != 1) return {};
-    std::vector<NumberKey> rows(static_cast<size_t>(n));
+    const bool ascending = keys[0].ascending;
+    std::vector<NumberKey> numbers;
+    numbers.reserve(static_cast<size_t>(n));
+    std::vector<int> empty;
     for (int i = 0; i < n; ++i) {
         const SortValue v = sort_value(held(keys[0].col, r1 + i));
         // A number no comparison orders (none the cells take) goes to the general sort.
         if (v.rank == 2 || !std::isfinite(v.number)) return {};
-        rows[static_cast<size_t>(i)] = {v.number, v.rank, i};
+        if (v.rank == 0)
+            empty.push_back(i);
+        else
+            numbers.push_back({ascending ? ordered_bits(v.number) : ~ordered_bits(v.number), i});
     }
-    // What compare() says of the keys, ties broken by the place: the order
-    // is the stable one, whatever the sort.
-    if (keys[0].ascending)
-        std::sort(rows.begin(), rows.end(), [](const NumberKey& a, const NumberKey& b) {
-            if (a.rank != b.rank) return a.rank < b.rank;
-            if (a.number != b.number) return a.number < b.number;
-            return a.place < b.place;
-        });
-    else
-        std::sort(rows.begin(), rows.end(), [](const NumberKey& a, const NumberKey& b) {
-            if (a.rank != b.rank) return a.rank > b.rank;
-            if (a.number != b.number) return a.number > b.number;
-            return a.place < b.place;
-        });
-    std::vector<int> order(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) order[static_cast<size_t>(i)] = rows[static_cast<size_t>(i)].place;
+    sort_by_bits(numbers);
+    // What compare() says: empty cells before the numbers going up, after
+    // them going down; rows alike in their first places' order.
+    std::vector<int> order;
+    order.reserve(static_cast<size_t>(n));
+    if (ascending) order = empty;
+    for (const NumberKey& k : numbers) order.push_back(k.place);
+    if (!ascending) order.insert(order.end(), empty.begin(), empty.end());
     return order;
 }
 
@@ -480,7 +508,12 @@ void Sheet::permute_whole_rows(int r1, int keep, const std::vector<int>& order) 
                 row_at(i).swap(aside);
         },
         [&](int from, int to) { row_at(to).swap(row_at(from)); });
-    for (int i = 0; i < n; ++i) {
+    // Row by row in the order the rows were before the move, which is the
+    // order of their cells in memory: a pass in the sorted order would
+    // fetch each row from a place of its own.
+    std::vector<int> place_of(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) place_of[static_cast<size_t>(order[i])] = i;
+    for (const int i : place_of) {
         if (order[i] == i) continue;
         auto& row = row_at(i);
         if (!has_kept[static_cast<size_t>(i)]) {
@@ -513,39 +546,56 @@ void Sheet::permute_cells(int r1, int c1, int width, const std::vector<int>& ord
         [&](int from, int to) { std::move(cells_of(from), cells_of(from) + width, cells_of(to)); });
 }
 
-std::vector<int> Sheet::sort_rows(const Block& b, const std::vector<SortKey>& keys) {
-    int c1, r1, c2, r2;
-    if (!clip(b, c1, r1, c2, r2)) return {};
+bool Sheet::sort_block(const Block& b, int& c1, int& r1, int& c2, int& r2) const {
+    if (!clip(b, c1, r1, c2, r2)) return false;
     // The header row and header column never move with the data.
     r1 = std::max(r1, 1);
     if (b.col < 0) c1 = 1;
-    if (r1 >= r2 || c1 > c2) return {};
+    return r1 < r2 && c1 <= c2;
+}
+
+std::vector<int> Sheet::sort_order(const Block& b, const std::vector<SortKey>& keys) const {
+    int c1, r1, c2, r2;
+    if (!sort_block(b, c1, r1, c2, r2)) return {};
     std::vector<SortKey> used;
     for (const auto& k : keys)
         if (k.col >= 0 && k.col <= max_cols()) used.push_back(k);
     if (used.empty()) return {};
-    if (edit_mode_) user_cancel_edit();
 
     const int n = r2 - r1 + 1;
     std::vector<int> order = numeric_order(r1, n, used);
-    if (order.empty()) {
-        // The keys of row i are values[i * used.size() ...].
-        const size_t key_count = used.size();
-        std::vector<SortValue> values;
-        values.reserve(static_cast<size_t>(n) * key_count);
-        for (int i = 0; i < n; ++i)
-            for (const auto& k : used) values.push_back(sort_value(held(k.col, r1 + i)));
-        order.resize(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&](int a, int bi) {
-            for (size_t k = 0; k < used.size(); ++k) {
-                int c = compare(values[static_cast<size_t>(a) * key_count + k],
-                                values[static_cast<size_t>(bi) * key_count + k]);
-                if (c != 0) return used[k].ascending ? c < 0 : c > 0;
-            }
-            return false;
-        });
+    if (!order.empty()) return order;
+    // The keys of row i are values[i * used.size() ...].
+    const size_t key_count = used.size();
+    std::vector<SortValue> values;
+    values.reserve(static_cast<size_t>(n) * key_count);
+    for (int i = 0; i < n; ++i)
+        for (const auto& k : used) values.push_back(sort_value(held(k.col, r1 + i)));
+    order.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int bi) {
+        for (size_t k = 0; k < used.size(); ++k) {
+            int c = compare(values[static_cast<size_t>(a) * key_count + k],
+                            values[static_cast<size_t>(bi) * key_count + k]);
+            if (c != 0) return used[k].ascending ? c < 0 : c > 0;
+        }
+        return false;
+    });
+    return order;
+}
+
+bool Sheet::move_rows(const Block& b, const std::vector<int>& order) {
+    int c1, r1, c2, r2;
+    if (!sort_block(b, c1, r1, c2, r2)) return false;
+    const int n = r2 - r1 + 1;
+    // An order that named a row twice would lose another.
+    if (order.size() != static_cast<size_t>(n)) return false;
+    std::vector<char> named(static_cast<size_t>(n), 0);
+    for (const int from : order) {
+        if (from < 0 || from >= n || named[static_cast<size_t>(from)]) return false;
+        named[static_cast<size_t>(from)] = 1;
     }
+    if (edit_mode_) user_cancel_edit();
     const int width = c2 - c1 + 1;
     // A row is clean after the moves when what stays in its place and what
     // comes into it both were.
@@ -562,6 +612,14 @@ std::vector<int> Sheet::sort_rows(const Block& b, const std::vector<SortKey>& ke
         permute_cells(r1, c1, width, order);
     }
     notify_cells({c1, r1, c2, r2});
+    return true;
+}
+
+std::vector<int> Sheet::sort_rows(const Block& b, const std::vector<SortKey>& keys) {
+    // The keys are what the cells hold, not an open editor's text, which
+    // the move lets go.
+    std::vector<int> order = sort_order(b, keys);
+    if (order.empty() || !move_rows(b, order)) return {};
     return order;
 }
 

@@ -156,6 +156,12 @@ public:
     // each row of the block from its first, the place in the block (0-based)
     // it came from; empty when nothing was sorted.
     std::vector<int> sort_rows(const Block& b, const std::vector<SortKey>& keys);
+    // sort_rows in two steps, for a caller with work of its own on the rows
+    // before they move: the order the sort would give (moving nothing), then
+    // the move by that order. move_rows takes only an order of the block's
+    // rows, each once, and says whether it moved them.
+    std::vector<int> sort_order(const Block& b, const std::vector<SortKey>& keys) const;
+    bool move_rows(const Block& b, const std::vector<int>& order);
 
     // --- Active cell and edit mode -----------------------------------------
     int active_col() const { return active_col_; }
@@ -279,6 +285,8 @@ private:
     // Stores the cells of row `row` up to column `last_col`, defaults where
     // new.
     static void store_up_to(std::vector<Cell>& cells, int last_col, int row);
+    // The rows and columns a sort of the block moves; false when none.
+    bool sort_block(const Block& b, int& c1, int& r1, int& c2, int& r2) const;
     // sort_rows' order when one key of numbers decides; empty otherwise.
     std::vector<int> numeric_order(int r1, int n, const std::vector<SortKey>& keys) const;
     // sort_rows' last step: row r1 + i takes what row r1 + order[i] held,

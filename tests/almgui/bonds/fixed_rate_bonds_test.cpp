@@ -336,7 +336,7 @@ TEST_F(BondScreen, SortByPar_StableBothWaysAndSchedulesFollowTheirRows) {
     EXPECT_EQ(g().text(c::id, 1), "BBB222      ");
     EXPECT_EQ(g().text(c::id, 2), "AAA111      ");
     EXPECT_EQ(g().text(c::id, 3), "CCC333      ");
-    EXPECT_EQ(schedule_of_row(1).count, 0);
+    EXPECT_EQ(schedule_of_row(1), StepSchedule{});
     EXPECT_EQ(schedule_of_row(2), first);
     EXPECT_EQ(schedule_of_row(3), third);
     for (int r = 1; r <= 3; ++r) EXPECT_EQ(g().value(c::position, r), std::to_string(r));
@@ -350,7 +350,7 @@ TEST_F(BondScreen, SortByPar_StableBothWaysAndSchedulesFollowTheirRows) {
     EXPECT_EQ(g().text(c::id, 3), "BBB222      ");
     EXPECT_EQ(schedule_of_row(1), first);
     EXPECT_EQ(schedule_of_row(2), third);
-    EXPECT_EQ(schedule_of_row(3).count, 0);
+    EXPECT_EQ(schedule_of_row(3), StepSchedule{});
 }
 
 TEST_F(BondScreen, HeaderClickOnAnEmptyGridStillCountsAsAnEdit) {

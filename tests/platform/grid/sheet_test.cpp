@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -535,13 +536,28 @@ TEST_F(SheetSort, OneKeyOfNumbersOrdersAsTheSortBySeveralKeys) {
         CellType type;
         const char* text;
     };
-    const std::vector<std::vector<Key>> tables = {
+    const std::vector<std::vector<Key>> given = {
         {{CellType::Float, "5"}, {CellType::Float, ""}, {CellType::Float, "-2"}, {CellType::Float, "5"},
          {CellType::Date, "01-02-70"}, {CellType::Float, "0"}, {CellType::CheckBox, "1"}, {CellType::Float, ""},
          {CellType::Float, "-0"}, {CellType::CheckBox, "0"}, {CellType::Float, "19700102"}, {CellType::Float, "5"}},
         {{CellType::Float, "3"}, {CellType::Edit, "b"}, {CellType::Float, ""}, {CellType::Edit, "A"},
          {CellType::Float, "3"}},
     };
+    // A long column of numbers that differ in every byte of their bits, by
+    // sign, size and cents, with ties and blanks among them.
+    std::vector<std::string> many;
+    unsigned seed = 7;
+    for (int i = 0; i < 2000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const unsigned r = seed >> 8;
+        const long cents = r % 5 == 0 ? -static_cast<long>(r % 99901) : static_cast<long>(r % 9999999901u);
+        many.push_back(r % 17 == 0 ? "" : r % 13 == 0 ? "-0" : r % 11 == 0 ? "42" : std::to_string(cents / 100) + "." +
+                       std::to_string(100 + std::labs(cents) % 100).substr(1));
+    }
+    std::vector<Key> long_table;
+    for (const std::string& m : many) long_table.push_back({CellType::Float, m.c_str()});
+    std::vector<std::vector<Key>> tables = given;
+    tables.push_back(long_table);
     for (size_t t = 0; t < tables.size(); ++t) {
         for (bool ascending : {true, false}) {
             SCOPED_TRACE(std::to_string(t) + (ascending ? " ascending" : " descending"));
@@ -576,6 +592,26 @@ TEST_F(SheetSort, OneKeyOfNumbersOrdersAsTheSortBySeveralKeys) {
             EXPECT_EQ(names(), expected);
         }
     }
+}
+
+// The sort in two steps moves the rows as the sort in one does; an order
+// that is not one of the block's rows, each once, moves nothing, for it
+// would lose a row.
+TEST_F(SheetSort, RowsMoveOnlyByAnOrderOfEachRowOnce) {
+    const Block all{1, 1, sheet.max_cols(), 4};
+    rows({"3", "1", "4", "2"}, CellType::Float);
+    const std::vector<int> order = sheet.sort_order(all, {{1, true}});
+    EXPECT_EQ(order, (std::vector<int>{1, 3, 0, 2}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"row1", "row2", "row3", "row4"}));
+    for (const std::vector<int>& wrong : {std::vector<int>{1, 1, 0, 2}, std::vector<int>{1, 3, 0},
+                                          std::vector<int>{1, 3, 0, 4}, std::vector<int>{-1, 3, 0, 2}}) {
+        EXPECT_FALSE(sheet.move_rows(all, wrong));
+        EXPECT_EQ(names(), (std::vector<std::string>{"row1", "row2", "row3", "row4"}));
+    }
+    EXPECT_TRUE(sheet.move_rows(all, order));
+    EXPECT_EQ(names(), (std::vector<std::string>{"row2", "row4", "row1", "row3"}));
+    EXPECT_EQ(sheet.text(1, 1), "1.00");
+    EXPECT_EQ(sheet.back_color(2, 1), 1002);
 }
 
 // A pass that turns a colour into another passes over the rows the last
