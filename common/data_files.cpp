@@ -174,8 +174,12 @@ void copy_files_by_extension(const std::string& source_folder, const std::string
     // (a fresh program folder), and looking up each absent name would pass
     // over the whole target folder again, once per file.
     const rt::JobListings listings;
-    for (const std::string& name : rt::list(source, "*." + extension, rt::EntryKind::Files))
-        rt::copy_file(rt::join(source, name), rt::join(target, name), durability);
+    for (const std::string& name : rt::list(source, "*." + extension, rt::EntryKind::Files)) {
+        if (durability == rt::Durability::Staged)
+            rt::copy_working_copy(rt::join(source, name), rt::join(target, name));
+        else
+            rt::copy_file(rt::join(source, name), rt::join(target, name), durability);
+    }
 }
 
 bool file_exists(const std::string& path_or_pattern) {

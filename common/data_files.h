@@ -115,7 +115,8 @@ FolderFile open_in_folder(const std::string& folder, const std::string& name, st
 
 // Copies every file source/*.extension to the target folder under the same name.
 // Copies into a scenario stay synced; the working copies a run lays in the
-// program folder are staged (see rt::Durability).
+// program folder are staged (see rt::Durability) and written over the ones
+// an earlier run left (rt::copy_working_copy).
 void copy_files_by_extension(const std::string& source_folder, const std::string& target_folder,
                              const std::string& extension, rt::Durability durability = rt::Durability::Synced);
 

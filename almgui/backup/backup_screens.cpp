@@ -69,6 +69,9 @@ void backup_scenario(FolderPicker& screen) {
     common::UnitCopy copy;
     {
         HourglassPointer hourglass;
+        // Most names of the set are not in the scenario: each folder is
+        // listed once for them all, not once per absent name.
+        const rt::JobListings listings;
         std::vector<std::string> files;
         for (const char* wanted : backup_set()) {
             const std::string found = rt::resolve(*source, wanted);

@@ -24,6 +24,9 @@ namespace tessaly::alm {
 void run_restore(FolderPicker& screen, const std::function<void()>& restore) {
     try {
         HourglassPointer hourglass;
+        // The set names many files a backup lacks: the backup's folder and
+        // the scenario's are each listed once for all the names looked up.
+        const rt::JobListings listings;
         restore();
     } catch (const RestoreRefused& e) {
         tell_restore(e.what());

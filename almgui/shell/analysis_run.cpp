@@ -1,5 +1,6 @@
 #include "almgui/shell/analysis_run.h"
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <utility>
@@ -94,10 +95,15 @@ void stage_scenario(const std::string& scenario) {
     // Each copy's target is a name the program folder mostly lacks: the
     // folder is listed once for them all, not once per copy.
     const rt::JobListings listings;
+    const std::vector<std::string> staged = rt::list(scenario, "*.dat", rt::EntryKind::Files);
     for (const std::string& name : rt::list(program_folder, "*.dat", rt::EntryKind::Files)) {
         // The program folder's own data files (its identification) stay.
         const KeptFile* row = kept_file(name);
         if (row && row->home == FileHome::ProgramFolder) continue;
+        // A copy the scenario's own file of that name will be written over
+        // goes with that copy; the rest would give the engine figures of
+        // another scenario.
+        if (std::find(staged.begin(), staged.end(), name) != staged.end()) continue;
         rt::remove_file(rt::join(program_folder, name));
     }
     // Working copies for the engine: the scenario keeps the originals, so

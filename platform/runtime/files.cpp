@@ -282,7 +282,7 @@ AtomicFile::AtomicFile(const std::string& target, Durability durability)
         mode = st.st_mode & 07777;
     }
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        temp_ = (folder.empty() ? std::string() : folder + "/") + new_temporary_name(name);
+        temp_ = (folder.empty() ? std::string() : folder + "/") + detail::new_temporary_name(name);
         fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd_ < 0 && errno != EEXIST) break;
     }
@@ -760,51 +760,153 @@ namespace {
 
 }  // namespace
 
-void copy_file(const std::string& source, const std::string& target, Durability durability) {
+namespace {
+
+// The two ends of a copy, located and judged as copy_file promises.
+struct CopyEnds {
+    std::string source;
+    std::string target;
+    // The target's own entry (not what a link leads to), when there is one.
+    bool target_there = false;
+    struct stat target_entry {};
+};
+
+CopyEnds copy_ends(const std::string& source, const std::string& target) {
     // Each path is looked at once where it is there as given (the source
     // mostly is, the target mostly is not): a copy of a whole folder pays
     // for every look again per file.
+    CopyEnds ends{source, target};
     struct stat st;
-    std::string src = source;
     if (source.empty() || ::lstat(source.c_str(), &st) != 0) {
-        src = detail::locate_missing(source);
-        if (!stat_path(src, st)) throw_missing(src);
-    } else if (S_ISLNK(st.st_mode) && !stat_path(src, st)) {
-        throw_missing(src);
+        ends.source = detail::locate_missing(source);
+        if (!stat_path(ends.source, st)) throw_missing(ends.source);
+    } else if (S_ISLNK(st.st_mode) && !stat_path(ends.source, st)) {
+        throw_missing(ends.source);
     }
     if (S_ISDIR(st.st_mode)) throw RuntimeError(err::path_file_access, source);
-    struct stat target_st;
-    std::string dst = target;
     bool dst_dir = false;
-    if (target.empty() || ::lstat(target.c_str(), &target_st) != 0) {
-        dst = detail::locate_missing(target);
-        dst_dir = dst != target && is_dir(dst);
+    if (target.empty() || ::lstat(target.c_str(), &ends.target_entry) != 0) {
+        ends.target = detail::locate_missing(target);
+        if (ends.target != target) {
+            ends.target_there = ::lstat(ends.target.c_str(), &ends.target_entry) == 0;
+            dst_dir = is_dir(ends.target);
+        }
     } else {
-        dst_dir = S_ISDIR(target_st.st_mode) || (S_ISLNK(target_st.st_mode) && is_dir(dst));
+        ends.target_there = true;
+        dst_dir = S_ISDIR(ends.target_entry.st_mode) || (S_ISLNK(ends.target_entry.st_mode) && is_dir(target));
     }
     if (dst_dir) throw RuntimeError(err::path_file_access, target);
-    if (detail::is_open_for_writing(src) || detail::is_open_for_writing(dst))
+    if (detail::is_open_for_writing(ends.source) || detail::is_open_for_writing(ends.target))
         throw RuntimeError(err::permission_denied, target);
-    int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
+    return ends;
+}
+
+int open_source(const CopyEnds& ends, const std::string& source) {
+    const int in = ::open(ends.source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) throw RuntimeError(detail::error_for_errno(errno, err::file_not_found), source);
+    return in;
+}
+
+// Reads the next piece of the source; 0 at its end.
+std::size_t read_piece(int in, char* buf, std::size_t size, const std::string& source) {
+    for (;;) {
+        const ssize_t n = ::read(in, buf, size);
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR) throw RuntimeError(detail::error_for_errno(errno, err::device_io), source);
+    }
+}
+
+void copy_located(const CopyEnds& ends, const std::string& source, const std::string& target,
+                  Durability durability) {
+    const int in = open_source(ends, source);
     try {
-        detail::AtomicFile out(dst, durability);
+        detail::AtomicFile out(ends.target, durability);
         char buf[65536];
-        for (;;) {
-            ssize_t n = ::read(in, buf, sizeof buf);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                throw RuntimeError(detail::error_for_errno(errno, err::device_io), source);
-            }
-            if (n == 0) break;
-            if (int e = out.write(std::string_view(buf, static_cast<std::size_t>(n)))) throw RuntimeError(e, target);
-        }
+        while (const std::size_t n = read_piece(in, buf, sizeof buf, source))
+            if (int e = out.write(std::string_view(buf, n))) throw RuntimeError(e, target);
         out.commit();
     } catch (...) {
         ::close(in);
         throw;
     }
     ::close(in);
+}
+
+// The working copy is written into the old one's storage, moved behind a
+// temporary name meanwhile so that its own name never shows a part-written
+// file. Freeing a file's blocks and finding new ones costs more than writing
+// the bytes where some filesystems discard every freed block at once. False
+// when the old copy is not one this program can take for it (a link, a file
+// of several names, a read-only one): then it is replaced the ordinary way.
+bool write_over_working_copy(const CopyEnds& ends, const std::string& source, const std::string& target) {
+    const struct stat& old = ends.target_entry;
+    if (!ends.target_there || !S_ISREG(old.st_mode) || old.st_nlink != 1 || !(old.st_mode & S_IWUSR)) return false;
+    const auto [folder, name] = split_last(ends.target);
+    std::string temp;
+    for (int attempt = 0; attempt < 100 && temp.empty(); ++attempt) {
+        std::string candidate = (folder.empty() ? std::string() : folder + "/") + detail::new_temporary_name(name);
+        if (::renameat2(AT_FDCWD, ends.target.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) == 0)
+            temp = std::move(candidate);
+        else if (errno != EEXIST)
+            return false;
+    }
+    if (temp.empty()) return false;
+    detail::count_replace();
+    detail::note_in_listings(ends.target, false);
+    int error = 0;
+    const int out = ::open(temp.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat now;
+    if (out < 0 || ::fstat(out, &now) != 0 || now.st_dev != old.st_dev || now.st_ino != old.st_ino ||
+        now.st_nlink != 1) {
+        // Not the file that was judged: it goes back under its name untouched.
+        if (out >= 0) ::close(out);
+        if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, ends.target.c_str(), RENAME_NOREPLACE) == 0) {
+            detail::note_in_listings(ends.target, true);
+            return false;
+        }
+        throw RuntimeError(err::path_file_access, target);
+    }
+    int in = -1;
+    try {
+        in = open_source(ends, source);
+        char buf[65536];
+        off_t written = 0;
+        while (const std::size_t n = read_piece(in, buf, sizeof buf, source)) {
+            if (detail::injected_write_failure()) {
+                error = err::disk_full;
+                break;
+            }
+            if ((error = detail::write_fully(out, std::string_view(buf, n))) != 0) break;
+            written += static_cast<off_t>(n);
+        }
+        if (!error && ::ftruncate(out, written) != 0) error = detail::error_for_errno(errno, err::device_io);
+    } catch (...) {
+        if (in >= 0) ::close(in);
+        ::close(out);
+        ::unlink(temp.c_str());
+        throw;
+    }
+    ::close(in);
+    if (::close(out) != 0 && !error) error = detail::error_for_errno(errno, err::device_io);
+    if (!error && ::rename(temp.c_str(), ends.target.c_str()) != 0)
+        error = detail::error_for_errno(errno, err::path_file_access);
+    if (error) {
+        ::unlink(temp.c_str());
+        throw RuntimeError(error, target);
+    }
+    detail::note_in_listings(ends.target, true);
+    return true;
+}
+
+}  // namespace
+
+void copy_file(const std::string& source, const std::string& target, Durability durability) {
+    copy_located(copy_ends(source, target), source, target, durability);
+}
+
+void copy_working_copy(const std::string& source, const std::string& target) {
+    const CopyEnds ends = copy_ends(source, target);
+    if (!write_over_working_copy(ends, source, target)) copy_located(ends, source, target, Durability::Staged);
 }
 
 void remove_file(const std::string& path) {

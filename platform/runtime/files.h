@@ -93,6 +93,12 @@ std::int64_t file_length(const std::string& path);
 // when the target's folder is missing, 75 when either is a folder, 70 when the
 // target cannot be written or a writer of this program has either file open.
 void copy_file(const std::string& source, const std::string& target, Durability durability = Durability::Synced);
+// A working copy that the program makes again whenever it needs one (an
+// engine's inputs in the program folder): as a staged copy_file, with the same
+// errors, but an old copy's storage is written over rather than freed. Its name
+// shows the old copy, then none, then the new one: never part of either. A
+// failed copy leaves no copy at all, where copy_file would keep the old one.
+void copy_working_copy(const std::string& source, const std::string& target);
 
 // Kill: 53 when there is no such file, 75 when it is a folder or open for
 // writing in this program, 55 when another program holds a lock on it, 70

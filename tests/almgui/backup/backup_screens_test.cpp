@@ -180,6 +180,24 @@ TEST_F(BackupScreens, NewFolder_OkCopiesTheSetUnderTheNamesFoundAndClosesTheScre
     EXPECT_EQ(forms::screen().mouse_pointer(), forms::MousePointer::Default);
 }
 
+// Most names of the set are not in a scenario: the backup reads the
+// scenario's folder and its own a few times in all (the screen's own lists
+// after it included), not once per name it looks for, and still takes each
+// file under the spelling found.
+TEST_F(BackupScreens, ABackupReadsEachFolderAFewTimesWhateverTheSetHolds) {
+    scenario_file("FRBONDS.DAT", "bonds\r\n");
+    scenario_file("version.dat", "1027\r\n");
+    const std::string typed = full("saved");
+    user.answer_when("Create new directory  " + typed + " to backup scenario 'Scenario 1'", dialogs::Answer::OK);
+    FolderPicker& s = open(backup_module());
+    s.form().get<forms::ListBox>("List1").user_select(1);
+    s.form().get<forms::EditText>("fpText1").user_replace(typed);
+    const long before = rt::folder_passes_so_far();
+    s.form().get<forms::CommandButton>("Command1").user_click();
+    EXPECT_LE(rt::folder_passes_so_far() - before, 12) << "for a set of " << backup_set().size() << " names";
+    EXPECT_EQ(listing(folder / "saved"), (std::vector<std::string>{"FRBONDS.DAT", "version.dat"}));
+}
+
 TEST_F(BackupScreens, NewFolder_CancelRemovesItAndKeepsTheScreen) {
     scenario_file("frbonds.dat", "bonds\r\n");
     user.answer_when("Create new directory", dialogs::Answer::Cancel);

@@ -78,6 +78,23 @@ TEST_F(AnalysisRun, NoScreenOpen_StagesScenarioCallsEngineOnceAndCopiesOutputs) 
     EXPECT_EQ(data_location, "alm");
 }
 
+// An earlier run's copies of the scenario's files are written over: the
+// engine finds each with the scenario's bytes alone, under the scenario's
+// spelling, and no copy of a scenario file of another spelling stays.
+TEST_F(AnalysisRun, StagingOverAnEarlierRunsCopiesLeavesTheScenariosBytesAlone) {
+    program("finance.dat", std::string(20000, '9') + "\r\n");  // longer than the scenario's
+    program("CERTS.DAT", "an earlier run's copy, spelt otherwise\r\n");
+    program("shock.dat", "");
+    install_engine();
+    analysis_click();
+    ASSERT_EQ(engine_calls, 1);
+    EXPECT_TRUE(user.boxes().empty());
+    for (const auto& [name, bytes] : testing::valid_scenario()) EXPECT_EQ(seen_at_call[name], bytes) << name;
+    EXPECT_EQ(seen_at_call.count("CERTS.DAT"), 0u);
+    EXPECT_EQ(seen_at_call.count("stale.dat"), 0u);
+    for (const auto& [name, bytes] : seen_at_call) EXPECT_NE(name.rfind(".~", 0), 0u) << "a temporary: " << name;
+}
+
 // The staged copies are the engine's working copies of files the scenario
 // keeps: they cost no sync. What the run copies into the scenario is
 // scenario data and is synced.

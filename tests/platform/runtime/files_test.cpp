@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <iterator>
@@ -316,6 +317,83 @@ TEST_F(FilesTest, AStagedCopyReplacesWholeWithoutSyncingAndFailsCleanly) {
               rt::err::disk_full);
     EXPECT_EQ(dir.read("b.dat"), "new");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
+}
+
+}  // namespace
+
+namespace {
+
+ino_t inode_of(const fs::path& p) {
+    struct stat st {};
+    ::lstat(p.c_str(), &st);
+    return st.st_ino;
+}
+
+std::size_t entries_in(const fs::path& folder) {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+// The working copy takes the old copy's storage whatever the new length, and
+// shows nothing of the old bytes beyond the new ones.
+TEST_F(FilesTest, AWorkingCopyIsWrittenIntoTheOldCopysStorage) {
+    const std::string longer(70000, 'L');  // more than one piece of the copy
+    for (const std::string& bytes : {std::string("short\r\n"), longer, std::string("x"), std::string()}) {
+        SCOPED_TRACE(bytes.size());
+        dir.write("ALM01/finance.dat", bytes);
+        dir.write("finance.dat", "the copy an earlier run left, longer than some\r\n");
+        const ino_t before = inode_of(dir / "finance.dat");
+        const long syncs = rt::syncs_so_far();
+        rt::copy_working_copy(at("ALM01/finance.dat"), at("finance.dat"));
+        EXPECT_EQ(dir.read("finance.dat"), bytes);
+        EXPECT_EQ(inode_of(dir / "finance.dat"), before);
+        EXPECT_EQ(rt::syncs_so_far(), syncs);
+        EXPECT_EQ(entries_in(dir.path()), 2u) << "no temporary is left";
+    }
+}
+
+// What the old copy's name leads to elsewhere is never written through it:
+// such a copy is replaced as any staged copy is.
+TEST_F(FilesTest, AWorkingCopyNeverWritesThroughALinkOrASecondName) {
+    dir.write("ALM01/finance.dat", "new\r\n");
+    dir.write("ALM02/finance.dat", "another scenario's\r\n");
+    fs::create_symlink(dir / "ALM02/finance.dat", dir / "finance.dat");
+    rt::copy_working_copy(at("ALM01/finance.dat"), at("finance.dat"));
+    EXPECT_EQ(dir.read("finance.dat"), "new\r\n");
+    EXPECT_FALSE(fs::is_symlink(dir / "finance.dat"));
+    EXPECT_EQ(dir.read("ALM02/finance.dat"), "another scenario's\r\n");
+
+    fs::remove(dir / "finance.dat");
+    fs::create_hard_link(dir / "ALM02/finance.dat", dir / "finance.dat");
+    rt::copy_working_copy(at("ALM01/finance.dat"), at("finance.dat"));
+    EXPECT_EQ(dir.read("finance.dat"), "new\r\n");
+    EXPECT_EQ(dir.read("ALM02/finance.dat"), "another scenario's\r\n");
+}
+
+TEST_F(FilesTest, AWorkingCopyKeepsTheSpellingFoundAndCopiesAsCopyFileWhereThereIsNone) {
+    dir.write("ALM01/finance.dat", "new\r\n");
+    dir.write("FINANCE.DAT", "old\r\n");
+    rt::copy_working_copy(at("ALM01/finance.dat"), at("finance.dat"));
+    EXPECT_EQ(dir.read("FINANCE.DAT"), "new\r\n");
+    EXPECT_FALSE(fs::exists(dir / "finance.dat"));
+    rt::copy_working_copy(at("ALM01/finance.dat"), at("ALM01/fresh.dat"));
+    EXPECT_EQ(dir.read("ALM01/fresh.dat"), "new\r\n");
+}
+
+// A copy that fails leaves no copy: never the old bytes under the new
+// copy's name, nor a temporary.
+TEST_F(FilesTest, AFailedWorkingCopyLeavesNoCopy) {
+    dir.write("ALM01/finance.dat", "new\r\n");
+    dir.write("finance.dat", "old\r\n");
+    rt::fail_nth_write_for_tests(1);
+    EXPECT_EQ(error_of([&] { rt::copy_working_copy(at("ALM01/finance.dat"), at("finance.dat")); }),
+              rt::err::disk_full);
+    EXPECT_FALSE(fs::exists(dir / "finance.dat"));
+    EXPECT_EQ(entries_in(dir.path()), 1u);
+    EXPECT_EQ(error_of([&] { rt::copy_working_copy(at("ALM01/missing.dat"), at("finance.dat")); }),
+              rt::err::file_not_found);
+    fs::create_directory(dir / "folder.dat");
+    EXPECT_EQ(error_of([&] { rt::copy_working_copy(at("ALM01/finance.dat"), at("folder.dat")); }),
+              rt::err::path_file_access);
 }
 
 }  // namespace
