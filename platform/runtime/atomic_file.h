@@ -49,6 +49,9 @@ bool injected_write_failure();
 // Writes every byte to `fd`, again after an interrupted write; returns the
 // runtime's error number (0 when all went).
 int write_fully(int fd, std::string_view bytes);
+// Up to `room` bytes, read again after a signal; 0 at the end. A failed read
+// is the runtime's 57 on `name`.
+std::size_t read_some(int fd, char* into, std::size_t room, const std::string& name);
 
 // fsync, counted for syncs_so_far().
 int counted_fsync(int fd);

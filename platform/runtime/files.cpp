@@ -329,6 +329,14 @@ int write_fully(int fd, std::string_view bytes) {
     return 0;
 }
 
+std::size_t read_some(int fd, char* into, std::size_t room, const std::string& name) {
+    for (;;) {
+        const ssize_t n = ::read(fd, into, room);
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR) throw RuntimeError(error_for_errno(errno, err::device_io), name);
+    }
+}
+
 int AtomicFile::flush() {
     if (!error_) error_ = write_fully(fd_, buffer_);
     buffer_.clear();
@@ -807,22 +815,13 @@ int open_source(const CopyEnds& ends, const std::string& source) {
     return in;
 }
 
-// Reads the next piece of the source; 0 at its end.
-std::size_t read_piece(int in, char* buf, std::size_t size, const std::string& source) {
-    for (;;) {
-        const ssize_t n = ::read(in, buf, size);
-        if (n >= 0) return static_cast<std::size_t>(n);
-        if (errno != EINTR) throw RuntimeError(detail::error_for_errno(errno, err::device_io), source);
-    }
-}
-
 void copy_located(const CopyEnds& ends, const std::string& source, const std::string& target,
                   Durability durability) {
     const int in = open_source(ends, source);
     try {
         detail::AtomicFile out(ends.target, durability);
         char buf[65536];
-        while (const std::size_t n = read_piece(in, buf, sizeof buf, source))
+        while (const std::size_t n = detail::read_some(in, buf, sizeof buf, source))
             if (int e = out.write(std::string_view(buf, n))) throw RuntimeError(e, target);
         out.commit();
     } catch (...) {
@@ -871,7 +870,7 @@ bool write_over_working_copy(const CopyEnds& ends, const std::string& source, co
         in = open_source(ends, source);
         char buf[65536];
         off_t written = 0;
-        while (const std::size_t n = read_piece(in, buf, sizeof buf, source)) {
+        while (const std::size_t n = detail::read_some(in, buf, sizeof buf, source)) {
             if (detail::injected_write_failure()) {
                 error = err::disk_full;
                 break;

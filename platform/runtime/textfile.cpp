@@ -43,16 +43,6 @@ int open_existing(const std::string& located, const std::string& given, struct s
     return fd;
 }
 
-// Up to `room` bytes, read again after a signal; 0 at the end. A failed read
-// is the runtime's 57 on `name`.
-std::size_t read_some(int fd, char* into, std::size_t room, const std::string& name) {
-    for (;;) {
-        const ssize_t n = ::read(fd, into, room);
-        if (n >= 0) return static_cast<std::size_t>(n);
-        if (errno != EINTR) throw RuntimeError(detail::error_for_errno(errno, err::device_io), name);
-    }
-}
-
 // Every byte of the open file `fd` (of status `st`), which it closes.
 std::string read_open_file(int fd, const struct stat& st, const std::string& given) {
     struct Descriptor {
@@ -64,7 +54,7 @@ std::string read_open_file(int fd, const struct stat& st, const std::string& giv
     std::string bytes;
     if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
-    while (const std::size_t n = read_some(file.fd, buf, sizeof buf, given)) bytes.append(buf, n);
+    while (const std::size_t n = detail::read_some(file.fd, buf, sizeof buf, given)) bytes.append(buf, n);
     return bytes;
 }
 
@@ -394,7 +384,7 @@ ByteReader::~ByteReader() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::size_t ByteReader::read(char* into, std::size_t room) { return read_some(fd_, into, room, name_); }
+std::size_t ByteReader::read(char* into, std::size_t room) { return detail::read_some(fd_, into, room, name_); }
 
 LineReader::~LineReader() {
     if (fd_ >= 0) ::close(fd_);
@@ -405,7 +395,7 @@ bool LineReader::fill() {
     buffer_.erase(0, pos_);
     pos_ = 0;
     char piece[65536];
-    const std::size_t n = read_some(fd_, piece, sizeof piece, name_);
+    const std::size_t n = detail::read_some(fd_, piece, sizeof piece, name_);
     if (n == 0) {
         ended_ = true;
         return false;
