@@ -38,27 +38,40 @@ std::vector<std::string> split_csv_fields(std::string_view line, int count) {
     fields.reserve(count > 0 ? static_cast<size_t>(count) : 0);
     size_t i = 0;
     for (int k = 0; k < count; ++k) {
-        // The field is its characters but the quotes and the quoted commas,
-        // taken a run at a time, then trimmed of its blanks.
-        std::string field;
+        const size_t start = i;
         bool quoted = false;
-        bool at_comma = false;
-        size_t run = i;
+        bool any_quote = false;
         for (; i < line.size(); ++i) {
             const char c = line[i];
-            if (c != '"' && c != ',') continue;
-            field.append(line.data() + run, i - run);
-            run = i + 1;
             if (c == '"') {
                 quoted = !quoted;
-            } else if (!quoted) {
-                at_comma = true;
+                any_quote = true;
+            } else if (c == ',' && !quoted) {
                 break;
             }
         }
-        if (!at_comma) field.append(line.data() + run, i - run);
+        const std::string_view whole = line.substr(start, i - start);
         // Past the comma; a line used up leaves nothing for the fields after.
         i = i < line.size() ? i + 1 : line.size();
+        if (!any_quote) {
+            // The field is its characters trimmed of their blanks: made once.
+            const size_t first = whole.find_first_not_of(' ');
+            if (first == std::string_view::npos)
+                fields.emplace_back();
+            else
+                fields.emplace_back(whole.substr(first, whole.find_last_not_of(' ') + 1 - first));
+            continue;
+        }
+        // The field is its characters but the quotes and the quoted commas,
+        // taken a run at a time, then trimmed of its blanks.
+        std::string field;
+        size_t run = 0;
+        for (size_t j = 0; j < whole.size(); ++j) {
+            if (whole[j] != '"' && whole[j] != ',') continue;
+            field.append(whole.data() + run, j - run);
+            run = j + 1;
+        }
+        field.append(whole.data() + run, whole.size() - run);
         rt::trim_in_place(field);
         fields.push_back(std::move(field));
     }

@@ -31,7 +31,7 @@ bool is_mortgage(InvestPart part) { return part == InvestPart::Part1B || part ==
 
 template <class T>
 void put(std::string& line, T value) {
-    line += rt::print_form(value);
+    rt::append_print_form(line, value);
     line += ' ';
 }
 
