@@ -32,12 +32,17 @@ void next_csv_field(std::string_view line, std::string& field, std::string& rest
 }
 
 std::vector<std::string> split_csv_fields(std::string_view line, int count) {
+    std::vector<std::string> fields;
+    split_csv_fields(line, count, fields);
+    return fields;
+}
+
+void split_csv_fields(std::string_view line, int count, std::vector<std::string>& fields) {
     // next_csv_field over the rest, field by field, in one pass: copying the
     // rest after every field made a row of 94 columns cost its length 94 times.
-    std::vector<std::string> fields;
-    fields.reserve(count > 0 ? static_cast<size_t>(count) : 0);
+    fields.resize(count > 0 ? static_cast<size_t>(count) : 0);
     size_t i = 0;
-    for (int k = 0; k < count; ++k) {
+    for (std::string& field : fields) {
         const size_t start = i;
         bool quoted = false;
         bool any_quote = false;
@@ -54,17 +59,17 @@ std::vector<std::string> split_csv_fields(std::string_view line, int count) {
         // Past the comma; a line used up leaves nothing for the fields after.
         i = i < line.size() ? i + 1 : line.size();
         if (!any_quote) {
-            // The field is its characters trimmed of their blanks: made once.
+            // The field is its characters trimmed of their blanks.
             const size_t first = whole.find_first_not_of(' ');
             if (first == std::string_view::npos)
-                fields.emplace_back();
+                field.clear();
             else
-                fields.emplace_back(whole.substr(first, whole.find_last_not_of(' ') + 1 - first));
+                field.assign(whole.substr(first, whole.find_last_not_of(' ') + 1 - first));
             continue;
         }
         // The field is its characters but the quotes and the quoted commas,
         // taken a run at a time, then trimmed of its blanks.
-        std::string field;
+        field.clear();
         size_t run = 0;
         for (size_t j = 0; j < whole.size(); ++j) {
             if (whole[j] != '"' && whole[j] != ',') continue;
@@ -73,9 +78,7 @@ std::vector<std::string> split_csv_fields(std::string_view line, int count) {
         }
         field.append(whole.data() + run, whole.size() - run);
         rt::trim_in_place(field);
-        fields.push_back(std::move(field));
     }
-    return fields;
 }
 
 double leading_number(std::string_view text) { return rt::val(text); }

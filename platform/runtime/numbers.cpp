@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <memory>
 #include <optional>
@@ -36,10 +37,10 @@ bool decompose_exactly(double a, int precision, Decimal& d) {
     constexpr int last_power = 12;
     if (precision < 1 || precision > 7 || !(a >= 1e-6 && a < 1e7) || static_cast<double>(static_cast<float>(a)) != a)
         return false;
-    int binary = 0;
-    std::frexp(a, &binary);  // a in [2^(binary-1), 2^binary)
-    // The decimal exponent is this or one more.
-    int e = static_cast<int>(std::floor((binary - 1) * 0.30102999566398120));
+    // a in [2^(binary-1), 2^binary): a normal double's exponent bits.
+    const int binary = static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7FF) - 1022;
+    // The decimal exponent is this or one more: floor((binary-1) log10 2).
+    int e = ((binary - 1) * 78913) >> 18;
     int k = precision - 1 - e;
     if (k < 0 || k > last_power) return false;
     double scaled = a * powers[k];
@@ -48,7 +49,10 @@ bool decompose_exactly(double a, int precision, Decimal& d) {
         if (--k < 0) return false;
         scaled = a * powers[k];
     }
-    auto whole = static_cast<std::uint64_t>(std::nearbyint(scaled));
+    // Half to even; the fraction is exact, scaled being below 2^53.
+    auto whole = static_cast<std::uint64_t>(scaled);
+    const double fraction = scaled - static_cast<double>(whole);
+    if (fraction > 0.5 || (fraction == 0.5 && whole % 2 == 1)) ++whole;
     if (static_cast<double>(whole) == powers[precision]) {
         // Rounded up to the next power of ten: 9999999.5 is 1E+07.
         whole /= 10;
@@ -244,7 +248,9 @@ Scan scan_radix(std::string_view t, std::size_t i, int base) {
     return sc;
 }
 
-Scan scan_number(std::string_view t) {
+// `convert`: false when only the extent of the number is wanted, not its
+// value (one that overflows still throws).
+Scan scan_number(std::string_view t, bool convert = true) {
     // A field of digits alone (a month, a year, a whole amount) is its
     // whole number, exact in a double.
     if (!t.empty() && t.size() <= 15) {
@@ -329,6 +335,7 @@ Scan scan_number(std::string_view t) {
         // Both the digits (below 10^15) and the power of ten are exact
         // doubles, so the one division is the nearest double to the text,
         // as the full conversion below gives it.
+        if (!convert) return sc;
         const double magnitude = decimals == 0 ? static_cast<double>(whole) : static_cast<double>(whole) / tens[decimals];
         sc.value = clean[0] == '-' ? -magnitude : magnitude;
         return sc;
@@ -349,7 +356,7 @@ double val(std::string_view text) { return scan_number(text).value; }
 bool is_numeric(std::string_view text) {
     Scan sc;
     try {
-        sc = scan_number(text);
+        sc = scan_number(text, false);
     } catch (const RuntimeError&) {
         return true;  // a number, only too large
     }
