@@ -91,10 +91,14 @@ namespace {
 // with its time of day ("12/31/2025 0:00"); read by the leading-number rule,
 // which drops blanks, that would be the year 20250 and a maturity in 2050.
 std::string_view year_text(std::string_view text) {
-    const size_t start = text.find_first_not_of(" \t");
-    if (start == std::string_view::npos) return {};
-    text.remove_prefix(start);
-    return text.substr(0, text.find_first_of(" \t"));
+    // By hand: the library's search for either of two characters costs a
+    // call for every character of the text.
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    size_t start = 0;
+    while (start < text.size() && blank(text[start])) ++start;
+    size_t end = start;
+    while (end < text.size() && !blank(text[end])) ++end;
+    return text.substr(start, end - start);
 }
 
 Integer year_mod_100(std::string_view text) {
