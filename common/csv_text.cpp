@@ -32,37 +32,53 @@ void next_csv_field(std::string_view line, std::string& field, std::string& rest
 }
 
 std::vector<std::string> split_csv_fields(std::string_view line, int count) {
+    std::vector<std::string> fields;
+    split_csv_fields(line, count, fields);
+    return fields;
+}
+
+void split_csv_fields(std::string_view line, int count, std::vector<std::string>& fields) {
     // next_csv_field over the rest, field by field, in one pass: copying the
     // rest after every field made a row of 94 columns cost its length 94 times.
-    std::vector<std::string> fields;
-    fields.reserve(count > 0 ? static_cast<size_t>(count) : 0);
+    fields.resize(count > 0 ? static_cast<size_t>(count) : 0);
     size_t i = 0;
-    for (int k = 0; k < count; ++k) {
-        // The field is its characters but the quotes and the quoted commas,
-        // taken a run at a time, then trimmed of its blanks.
-        std::string field;
+    for (std::string& field : fields) {
+        const size_t start = i;
         bool quoted = false;
-        bool at_comma = false;
-        size_t run = i;
+        bool any_quote = false;
         for (; i < line.size(); ++i) {
             const char c = line[i];
-            if (c != '"' && c != ',') continue;
-            field.append(line.data() + run, i - run);
-            run = i + 1;
             if (c == '"') {
                 quoted = !quoted;
-            } else if (!quoted) {
-                at_comma = true;
+                any_quote = true;
+            } else if (c == ',' && !quoted) {
                 break;
             }
         }
-        if (!at_comma) field.append(line.data() + run, i - run);
+        const std::string_view whole = line.substr(start, i - start);
         // Past the comma; a line used up leaves nothing for the fields after.
         i = i < line.size() ? i + 1 : line.size();
+        if (!any_quote) {
+            // The field is its characters trimmed of their blanks.
+            const size_t first = whole.find_first_not_of(' ');
+            if (first == std::string_view::npos)
+                field.clear();
+            else
+                field.assign(whole.substr(first, whole.find_last_not_of(' ') + 1 - first));
+            continue;
+        }
+        // The field is its characters but the quotes and the quoted commas,
+        // taken a run at a time, then trimmed of its blanks.
+        field.clear();
+        size_t run = 0;
+        for (size_t j = 0; j < whole.size(); ++j) {
+            if (whole[j] != '"' && whole[j] != ',') continue;
+            field.append(whole.data() + run, j - run);
+            run = j + 1;
+        }
+        field.append(whole.data() + run, whole.size() - run);
         rt::trim_in_place(field);
-        fields.push_back(std::move(field));
     }
-    return fields;
 }
 
 double leading_number(std::string_view text) { return rt::val(text); }
@@ -75,10 +91,14 @@ namespace {
 // with its time of day ("12/31/2025 0:00"); read by the leading-number rule,
 // which drops blanks, that would be the year 20250 and a maturity in 2050.
 std::string_view year_text(std::string_view text) {
-    const size_t start = text.find_first_not_of(" \t");
-    if (start == std::string_view::npos) return {};
-    text.remove_prefix(start);
-    return text.substr(0, text.find_first_of(" \t"));
+    // By hand: the library's search for either of two characters costs a
+    // call for every character of the text.
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    size_t start = 0;
+    while (start < text.size() && blank(text[start])) ++start;
+    size_t end = start;
+    while (end < text.size() && !blank(text[end])) ++end;
+    return text.substr(start, end - start);
 }
 
 Integer year_mod_100(std::string_view text) {

@@ -27,6 +27,9 @@ void next_csv_field(std::string_view line, std::string& field, std::string& rest
 // The first `count` fields of a line, each taken off the front of the rest by
 // next_csv_field; fields past the end of the line are empty.
 std::vector<std::string> split_csv_fields(std::string_view line, int count);
+// The same into `fields` (count of them), whose strings are reused: for a
+// reader of many lines.
+void split_csv_fields(std::string_view line, int count, std::vector<std::string>& fields);
 
 // ---- Numbers -----------------------------------------------------------------
 // The leading-number rule: blanks, tabs and line feeds are removed, the longest

@@ -284,7 +284,7 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // A comma between a digit and a group of exactly three digits separates
 // thousands; any other comma still ends the number.
-bool is_thousands_comma(const std::string& text, size_t at) {
+bool is_thousands_comma(std::string_view text, size_t at) {
     if (at == 0 || !is_digit(text[at - 1])) return false;
     size_t digits = 0;
     while (at + 1 + digits < text.size() && is_digit(text[at + 1 + digits])) ++digits;
@@ -294,20 +294,30 @@ bool is_thousands_comma(const std::string& text, size_t at) {
 }  // namespace
 
 Single parse_amount(std::string_view text) {
+    // The usual short field is worked on the stack.
+    char kept_on_stack[64], number_on_stack[64];
+    std::string kept_on_heap, number_on_heap;
+    char* kept = kept_on_stack;
+    char* number = number_on_stack;
+    if (text.size() > sizeof kept_on_stack) {
+        kept_on_heap.resize(text.size());
+        number_on_heap.resize(text.size());
+        kept = kept_on_heap.data();
+        number = number_on_heap.data();
+    }
     // Blanks are dropped first, as the number rule would skip them anyway.
-    std::string kept;
-    kept.reserve(text.size());
+    size_t k = 0;
     for (char c : text) {
-        if (c != '%' && c != '$' && c != ' ' && c != '\t' && c != '\n') kept += c;
+        if (c != '%' && c != '$' && c != ' ' && c != '\t' && c != '\n') kept[k++] = c;
     }
     // "$1,234.50" is 1234.5: a spreadsheet's grouping never cuts an amount short.
-    std::string number;
-    number.reserve(kept.size());
-    for (size_t i = 0; i < kept.size(); ++i) {
-        if (kept[i] == ',' && is_thousands_comma(kept, i)) continue;
-        number += kept[i];
+    const std::string_view all(kept, k);
+    size_t n = 0;
+    for (size_t i = 0; i < k; ++i) {
+        if (kept[i] == ',' && is_thousands_comma(all, i)) continue;
+        number[n++] = kept[i];
     }
-    return rt::csng(rt::val(number));
+    return rt::csng(rt::val(std::string_view(number, n)));
 }
 
 bool header_fields_match(std::string_view header_a, std::string_view header_b) {

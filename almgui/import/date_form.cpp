@@ -43,7 +43,9 @@ bool in_date_form(std::string_view text, DateForm form) {
     if (b == std::string_view::npos) return true;
     std::string_view year = trimmed(text.substr(b + 1));
     // A time of day after the date ("12/31/2025 0:00") is not the date's.
-    year = year.substr(0, year.find_first_of(" \t"));
+    size_t year_end = 0;
+    while (year_end < year.size() && year[year_end] != ' ' && year[year_end] != '\t') ++year_end;
+    year = year.substr(0, year_end);
     const int y = number_of(year, 4);
     if (y < 0) return false;
     const std::string_view first = text.substr(0, a), second = text.substr(a + 1, b - a - 1);

@@ -71,14 +71,16 @@ bool check_header(const ImportFormat& format, const std::string& path) {
 //
 // The copy of the chosen file goes first in the unit: it is written from
 // the very bytes the parse reads, so a failure anywhere keeps the earlier
-// copy with the rest of the earlier import. Nothing reads it after the
-// parse, and the files made from it are synced, so it is put in place with
-// them but without a sync of its own.
+// copy with the rest of the earlier import. It is synced with the others
+// although nothing reads it after the parse: its write-back then starts as
+// it is written, while the parse goes on, where an unsynced copy is written
+// back by the rename over the earlier one and waited for by the folder's
+// sync at the end (some 10 ms for a copy of 7 MB).
 class ImportUnit {
 public:
     ImportUnit(const ImportKindInfo& kind, const std::string& copy)
         : kind_(kind), staged_(kind.parts.size(), 0) {
-        copy_ = &unit_.add(rt::TextWriter(copy, rt::OpenMode::Output, rt::Durability::Staged));
+        copy_ = &unit_.add(rt::TextWriter(copy, rt::OpenMode::Output, rt::Durability::Synced));
         for (const char* name : kind.staging_files) staging_.push_back(&unit_.add(common::open_data_file_out(name)));
     }
 

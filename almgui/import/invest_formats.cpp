@@ -119,7 +119,10 @@ namespace {
 // value out of range becomes a RowError that names the column.
 class Row {
 public:
-    Row(const std::string& line, int count) : fields_(common::split_csv_fields(line, count)) {}
+    // `fields` is the reader's, reused from line to line.
+    Row(const std::string& line, int count, std::vector<std::string>& fields) : fields_(fields) {
+        common::split_csv_fields(line, count, fields);
+    }
 
     const std::string& text(int column) const {
         static const std::string empty;
@@ -177,7 +180,7 @@ private:
         }
     }
 
-    std::vector<std::string> fields_;
+    const std::vector<std::string>& fields_;
 };
 
 std::optional<InvestPart> part_of(const InvestFormat& f, const Row& row) {
@@ -249,10 +252,11 @@ StagedInvestment staged_of(const InvestFormat& f, const Row& row) {
 }  // namespace
 
 ParseOutcome stage_invest_lines(const InvestFormat& f, CsvLines& lines, const RecordSink& sink) {
+    std::vector<std::string> fields;
     return parse_rows(
         lines, f.leading_lines, 4,
-        [&f](const std::string& line, ParseOutcome& out) {
-            const Row row(line, f.columns);
+        [&f, &fields](const std::string& line, ParseOutcome& out) {
+            const Row row(line, f.columns, fields);
             // An empty line is no holding: a file often ends with a few.
             if (row.blank()) return true;
             StagedInvestment h = staged_of(f, row);

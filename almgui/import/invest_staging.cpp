@@ -1,5 +1,8 @@
 #include "almgui/import/invest_staging.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "almgui/import/staging_record.h"
 #include "platform/runtime/encoding.h"
 
@@ -29,17 +32,28 @@ namespace {
 
 bool is_mortgage(InvestPart part) { return part == InvestPart::Part1B || part == InvestPart::Part1D; }
 
+// rt::fixed_width(text, width) after `line`.
+void append_fixed_width(std::string& line, std::string_view text, std::size_t width) {
+    const std::size_t kept = std::min(text.size(), width);
+    line.append(text.data(), kept);
+    line.append(width - kept, ' ');
+}
+
 template <class T>
 void put(std::string& line, T value) {
-    line += rt::print_form(value);
+    rt::append_print_form(line, value);
     line += ' ';
 }
 
 }  // namespace
 
 std::string staged_investment_line(const StagedInvestment& h, InvestPart part) {
-    std::string line = rt::fixed_width(h.id, staged_id_length) + " " +
-                       rt::fixed_width(h.description, staged_description_length) + " ";
+    std::string line;
+    line.reserve(192);
+    append_fixed_width(line, h.id, staged_id_length);
+    line += ' ';
+    append_fixed_width(line, h.description, staged_description_length);
+    line += ' ';
     put(line, h.par);
     put(line, h.book);
     put(line, h.maturity_month);

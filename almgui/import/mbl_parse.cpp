@@ -18,7 +18,7 @@ namespace {
 
 class MblRow {
 public:
-    MblRow(const MblFormat& format, std::vector<std::string> fields) : format_(format), fields_(std::move(fields)) {}
+    MblRow(const MblFormat& format, const std::vector<std::string>& fields) : format_(format), fields_(fields) {}
 
     const std::string& text(int column) const {
         static const std::string none;
@@ -97,7 +97,7 @@ private:
     }
 
     const MblFormat& format_;
-    std::vector<std::string> fields_;
+    const std::vector<std::string>& fields_;
 };
 
 // Sums and products of field values stay numbers: beyond the Single range is
@@ -278,12 +278,14 @@ Staged stage_row(const MblFormat& f, const MblRow& row, StatementDate statement)
 
 ParseOutcome parse_mbl_lines(const MblFormat& format, CsvLines& lines, StatementDate statement,
                              const RecordSink& sink) {
+    std::vector<std::string> fields;  // each line's, in the same strings
     return parse_rows(
         lines, format.leading_lines, 2,
         [&](const std::string& line, ParseOutcome& outcome) {
             Staged s;
             try {
-                s = stage_row(format, MblRow(format, common::split_csv_fields(line, format.columns)), statement);
+                common::split_csv_fields(line, format.columns, fields);
+                s = stage_row(format, MblRow(format, fields), statement);
             } catch (const RowError&) {
                 throw;
             } catch (const rt::RuntimeError&) {

@@ -176,11 +176,11 @@ namespace {
 
 void put(std::string& line, Single value) {
     line += ' ';
-    line += rt::print_form(value);
+    rt::append_print_form(line, value);
 }
 void put(std::string& line, Integer value) {
     line += ' ';
-    line += rt::print_form(value);
+    rt::append_print_form(line, value);
 }
 void put(std::string& line, YearsMonths value) {
     put(line, value.years);
@@ -197,7 +197,9 @@ constexpr size_t variable_value_count = 18;
 }  // namespace
 
 std::string staged_loan_line(const StagedLoan& loan, StagingPart part) {
-    std::string line = loan.id.substr(0, staged_loan_id_length);
+    std::string line;
+    line.reserve(128);
+    line.assign(loan.id, 0, staged_loan_id_length);
     line.resize(staged_loan_id_length, ' ');
     put(line, loan.balance);
     put(line, loan.method);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <memory>
 #include <optional>
@@ -25,6 +26,50 @@ struct Decimal {
     bool negative = false;
 };
 
+// The digits of a Single's value in exact arithmetic, for the print form's
+// seven digits or fewer: the value a = m 2^q (m below 2^24) times 10^k for k
+// up to 12 is m 5^k 2^(q+k) with m 5^k below 2^52, so the double product is
+// exact, and rounding it to a whole number half to even rounds as printf
+// does. False outside that range (below 1E-06, from 1E+07 up), for the
+// library's road.
+bool decompose_exactly(double a, int precision, Decimal& d) {
+    static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+    constexpr int last_power = 12;
+    if (precision < 1 || precision > 7 || !(a >= 1e-6 && a < 1e7) || static_cast<double>(static_cast<float>(a)) != a)
+        return false;
+    // a in [2^(binary-1), 2^binary): a normal double's exponent bits.
+    const int binary = static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7FF) - 1022;
+    // The decimal exponent is this or one more: floor((binary-1) log10 2).
+    int e = ((binary - 1) * 78913) >> 18;
+    int k = precision - 1 - e;
+    if (k < 0 || k > last_power) return false;
+    double scaled = a * powers[k];
+    if (scaled >= powers[precision]) {
+        ++e;
+        if (--k < 0) return false;
+        scaled = a * powers[k];
+    }
+    // Half to even; the fraction is exact, scaled being below 2^53.
+    auto whole = static_cast<std::uint64_t>(scaled);
+    const double fraction = scaled - static_cast<double>(whole);
+    if (fraction > 0.5 || (fraction == 0.5 && whole % 2 == 1)) ++whole;
+    if (static_cast<double>(whole) == powers[precision]) {
+        // Rounded up to the next power of ten: 9999999.5 is 1E+07.
+        whole /= 10;
+        ++e;
+    }
+    char text[8];
+    int n = precision;
+    for (int i = n - 1; i >= 0; --i) {
+        text[i] = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    }
+    while (n > 1 && text[n - 1] == '0') --n;
+    d.digits.assign(text, static_cast<std::size_t>(n));
+    d.exponent = e;
+    return true;
+}
+
 Decimal decompose(double value, int precision) {
     Decimal d;
     d.negative = std::signbit(value) && value != 0.0;
@@ -32,6 +77,7 @@ Decimal decompose(double value, int precision) {
         d.digits.assign(1, '0');
         return d;
     }
+    if (decompose_exactly(std::fabs(value), precision, d)) return d;
     // The digits of printf's "%.*e", by the library's shortest road to them.
     char buf[64];
     const char* const end =
@@ -79,13 +125,14 @@ void append_unsigned_text(std::string& out, const Decimal& d, int precision, boo
     out.append(s, 0, whole).append(1, '.').append(s, whole);
 }
 
-// `trailing_blank`: the blank the print form puts after a number.
-std::string signed_text(double value, int precision, bool sign_blank, bool leading_zero, bool trailing_blank = false) {
-    std::string out;
+// After `out`; `trailing_blank`: the blank the print form puts after a number.
+void append_signed_text(std::string& out, double value, int precision, bool sign_blank, bool leading_zero,
+                        bool trailing_blank = false) {
     if (std::isnan(value)) {
-        out = sign_blank ? " NaN" : "NaN";
+        out += sign_blank ? " NaN" : "NaN";
     } else if (std::isinf(value)) {
-        out = std::string(value < 0 ? "-" : (sign_blank ? " " : "")) + "Inf";
+        out += value < 0 ? "-" : (sign_blank ? " " : "");
+        out += "Inf";
     } else {
         const Decimal d = decompose(value, precision);
         if (d.negative)
@@ -95,16 +142,27 @@ std::string signed_text(double value, int precision, bool sign_blank, bool leadi
         append_unsigned_text(out, d, precision, leading_zero);
     }
     if (trailing_blank) out += ' ';
+}
+
+std::string signed_text(double value, int precision, bool sign_blank, bool leading_zero, bool trailing_blank = false) {
+    std::string out;
+    append_signed_text(out, value, precision, sign_blank, leading_zero, trailing_blank);
     return out;
 }
 
-std::string signed_integer(std::int64_t value, bool sign_blank, bool trailing_blank = false) {
+void append_signed_integer(std::string& out, std::int64_t value, bool sign_blank, bool trailing_blank = false) {
     char buf[24];
     char* p = buf;
     if (value >= 0 && sign_blank) *p++ = ' ';
     p = std::to_chars(p, buf + sizeof buf - 1, value).ptr;
     if (trailing_blank) *p++ = ' ';
-    return std::string(buf, p);
+    out.append(buf, p);
+}
+
+std::string signed_integer(std::int64_t value, bool sign_blank, bool trailing_blank = false) {
+    std::string out;
+    append_signed_integer(out, value, sign_blank, trailing_blank);
+    return out;
 }
 
 constexpr int single_digits = 7;
@@ -119,6 +177,12 @@ std::string print_form(Long value) { return signed_integer(value, true, true); }
 std::string print_form(std::int64_t value) { return signed_integer(value, true, true); }
 std::string print_form(Single value) { return signed_text(value, single_digits, true, false, true); }
 std::string print_form(double value) { return signed_text(value, double_digits, true, false, true); }
+
+void append_print_form(std::string& out, Integer value) { append_signed_integer(out, value, true, true); }
+void append_print_form(std::string& out, Long value) { append_signed_integer(out, value, true, true); }
+void append_print_form(std::string& out, Single value) {
+    append_signed_text(out, value, single_digits, true, false, true);
+}
 
 std::string str(Integer value) { return signed_integer(value, true); }
 std::string str(Long value) { return signed_integer(value, true); }
@@ -184,7 +248,17 @@ Scan scan_radix(std::string_view t, std::size_t i, int base) {
     return sc;
 }
 
-Scan scan_number(std::string_view t) {
+// `convert`: false when only the extent of the number is wanted, not its
+// value (one that overflows still throws).
+Scan scan_number(std::string_view t, bool convert = true) {
+    // A field of digits alone (a month, a year, a whole amount) is its
+    // whole number, exact in a double.
+    if (!t.empty() && t.size() <= 15) {
+        std::uint64_t whole = 0;
+        std::size_t k = 0;
+        for (; k < t.size() && t[k] >= '0' && t[k] <= '9'; ++k) whole = whole * 10 + static_cast<std::uint64_t>(t[k] - '0');
+        if (k == t.size()) return Scan{static_cast<double>(whole), t.size(), true};
+    }
     std::size_t i = 0;
     auto skip = [&] {
         while (i < t.size() && val_blank(t[i])) ++i;
@@ -208,6 +282,10 @@ Scan scan_number(std::string_view t) {
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
     std::size_t last = 0;
     bool point = false;
+    // The digits as a whole number and the count after the point, for the
+    // usual short number without an exponent (below).
+    std::uint64_t whole = 0;
+    int digits = 0, decimals = 0;
     for (; i < t.size(); ++i) {
         char c = t[i];
         if (val_blank(c)) continue;
@@ -215,6 +293,8 @@ Scan scan_number(std::string_view t) {
             put(c);
             sc.any_digit = true;
             last = i + 1;
+            if (++digits <= 15) whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+            if (point) ++decimals;
         } else if (c == '.' && !point) {
             point = true;
             put(c);
@@ -222,6 +302,7 @@ Scan scan_number(std::string_view t) {
             break;
         }
     }
+    bool exponent = false;
     if (sc.any_digit && i < t.size() && (t[i] == 'e' || t[i] == 'E' || t[i] == 'd' || t[i] == 'D')) {
         const std::size_t mantissa = n;
         std::size_t j = i + 1;
@@ -240,6 +321,7 @@ Scan scan_number(std::string_view t) {
             exp_digit = true;
             exp_last = j + 1;
         }
+        exponent = exp_digit;
         if (exp_digit)
             last = exp_last;
         else
@@ -247,6 +329,17 @@ Scan scan_number(std::string_view t) {
     }
     if (!sc.any_digit) return Scan{};
     sc.consumed = last;
+    static constexpr double tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (!exponent && digits <= 15 && decimals <= 22) {
+        // Both the digits (below 10^15) and the power of ten are exact
+        // doubles, so the one division is the nearest double to the text,
+        // as the full conversion below gives it.
+        if (!convert) return sc;
+        const double magnitude = decimals == 0 ? static_cast<double>(whole) : static_cast<double>(whole) / tens[decimals];
+        sc.value = clean[0] == '-' ? -magnitude : magnitude;
+        return sc;
+    }
     // The nearest double, as strtod gives it in the C locale; a value out of
     // range is left to strtod, which says which way.
     const char* const end = clean + n;
@@ -263,7 +356,7 @@ double val(std::string_view text) { return scan_number(text).value; }
 bool is_numeric(std::string_view text) {
     Scan sc;
     try {
-        sc = scan_number(text);
+        sc = scan_number(text, false);
     } catch (const RuntimeError&) {
         return true;  // a number, only too large
     }

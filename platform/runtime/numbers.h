@@ -30,6 +30,12 @@ std::string print_form(Single value);
 std::string print_form(double value);
 std::string print_form(bool) = delete;  // a flag is written as a number or a text, by choice
 std::string print_form(char) = delete;
+// The print form after `out`, for a writer that puts many numbers on a line.
+void append_print_form(std::string& out, Integer value);
+void append_print_form(std::string& out, Long value);
+void append_print_form(std::string& out, Single value);
+void append_print_form(std::string&, bool) = delete;
+void append_print_form(std::string&, char) = delete;
 
 // Str$: the print form without the trailing blank (" 5", "-5", " .25").
 std::string str(Integer value);

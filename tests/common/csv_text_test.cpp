@@ -76,6 +76,8 @@ TEST(CsvField, SplitTakesTheFieldsAsTakingThemOneByOneDoes) {
         "\"open quote, never closed,a,b",
         "  inner  blanks  stay ,z,\"  quoted blanks  \"",
         "   ,   ,a\"b\"c,d",
+        " 1 , \"250,000.00\" ,\"\",\",\",  ",
+        "x,\"a,\"b,c\"\" d\" ,e",
     };
     for (const char* line : lines) {
         SCOPED_TRACE(line);

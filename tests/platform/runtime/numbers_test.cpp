@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -66,6 +67,64 @@ TEST(PrintForm, SingleShowsAtMostSevenDigitsAndTheOldExponentForm) {
         SCOPED_TRACE(c.expected);
         EXPECT_EQ(rt::print_form(c.value), c.expected);
     }
+}
+
+// The seven digits of a Single as printf gives them ("%.6e"), read back:
+// the print form must spell the same decimal, whichever road it takes.
+double printf_seven_digits(float value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.6e", static_cast<double>(value));
+    return std::strtod(buf, nullptr);
+}
+
+TEST(PrintForm, SingleDigitsAgreeWithPrintfAcrossTheRange) {
+    std::vector<float> values = {
+        1e-6f, 1.0000001e-6f, 9.999999e-7f, 1e-5f, 9.99999e-5f, 0.0001f, 9999999.0f, 9999999.5f, 9999998.5f,
+        1234566.5f, 1234567.5f, 999999.94f, 999999.97f, 0.099999994f, 16777215.0f, 0.3f, 120.0f, 6.5f, 2.5e-6f,
+        8388607.5f, 4194303.75f, 1e7f, 1e-7f, 3.5f, 0.35f, 1.05f};
+    // Every power of ten and its neighbours, where the number of digits before
+    // the point changes.
+    for (int e = -8; e <= 8; ++e) {
+        const float p = static_cast<float>(std::pow(10.0, e));
+        values.push_back(p);
+        values.push_back(std::nextafter(p, 0.0f));
+        values.push_back(std::nextafter(p, 1e30f));
+    }
+    // Spread over the range by their bits, and every Single in a few stretches.
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const std::uint32_t bits = 0x33000000u + state % (0x4C000000u - 0x33000000u);  // about 3E-08 to 3E+07
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        values.push_back(f);
+    }
+    for (float f = 1234560.0f; f < 1234580.0f; f = std::nextafter(f, 1e30f)) values.push_back(f);
+    for (float f = 0.5f; f < 0.50001f; f = std::nextafter(f, 1.0f)) values.push_back(f);
+    for (const float v : values) {
+        for (const float x : {v, -v}) {
+            const std::string text = rt::print_form(x);
+            ASSERT_EQ(text.back(), ' ') << x;
+            ASSERT_EQ(std::strtod(text.c_str(), nullptr), printf_seven_digits(x)) << text;
+            ASSERT_EQ(rt::str(x) + " ", text);
+        }
+    }
+    // A tie rounds to the even seventh digit, as printf does.
+    EXPECT_EQ(rt::print_form(1234566.5f), " 1234566 ");
+    EXPECT_EQ(rt::print_form(1234567.5f), " 1234568 ");
+    EXPECT_EQ(rt::print_form(9999999.5f), " 1E+07 ");
+    EXPECT_EQ(rt::print_form(2.5e-6f), " 2.5E-06 ");
+    EXPECT_EQ(rt::cstr(-0.35f), "-0.35");
+}
+
+TEST(PrintForm, AppendedFormIsThePrintForm) {
+    std::string line = "x";
+    rt::append_print_form(line, rt::Integer{-7});
+    rt::append_print_form(line, rt::Long{70000});
+    rt::append_print_form(line, 6.5f);
+    rt::append_print_form(line, 12345678.0f);
+    rt::append_print_form(line, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(line, "x-7  70000  6.5  1.234568E+07  NaN ");
 }
 
 struct DoubleCase {
@@ -178,6 +237,35 @@ TEST(Val, GivesTheNearestDoubleForLongTinyAndBlankFilledNumbers) {
     EXPECT_TRUE(std::signbit(rt::val("-0")));
     EXPECT_EQ(rt::val("1.7976931348623157e308"), 1.7976931348623157e308);
     EXPECT_EQ(numbers_error_of([] { rt::val(std::string(400, '9')); }), rt::err::overflow);
+}
+
+TEST(Val, ShortNumbersReadAsStrtodReadsThem) {
+    const char* const texts[] = {
+        "0", "-0", "-0.0", "0.0", ".5", "-.5", "5.", "120000", "250000.00", "6.5", "1234567.8", "0.1", "0.3",
+        "123456789012345", "-123456789012345", "1234567890123456", "999999999999999.9", "0.000000000000001",
+        ".0000000000000000000001", ".00000000000000000000001", "000000000000000012.5", "9007199254740993",
+        "3.14159265358979", "2.2250738585072014", "1.7976931348623157", "00.1", "4.35", "0.07",
+    };
+    for (const char* t : texts) {
+        SCOPED_TRACE(t);
+        const double expected = std::strtod(t, nullptr);
+        const double got = rt::val(t);
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(std::signbit(got), std::signbit(expected));
+    }
+    // Random digits with the point anywhere, up to 17 digits.
+    std::uint32_t state = 777;
+    const auto next = [&] { return state = state * 1664525u + 1013904223u; };
+    for (int i = 0; i < 100000; ++i) {
+        std::string t = next() % 4 == 0 ? "-" : "";
+        const int digits = 1 + static_cast<int>(next() % 17);
+        const int point = static_cast<int>(next() % static_cast<std::uint32_t>(digits + 2)) - 1;
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) t += '.';
+            t += static_cast<char>('0' + next() % 10);
+        }
+        ASSERT_EQ(rt::val(t), std::strtod(t.c_str(), nullptr)) << t;
+    }
 }
 
 TEST(Val, TooLargeANumberIsAnOverflow) {
