@@ -4,10 +4,13 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "common/data_files.h"
 #include "platform/print/printers.h"
+#include "platform/runtime/byte_scan.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/numbers.h"
 
@@ -58,6 +61,21 @@ void append_escaped(std::string& out, char ch) {
     } else {
         out += ch;
     }
+}
+
+// The first backslash of a markup line: in a dense report the next code is
+// a few characters away, nearer than a call of the library's search would
+// pay for.
+std::size_t find_backslash(std::string_view line) {
+    std::size_t i = 0;
+    if constexpr (rt::bytes::kWordScan) {
+        for (; line.size() - i >= 8; i += 8)
+            if (const std::uint64_t marks = rt::bytes::equal_to(rt::bytes::load8(line.data() + i), '\\'))
+                return i + static_cast<std::size_t>(rt::bytes::first(marks));
+    }
+    for (; i < line.size(); ++i)
+        if (line[i] == '\\') return i;
+    return std::string_view::npos;
 }
 
 }  // namespace
@@ -125,11 +143,21 @@ void ReportRtfConverter::reset_state() {
     report_font.clear();
     last_line_ = false;
     line_scan_ = nullptr;
+    records_.clear();
 }
 
 void ReportRtfConverter::write_record(std::string_view text, bool line_end) {
-    out_->write_bytes(text);
-    if (line_end) out_->write_bytes("\r\n");
+    // A dense report writes several records a line: they are gathered here
+    // and handed to the file a large piece at a time.
+    records_.append(text);
+    if (line_end) records_.append("\r\n", 2);
+    if (records_.size() >= kRecordPiece) flush_records();
+}
+
+void ReportRtfConverter::flush_records() {
+    if (records_.empty()) return;
+    out_->write_bytes(records_);
+    records_.clear();
 }
 
 void ReportRtfConverter::rtf_convert_report() {
@@ -138,6 +166,7 @@ void ReportRtfConverter::rtf_convert_report() {
         rtf_convert_lines(report);
         rtf_end(report);
     } catch (...) {
+        records_.clear();
         out_.reset();  // discards: the old temp.rtf stays
         throw;
     }
@@ -211,6 +240,7 @@ void ReportRtfConverter::rtf_convert_lines(ReportLines& report) {
 
 void ReportRtfConverter::rtf_end(ReportLines&) {
     write_record("}");
+    flush_records();
     out_->close();
     out_.reset();
 }
@@ -222,7 +252,7 @@ SplitLine ReportRtfConverter::rtf_split_line(std::string_view line, float& count
 
 ReportRtfConverter::SplitView ReportRtfConverter::split_view(std::string_view line, float& count) const {
     SplitView s;
-    const std::size_t at = line.find('\\');
+    const std::size_t at = find_backslash(line);
     if (at == std::string_view::npos) {
         s.text = line;
         return s;
@@ -308,12 +338,28 @@ void ReportRtfConverter::apply_layout(char letter) {
 }
 
 void ReportRtfConverter::rtf_start_run() {
-    line_buffer += "\\plain";
-    if (bold_on) line_buffer += "\\b";
-    if (underline_on) line_buffer += "\\ul";
-    line_buffer += "\\f1\\fs";
-    line_buffer += font_size_text;
-    line_buffer += ' ';
+    // A dense report starts several runs a line: their words are put
+    // together in place rather than appended one by one.
+    char words[64];
+    std::size_t n = 0;
+    auto put = [&](std::string_view part) {
+        const std::size_t k = std::min(part.size(), sizeof words - n);
+        std::memcpy(words + n, part.data(), k);
+        n += k;
+    };
+    put("\\plain");
+    if (bold_on) put("\\b");
+    if (underline_on) put("\\ul");
+    put("\\f1\\fs");
+    if (font_size_text.size() <= 32) {
+        put(font_size_text);
+        put(" ");
+        line_buffer.append(words, n);
+    } else {
+        line_buffer.append(words, n);
+        line_buffer += font_size_text;
+        line_buffer += ' ';
+    }
     run_open = true;
 }
 
@@ -327,6 +373,18 @@ void ReportRtfConverter::rtf_append_text(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         std::size_t j = i;
+        if constexpr (rt::bytes::kWordScan) {
+            namespace b = rt::bytes;
+            for (; text.size() - j >= 8; j += 8) {
+                const std::uint64_t x = b::load8(text.data() + j);
+                const std::uint64_t marks = b::high(x) | b::equal_to(x, '\\') | b::equal_to(x, '{') |
+                                            b::equal_to(x, '}') | b::equal_to(x, '\n');
+                if (marks) {
+                    j += static_cast<std::size_t>(b::first(marks));
+                    break;
+                }
+            }
+        }
         while (j < text.size() && plain(text[j])) ++j;
         line_buffer.append(text.substr(i, j - i));
         line_column += static_cast<int>(j - i);
@@ -425,7 +483,11 @@ long rtf_size_value(const std::string& size_text) {
 void ReportRtfConverter::rtf_set_pitch(float cpi, const std::string& size_text) {
     chars_per_inch = cpi;
     chars_per_line = static_cast<int>(round_even(static_cast<float>(line_inches * cpi)));
-    font_size_text = std::to_string(rtf_size_value(size_text) + tables_.size_change);
+    // A dense report sets a pitch three times a line: the size goes into the
+    // text's own room.
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, rtf_size_value(size_text) + tables_.size_change).ptr;
+    font_size_text.assign(digits, static_cast<std::size_t>(end - digits));
 }
 
 void ReportRtfConverter::set_font_6cpi() { rtf_set_pitch(6, "38"); }

@@ -193,6 +193,12 @@ protected:
     bool last_line_ = false;
     // The counts of the line being converted, for its "\C" and "\R" codes.
     MarkupLineScan* line_scan_ = nullptr;
+
+private:
+    void flush_records();
+    // Records not yet handed to out_, and the size they are handed at.
+    static constexpr std::size_t kRecordPiece = 65536;
+    std::string records_;
 };
 
 // Escapes report text for RTF: "\", "{" and "}" get a backslash, bytes above
