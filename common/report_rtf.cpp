@@ -70,7 +70,7 @@ std::size_t find_backslash(std::string_view line) {
     std::size_t i = 0;
     if constexpr (rt::bytes::kWordScan) {
         for (; line.size() - i >= 8; i += 8)
-            if (const std::uint64_t marks = rt::bytes::equal_to(rt::bytes::load8(line.data() + i), '\\'))
+            if (const std::uint64_t marks = rt::bytes::first_equal_to(rt::bytes::load8(line.data() + i), '\\'))
                 return i + static_cast<std::size_t>(rt::bytes::first(marks));
     }
     for (; i < line.size(); ++i)
@@ -157,6 +157,7 @@ void ReportRtfConverter::write_record(std::string_view text, bool line_end) {
 void ReportRtfConverter::flush_records() {
     if (records_.empty()) return;
     out_->write_bytes(records_);
+    if (on_written) on_written(records_);
     records_.clear();
 }
 
@@ -377,8 +378,8 @@ void ReportRtfConverter::rtf_append_text(std::string_view text) {
             namespace b = rt::bytes;
             for (; text.size() - j >= 8; j += 8) {
                 const std::uint64_t x = b::load8(text.data() + j);
-                const std::uint64_t marks = b::high(x) | b::equal_to(x, '\\') | b::equal_to(x, '{') |
-                                            b::equal_to(x, '}') | b::equal_to(x, '\n');
+                const std::uint64_t marks = b::high(x) | b::first_equal_to(x, '\\') | b::first_equal_to(x, '{') |
+                                            b::first_equal_to(x, '}') | b::first_equal_to(x, '\n');
                 if (marks) {
                     j += static_cast<std::size_t>(b::first(marks));
                     break;

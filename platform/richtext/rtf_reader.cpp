@@ -75,13 +75,14 @@ constexpr std::array<ByteKind, 256> kByteKinds = [] {
     return kinds;
 }();
 
-// The bytes among eight that a text span must look at one by one: a brace,
-// a backslash or a control byte (a tab or a line break among them only
-// costs that look).
+// Marks the first of the eight bytes that a text span must look at by
+// itself: a brace, a backslash or a control byte (a tab or a line break
+// among them only costs that look).
 inline std::uint64_t bytes_to_look_at(const char* p) {
     namespace b = rt::bytes;
     const std::uint64_t x = b::load8(p);
-    return b::below(x, 0x20) | b::equal_to(x, '{') | b::equal_to(x, '}') | b::equal_to(x, '\\');
+    return b::first_below(x, 0x20) | b::first_equal_to(x, '{') | b::first_equal_to(x, '}') |
+           b::first_equal_to(x, '\\');
 }
 
 class Reader {
@@ -142,7 +143,7 @@ public:
 
 private:
     static bool is_blank(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
-    static bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+    static bool is_letter(char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
     static bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
     State& st() { return stack_.back(); }
@@ -309,10 +310,10 @@ private:
         }
         if (p == end) return false;
         if (*p == ' ') ++p;
-        char letters[kMaxWordLength];
-        std::memcpy(letters, start, length);
         pos_ += static_cast<std::size_t>(p - start);
-        word_control(std::string_view(letters, length), param, fresh);
+        // The word is read in place: the one word that moves the window
+        // (bin, as it passes over its data) is done with it by then.
+        word_control(std::string_view(start, length), param, fresh);
         return true;
     }
 

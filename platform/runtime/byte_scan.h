@@ -38,6 +38,15 @@ inline std::uint64_t below(std::uint64_t x, unsigned char n) {
     return ~(((x & kLows) + kOnes * static_cast<unsigned char>(0x80 - n)) | x) & kHighs;
 }
 
+// The same marks for a caller that only wants the first of them: fewer steps,
+// but a byte above the first mark may be marked wrongly (a borrow's), so
+// these are for first() alone, never for count() or for combining with &.
+inline std::uint64_t first_equal_to(std::uint64_t x, unsigned char c) {
+    const std::uint64_t v = x ^ (kOnes * c);
+    return (v - kOnes) & ~v & kHighs;
+}
+inline std::uint64_t first_below(std::uint64_t x, unsigned char n) { return (x - kOnes * n) & ~x & kHighs; }
+
 // The bytes from 0x80 up.
 inline std::uint64_t high(std::uint64_t x) { return x & kHighs; }
 
