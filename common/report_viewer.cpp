@@ -100,11 +100,14 @@ private:
 // is no error of its own. Without a second thread the file is read after.
 richtext::Document convert_and_read(ReportRtfConverter& converter) {
     // The room the document is given at once, from the report's size (the
-    // file's size is not known until it is written): a dense report's text
-    // is up to about twice its markup. Room only guides the allocation.
+    // file's size is not known until it is written): a report's rich text
+    // is about a quarter more than its markup. More would lay a report's
+    // tables on large pages it fills only in part; a denser report's text
+    // grows past it once. Room only guides the allocation.
     std::size_t size_hint = 0;
     try {
-        size_hint = static_cast<std::size_t>(rt::file_length(data_file_path(converter.report_file_name))) * 2;
+        const auto report_size = static_cast<std::size_t>(rt::file_length(data_file_path(converter.report_file_name)));
+        size_hint = report_size + report_size / 4;
     } catch (const rt::RuntimeError&) {
         // The conversion says what is wrong with the report.
     }
