@@ -41,6 +41,10 @@ long backslashes_between(const char* from, const char* to) {
     return n;
 }
 
+// A rest or span this short is counted by itself: fewer steps than keeping
+// the counts from the line's start, and no more than a bounded number per code.
+constexpr std::size_t kCountedAlone = 64;
+
 }  // namespace
 
 MarkupLineScan::MarkupLineScan(std::string_view line) : line_(line) {}
@@ -80,6 +84,7 @@ MarkupLineScan::CentredSpan MarkupLineScan::centred_span(std::string_view rest) 
 
 long MarkupLineScan::backslashes_in(std::string_view rest) {
     if (!is_tail(rest)) return MarkupLineScan(rest).backslashes_in(rest);
+    if (rest.size() <= kCountedAlone) return backslashes_between(rest.data(), rest.data() + rest.size());
     advance(start_, line_.size() - rest.size());
     // The line's count is taken once, when a code first asks for it.
     if (total_backslashes_ < 0) total_backslashes_ = backslashes_between(line_.data(), line_.data() + line_.size());
@@ -111,14 +116,21 @@ MarkupLineScan::CentredSpan MarkupLineScan::centred_span_from(std::size_t from) 
         }
         searched_from_ = from;
     }
-    advance(start_, from);
     CentredSpan span;
     span.ended = next_end_ != std::string_view::npos;
     const std::size_t stop = span.ended ? next_end_ : line_.size();
+    span.stop = stop - from;
+    if (span.stop <= kCountedAlone) {
+        Cursor alone{from, 0, 0};
+        advance(alone, stop);
+        span.backslashes = alone.backslashes;
+        span.back_ones = alone.back_ones;
+        return span;
+    }
+    advance(start_, from);
     // The stop is counted on from the start when it lies behind it.
     if (stop_.pos < start_.pos && stop >= start_.pos) stop_ = start_;
     advance(stop_, stop);
-    span.stop = stop - from;
     span.backslashes = stop_.backslashes - start_.backslashes;
     span.back_ones = stop_.back_ones - start_.back_ones;
     return span;

@@ -339,28 +339,13 @@ void ReportRtfConverter::apply_layout(char letter) {
 }
 
 void ReportRtfConverter::rtf_start_run() {
-    // A dense report starts several runs a line: their words are put
-    // together in place rather than appended one by one.
-    char words[64];
-    std::size_t n = 0;
-    auto put = [&](std::string_view part) {
-        const std::size_t k = std::min(part.size(), sizeof words - n);
-        std::memcpy(words + n, part.data(), k);
-        n += k;
-    };
-    put("\\plain");
-    if (bold_on) put("\\b");
-    if (underline_on) put("\\ul");
-    put("\\f1\\fs");
-    if (font_size_text.size() <= 32) {
-        put(font_size_text);
-        put(" ");
-        line_buffer.append(words, n);
-    } else {
-        line_buffer.append(words, n);
-        line_buffer += font_size_text;
-        line_buffer += ' ';
-    }
+    // A dense report starts several runs a line: the words before the size
+    // go in one piece.
+    static constexpr std::string_view kWords[2][2] = {{"\\plain\\f1\\fs", "\\plain\\ul\\f1\\fs"},
+                                                      {"\\plain\\b\\f1\\fs", "\\plain\\b\\ul\\f1\\fs"}};
+    line_buffer += kWords[bold_on][underline_on];
+    line_buffer += font_size_text;
+    line_buffer += ' ';
     run_open = true;
 }
 
