@@ -56,7 +56,7 @@ private:
     std::string_view line_;
     Cursor start_;   // at the rest's start
     Cursor stop_;    // at the last "\c" found (or the line's end)
-    long total_backslashes_ = 0;
+    long total_backslashes_ = -1;  // not counted yet
     std::size_t next_end_ = 0;   // first "\c" at or after searched_from_, npos when none
     std::size_t searched_from_ = std::string_view::npos;
 };

@@ -4,10 +4,13 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "common/data_files.h"
 #include "platform/print/printers.h"
+#include "platform/runtime/byte_scan.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/numbers.h"
 
@@ -58,6 +61,21 @@ void append_escaped(std::string& out, char ch) {
     } else {
         out += ch;
     }
+}
+
+// The first backslash of a markup line: in a dense report the next code is
+// a few characters away, nearer than a call of the library's search would
+// pay for.
+std::size_t find_backslash(std::string_view line) {
+    std::size_t i = 0;
+    if constexpr (rt::bytes::kWordScan) {
+        for (; line.size() - i >= 8; i += 8)
+            if (const std::uint64_t marks = rt::bytes::first_equal_to(rt::bytes::load8(line.data() + i), '\\'))
+                return i + static_cast<std::size_t>(rt::bytes::first(marks));
+    }
+    for (; i < line.size(); ++i)
+        if (line[i] == '\\') return i;
+    return std::string_view::npos;
 }
 
 }  // namespace
@@ -125,11 +143,22 @@ void ReportRtfConverter::reset_state() {
     report_font.clear();
     last_line_ = false;
     line_scan_ = nullptr;
+    records_.clear();
 }
 
 void ReportRtfConverter::write_record(std::string_view text, bool line_end) {
-    out_->write_bytes(text);
-    if (line_end) out_->write_bytes("\r\n");
+    // A dense report writes several records a line: they are gathered here
+    // and handed to the file a large piece at a time.
+    records_.append(text);
+    if (line_end) records_.append("\r\n", 2);
+    if (records_.size() >= kRecordPiece) flush_records();
+}
+
+void ReportRtfConverter::flush_records() {
+    if (records_.empty()) return;
+    out_->write_bytes(records_);
+    if (on_written) on_written(records_);
+    records_.clear();
 }
 
 void ReportRtfConverter::rtf_convert_report() {
@@ -138,6 +167,7 @@ void ReportRtfConverter::rtf_convert_report() {
         rtf_convert_lines(report);
         rtf_end(report);
     } catch (...) {
+        records_.clear();
         out_.reset();  // discards: the old temp.rtf stays
         throw;
     }
@@ -211,6 +241,7 @@ void ReportRtfConverter::rtf_convert_lines(ReportLines& report) {
 
 void ReportRtfConverter::rtf_end(ReportLines&) {
     write_record("}");
+    flush_records();
     out_->close();
     out_.reset();
 }
@@ -222,7 +253,7 @@ SplitLine ReportRtfConverter::rtf_split_line(std::string_view line, float& count
 
 ReportRtfConverter::SplitView ReportRtfConverter::split_view(std::string_view line, float& count) const {
     SplitView s;
-    const std::size_t at = line.find('\\');
+    const std::size_t at = find_backslash(line);
     if (at == std::string_view::npos) {
         s.text = line;
         return s;
@@ -308,10 +339,11 @@ void ReportRtfConverter::apply_layout(char letter) {
 }
 
 void ReportRtfConverter::rtf_start_run() {
-    line_buffer += "\\plain";
-    if (bold_on) line_buffer += "\\b";
-    if (underline_on) line_buffer += "\\ul";
-    line_buffer += "\\f1\\fs";
+    // A dense report starts several runs a line: the words before the size
+    // go in one piece.
+    static constexpr std::string_view kWords[2][2] = {{"\\plain\\f1\\fs", "\\plain\\ul\\f1\\fs"},
+                                                      {"\\plain\\b\\f1\\fs", "\\plain\\b\\ul\\f1\\fs"}};
+    line_buffer += kWords[bold_on][underline_on];
     line_buffer += font_size_text;
     line_buffer += ' ';
     run_open = true;
@@ -327,6 +359,18 @@ void ReportRtfConverter::rtf_append_text(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         std::size_t j = i;
+        if constexpr (rt::bytes::kWordScan) {
+            namespace b = rt::bytes;
+            for (; text.size() - j >= 8; j += 8) {
+                const std::uint64_t x = b::load8(text.data() + j);
+                const std::uint64_t marks = b::high(x) | b::first_equal_to(x, '\\') | b::first_equal_to(x, '{') |
+                                            b::first_equal_to(x, '}') | b::first_equal_to(x, '\n');
+                if (marks) {
+                    j += static_cast<std::size_t>(b::first(marks));
+                    break;
+                }
+            }
+        }
         while (j < text.size() && plain(text[j])) ++j;
         line_buffer.append(text.substr(i, j - i));
         line_column += static_cast<int>(j - i);
@@ -425,7 +469,11 @@ long rtf_size_value(const std::string& size_text) {
 void ReportRtfConverter::rtf_set_pitch(float cpi, const std::string& size_text) {
     chars_per_inch = cpi;
     chars_per_line = static_cast<int>(round_even(static_cast<float>(line_inches * cpi)));
-    font_size_text = std::to_string(rtf_size_value(size_text) + tables_.size_change);
+    // A dense report sets a pitch three times a line: the size goes into the
+    // text's own room.
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, rtf_size_value(size_text) + tables_.size_change).ptr;
+    font_size_text.assign(digits, static_cast<std::size_t>(end - digits));
 }
 
 void ReportRtfConverter::set_font_6cpi() { rtf_set_pitch(6, "38"); }

@@ -109,6 +109,10 @@ public:
     // read_printer_font of the program: reads fontname.ctl afresh and gives
     // the report font name. Unset, the name is empty (Courier New is used).
     std::function<std::string()> read_printer_font;
+    // Given each piece of the output file as it is written, in order (all
+    // of the file once the conversion returns): a reader of the file can
+    // take it while the rest is made. Unset, nothing is told.
+    std::function<void(std::string_view)> on_written;
 
     // ---- Conversion state ---------------------------------------------------
     std::string layout_letter;
@@ -193,6 +197,12 @@ protected:
     bool last_line_ = false;
     // The counts of the line being converted, for its "\C" and "\R" codes.
     MarkupLineScan* line_scan_ = nullptr;
+
+private:
+    void flush_records();
+    // Records not yet handed to out_, and the size they are handed at.
+    static constexpr std::size_t kRecordPiece = 65536;
+    std::string records_;
 };
 
 // Escapes report text for RTF: "\", "{" and "}" get a backslash, bytes above

@@ -1,5 +1,15 @@
 #include "common/report_viewer.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+
 #include "common/pdf_output.h"
 #include "common/select_printer.h"
 #include "platform/dialogs/dialogs.h"
@@ -21,6 +31,122 @@ constexpr int kMinTextHeight = 100;
 constexpr const char* kRtfFilter = "Rich Text Files (*.rtf) | *.rtf";
 
 std::string zoom_item_name(int percent) { return "zoom" + std::to_string(percent); }
+
+// The converted report handed from the conversion to its reader a piece at a
+// time: the reader, on a thread of its own, builds the document while the
+// rest of the report is converted. Only the pieces not yet read are held,
+// and no more than kMaxHeld bytes of them: the conversion waits for room.
+class RtfPipe {
+public:
+    // A piece of the file, as the converter wrote it.
+    void put(std::string_view piece) {
+        std::unique_lock lock(mutex_);
+        room_.wait(lock, [&] { return held_ < kMaxHeld || reader_gone_; });
+        // A reader that stopped (at a fault of its own) takes nothing more.
+        if (reader_gone_ || piece.empty()) return;
+        pieces_.emplace_back(piece);
+        held_ += piece.size();
+        ready_.notify_one();
+    }
+    // All of the file has been put: the reader reads to its end.
+    void finish() {
+        std::lock_guard lock(mutex_);
+        finished_ = true;
+        ready_.notify_all();
+    }
+    // The conversion failed: the reader ends where it is.
+    void abandon() {
+        std::lock_guard lock(mutex_);
+        abandoned_ = finished_ = true;
+        ready_.notify_all();
+    }
+    // The reader returned or failed.
+    void reader_done() {
+        std::lock_guard lock(mutex_);
+        reader_gone_ = true;
+        room_.notify_all();
+    }
+    // The reader's source: waits for a piece; 0 at the end.
+    std::size_t read(char* into, std::size_t room) {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [&] { return !pieces_.empty() || finished_; });
+        if (abandoned_ || pieces_.empty()) return 0;
+        const std::string& front = pieces_.front();
+        const std::size_t n = std::min(room, front.size() - offset_);
+        std::memcpy(into, front.data() + offset_, n);
+        offset_ += n;
+        if (offset_ == front.size()) {
+            held_ -= front.size();
+            pieces_.pop_front();
+            offset_ = 0;
+            room_.notify_one();
+        }
+        return n;
+    }
+
+private:
+    static constexpr std::size_t kMaxHeld = std::size_t{1} << 20;
+    std::mutex mutex_;
+    std::condition_variable ready_, room_;
+    std::deque<std::string> pieces_;
+    std::size_t offset_ = 0;  // read of the first piece
+    std::size_t held_ = 0;
+    bool finished_ = false, abandoned_ = false, reader_gone_ = false;
+};
+
+// The report converted into its rich-text file and that file read into a
+// document, as parse_rtf_file() reads it, the reading done alongside the
+// conversion. The conversion's error comes first: a reading cut short by it
+// is no error of its own. Without a second thread the file is read after.
+richtext::Document convert_and_read(ReportRtfConverter& converter) {
+    // The room the document is given at once, from the report's size (the
+    // file's size is not known until it is written): a report's rich text
+    // is about a quarter more than its markup. More would lay a report's
+    // tables on large pages it fills only in part; a denser report's text
+    // grows past it once. Room only guides the allocation.
+    std::size_t size_hint = 0;
+    try {
+        const auto report_size = static_cast<std::size_t>(rt::file_length(data_file_path(converter.report_file_name)));
+        size_hint = report_size + report_size / 4;
+    } catch (const rt::RuntimeError&) {
+        // The conversion says what is wrong with the report.
+    }
+    RtfPipe pipe;
+    std::optional<richtext::Document> doc;
+    std::exception_ptr read_error;
+    converter.on_written = [&pipe](std::string_view piece) { pipe.put(piece); };
+    std::thread reader;
+    try {
+        reader = std::thread([&] {
+            try {
+                const richtext::ByteSource source = [&pipe](char* into, std::size_t room) {
+                    return pipe.read(into, room);
+                };
+                doc = richtext::parse_rtf(source, size_hint);
+            } catch (...) {
+                read_error = std::current_exception();
+            }
+            pipe.reader_done();
+        });
+    } catch (const std::system_error&) {
+        converter.on_written = nullptr;
+        converter.rtf_convert_report();
+        return richtext::parse_rtf_file(rt::join(program_folder, converter.rtf_file_name));
+    }
+    try {
+        converter.rtf_convert_report();
+    } catch (...) {
+        converter.on_written = nullptr;
+        pipe.abandon();
+        reader.join();
+        throw;
+    }
+    converter.on_written = nullptr;
+    pipe.finish();
+    reader.join();
+    if (read_error) std::rethrow_exception(read_error);
+    return std::move(*doc);
+}
 
 // The pointer goes back to the default however the work ends.
 struct Hourglass {
@@ -141,11 +267,10 @@ void TextControl::form_load() {
     {
         Hourglass hourglass;
         try {
-            converter_->rtf_convert_report();
+            richtext::Document doc = convert_and_read(*converter_);
             // The file brings its own page record; the page the report's
             // layout codes set is the one that counts.
             const richtext::PageGeometry page = tc.page();
-            richtext::Document doc = richtext::parse_rtf_file(rt::join(program_folder, converter_->rtf_file_name));
             if (converter_->page_set()) {
                 // The file's landscape flag stays.
                 doc.page.paper_width = page.paper_width;

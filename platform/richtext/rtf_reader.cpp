@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/richtext/cp1252.h"
+#include "platform/runtime/byte_scan.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::richtext {
@@ -21,6 +22,7 @@ struct ParaProps {
     Align align = Align::Left;
     std::vector<int> tabs;
     std::optional<int> shade_index;
+    bool operator==(const ParaProps&) const = default;
 };
 
 struct State {
@@ -72,6 +74,16 @@ constexpr std::array<ByteKind, 256> kByteKinds = [] {
     }
     return kinds;
 }();
+
+// Marks the first of the eight bytes that a text span must look at by
+// itself: a brace, a backslash or a control byte (a tab or a line break
+// among them only costs that look).
+inline std::uint64_t bytes_to_look_at(const char* p) {
+    namespace b = rt::bytes;
+    const std::uint64_t x = b::load8(p);
+    return b::first_below(x, 0x20) | b::first_equal_to(x, '{') | b::first_equal_to(x, '}') |
+           b::first_equal_to(x, '\\');
+}
 
 class Reader {
 public:
@@ -131,7 +143,7 @@ public:
 
 private:
     static bool is_blank(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
-    static bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+    static bool is_letter(char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
     static bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
     State& st() { return stack_.back(); }
@@ -167,8 +179,8 @@ private:
     }
 
     // The characters up to the next brace, backslash or line end (or the end
-    // of the window), taken as text_char takes them, in one go: one look at
-    // each byte, as a report's text is most of what the reader reads.
+    // of the window), taken as text_char takes them, in one go: eight bytes
+    // at a look, as a report's text is most of what the reader reads.
     void text_span() {
         fresh_group_ = false;
         const std::uint32_t format = format_of(st());
@@ -176,12 +188,25 @@ private:
         const std::size_t end = in_.size();
         std::size_t from = pos_;
         std::size_t i = pos_;
-        for (; i < end; ++i) {
+        while (i < end) {
+            // Eight bytes at a time, on to the first one that is not plain text.
+            if constexpr (rt::bytes::kWordScan) {
+                if (end - i >= 8) {
+                    const std::uint64_t marks = bytes_to_look_at(window + i);
+                    if (marks == 0) {
+                        i += 8;
+                        continue;
+                    }
+                    i += static_cast<std::size_t>(rt::bytes::first(marks));
+                }
+            }
             const ByteKind kind = kByteKinds[static_cast<unsigned char>(window[i])];
-            if (kind == ByteKind::Text) continue;
             if (kind == ByteKind::EndsSpan) break;
-            append_text(format, std::string_view(window + from, i - from));
-            from = i + 1;
+            if (kind == ByteKind::Dropped) {
+                append_text(format, std::string_view(window + from, i - from));
+                from = i + 1;
+            }
+            ++i;
         }
         append_text(format, std::string_view(window + from, i - from));
         pos_ = i;
@@ -229,6 +254,7 @@ private:
             symbol(c, at);
             return;
         }
+        if (word_in_window(fresh)) return;
         // The word is copied: the window may move while its parameter is read.
         char letters[kMaxWordLength];
         std::size_t length = 0;
@@ -254,6 +280,41 @@ private:
         }
         if (has() && in_[pos_] == ' ') ++pos_;
         word_control(word, param, fresh);
+    }
+
+    // A control word (at pos_, its first letter) read as control() reads it,
+    // when the window holds all of it and the byte after it: a report has
+    // several on every line, too many to ask for each byte whether the
+    // window has it. False, and nothing read, when the window ends first.
+    bool word_in_window(bool fresh) {
+        const char* const start = in_.data() + pos_;
+        const char* const end = in_.data() + in_.size();
+        const char* p = start;
+        while (p < end && is_letter(*p)) ++p;
+        const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(p - start), kMaxWordLength);
+        bool negative = false;
+        if (p < end && *p == '-') {
+            if (end - p < 2) return false;
+            if (is_digit(p[1])) {
+                negative = true;
+                ++p;
+            }
+        }
+        std::optional<long long> param;
+        if (p < end && is_digit(*p)) {
+            long long v = 0;
+            int digits = 0;
+            for (; p < end && is_digit(*p); ++p, ++digits)
+                if (digits < kMaxDigits) v = v * 10 + (*p - '0');
+            param = negative ? -v : v;
+        }
+        if (p == end) return false;
+        if (*p == ' ') ++p;
+        pos_ += static_cast<std::size_t>(p - start);
+        // The word is read in place: the one word that moves the window
+        // (bin, as it passes over its data) is done with it by then.
+        word_control(std::string_view(start, length), param, fresh);
+        return true;
     }
 
     void symbol(char c, std::size_t at) {
@@ -320,6 +381,7 @@ private:
         if (word_is(w, "colortbl")) {
             s.dest = Dest::ColorTable;
             colors_.clear();
+            ++colors_version_;
             color_ = {};
             return;
         }
@@ -336,85 +398,115 @@ private:
             return;
         }
 
-        // The words of body text first: a report has them on every line,
-        // the document settings once.
-        if (word_is(w, "par") || word_is(w, "sect") || word_is(w, "row")) { paragraph_end(); return; }
-        if (word_is(w, "page")) { page_break(); return; }
-        // Character formatting.
-        if (word_is(w, "plain")) {
-            s.chr = CharFormat{};
-            s.chr.font = doc_.default_font;
-            s.chr_shade_index.reset();
-            return;
+        // The words a report has on every line are told apart by their
+        // first letter before they are compared; the document settings come
+        // once.
+        switch (w.empty() ? '\0' : w.front()) {
+            case 'p':
+                if (word_is(w, "par")) { paragraph_end(); return; }
+                if (word_is(w, "page")) { page_break(); return; }
+                if (word_is(w, "plain")) {
+                    s.chr = CharFormat{};
+                    s.chr.font = doc_.default_font;
+                    s.chr_shade_index.reset();
+                    return;
+                }
+                if (word_is(w, "pard")) { s.para = ParaProps{}; return; }
+                if (word_is(w, "paperw")) { doc_.page.paper_width = clamp_twips(p, 1); return; }
+                if (word_is(w, "paperh")) { doc_.page.paper_height = clamp_twips(p, 1); return; }
+                return;
+            case 's':
+                if (word_is(w, "sect")) paragraph_end();
+                return;
+            case 'r':
+                if (word_is(w, "row")) { paragraph_end(); return; }
+                if (word_is(w, "rquote")) { text_char(0x92); return; }
+                if (word_is(w, "rdblquote")) { text_char(0x94); return; }
+                return;
+            case 'b':
+                if (word_is(w, "b")) { s.chr.bold = on; return; }
+                if (word_is(w, "bullet")) { text_char(0x95); return; }
+                return;
+            case 'u':
+                if (word_is(w, "ul") || word_is(w, "uld") || word_is(w, "uldb") || word_is(w, "ulw") ||
+                    word_is(w, "uldash") || word_is(w, "ulth") || word_is(w, "ulwave")) {
+                    s.chr.underline = on;
+                    return;
+                }
+                if (word_is(w, "ulnone")) { s.chr.underline = false; return; }
+                if (word_is(w, "u")) { unicode_char(param.value_or(0), s.uc); return; }
+                if (word_is(w, "uc")) { s.uc = static_cast<int>(std::clamp<long long>(p, 0, 10)); return; }
+                return;
+            case 'f':
+                if (word_is(w, "f")) { s.chr.font = static_cast<int>(std::clamp<long long>(p, 0, 32767)); return; }
+                if (word_is(w, "fs")) { s.chr.half_points = static_cast<int>(std::clamp<long long>(param.value_or(24), 2, 3276)); return; }
+                return;
+            case 'h':
+            case 'c':
+                if (word_is(w, "highlight") || word_is(w, "chcbpat") || word_is(w, "cb")) {
+                    if (p > 0) s.chr_shade_index = static_cast<int>(std::min<long long>(p, 1 << 20));
+                    else s.chr_shade_index.reset();
+                    return;
+                }
+                if (word_is(w, "cbpat")) {
+                    if (p > 0) s.para.shade_index = static_cast<int>(std::min<long long>(p, 1 << 20));
+                    else s.para.shade_index.reset();
+                    return;
+                }
+                if (word_is(w, "cell")) { text_char('\t'); return; }
+                return;
+            case 'q':
+                if (word_is(w, "ql")) { s.para.align = Align::Left; return; }
+                if (word_is(w, "qc")) { s.para.align = Align::Center; return; }
+                if (word_is(w, "qr")) { s.para.align = Align::Right; return; }
+                if (word_is(w, "qj")) { s.para.align = Align::Justify; return; }
+                return;
+            case 't':
+                if (word_is(w, "tx") || word_is(w, "tb")) {
+                    if (s.para.tabs.size() < 256) s.para.tabs.push_back(clamp_twips(p, 0));
+                    return;
+                }
+                if (word_is(w, "tab")) { text_char('\t'); return; }
+                return;
+            case 'l':
+                if (word_is(w, "line")) { text_char('\v'); return; }
+                if (word_is(w, "lquote")) { text_char(0x91); return; }
+                if (word_is(w, "ldblquote")) { text_char(0x93); return; }
+                if (word_is(w, "landscape")) { doc_.page.landscape = true; return; }
+                return;
+            case 'e':
+                if (word_is(w, "emdash")) { text_char(0x97); return; }
+                if (word_is(w, "endash")) { text_char(0x96); return; }
+                return;
+            case 'd':
+                if (word_is(w, "deff")) { doc_.default_font = static_cast<int>(std::clamp<long long>(p, 0, 32767)); return; }
+                if (word_is(w, "deftab")) { doc_.default_tab = clamp_twips(p, 1); return; }
+                return;
+            case 'm':
+                if (word_is(w, "margl")) { doc_.page.margin_left = clamp_twips(p, 0); return; }
+                if (word_is(w, "margr")) { doc_.page.margin_right = clamp_twips(p, 0); return; }
+                if (word_is(w, "margt")) { doc_.page.margin_top = clamp_twips(p, 0); return; }
+                if (word_is(w, "margb")) { doc_.page.margin_bottom = clamp_twips(p, 0); return; }
+                return;
+            default:
+                break;
         }
-        if (word_is(w, "b")) { s.chr.bold = on; return; }
-        if (word_is(w, "ul") || word_is(w, "uld") || word_is(w, "uldb") || word_is(w, "ulw") || word_is(w, "uldash") || word_is(w, "ulth") ||
-            word_is(w, "ulwave")) {
-            s.chr.underline = on;
-            return;
-        }
-        if (word_is(w, "ulnone")) { s.chr.underline = false; return; }
-        if (word_is(w, "f")) { s.chr.font = static_cast<int>(std::clamp<long long>(p, 0, 32767)); return; }
-        if (word_is(w, "fs")) { s.chr.half_points = static_cast<int>(std::clamp<long long>(param.value_or(24), 2, 3276)); return; }
-        if (word_is(w, "highlight") || word_is(w, "chcbpat") || word_is(w, "cb")) {
-            if (p > 0) s.chr_shade_index = static_cast<int>(std::min<long long>(p, 1 << 20));
-            else s.chr_shade_index.reset();
-            return;
-        }
-
-        // Paragraph formatting.
-        if (word_is(w, "pard")) { s.para = ParaProps{}; return; }
-        if (word_is(w, "ql")) { s.para.align = Align::Left; return; }
-        if (word_is(w, "qc")) { s.para.align = Align::Center; return; }
-        if (word_is(w, "qr")) { s.para.align = Align::Right; return; }
-        if (word_is(w, "qj")) { s.para.align = Align::Justify; return; }
-        if (word_is(w, "tx") || word_is(w, "tb")) {
-            if (s.para.tabs.size() < 256) s.para.tabs.push_back(clamp_twips(p, 0));
-            return;
-        }
-        if (word_is(w, "cbpat")) {
-            if (p > 0) s.para.shade_index = static_cast<int>(std::min<long long>(p, 1 << 20));
-            else s.para.shade_index.reset();
-            return;
-        }
-
-        // Characters.
-        if (word_is(w, "tab") || word_is(w, "cell")) { text_char('\t'); return; }
-        if (word_is(w, "line")) { text_char('\v'); return; }
-        if (word_is(w, "emdash")) { text_char(0x97); return; }
-        if (word_is(w, "endash")) { text_char(0x96); return; }
-        if (word_is(w, "bullet")) { text_char(0x95); return; }
-        if (word_is(w, "lquote")) { text_char(0x91); return; }
-        if (word_is(w, "rquote")) { text_char(0x92); return; }
-        if (word_is(w, "ldblquote")) { text_char(0x93); return; }
-        if (word_is(w, "rdblquote")) { text_char(0x94); return; }
-        if (word_is(w, "u")) {
-            long long v = param.value_or(0);
-            if (v < 0) v += 65536;
-            std::optional<unsigned char> b =
-                (v >= 0 && v <= 0x10FFFF) ? unicode_to_cp1252(static_cast<char32_t>(v)) : std::nullopt;
-            if (b) {
-                text_char(*b);
-                skip_fallback_ = s.uc;
-            } else if (s.uc == 0) {
-                text_char('?');
-            }
-            // Otherwise the fallback characters that follow stand in for it.
-            return;
-        }
-        // Document settings.
-        if (word_is(w, "deff")) { doc_.default_font = static_cast<int>(std::clamp<long long>(p, 0, 32767)); return; }
-        if (word_is(w, "deftab")) { doc_.default_tab = clamp_twips(p, 1); return; }
-        if (word_is(w, "paperw")) { doc_.page.paper_width = clamp_twips(p, 1); return; }
-        if (word_is(w, "paperh")) { doc_.page.paper_height = clamp_twips(p, 1); return; }
-        if (word_is(w, "margl")) { doc_.page.margin_left = clamp_twips(p, 0); return; }
-        if (word_is(w, "margr")) { doc_.page.margin_right = clamp_twips(p, 0); return; }
-        if (word_is(w, "margt")) { doc_.page.margin_top = clamp_twips(p, 0); return; }
-        if (word_is(w, "margb")) { doc_.page.margin_bottom = clamp_twips(p, 0); return; }
-        if (word_is(w, "landscape")) { doc_.page.landscape = true; return; }
-        if (word_is(w, "uc")) { s.uc = static_cast<int>(std::clamp<long long>(p, 0, 10)); return; }
 
         // Every other word is passed over.
+    }
+
+    // The character of a "u" word: its Windows-1252 byte, or else the
+    // fallback characters that follow stand in for it.
+    void unicode_char(long long v, int uc) {
+        if (v < 0) v += 65536;
+        std::optional<unsigned char> b =
+            (v >= 0 && v <= 0x10FFFF) ? unicode_to_cp1252(static_cast<char32_t>(v)) : std::nullopt;
+        if (b) {
+            text_char(*b);
+            skip_fallback_ = uc;
+        } else if (uc == 0) {
+            text_char('?');
+        }
     }
 
     void font_word(std::string_view w, std::optional<long long> param) {
@@ -470,8 +562,10 @@ private:
                 return;
             case Dest::ColorTable:
                 if (c == ';') {
-                    if (colors_.size() < 4096)
+                    if (colors_.size() < 4096) {
                         colors_.push_back(color_.set ? std::optional<Color>(color_.color) : std::nullopt);
+                        ++colors_version_;
+                    }
                     color_ = {};
                 }
                 return;
@@ -516,14 +610,21 @@ private:
         if (stack_.empty() || st().dest != Dest::Text) return;
         skip_fallback_ = 0;
         const State& s = st();
-        ParagraphStyle style{s.para.align, s.para.tabs, color_at(s.para.shade_index)};
-        std::sort(style.tabs.begin(), style.tabs.end());
-        style.tabs.erase(std::unique(style.tabs.begin(), style.tabs.end()), style.tabs.end());
+        // A report's paragraphs nearly all have the settings of the one
+        // before: its entry is taken again while they and the colours stay.
+        if (!last_style_ || !(last_para_ == s.para) || last_style_colors_ != colors_version_) {
+            ParagraphStyle style{s.para.align, s.para.tabs, color_at(s.para.shade_index)};
+            std::sort(style.tabs.begin(), style.tabs.end());
+            style.tabs.erase(std::unique(style.tabs.begin(), style.tabs.end()), style.tabs.end());
+            last_style_ = doc_.intern_style(style);
+            last_para_ = s.para;
+            last_style_colors_ = colors_version_;
+        }
         const std::uint32_t mark = format_of(s);
         // The document counts its positions in 32 bits.
         if (doc_.length() + para_text_.size() + 1 > UINT32_MAX)
             throw RtfError("The rich-text (RTF) document is too long for the text control.", offset());
-        doc_.append_paragraph(para_text_, para_runs_, doc_.intern_style(style), mark, break_pending_);
+        doc_.append_paragraph(para_text_, para_runs_, *last_style_, mark, break_pending_);
         break_pending_ = false;
         para_text_.clear();
         para_runs_.clear();
@@ -574,6 +675,11 @@ private:
     Font font_;
     bool font_open_ = false;
     std::vector<std::optional<Color>> colors_;
+    std::uint64_t colors_version_ = 0;  // counts the changes of colors_
+    // The style entry of the last paragraph, the settings and colours it was for.
+    std::optional<std::uint32_t> last_style_;
+    ParaProps last_para_;
+    std::uint64_t last_style_colors_ = 0;
     PendingColor color_;
     bool fresh_group_ = false;
 };

@@ -258,7 +258,9 @@ TEST(MarkupLineScan, AgreesWithAPlainScanOfEachRest) {
     std::mt19937 random(19);
     const std::string alphabet = "\\\\\\cCl Rx";
     for (int round = 0; round < 400; ++round) {
-        std::string line(random() % 60, ' ');
+        // Short and long rests: a short one is counted by itself, a long one
+        // from the counts kept along the line.
+        std::string line(random() % (round % 2 ? 60 : 240), ' ');
         for (char& ch : line) ch = alphabet[random() % alphabet.size()];
         common::MarkupLineScan scan(line);
         std::vector<size_t> starts(line.size() + 1);

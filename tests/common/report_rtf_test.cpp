@@ -272,16 +272,46 @@ TEST(ReportRtf, MissingReport_Throws53AndLeavesTheOldTempRtf) {
     EXPECT_EQ(rig.temp_rtf(), "old");
 }
 
+// A report of many lines: its conversion is written in several pieces.
+std::string long_report() {
+    std::string out = "\\A080\r\n";
+    for (int i = 0; i < 4000; ++i) out += "\\1\\BLine " + std::to_string(i) + "\\b \\C centred\\c\\R " + std::to_string(i) + "\r\n";
+    return out;
+}
+
 TEST(ReportRtf, FailedWrite_LeavesTheOldTempRtf) {
+    // The first write of a short report, and a later one of a long report
+    // (with pieces of it already written).
+    const struct {
+        std::string report;
+        int failing_write;
+    } cases[] = {{"\\A080\r\nline\r\n", 1}, {long_report(), 2}, {long_report(), 4}};
+    for (const auto& c : cases) {
+        ConversionRig rig;
+        rig.folder.write("temp.rtf", "old");
+        rig.report("test.rpt", c.report);
+        rig.converter.report_file_name = "test.rpt";
+        rt::fail_nth_write_for_tests(c.failing_write);
+        EXPECT_THROW(rig.converter.rtf_convert_report(), rt::RuntimeError) << c.failing_write;
+        rt::fail_nth_write_for_tests(0);
+        EXPECT_EQ(rig.temp_rtf(), "old");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rig.folder.path()), {}), 2);  // temp.rtf, ALM01
+    }
+}
+
+TEST(ReportRtf, OnWritten_IsGivenTheFileInOrderPieceByPiece) {
     ConversionRig rig;
-    rig.folder.write("temp.rtf", "old");
-    rig.report("test.rpt", "\\A080\r\nline\r\n");
-    rig.converter.report_file_name = "test.rpt";
-    rt::fail_nth_write_for_tests(3);
-    EXPECT_THROW(rig.converter.rtf_convert_report(), rt::RuntimeError);
-    rt::fail_nth_write_for_tests(0);
-    EXPECT_EQ(rig.temp_rtf(), "old");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rig.folder.path()), {}), 2);  // temp.rtf, ALM01
+    std::vector<std::string> pieces;
+    rig.converter.on_written = [&](std::string_view piece) { pieces.emplace_back(piece); };
+    const std::string file = rig.convert(long_report());
+    ASSERT_GT(file.size(), 3u * 65536);
+    ASSERT_GT(pieces.size(), 2u);
+    std::string joined;
+    for (const std::string& p : pieces) joined += p;
+    EXPECT_BYTES_EQ(file, joined);
+    // An unchanged conversion without the hook.
+    rig.converter.on_written = nullptr;
+    EXPECT_BYTES_EQ(file, rig.convert(long_report()));
 }
 
 // temp.rtf is made anew for every report viewed; nothing rests on it, so

@@ -8,6 +8,7 @@
 
 #include "platform/pdf/pdf_driver.h"
 #include "platform/richtext/rtf_reader.h"
+#include "platform/runtime/files.h"
 #include "tests/common/viewer_rig.h"
 
 namespace tessaly::test {
@@ -162,6 +163,47 @@ TEST(ReportViewer, Load_OpensReportsWithLfEndsAndVeryLongLinesWhole) {
     t.viewer.show();
     ASSERT_TRUE(t.viewer.loaded());
     EXPECT_EQ(t.control().text(), "\nfirst\nsecond\n" + std::string(37, ' ') + "centred\n" + text + "\nlast");
+}
+
+// A report of many pages, read while it is converted: the document shown is
+// the converted file's, and a conversion failing part way through is
+// reported as before, with no reading of its own.
+std::string many_pages() {
+    std::string out;
+    for (int page = 0; page < 60; ++page) {
+        out += "\\A080\r\n";
+        for (int i = 0; i < 50; ++i)
+            out += "\\1\\BLine " + std::to_string(i) + "\\b \\U{x}\\u \\C centred \xe9\\c\\R " + std::to_string(page) + "\r\n";
+        out += "\\F\r\n";
+    }
+    return out;
+}
+
+TEST(ReportViewer, Load_ALongReportShowsTheConvertedFile) {
+    ViewerTest t;
+    t.report("almexec.rpt", many_pages());
+    t.viewer.show();
+    ASSERT_TRUE(t.viewer.loaded());
+    ASSERT_GT(t.temp_rtf().size(), 4u * 65536);
+    richtext::Document file = richtext::parse_rtf(t.temp_rtf());
+    // The page the layout codes set replaces the file's record, as the load does.
+    file.page = t.control().page();
+    EXPECT_TRUE(t.control().document() == file);
+    EXPECT_GT(t.control().document().paragraph_count(), 3000u);
+}
+
+TEST(ReportViewer, Load_AConversionFailingPartWaySaysSoAndDoesNotOpen) {
+    for (int failing_write : {1, 3}) {
+        ViewerTest t;
+        t.report("almexec.rpt", many_pages());
+        t.user.answer_when("The report almexec.rpt could not be shown.", dialogs::Answer::OK);
+        rt::fail_nth_write_for_tests(failing_write);
+        t.viewer.show();
+        rt::fail_nth_write_for_tests(0);
+        EXPECT_FALSE(t.viewer.loaded()) << failing_write;
+        EXPECT_FALSE(t.viewer.visible());
+        EXPECT_FALSE(std::filesystem::exists(t.folder.path() / "temp.rtf"));
+    }
 }
 
 TEST(ReportViewer, MissingReport_SaysSoAndDoesNotOpen) {

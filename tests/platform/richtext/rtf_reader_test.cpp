@@ -318,8 +318,29 @@ const std::string kEveryToken =
     "\\verylongcontrolwordthatrunswellpastanyword12 y\\~z\\_\\-\\{\\}\\\\\\par "
     "{\\colortbl;\\red192\\green192\\blue192;}\\cbpat1\\chcbpat1 shaded\\par }\r\n";
 
+// Runs of text long enough to be taken eight bytes at a look, with a byte
+// the reader must see by itself (a tab, a dropped control byte, a brace, an
+// escaped backslash, a byte above 127, a line end) at every place of the
+// eight; and the text each paragraph reads as.
+struct LongSpans {
+    std::string rtf = kPrologue;
+    std::vector<std::string> texts;
+    LongSpans() {
+        for (std::size_t k = 0; k <= 17; ++k) {
+            const auto run = [&](char c) { return std::string(k, c); };
+            rtf += "\\par " + run('a') + "\t" + run('b') + "\x01" + std::string(9, 'c') + "{\\b " + run('d') + "}" +
+                   run('e') + "\\\\" + run('f') + "\xe9" + run('g') + "\r\n" + run('h') + "\\fs" +
+                   std::to_string(20 + k) + " " + run('i');
+            texts.push_back(run('a') + "\t" + run('b') + std::string(9, 'c') + run('d') + run('e') + "\\" + run('f') +
+                            "\xe9" + run('g') + run('h') + run('i'));
+        }
+        rtf += "\\par }";
+    }
+};
+
 TEST(RtfReaderPieces, EveryCutOfTheInputReadsAsTheWhole) {
-    const std::vector<std::string> inputs = {kEveryToken, read_bytes_fixture()};
+    const LongSpans spans;
+    const std::vector<std::string> inputs = {kEveryToken, read_bytes_fixture(), spans.rtf};
     for (const std::string& in : inputs) {
         const Document whole = parse_rtf(in);
         ASSERT_GT(whole.paragraph_count(), 3u);
@@ -330,6 +351,19 @@ TEST(RtfReaderPieces, EveryCutOfTheInputReadsAsTheWhole) {
             EXPECT_EQ(write_rtf(parse_in_pieces(in, piece)), write_rtf(whole)) << "piece " << piece;
         }
         EXPECT_EQ(parse_in_pieces(in, 65536, true), whole);
+    }
+}
+
+TEST(RtfReaderPieces, LongRunsOfTextKeepEveryByteTheReaderLooksAt) {
+    const LongSpans spans;
+    const Document doc = parse_rtf(spans.rtf);
+    // The first par word ends the prologue's empty paragraph.
+    ASSERT_EQ(doc.paragraph_count(), spans.texts.size() + 1);
+    for (std::size_t k = 0; k < spans.texts.size(); ++k) {
+        EXPECT_EQ(doc.paragraph_text(k + 1), spans.texts[k]) << k;
+        // Bold from the braced run to its brace, the new size from its word
+        // on: the first paragraph has neither (their runs are empty).
+        EXPECT_EQ(doc.run_count(k + 1), k == 0 ? 1u : 4u) << k;
     }
 }
 
