@@ -792,18 +792,15 @@ CopyEnds copy_ends(const std::string& source, const std::string& target) {
         throw_missing(ends.source);
     }
     if (S_ISDIR(st.st_mode)) throw RuntimeError(err::path_file_access, source);
-    bool dst_dir = false;
     if (target.empty() || ::lstat(target.c_str(), &ends.target_entry) != 0) {
         ends.target = detail::locate_missing(target);
-        if (ends.target != target) {
-            ends.target_there = ::lstat(ends.target.c_str(), &ends.target_entry) == 0;
-            dst_dir = is_dir(ends.target);
-        }
+        ends.target_there = ends.target != target && ::lstat(ends.target.c_str(), &ends.target_entry) == 0;
     } else {
         ends.target_there = true;
-        dst_dir = S_ISDIR(ends.target_entry.st_mode) || (S_ISLNK(ends.target_entry.st_mode) && is_dir(target));
     }
-    if (dst_dir) throw RuntimeError(err::path_file_access, target);
+    const mode_t mode = ends.target_entry.st_mode;
+    if (ends.target_there && (S_ISDIR(mode) || (S_ISLNK(mode) && is_dir(ends.target))))
+        throw RuntimeError(err::path_file_access, target);
     if (detail::is_open_for_writing(ends.source) || detail::is_open_for_writing(ends.target))
         throw RuntimeError(err::permission_denied, target);
     return ends;
