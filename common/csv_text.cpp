@@ -85,11 +85,8 @@ double leading_number(std::string_view text) { return rt::val(text); }
 Integer leading_integer(std::string_view text) { return rt::cint(rt::val(text)); }
 Long leading_long(std::string_view text) { return rt::clng(rt::val(text)); }
 
-namespace {
-
-// The year ends at the first blank after it. Spreadsheets export a date
-// with its time of day ("12/31/2025 0:00"); read by the leading-number rule,
-// which drops blanks, that would be the year 20250 and a maturity in 2050.
+// Read by the leading-number rule, which drops blanks, "2025 0:00" would be
+// the year 20250 and a maturity in 2050.
 std::string_view year_text(std::string_view text) {
     // By hand: the library's search for either of two characters costs a
     // call for every character of the text.
@@ -100,6 +97,8 @@ std::string_view year_text(std::string_view text) {
     while (end < text.size() && !blank(text[end])) ++end;
     return text.substr(start, end - start);
 }
+
+namespace {
 
 Integer year_mod_100(std::string_view text) {
     // The remainder keeps the sign of the year, as the old Mod did.

@@ -51,6 +51,11 @@ struct CsvDate {
     bool operator==(const CsvDate&) const = default;
 };
 
+// The year part of a date: its text from its first character that is no
+// blank or tab up to the next blank or tab. Spreadsheets export a date with
+// its time of day ("12/31/2025 0:00"), which is not the year's.
+std::string_view year_text(std::string_view text);
+
 // The year is read up to its first blank, so a time of day after the date
 // ("12/31/2025 0:00", "12/31/2025 12:00:00 AM") is not taken into it.
 // month/day/year; year2 only. A month or day beyond 16 bits, or a year beyond

@@ -1,5 +1,7 @@
 #include "almgui/import/date_form.h"
 
+#include "common/csv_text.h"
+
 namespace tessaly::alm::import {
 namespace {
 
@@ -41,12 +43,7 @@ bool in_date_form(std::string_view text, DateForm form) {
     if (a == std::string_view::npos) return true;
     const size_t b = text.find(separator, a + 1);
     if (b == std::string_view::npos) return true;
-    std::string_view year = trimmed(text.substr(b + 1));
-    // A time of day after the date ("12/31/2025 0:00") is not the date's.
-    size_t year_end = 0;
-    while (year_end < year.size() && year[year_end] != ' ' && year[year_end] != '\t') ++year_end;
-    year = year.substr(0, year_end);
-    const int y = number_of(year, 4);
+    const int y = number_of(common::year_text(text.substr(b + 1)), 4);
     if (y < 0) return false;
     const std::string_view first = text.substr(0, a), second = text.substr(a + 1, b - a - 1);
     if (form == DateForm::DayMonthNameYear) {
