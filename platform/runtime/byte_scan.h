@@ -33,11 +33,6 @@ inline std::uint64_t equal_to(std::uint64_t x, unsigned char c) {
     return ~(((v & kLows) + kLows) | v | kLows);
 }
 
-// The bytes below n (n at most 0x80).
-inline std::uint64_t below(std::uint64_t x, unsigned char n) {
-    return ~(((x & kLows) + kOnes * static_cast<unsigned char>(0x80 - n)) | x) & kHighs;
-}
-
 // The same marks for a caller that only wants the first of them: fewer steps,
 // but a byte above the first mark may be marked wrongly (a borrow's), so
 // these are for first() alone, never for count() or for combining with &.
