@@ -22,6 +22,9 @@
 namespace tessaly::alm {
 
 void run_restore(FolderPicker& screen, const std::function<void()>& restore) {
+    // The restored files are in place for good before the scenario is opened
+    // again; the old ones they replaced are freed meanwhile.
+    const rt::DropsInBackground drops;
     try {
         HourglassPointer hourglass;
         // The set names many files a backup lacks: the backup's folder and

@@ -2,7 +2,9 @@
 // Internal to the runtime layer: the commit-or-discard file that every writer
 // and copy goes through, the error numbers of system failures, and the
 // program's own table of files open for writing.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,11 +59,15 @@ std::size_t read_some(int fd, char* into, std::size_t room, const std::string& n
 int counted_fsync(int fd);
 // Makes the renames done in the folder durable (one counted sync).
 void sync_folder(const std::string& folder);
-// A save unit's sync phase: fsyncs every descriptor, each by itself, one
-// after another; the files' write-backs were started as they were written,
-// so their waits on the disk overlap all the same. Each is counted. Returns
-// each one's errno, 0 where it went: a failure is only ever that file's own.
+// A save unit's sync phase: fsyncs every descriptor, each by itself, side
+// by side on a few threads (the files' write-backs were started as they were
+// written). Each is counted. Returns each one's errno, 0 where it went: a
+// failure is only ever that file's own.
 std::vector<int> sync_together(const std::vector<int>& fds);
+// Runs step(i) once for every i below n, on a few threads when there are
+// enough steps that wait on the disk, and returns when all are done. A step
+// must not throw.
+void side_by_side(std::size_t n, const std::function<void(std::size_t)>& step);
 
 // A temporary beside the target that replaces it on commit.
 class AtomicFile {

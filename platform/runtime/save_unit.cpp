@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <memory>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 #include "platform/runtime/atomic_file.h"
 #include "platform/runtime/errors.h"
@@ -163,6 +166,68 @@ bool removed(const std::string& path) {
 
 std::vector<std::string> folders_of(const std::vector<Entry>& entries);
 
+// The scope that takes the drops of the units committed while it lives.
+DropsInBackground*& drops_scope() {
+    static thread_local DropsInBackground* scope = nullptr;
+    return scope;
+}
+
+// Removes every path, side by side: each frees a file's blocks, which on
+// some disks waits on the device.
+void unlink_all(const std::vector<std::string>& paths) {
+    detail::side_by_side(paths.size(), [&](size_t i) { ::unlink(paths[i].c_str()); });
+}
+
+// The paths whose removal passed the kill seam, each in turn, and were
+// noted gone from the listings; a seam that ends the work (throws) leaves
+// the rest, and what it threw in `ended`.
+std::vector<std::string> counted_removals(const std::vector<const std::string*>& paths, std::exception_ptr& ended) {
+    std::vector<std::string> taken;
+    taken.reserve(paths.size());
+    try {
+        for (const std::string* p : paths) {
+            detail::count_replace();
+            taken.push_back(*p);
+        }
+    } catch (...) {
+        ended = std::current_exception();
+    }
+    for (const std::string& p : taken) detail::note_in_listings(p, false);
+    return taken;
+}
+
+// The old files kept for going back, those still there when `present_only`.
+std::vector<const std::string*> olds_of(const std::vector<Entry>& entries, bool present_only) {
+    std::vector<const std::string*> olds;
+    for (const Entry& e : entries)
+        if (!e.old.empty() && (!present_only || exists(e.old))) olds.push_back(&e.old);
+    return olds;
+}
+
+// After the renames are durable: the kept old files go, and then the
+// intent file (once they are all gone, so that a kill between leaves the
+// recovery a record of what is left). Inside a DropsInBackground scope this
+// happens on a thread of the scope's while the caller goes on; a kill in the
+// meantime leaves the recovery a unit it finishes, as a kill here would.
+void drop_kept(const std::vector<Entry>& entries, const std::string& intent) {
+    std::vector<const std::string*> paths = olds_of(entries, false);
+    paths.push_back(&intent);
+    std::exception_ptr ended;
+    std::vector<std::string> taken = counted_removals(paths, ended);
+    const bool with_intent = !ended;
+    if (with_intent) taken.pop_back();
+    const auto drop = [olds = std::move(taken), last = with_intent ? intent : std::string()] {
+        unlink_all(olds);
+        if (!last.empty()) ::unlink(last.c_str());
+    };
+    if (ended) {
+        drop();
+        std::rethrow_exception(ended);
+    }
+    if (DropsInBackground* scope = drops_scope(); scope && scope->take(drop)) return;
+    drop();
+}
+
 void sync_folders_of(const std::vector<Entry>& entries) {
     for (const std::string& f : folders_of(entries)) detail::sync_folder(f);
 }
@@ -211,8 +276,9 @@ Settled settle(const std::vector<Entry>& entries, const std::string& intent, boo
     // The folders now hold the settled files for good; only then may the
     // record of how to go back go.
     if (changed) sync_folders_of(entries);
-    for (const Entry& e : entries)
-        if (!e.old.empty() && exists(e.old)) removed(e.old);
+    std::exception_ptr ended;
+    unlink_all(counted_removals(olds_of(entries, true), ended));
+    if (ended) std::rethrow_exception(ended);
     if (!removed(intent)) return Settled::Stuck;
     if (!changed) return Settled::Nothing;
     return forward ? Settled::Finished : Settled::RolledBack;
@@ -454,9 +520,23 @@ void SaveUnit::publish_journaled() {
     }
     writers_.clear();
     sync_folders_of(entries);
-    for (const Entry& e : entries)
-        if (!e.old.empty()) removed(e.old);
-    removed(intent);
+    drop_kept(entries, intent);
+}
+
+DropsInBackground::DropsInBackground() : outer_(drops_scope()) { drops_scope() = this; }
+
+DropsInBackground::~DropsInBackground() {
+    for (std::thread& t : drops_) t.join();
+    drops_scope() = outer_;
+}
+
+bool DropsInBackground::take(const std::function<void()>& drop) {
+    try {
+        drops_.emplace_back(drop);
+        return true;
+    } catch (const std::system_error&) {
+        return false;  // no thread to be had: the caller drops them itself
+    }
 }
 
 void SaveUnit::discard() {

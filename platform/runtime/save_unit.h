@@ -26,9 +26,9 @@
 // folder of its first file: each temporary, its target and its old file.
 // Its temporaries, the intent file and their folders are then synced in one
 // phase: each one by its own fsync (so a failure is only ever one of the
-// unit's own files, never another program's on the same disk), one after
-// another, their write-backs started as each was written, so that the waits
-// on the disk overlap instead of following one another. A failed sync
+// unit's own files, never another program's on the same disk), side by side
+// on a few threads, their write-backs started as each was written, so that
+// the waits on the disk overlap instead of following one another. A failed sync
 // discards the unit with nothing renamed. Only then are the
 // temporaries renamed; after the last rename the folders are synced and the
 // intent file and the old files go. A rename
@@ -40,8 +40,10 @@
 // A unit that is destroyed without commit() leaves every target as it was.
 // Errors are rt::RuntimeError with the runtime's numbers and the path of the
 // file concerned, as TextWriter::close() throws them.
+#include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/runtime/textfile.h"
@@ -61,6 +63,29 @@ struct InterruptedUnits {
 // unit's files old or all new. Never throws: a unit that cannot be settled
 // now keeps its intent file for the next time and counts as stuck.
 InterruptedUnits recover_interrupted_units(const std::string& folder);
+
+// While one is alive, a unit committed in this thread drops the old files
+// it kept and its intent file on a thread of the scope's, and commit()
+// returns as soon as the unit's files are in place for good: freeing a file
+// waits on the device on some disks, and the work after a save (a restore
+// opening the scenario it restored) need not wait for it. The scope's end
+// waits for every drop it took. Scopes nest. A scope must not span the
+// removal of a folder a unit in it wrote to.
+class DropsInBackground {
+public:
+    DropsInBackground();
+    ~DropsInBackground();
+    DropsInBackground(const DropsInBackground&) = delete;
+    DropsInBackground& operator=(const DropsInBackground&) = delete;
+
+    // Runs `drop` on a thread of the scope's; false when no thread could be
+    // started.
+    bool take(const std::function<void()>& drop);
+
+private:
+    DropsInBackground* outer_;
+    std::vector<std::thread> drops_;
+};
 
 class SaveUnit {
 public:

@@ -6,11 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
+#include <vector>
 
+#include "platform/runtime/atomic_file.h"
 #include "platform/runtime/errors.h"
 #include "tests/support/test_support.h"
 
@@ -445,6 +448,129 @@ TEST_F(RemovingSaveUnit, AFailingRenameOrRemovalPutsEveryFileBack) {
         EXPECT_THROW(unit.commit(), Failed);
         rt::end_at_nth_replace_for_tests(0, {});
         EXPECT_EQ(folder(dir), with_notes);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Units wide enough to wait on the disk side by side ---------------------------
+
+TEST(SideBySide, RunsEveryStepOnceWhateverTheCount) {
+    for (const size_t n : {size_t{0}, size_t{1}, size_t{8}, size_t{9}, size_t{100}, size_t{5000}}) {
+        SCOPED_TRACE(n);
+        std::vector<std::atomic<int>> runs(n);
+        rt::detail::side_by_side(n, [&](size_t i) { runs[i].fetch_add(1); });
+        EXPECT_TRUE(std::all_of(runs.begin(), runs.end(), [](const std::atomic<int>& r) { return r.load() == 1; }));
+    }
+}
+
+// Twenty files: their syncs and the drops of their old copies run on
+// several threads.
+class WideSaveUnit : public KilledSaveUnit {
+protected:
+    static constexpr int count = 20;
+    static std::string name(int i) { return "file" + std::to_string(i) + ".dat"; }
+    void SetUp() override { lay(old_wide()); }
+    static std::map<std::string, std::string> wide(const std::string& what) {
+        std::map<std::string, std::string> files;
+        for (int i = 0; i < count; ++i) files[name(i)] = what + " " + std::to_string(i) + "\r\n";
+        return files;
+    }
+    static std::map<std::string, std::string> old_wide() { return wide("old"); }
+    static std::map<std::string, std::string> new_wide() { return wide("new"); }
+    void lay(const std::map<std::string, std::string>& files) {
+        for (const auto& e : fs::directory_iterator(dir.path())) fs::remove(e.path());
+        for (const auto& [n, bytes] : files) dir.write(n, bytes);
+    }
+    void stage(rt::SaveUnit& unit) {
+        for (const auto& [n, bytes] : new_wide()) unit.add(path(n), bytes);
+    }
+    // Commits in a child ended at the nth change of the folder; with
+    // `ended_after_commit`, the child instead ends as soon as commit()
+    // returns, inside a DropsInBackground scope whose drops may be under
+    // way. False when the commit ran through without reaching the nth.
+    bool killed(int n, bool ended_after_commit) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (!ended_after_commit) rt::end_at_nth_replace_for_tests(n, [] { ::_exit(10); });
+            rt::DropsInBackground drops;
+            rt::SaveUnit unit;
+            stage(unit);
+            unit.commit();
+            ::_exit(ended_after_commit ? 10 : 20);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status));
+        return WEXITSTATUS(status) == 10;
+    }
+};
+
+TEST_F(WideSaveUnit, AFailedSyncOfAnyFileLeavesEveryFileAsItWasAndSaysSo) {
+    std::vector<std::string> staged;  // in the order of their syncs
+    for (const auto& file : new_wide()) staged.push_back(file.first);
+    // The first file, one in the middle, the last, the intent file.
+    for (const int n : {1, 11, count, count + 1}) {
+        SCOPED_TRACE("failing sync " + std::to_string(n));
+        rt::SaveUnit unit;
+        stage(unit);
+        rt::fail_nth_sync_for_tests(n);
+        try {
+            unit.commit();
+            ADD_FAILURE() << "the commit went through";
+        } catch (const rt::RuntimeError& e) {
+            EXPECT_EQ(e.number(), rt::err::device_io);
+            if (n <= count) {
+                EXPECT_NE(e.detail().find(staged[static_cast<size_t>(n - 1)]), std::string::npos) << e.detail();
+            }
+        }
+        rt::fail_nth_sync_for_tests(0);
+        EXPECT_EQ(folder(dir), old_wide());
+    }
+}
+
+TEST_F(WideSaveUnit, InABackgroundScopeTheFilesAreInPlaceAtTheCommitAndNothingIsLeftAtItsEnd) {
+    {
+        rt::DropsInBackground drops;
+        rt::SaveUnit unit;
+        stage(unit);
+        const long before = rt::syncs_so_far();
+        unit.commit();
+        // Each file, the intent file, the folder before the renames and after.
+        EXPECT_EQ(rt::syncs_so_far() - before, count + 1 + 1 + 1);
+        for (const auto& [n, bytes] : new_wide()) EXPECT_EQ(dir.read(n), bytes) << n;
+    }
+    EXPECT_EQ(folder(dir), new_wide());
+    // Without a scope the commit itself leaves nothing behind.
+    rt::SaveUnit again;
+    for (const auto& [n, bytes] : old_wide()) again.add(path(n), bytes);
+    again.commit();
+    EXPECT_EQ(folder(dir), old_wide());
+}
+
+// A kill at any change of the folder, or just after the commit while the
+// drops are under way: the next opening finds every file new and nothing
+// left over.
+TEST_F(WideSaveUnit, AKillAnywhereOrWhileTheDropsRunEndsAllNew) {
+    int tried = 0;
+    for (int n = 1; n < 100; ++n) {
+        SCOPED_TRACE("killed at " + std::to_string(n));
+        lay(old_wide());
+        if (!killed(n, false)) break;
+        ++tried;
+        reopen();
+        EXPECT_EQ(folder(dir), new_wide());
+    }
+    // The renames, the old files dropped, the intent file dropped.
+    EXPECT_EQ(tried, count + count + 1);
+    for (int run = 0; run < 5; ++run) {
+        SCOPED_TRACE("ended after the commit, run " + std::to_string(run));
+        lay(old_wide());
+        ASSERT_TRUE(killed(0, true));
+        reopen();
+        EXPECT_EQ(folder(dir), new_wide());
     }
 }
 
