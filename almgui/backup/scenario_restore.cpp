@@ -441,7 +441,12 @@ void restore_scenario(FolderPicker& screen) {
     if (!target) return;
     run_restore(screen, [&] {
         RestoreUnit unit(*source, *target, name);
-        stage_backup_set(unit, *source, *version, name);
+        {
+            // What the check read of each file is what is staged: the
+            // backup is read from the disk once.
+            const rt::ReadOnce once;
+            stage_backup_set(unit, *source, *version, name);
+        }
         unit.commit();
     });
 }

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "platform/runtime/file_reads.h"
 #include "tests/almgui/backup/restore_rig.h"
 
 namespace tessaly::alm {
@@ -72,6 +75,26 @@ TEST_F(ScenarioRestore, A1027BackupReplacesTheSetRemovesTheNotesAndOpensTheScena
     for (const char* mark : {"U.0", "U.1", "U.2", "U.3", "U.4", "U.5", "U.6", "Checkpoint 7.1"})
         EXPECT_NE(run_log.find(mark), std::string::npos) << mark;
     EXPECT_EQ(main->caption(), main_caption("Scenario 1"));
+}
+
+// The check that each file reads as its layout says reads the bytes that
+// are then restored: no file of the backup is read from the disk twice, so
+// what was checked is what lands. (The version file is read once more, by
+// the version test before any question is asked.)
+TEST_F(ScenarioRestore, EachFileOfTheBackupIsReadFromTheDiskOnce) {
+    const fs::path from = backup("b1027", "restore/backup_1027");
+    std::map<std::string, int> reads;
+    rt::watch_file_reads_for_tests([&](const std::string& path) {
+        if (fs::path(path).parent_path() == from) ++reads[fs::path(path).filename().string()];
+    });
+    restore({"backups", "b1027"}, 1);
+    rt::watch_file_reads_for_tests({});
+    EXPECT_TRUE(shown().empty());
+    ASSERT_GT(reads.size(), 10u);
+    for (const auto& [name, times] : reads) EXPECT_EQ(times, rt::same_name(name, "version.dat") ? 2 : 1) << name;
+    auto restored = contents(folder / "ALM01");
+    drop_rebuilt(restored);
+    EXPECT_EQ(restored, restored_1027());
 }
 
 TEST_F(ScenarioRestore, ABackupWithNotesBringsItsNotes) {
