@@ -13,7 +13,11 @@ double seconds_since(Clock::time_point start) { return std::chrono::duration<dou
 // would time their start-up as the program's.
 void fail(const std::string& text) {
     std::fprintf(stderr, "tessaly-bench: %s\n", text.c_str());
-    std::exit(2);
+    std::fflush(nullptr);
+    // A job fails with its screens still open: the program's statics are
+    // not torn down under them, so the failure is what the table reports,
+    // not a crash on the way out.
+    std::_Exit(2);
 }
 
 std::string read_file(const fs::path& p) {
