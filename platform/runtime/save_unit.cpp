@@ -10,7 +10,6 @@
 #include <exception>
 #include <memory>
 #include <optional>
-#include <system_error>
 #include <thread>
 
 #include "platform/runtime/atomic_file.h"
@@ -534,8 +533,10 @@ bool DropsInBackground::take(const std::function<void()>& drop) {
     try {
         drops_.emplace_back(drop);
         return true;
-    } catch (const std::system_error&) {
-        return false;  // no thread to be had: the caller drops them itself
+    } catch (const std::exception&) {
+        // No thread (or no room for one) to be had: the caller drops them
+        // itself, and the unit that is in place is not reported as failed.
+        return false;
     }
 }
 
