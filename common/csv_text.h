@@ -4,6 +4,7 @@
 // identifiers, and reading a CSV file line by line. The header check, every
 // import parser and the "Update with Imported Data" merges share them, so a
 // field reads the same wherever it is read.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,26 @@ std::vector<std::string> split_csv_fields(std::string_view line, int count);
 // The same into `fields` (count of them), whose strings are reused: for a
 // reader of many lines.
 void split_csv_fields(std::string_view line, int count, std::vector<std::string>& fields);
+
+// Room for a field's characters while they are cleaned one by one: on the
+// stack for the usual short field, on the heap for a longer one.
+class FieldBuffer {
+public:
+    explicit FieldBuffer(std::size_t size) {
+        if (size > sizeof on_stack_) {
+            on_heap_.resize(size);
+            data_ = on_heap_.data();
+        }
+    }
+    FieldBuffer(const FieldBuffer&) = delete;
+    FieldBuffer& operator=(const FieldBuffer&) = delete;
+    char* data() { return data_; }
+
+private:
+    char on_stack_[64];
+    std::string on_heap_;
+    char* data_ = on_stack_;
+};
 
 // ---- Numbers -----------------------------------------------------------------
 // The leading-number rule: blanks, tabs and line feeds are removed, the longest

@@ -294,17 +294,9 @@ bool is_thousands_comma(std::string_view text, size_t at) {
 }  // namespace
 
 Single parse_amount(std::string_view text) {
-    // The usual short field is worked on the stack.
-    char kept_on_stack[64], number_on_stack[64];
-    std::string kept_on_heap, number_on_heap;
-    char* kept = kept_on_stack;
-    char* number = number_on_stack;
-    if (text.size() > sizeof kept_on_stack) {
-        kept_on_heap.resize(text.size());
-        number_on_heap.resize(text.size());
-        kept = kept_on_heap.data();
-        number = number_on_heap.data();
-    }
+    FieldBuffer kept_room(text.size()), number_room(text.size());
+    char* const kept = kept_room.data();
+    char* const number = number_room.data();
     // Blanks are dropped first, as the number rule would skip them anyway.
     size_t k = 0;
     for (char c : text) {

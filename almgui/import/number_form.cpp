@@ -1,20 +1,13 @@
 #include "almgui/import/number_form.h"
 
-#include <string>
-
+#include "common/csv_text.h"
 #include "platform/runtime/numbers.h"
 
 namespace tessaly::alm::import {
 
 bool in_number_form(std::string_view text, NumberForm form) {
-    // The usual short field is worked on the stack.
-    char on_stack[64];
-    std::string on_heap;
-    char* kept = on_stack;
-    if (text.size() > sizeof on_stack) {
-        on_heap.resize(text.size());
-        kept = on_heap.data();
-    }
+    common::FieldBuffer room(text.size());
+    char* const kept = room.data();
     size_t n = 0;
     for (char c : text) {
         if (c == ' ' || c == '\t' || c == '\n') continue;
