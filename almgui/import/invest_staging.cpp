@@ -1,8 +1,5 @@
 #include "almgui/import/invest_staging.h"
 
-#include <algorithm>
-#include <string_view>
-
 #include "almgui/import/staging_record.h"
 #include "platform/runtime/encoding.h"
 
@@ -32,13 +29,6 @@ namespace {
 
 bool is_mortgage(InvestPart part) { return part == InvestPart::Part1B || part == InvestPart::Part1D; }
 
-// rt::fixed_width(text, width) after `line`.
-void append_fixed_width(std::string& line, std::string_view text, std::size_t width) {
-    const std::size_t kept = std::min(text.size(), width);
-    line.append(text.data(), kept);
-    line.append(width - kept, ' ');
-}
-
 template <class T>
 void put(std::string& line, T value) {
     rt::append_print_form(line, value);
@@ -50,9 +40,9 @@ void put(std::string& line, T value) {
 std::string staged_investment_line(const StagedInvestment& h, InvestPart part) {
     std::string line;
     line.reserve(192);
-    append_fixed_width(line, h.id, staged_id_length);
+    rt::append_fixed_width(line, h.id, staged_id_length);
     line += ' ';
-    append_fixed_width(line, h.description, staged_description_length);
+    rt::append_fixed_width(line, h.description, staged_description_length);
     line += ' ';
     put(line, h.par);
     put(line, h.book);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "almgui/import/staging_record.h"
+#include "platform/runtime/encoding.h"
 
 namespace tessaly::alm::import {
 
@@ -199,8 +200,7 @@ constexpr size_t variable_value_count = 18;
 std::string staged_loan_line(const StagedLoan& loan, StagingPart part) {
     std::string line;
     line.reserve(128);
-    line.assign(loan.id, 0, staged_loan_id_length);
-    line.resize(staged_loan_id_length, ' ');
+    rt::append_fixed_width(line, loan.id, staged_loan_id_length);
     put(line, loan.balance);
     put(line, loan.method);
     put(line, loan.origination_month);

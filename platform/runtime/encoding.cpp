@@ -1,5 +1,6 @@
 #include "platform/runtime/encoding.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace tessaly::rt {
@@ -150,9 +151,15 @@ void trim_in_place(std::string& text) {
 }
 
 std::string fixed_width(std::string_view text, std::size_t width) {
-    std::string out(text.substr(0, width));
-    out.append(width - out.size(), ' ');
+    std::string out;
+    append_fixed_width(out, text, width);
     return out;
+}
+
+void append_fixed_width(std::string& out, std::string_view text, std::size_t width) {
+    const std::size_t kept = std::min(text.size(), width);
+    out.append(text.data(), kept);
+    out.append(width - kept, ' ');
 }
 
 }  // namespace tessaly::rt

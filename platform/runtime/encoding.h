@@ -33,5 +33,7 @@ void trim_in_place(std::string& text);
 // A fixed-width text field: cut, or padded with blanks on the right, to `width`
 // bytes (LSet into a fixed-length string).
 std::string fixed_width(std::string_view text, std::size_t width);
+// The same field after `out`, for a writer that lays several on a line.
+void append_fixed_width(std::string& out, std::string_view text, std::size_t width);
 
 }  // namespace tessaly::rt

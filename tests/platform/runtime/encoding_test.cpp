@@ -38,6 +38,10 @@ TEST(Encoding, CaseAndTrimHelpers) {
     EXPECT_EQ(rt::trim("   "), "");
     EXPECT_EQ(rt::fixed_width("abc", 5), "abc  ");
     EXPECT_EQ(rt::fixed_width("abcdef", 4), "abcd");
+    std::string line = "x";
+    rt::append_fixed_width(line, "abcdef", 4);
+    rt::append_fixed_width(line, "", 2);
+    EXPECT_EQ(line, "xabcd  ");
 }
 
 }  // namespace
