@@ -90,6 +90,18 @@ void Document::reserve(std::size_t paragraphs, std::size_t characters) {
     rt::prefer_large_pages(text_.data(), text_.capacity());
 }
 
+// The text outgrowing its room moves once, onto large pages as the room it
+// was given was, rather than into small ones that fault a page at a time.
+void Document::grow_text_for(std::size_t more) {
+    const std::size_t need = text_.size() + more;
+    if (need <= text_.capacity() || text_.capacity() < kGrowOnLargePages) return;
+    std::string grown;
+    grown.reserve(std::max(need, text_.capacity() * 2));
+    rt::prefer_large_pages(grown.data(), grown.capacity());
+    grown.append(text_);
+    text_.swap(grown);
+}
+
 void Document::append_paragraph(std::string_view text, std::span<const RunSpan> runs, std::uint32_t style,
                                 std::uint32_t mark, bool page_break_before) {
     if (!paras_.empty()) text_ += '\n';
@@ -100,6 +112,7 @@ void Document::append_paragraph(std::string_view text, std::span<const RunSpan> 
     rec.mark = mark;
     rec.page_break_before = page_break_before;
     narrow(text_.size() + text.size());
+    grow_text_for(text.size());
     text_.append(text);
     runs_.insert(runs_.end(), runs.begin(), runs.end());
     paras_.push_back(rec);

@@ -204,6 +204,8 @@ private:
     }
     void rejoin_formats();
     void clear_paragraphs();
+    void grow_text_for(std::size_t more);
+    static constexpr std::size_t kGrowOnLargePages = std::size_t{2} << 20;
 
     std::string text_;
     // A long report's tables fill megabytes: laid on large pages.

@@ -27,8 +27,11 @@ struct ParaProps {
 
 struct State {
     Dest dest = Dest::Text;
+    // The characters' format, its shade that of chr_shade_index in the
+    // colour table as it was at shade_colors (a count of its changes).
     CharFormat chr;
     std::optional<int> chr_shade_index;
+    std::uint64_t shade_colors = 0;
     ParaProps para;
     int uc = 1;  // fallback characters that follow a \u
 };
@@ -409,6 +412,7 @@ private:
                     s.chr = CharFormat{};
                     s.chr.font = doc_.default_font;
                     s.chr_shade_index.reset();
+                    s.shade_colors = colors_version_;
                     return;
                 }
                 if (word_is(w, "pard")) { s.para = ParaProps{}; return; }
@@ -446,6 +450,8 @@ private:
                 if (word_is(w, "highlight") || word_is(w, "chcbpat") || word_is(w, "cb")) {
                     if (p > 0) s.chr_shade_index = static_cast<int>(std::min<long long>(p, 1 << 20));
                     else s.chr_shade_index.reset();
+                    s.chr.shade = color_at(s.chr_shade_index);
+                    s.shade_colors = colors_version_;
                     return;
                 }
                 if (word_is(w, "cbpat")) {
@@ -580,8 +586,16 @@ private:
         append_text(format_of(s), std::string_view(&ch, 1));
     }
 
-    // The entry of the format table for the characters of `s`.
-    std::uint32_t format_of(const State& s) { return doc_.intern_format(resolved(s)); }
+    // The entry of the format table for the characters of `s`. The format is
+    // looked up in place: it is asked for at every run of text, and a copy
+    // built field by field only to be compared costs more than the lookup.
+    std::uint32_t format_of(State& s) {
+        if (s.shade_colors != colors_version_) {
+            s.chr.shade = color_at(s.chr_shade_index);
+            s.shade_colors = colors_version_;
+        }
+        return doc_.intern_format(s.chr);
+    }
 
     // Text of the open paragraph: it joins the last run when that has the
     // same format (so the runs come out normal: no empty run, no two equal
@@ -600,16 +614,10 @@ private:
         return colors_[static_cast<std::size_t>(*index)];
     }
 
-    CharFormat resolved(const State& s) const {
-        CharFormat f = s.chr;
-        f.shade = color_at(s.chr_shade_index);
-        return f;
-    }
-
     void paragraph_end() {
         if (stack_.empty() || st().dest != Dest::Text) return;
         skip_fallback_ = 0;
-        const State& s = st();
+        State& s = st();
         // A report's paragraphs nearly all have the settings of the one
         // before: its entry is taken again while they and the colours stay.
         if (!last_style_ || !(last_para_ == s.para) || last_style_colors_ != colors_version_) {

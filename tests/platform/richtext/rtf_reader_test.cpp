@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,25 @@ TEST(RtfReader, ParagraphAlignmentTabsAndShading) {
     EXPECT_TRUE(doc.paragraph(4).tabs.empty());
 }
 
+// A shade is the colour its number has in the colour table where the text
+// stands: a table read later gives the same number its new colour.
+TEST(RtfReader, ShadeIsTheColourOfItsNumberWhereTheTextStands) {
+    Document doc = parse_rtf(wrap(
+        "{\\colortbl;\\red255\\green0\\blue0;}\\highlight1 a"
+        "{\\colortbl;\\red0\\green255\\blue0;}b{\\plain c}d\\par "));
+    const auto runs = doc.paragraph(0).runs;
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[0].text, "a");
+    EXPECT_EQ(runs[0].format.shade, (Color{255, 0, 0}));
+    EXPECT_EQ(runs[1].text, "b");
+    EXPECT_EQ(runs[1].format.shade, (Color{0, 255, 0}));
+    // A reset shades nothing, and the group's end brings the shade back.
+    EXPECT_EQ(runs[2].text, "c");
+    EXPECT_FALSE(runs[2].format.shade.has_value());
+    EXPECT_EQ(runs[3].text, "d");
+    EXPECT_EQ(runs[3].format.shade, (Color{0, 255, 0}));
+}
+
 TEST(RtfReader, PageBreaksMarkTheParagraphThatFollows) {
     struct Case {
         const char* body;
@@ -296,7 +316,8 @@ TEST(RtfReader, MalformedInputsNeverCrash) {
 
 // The reader in pieces of `piece` bytes; a stingy source hands out one byte a
 // call whatever room it is given, as a pipe or a slow disk may.
-Document parse_in_pieces(const std::string& bytes, std::size_t piece, bool stingy = false) {
+Document parse_in_pieces(const std::string& bytes, std::size_t piece, bool stingy = false,
+                         std::optional<std::size_t> size_hint = std::nullopt) {
     std::size_t at = 0;
     const ByteSource source = [&](char* into, std::size_t room) {
         const std::size_t n = std::min({room, bytes.size() - at, stingy ? std::size_t{1} : room});
@@ -304,7 +325,7 @@ Document parse_in_pieces(const std::string& bytes, std::size_t piece, bool sting
         at += n;
         return n;
     };
-    return parse_rtf(source, bytes.size(), piece);
+    return parse_rtf(source, size_hint.value_or(bytes.size()), piece);
 }
 
 // Every kind of token the reader looks ahead over: control words with and
@@ -352,6 +373,20 @@ TEST(RtfReaderPieces, EveryCutOfTheInputReadsAsTheWhole) {
         }
         EXPECT_EQ(parse_in_pieces(in, 65536, true), whole);
     }
+}
+
+// The size given only guides the room the document takes: text that grows
+// past it, a few megabytes of it, reads as the same document.
+TEST(RtfReaderPieces, TextPastTheRoomItWasGivenReadsAsTheWhole) {
+    std::string rtf = "{\\rtf1\\ansi ";
+    for (int i = 0; i < 40000; ++i)
+        rtf += "\\plain\\b\\fs" + std::to_string(10 + i % 9) + " " + std::to_string(i) + " " + std::string(70, '-') +
+               "\\par\r\n";
+    rtf += "}";
+    const Document whole = parse_rtf(rtf);
+    ASSERT_GT(whole.length(), std::size_t{5} << 19);
+    for (std::size_t hint : {std::size_t{0}, std::size_t{1} << 20, (std::size_t{2} << 20) + 1, rtf.size() / 2})
+        EXPECT_EQ(parse_in_pieces(rtf, 65536, false, hint), whole) << "room for " << hint;
 }
 
 TEST(RtfReaderPieces, LongRunsOfTextKeepEveryByteTheReaderLooksAt) {
