@@ -431,10 +431,37 @@ void sync_folder(const std::string& folder) {
     }
 }
 
+namespace {
+
+// A staged file takes the place of the file of its name by trading names
+// with it, the old one removed after; renaming over a file instead makes
+// ext4 (and others with its rule for replace-by-rename) write the new file
+// out to the disk before the rename returns, a wait that only a synced file
+// has a use for, and a synced one is on the disk already. Only a plain file
+// is traded: whatever else holds the name is left to rename(), which judges
+// it. False, nothing changed, when there is nothing to trade with or the
+// filesystem cannot trade.
+bool traded_into_place(const std::string& temp, const std::string& target) {
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) return false;
+    // A kill before this leaves the old file under the temporary's name,
+    // which the sweep of stale temporaries takes away.
+    ::unlink(temp.c_str());
+    return true;
+}
+
+}  // namespace
+
 void AtomicFile::publish(bool sync_folder_after) {
     if (done_) return;
     if (!prepared_) prepare();
     count_replace();
+    if (durability_ == Durability::Staged && traded_into_place(temp_, target_)) {
+        done_ = true;
+        note_in_listings(target_, true);
+        return;
+    }
     if (::rename(temp_.c_str(), target_.c_str()) != 0) {
         error_ = error_for_errno(errno, err::path_file_access);
         ::unlink(temp_.c_str());

@@ -396,6 +396,55 @@ TEST_F(TextWriterTest, StagedWritesReplaceWholeWithoutSyncing) {
     EXPECT_EQ(folder_entries(dir.path()), std::vector<std::string>{"finance.dat"});
 }
 
+// Whatever holds a staged file's name ends as a rename over it leaves it, as
+// a synced file's would: a second name of the old file keeps the old bytes, a
+// link is replaced and its file left alone, a folder refuses the file and
+// stays; no temporary is left either way.
+TEST_F(TextWriterTest, AStagedFileReplacesWhatHoldsItsNameAsASyncedOneDoes) {
+    enum class Holder { Nothing, File, LinkedFile, SymbolicLink, Folder };
+    for (const rt::Durability durability : {rt::Durability::Staged, rt::Durability::Synced}) {
+        for (const Holder holder : {Holder::Nothing, Holder::File, Holder::LinkedFile, Holder::SymbolicLink, Holder::Folder}) {
+            SCOPED_TRACE(::testing::Message() << "staged " << (durability == rt::Durability::Staged) << ", holder "
+                                              << static_cast<int>(holder));
+            TempDir here;
+            const fs::path target = here.path() / "temp.rtf";
+            std::vector<std::string> others;
+            switch (holder) {
+                case Holder::Nothing: break;
+                case Holder::File: here.write("temp.rtf", "old"); break;
+                case Holder::LinkedFile:
+                    here.write("temp.rtf", "old");
+                    fs::create_hard_link(target, here.path() / "other.rtf");
+                    others = {"other.rtf"};
+                    break;
+                case Holder::SymbolicLink:
+                    here.write("pointee.rtf", "old");
+                    fs::create_symlink("pointee.rtf", target);
+                    others = {"pointee.rtf"};
+                    break;
+                case Holder::Folder:
+                    fs::create_directory(target);
+                    here.write("temp.rtf/inside.dat", "kept");
+                    break;
+            }
+            const int error = textfile_error_of([&] { rt::write_whole_file(target.string(), "new", durability); });
+            std::vector<std::string> expected = others;
+            expected.push_back("temp.rtf");
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(folder_entries(here.path()), expected);
+            for (const std::string& other : others) EXPECT_EQ(here.read(other), "old") << other;
+            if (holder == Holder::Folder) {
+                EXPECT_NE(error, 0);
+                EXPECT_EQ(here.read("temp.rtf/inside.dat"), "kept");
+                continue;
+            }
+            EXPECT_EQ(error, 0);
+            EXPECT_FALSE(fs::is_symlink(target));
+            EXPECT_EQ(here.read("temp.rtf"), "new");
+        }
+    }
+}
+
 }  // namespace
 
 namespace {
