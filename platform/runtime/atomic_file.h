@@ -97,7 +97,12 @@ public:
     void prepare(bool defer_sync = false);
     int pending_sync_fd() const { return sync_pending_ ? fd_ : -1; }
     void finish_sync(int sync_errno);
-    void publish(bool sync_folder_after = true);
+    //
+    // A staged file put in place by itself (`alone`) may trade names with
+    // the file it replaces (see traded_into_place); one of a unit is always
+    // renamed, as the unit's journal and its recovery take a temporary that
+    // is still there for one not yet renamed.
+    void publish(bool sync_folder_after = true, bool alone = true);
     void discard();
     int error() const { return error_; }
     const std::string& target() const { return target_; }

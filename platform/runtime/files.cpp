@@ -453,11 +453,11 @@ bool traded_into_place(const std::string& temp, const std::string& target) {
 
 }  // namespace
 
-void AtomicFile::publish(bool sync_folder_after) {
+void AtomicFile::publish(bool sync_folder_after, bool alone) {
     if (done_) return;
     if (!prepared_) prepare();
     count_replace();
-    if (durability_ == Durability::Staged && traded_into_place(temp_, target_)) {
+    if (alone && durability_ == Durability::Staged && traded_into_place(temp_, target_)) {
         done_ = true;
         note_in_listings(target_, true);
         return;

@@ -279,7 +279,7 @@ TextWriter& TextWriter::end_record() { return end_line(); }
 void TextWriter::close() {
     if (!state_ || state_->closed) return;
     prepare_close();
-    publish_close(true);
+    state_->file.publish(true, true);
 }
 
 void TextWriter::prepare_close(bool defer_sync) {
@@ -303,7 +303,7 @@ void TextWriter::finish_sync(int sync_errno) {
 
 std::string TextWriter::publish_close(bool sync_folder_after) {
     if (!state_) return {};
-    state_->file.publish(sync_folder_after);
+    state_->file.publish(sync_folder_after, false);
     return state_->file.target();
 }
 

@@ -106,7 +106,8 @@ private:
     void prepare_close(bool defer_sync = false);
     int pending_sync_fd() const;
     void finish_sync(int sync_errno);
-    // Returns the path of the file put in place, as found on the disk.
+    // Returns the path of the file put in place, as found on the disk. The
+    // file is renamed into place, never traded (atomic_file.h).
     std::string publish_close(bool sync_folder_after);
     // The temporary and the target of a writer between the two steps.
     const std::string& temporary_path() const;
