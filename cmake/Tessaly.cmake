@@ -151,56 +151,121 @@ function(tessaly_fuzz_target)
   set_property(GLOBAL APPEND PROPERTY TESSALY_FUZZ_TARGETS ${T_NAME})
 endfunction()
 
-# The libraries stand in layers, each linking only its own layer or those
+# The libraries stand in floors, each using only its own room or the floors
 # below: platform; common; the program state (almgui_core, keygui_core); the
-# code several subsystems share (the holdings frame, the parameter frame, the
-# import, the statement model); the screen folders; the scenario list with the
-# opening of a scenario and the save of the changed screens; the backup,
-# restore and upgrade, which read the screen folders' files and open the
-# scenario again; the shell, above the screens it opens; the screen list;
+# import and the statement model; the two frames several screen folders share
+# (the holdings frame, the parameter frame); the screen folders; the scenario
+# list with the opening of a scenario and the save of the changed screens; the
+# backup, restore and upgrade, which read the screen folders' files and open
+# the scenario again; the shell, above the screens it opens; the screen list;
 # platform_qt (and its chart control, platform_qt_chart) only for the programs
 # and the tests.
-# A library that links one above it stops the configure, and so does either
-# program's code linking the other's: they share only common and platform.
+# Above platform, each library is a room of its floor: a link or an include
+# that reaches a floor above, or a room beside its own on the same floor,
+# stops the configure, and so does either program's code using the other's:
+# they share only common and platform. Platform's libraries keep their own
+# order, which the link graph holds (a circle there does not link).
 function(_tessaly_layer target out)
   if(target MATCHES "^platform_qt(_chart)?$")
-    set(rank 9)
+    set(rank 10)
   elseif(target MATCHES "^platform_")
     set(rank 0)
   elseif(target STREQUAL "common")
     set(rank 1)
   elseif(target MATCHES "^(almgui|keygui)_core$")
     set(rank 2)
-  elseif(target MATCHES "^almgui_(holdings|param_frame|import|statement)$")
+  elseif(target MATCHES "^almgui_(import|statement)$")
     set(rank 3)
-  elseif(target STREQUAL "almgui_scenarios")
-    set(rank 5)
-  elseif(target STREQUAL "almgui_backup")
-    set(rank 6)
-  elseif(target MATCHES "^(almgui|keygui)_shell$")
-    set(rank 7)
-  elseif(target MATCHES "^(almgui|keygui)_screens$")
-    set(rank 8)
-  elseif(target MATCHES "^(almgui|keygui)_")
+  elseif(target MATCHES "^almgui_(holdings|param_frame)$")
     set(rank 4)
+  elseif(target STREQUAL "almgui_scenarios")
+    set(rank 6)
+  elseif(target STREQUAL "almgui_backup")
+    set(rank 7)
+  elseif(target MATCHES "^(almgui|keygui)_shell$")
+    set(rank 8)
+  elseif(target MATCHES "^(almgui|keygui)_screens$")
+    set(rank 9)
+  elseif(target MATCHES "^(almgui|keygui)_icons$")
+    set(rank -1)  # the programs' pictures, beside their main.cpp
+  elseif(target MATCHES "^(almgui|keygui)_")
+    set(rank 5)
   else()
     set(rank -1)  # not one of the layered libraries
   endif()
   set(${out} ${rank} PARENT_SCOPE)
 endfunction()
 
+# The library whose folder a header of the tree's own include form
+# ("<floor>/<folder>/<header>", or "common/<header>") is in, or "" for any
+# other header (the standard library's, an outside one).
+function(_tessaly_header_library header out)
+  if(header MATCHES "^common/")
+    set(${out} common PARENT_SCOPE)
+  elseif(header MATCHES "^(platform|almgui|keygui)/([a-z_]+)/")
+    set(${out} "${CMAKE_MATCH_1}_${CMAKE_MATCH_2}" PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Why <user> may not use <used>, or "" when it may; <what> names the use in
+# the message ("links ...", "includes ...").
+function(_tessaly_layer_refusal user used what out)
+  _tessaly_layer(${user} rank)
+  _tessaly_layer("${used}" used_rank)
+  set(why "")
+  if(rank LESS 0)
+  elseif((user MATCHES "^keygui_" AND used MATCHES "^almgui_") OR (user MATCHES "^almgui_" AND used MATCHES "^keygui_"))
+    set(why "${what}, a library of the other program")
+  elseif(used_rank GREATER rank)
+    set(why "${what}, a library of a layer above its own")
+  elseif(rank GREATER 0 AND rank LESS 10 AND used_rank EQUAL rank AND NOT used STREQUAL user)
+    set(why "${what}, a library beside its own on one layer")
+  endif()
+  set(${out} "${why}" PARENT_SCOPE)
+endfunction()
+
+# tessaly_check_layers(<target> ...)
+# Each target's links, and the includes of every source and header of a
+# library's folder (the target's TESSALY_LAYER_DIR, else its own folder; the
+# helper targets CMake makes beside a library share its name's start but not
+# its folder's rank).
 function(tessaly_check_layers)
   foreach(target ${ARGN})
-    _tessaly_layer(${target} rank)
     get_target_property(deps ${target} LINK_LIBRARIES)
     foreach(dep ${deps})
-      _tessaly_layer("${dep}" dep_rank)
-      if(rank GREATER_EQUAL 0 AND dep_rank GREATER rank)
-        message(FATAL_ERROR "${target} links ${dep}, a library of a layer above its own")
+      _tessaly_layer_refusal(${target} "${dep}" "${target} links ${dep}" why)
+      if(why)
+        message(FATAL_ERROR "${why}")
       endif()
-      if((target MATCHES "^keygui_" AND dep MATCHES "^almgui_") OR (target MATCHES "^almgui_" AND dep MATCHES "^keygui_"))
-        message(FATAL_ERROR "${target} links ${dep}, a library of the other program")
-      endif()
+    endforeach()
+    _tessaly_layer(${target} rank)
+    if(rank LESS 0)
+      continue()
+    endif()
+    get_target_property(dir ${target} TESSALY_LAYER_DIR)
+    get_target_property(type ${target} TYPE)
+    if(NOT dir AND type STREQUAL "STATIC_LIBRARY")
+      get_target_property(dir ${target} SOURCE_DIR)
+    endif()
+    if(NOT dir)
+      continue()
+    endif()
+    file(GLOB files ${dir}/*.h ${dir}/*.cpp)
+    foreach(file ${files})
+      file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+      foreach(line ${lines})
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
+        _tessaly_header_library("${header}" used)
+        if(used)
+          file(RELATIVE_PATH shown ${dir} ${file})
+          _tessaly_layer_refusal(${target} ${used} "${target}'s ${shown} includes ${header} of ${used}" why)
+          if(why)
+            message(FATAL_ERROR "${why}")
+          endif()
+        endif()
+      endforeach()
     endforeach()
   endforeach()
 endfunction()
