@@ -3,18 +3,33 @@
 // besides its row in the window tables of program_state.h.
 //
 // ---- Adding a screen ---------------------------------------------------------
-// Its row in the window tables is there already (name, help key and context,
-// open and changed flags, close order). A new screen adds:
-//   1. its descriptor (a grid screen: a GridScreenSpec, see
+// A new screen is named in these places, each a row of a table:
+//   1. its `Screen` (program_state.h) and its row of the window table
+//      (program_state.cpp: name, help key and context, changed flag, close
+//      order, edition);
+//   2. its descriptor (a grid screen: a GridScreenSpec, see
 //      almgui/holdings/grid_screen.h) and beside it `<screen>_module()`, which
 //      fills a ScreenModule: how it opens, the places of the close-all it
 //      answers for, its writer and print writer, its cross-Part checks and,
 //      for a Part 1 screen, the rebuild of its statement lines;
-//   2. one row in screen_modules() (almgui/screens/screen_list.cpp).
-// Nothing else: the program installs every row, and the menus (by window
-// name, main_menu.cpp), Help (by help key), the close-all, the analysis run
-// and the save-all take the screen from there. The test over every module
-// (tests/almgui/screens) checks what each row must hold.
+//   3. one row in screen_modules() (almgui/screens/screen_list.cpp);
+//   4. the menu item that shows it, by window name (main_menu.cpp), and the
+//      menu rules of screen_rules.cpp where its opening holds items back;
+//   5. a changeable screen: its save row (changed_screens.cpp: run_save_rows
+//      when the run and a backup take its file, else save_all_extra_rows);
+//   6. a screen with a print copy: its input report row (input_report.cpp);
+//   7. a screen of the run: the Date of Run's list (no_input_form_open and
+//      the "enter_date_of_run" rule in screen_rules.cpp);
+//   8. its files' rows in the files table (kept_files.cpp) with their
+//      readers (almgui/backup/backup_readers.cpp);
+//   9. its help page (help/almhelp/<context>.html).
+// The program installs every module row, and Help (by help key), the
+// close-all, the analysis run and the save-all take the screen from there.
+// The tests over the list (tests/almgui/screens/screen_list_test.cpp) tie
+// the module rows and the hand tables both ways: a screen left out of one
+// of places 1 and 3-7 fails there by its window's name; the files table's
+// test (tests/almgui/program/kept_files_test.cpp) holds place 8 to what the
+// writers write.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -138,6 +138,60 @@ TEST(ScreenModules, TheMenuTheMenuRulesAndTheWindowTableNameScreensOfTheList) {
     }
 }
 
+// Changeable screens that neither save sequence writes: only their own Save
+// and closing prompt write them. A new screen joins this list, or a save row.
+const std::set<std::string> saved_by_own_save_only = {
+    // Titles and notes beside a Part's screen.
+    "BorrFundTitle", "FinanceNotes", "Part1GTitles", "Part1HTitles", "StressNotes",
+    // Switch and small screens of the parameters.
+    "CONVEXSwitches", "FMVInvestSwitches", "MBLsSwitches", "NMDDecayDate", "OfferRate", "Pct30Day", "SupTest",
+    // Print settings of their own.
+    "PrinterFont", "Report_Width", "Underline"};
+
+const SaveRow* save_row_of(Screen screen, const std::vector<SaveRow>& rows) {
+    for (const SaveRow& r : rows)
+        if (r.screen == screen) return &r;
+    return nullptr;
+}
+
+const InputReportRow* input_report_row_of(const ScreenModule& m) {
+    const char* help = help_key_of(m.window);
+    for (const InputReportRow& r : input_report_rows()) {
+        const auto names = [&r](const std::string& name) {
+            return rt::same_name(name, r.key) || (r.alt_key && rt::same_name(name, r.alt_key));
+        };
+        if (names(m.window) || (help && names(help))) return &r;
+    }
+    return nullptr;
+}
+
+// From the modules to the hand tables, the way a new screen is added: each
+// changeable screen has its save row; a screen whose file the run takes has
+// its input report and holds back the Date of Run while open; a print copy
+// has its input report row and an input report row its print copy.
+TEST(ScreenModules, EachModuleHasItsRowInTheHandTables) {
+    const ScreenFlags open_before = part_open;
+    for (const ScreenModule& m : screen_modules()) {
+        SCOPED_TRACE(m.window);
+        const std::optional<Screen> screen = screen_of(m.window);
+        EXPECT_EQ(static_cast<bool>(m.print_writer), input_report_row_of(m) != nullptr)
+            << (m.print_writer ? "a print copy that no input report row prints"
+                               : "an input report row of a screen without a print copy");
+        if (!m.writer || !screen) continue;
+        const SaveRow* run_row = save_row_of(*screen, run_save_rows());
+        const SaveRow* row = run_row ? run_row : save_row_of(*screen, save_all_extra_rows());
+        EXPECT_EQ(row != nullptr, saved_by_own_save_only.count(m.window) == 0)
+            << (row ? "its save row is there: take it off saved_by_own_save_only"
+                    : "a changeable screen that neither the run nor the save-all writes");
+        if (!run_row) continue;
+        EXPECT_NE(input_report_row_of(m), nullptr) << "a screen of the run without its input report";
+        part_open = open_before;
+        part_open[*screen] = true;
+        EXPECT_FALSE(no_input_form_open()) << "the Date of Run does not wait for a screen of the run";
+    }
+    part_open = open_before;
+}
+
 TEST(ScreenModules, EachChangeableScreenHasAWriterAndEachHelpKeyAContext) {
     for (const ScreenModule& m : screen_modules()) {
         SCOPED_TRACE(m.window);
