@@ -13,6 +13,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/state_reset.h"
 
 namespace tessaly::alm {
 
@@ -142,5 +143,11 @@ std::vector<std::string> older_restore_set(size_t count) {
     if (names.size() >= 40) names[39] = "ALMPT12.RPT";
     return names;
 }
+
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool picker_screens_reset_registered =
+    rt::register_state_reset("picker screens", [] { destroy_picker_screens(); });
+}  // namespace
 
 }  // namespace tessaly::alm

@@ -1,6 +1,7 @@
 #include "almgui/business_loans/report_titles.h"
 
 #include "almgui/core/form_screen.h"
+#include "platform/runtime/state_reset.h"
 
 namespace tessaly::alm {
 
@@ -68,5 +69,10 @@ ScreenModule part1g_titles_module() { return form_screen_module(g_spec()); }
 ScreenModule part1h_titles_module() { return form_screen_module(h_spec()); }
 void save_part1g_titles(const std::string& file_name) { save_form_screen(g_spec(), file_name); }
 void save_part1h_titles(const std::string& file_name) { save_form_screen(h_spec(), file_name); }
+
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool report_titles_reset_registered = rt::register_state_reset("report titles", [] { destroy_report_titles(); });
+}  // namespace
 
 }  // namespace tessaly::alm

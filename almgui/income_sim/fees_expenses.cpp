@@ -16,6 +16,7 @@
 #include "platform/runtime/errors.h"
 #include "platform/runtime/numbers.h"
 #include "platform/runtime/save_unit.h"
+#include "platform/runtime/state_reset.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::alm {
@@ -669,5 +670,10 @@ ScreenModule module_of(const FeeLayout& layout, void (*writer)(const std::string
 
 ScreenModule fees_expenses_module() { return module_of(annualized_fee_layout(), save_pt_5b); }
 ScreenModule fees_expenses_2_module() { return module_of(by_year_fee_layout(), save_pt_5b_alt); }
+
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool fees_expenses_reset_registered = rt::register_state_reset("fees expenses", [] { destroy_fees_expenses(); });
+}  // namespace
 
 }  // namespace tessaly::alm

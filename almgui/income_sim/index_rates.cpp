@@ -12,6 +12,7 @@
 #include "platform/grid/cell.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/numbers.h"
+#include "platform/runtime/state_reset.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::alm {
@@ -262,5 +263,10 @@ ScreenModule index_rates_module() {
     m.print_writer = m.writer;
     return m;
 }
+
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool index_rates_reset_registered = rt::register_state_reset("index rates", [] { destroy_index_rates(); });
+}  // namespace
 
 }  // namespace tessaly::alm

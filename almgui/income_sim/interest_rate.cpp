@@ -18,6 +18,7 @@
 #include "platform/forms/leave_check.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/numbers.h"
+#include "platform/runtime/state_reset.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::alm {
@@ -590,5 +591,10 @@ ScreenModule interest_rate_module() {
     m.print_writer = [](const std::string& file_name, Integer&) { save_pt_5a(file_name); };
     return m;
 }
+
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool interest_rate_reset_registered = rt::register_state_reset("interest rate", [] { destroy_interest_rate(); });
+}  // namespace
 
 }  // namespace tessaly::alm

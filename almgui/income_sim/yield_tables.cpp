@@ -13,6 +13,7 @@
 #include "platform/grid/sheet.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/numbers.h"
+#include "platform/runtime/state_reset.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::alm {
@@ -400,5 +401,10 @@ ScreenModule yield_frmbs_module() {
     m.print_writer = save_yield_frmbs;
     return m;
 }
+
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool yield_tables_reset_registered = rt::register_state_reset("yield tables", [] { destroy_yield_tables(); });
+}  // namespace
 
 }  // namespace tessaly::alm

@@ -18,6 +18,7 @@
 #include "platform/grid/sheet.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/numbers.h"
+#include "platform/runtime/state_reset.h"
 
 namespace tessaly::alm {
 
@@ -881,5 +882,10 @@ ScreenModule yields_rates_module() {
     m.print_writer = [](const std::string& file_name, Integer&) { save_pt_5c_for_print(file_name); };
     return m;
 }
+
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool yields_rates_reset_registered = rt::register_state_reset("yields rates", [] { destroy_yields_rates(); });
+}  // namespace
 
 }  // namespace tessaly::alm

@@ -5,6 +5,7 @@
 
 #include "almgui/loan_params/loan_param_checks.h"
 #include "common/data_files.h"
+#include "platform/runtime/state_reset.h"
 
 namespace tessaly::alm {
 
@@ -179,5 +180,10 @@ ScreenModule fixed_rate_module() {
     m.checks = {{CheckId::pt_6, check_pt_6}};
     return m;
 }
+
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool fixed_rate_reset_registered = rt::register_state_reset("fixed rate", [] { destroy_fixed_rate(); });
+}  // namespace
 
 }  // namespace tessaly::alm

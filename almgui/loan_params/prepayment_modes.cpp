@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "almgui/loan_params/loan_param_checks.h"
+#include "platform/runtime/state_reset.h"
 
 namespace tessaly::alm {
 
@@ -66,5 +67,11 @@ ScreenModule prepayment_modes_module() {
     m.checks = {{CheckId::pt_8, check_pt_8}};
     return m;
 }
+
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool prepayment_modes_reset_registered =
+    rt::register_state_reset("prepayment modes", [] { destroy_prepayment_modes(); });
+}  // namespace
 
 }  // namespace tessaly::alm

@@ -1,6 +1,7 @@
 #include "almgui/loan_params/seasonality_modes.h"
 
 #include "almgui/loan_params/loan_param_checks.h"
+#include "platform/runtime/state_reset.h"
 
 #include <memory>
 
@@ -74,5 +75,11 @@ ScreenModule seasonality_modes_module() {
     m.checks = {{CheckId::pt_9, check_pt_9}};
     return m;
 }
+
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool seasonality_modes_reset_registered =
+    rt::register_state_reset("seasonality modes", [] { destroy_seasonality_modes(); });
+}  // namespace
 
 }  // namespace tessaly::alm

@@ -5,6 +5,7 @@
 
 #include "almgui/loan_params/loan_param_checks.h"
 #include "common/data_files.h"
+#include "platform/runtime/state_reset.h"
 
 namespace tessaly::alm {
 
@@ -202,5 +203,10 @@ ScreenModule variable_rate_module() {
     m.checks = {{CheckId::pt_7, check_pt_7}};
     return m;
 }
+
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool variable_rate_reset_registered = rt::register_state_reset("variable rate", [] { destroy_variable_rate(); });
+}  // namespace
 
 }  // namespace tessaly::alm

@@ -1,6 +1,7 @@
 #include "almgui/mbs_borrowed/borr_fund_title.h"
 
 #include "almgui/core/form_screen.h"
+#include "platform/runtime/state_reset.h"
 
 namespace tessaly::alm {
 
@@ -41,5 +42,11 @@ void open_borr_fund_title() { open_form_screen(spec); }
 void destroy_borr_fund_title() { destroy_form_screen(spec); }
 ScreenModule borr_fund_title_module() { return form_screen_module(spec); }
 void save_borr_fund_title(const std::string& file_name) { save_form_screen(spec, file_name); }
+
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool borr_fund_title_reset_registered =
+    rt::register_state_reset("borr fund title", [] { destroy_borr_fund_title(); });
+}  // namespace
 
 }  // namespace tessaly::alm

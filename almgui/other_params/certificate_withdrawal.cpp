@@ -10,6 +10,7 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/leave_check.h"
 #include "platform/runtime/numbers.h"
+#include "platform/runtime/state_reset.h"
 
 namespace tessaly::alm {
 
@@ -268,5 +269,11 @@ ScreenModule certificate_withdrawal_module() {
     m.print_writer = m.writer;
     return m;
 }
+
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool certificate_withdrawal_reset_registered =
+    rt::register_state_reset("certificate withdrawal", [] { destroy_certificate_withdrawal(); });
+}  // namespace
 
 }  // namespace tessaly::alm

@@ -12,6 +12,7 @@
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/numbers.h"
+#include "platform/runtime/state_reset.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::alm {
@@ -409,5 +410,11 @@ ScreenModule suptest_module() {
 }
 
 void destroy_suptest() { SupTestHeld::destroy(); }
+
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool nev_switches_reset_registered = rt::register_state_reset("nev switches", [] { destroy_nev_switches(); });
+const bool suptest_reset_registered = rt::register_state_reset("suptest", [] { destroy_suptest(); });
+}  // namespace
 
 }  // namespace tessaly::alm

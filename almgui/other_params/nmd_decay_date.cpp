@@ -9,6 +9,7 @@
 #include "almgui/other_params/other_param_files.h"
 #include "common/data_files.h"
 #include "platform/runtime/numbers.h"
+#include "platform/runtime/state_reset.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::alm {
@@ -221,5 +222,11 @@ ScreenModule nmd_decay_date_module() {
     };
     return m;
 }
+
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool nmd_decay_date_reset_registered =
+    rt::register_state_reset("nmd decay date", [] { destroy_nmd_decay_date(); });
+}  // namespace
 
 }  // namespace tessaly::alm

@@ -6,6 +6,7 @@
 #include "almgui/core/held_screen.h"
 #include "common/data_files.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/state_reset.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::alm {
@@ -123,5 +124,10 @@ ScreenModule stress_notes_module() {
     m.writer = [](const std::string& file_name, Integer&) { save_stress_notes(file_name); };
     return m;
 }
+
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool stress_notes_reset_registered = rt::register_state_reset("stress notes", [] { destroy_stress_notes(); });
+}  // namespace
 
 }  // namespace tessaly::alm

@@ -8,6 +8,7 @@
 #include "common/data_files.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/state_reset.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::alm {
@@ -240,5 +241,11 @@ void destroy_income_plots() { IncomeHeld::destroy(); }
 ScreenModule finance_plots_module() { return FinanceHeld::module_without_writer(finance_kind().window); }
 
 ScreenModule income_plots_module() { return IncomeHeld::module_without_writer(income_kind().window); }
+
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool income_plots_reset_registered = rt::register_state_reset("income plots", [] { destroy_income_plots(); });
+const bool finance_plots_reset_registered = rt::register_state_reset("finance plots", [] { destroy_finance_plots(); });
+}  // namespace
 
 }  // namespace tessaly::alm

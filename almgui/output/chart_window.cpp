@@ -9,6 +9,7 @@
 #include "almgui/statement/finance_statement.h"
 #include "common/chart_window.h"
 #include "common/select_printer.h"
+#include "platform/runtime/state_reset.h"
 
 namespace tessaly::alm {
 
@@ -63,5 +64,10 @@ ScreenModule chart_window_module() {
                                                               }}}};
     return m;
 }
+
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool chart_window_reset_registered = rt::register_state_reset("chart window", [] { destroy_chart_window(); });
+}  // namespace
 
 }  // namespace tessaly::alm

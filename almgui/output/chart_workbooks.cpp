@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "almgui/core/program_state.h"
+#include "platform/runtime/state_reset.h"
 
 namespace tessaly::alm {
 
@@ -31,5 +32,11 @@ ScreenModule chart_workbooks_module() {
     m.open = [] { chart_workbooks().form().show(); };
     return m;
 }
+
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool chart_workbooks_reset_registered =
+    rt::register_state_reset("chart workbooks", [] { destroy_chart_workbooks(); });
+}  // namespace
 
 }  // namespace tessaly::alm

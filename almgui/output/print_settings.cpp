@@ -13,6 +13,7 @@
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/numbers.h"
+#include "platform/runtime/state_reset.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::alm {
@@ -394,5 +395,11 @@ void save_report_selection(const ReportSet& set, int report_set_index) {
     for (ReportTick tick : set.input_rows) out.write_line(tick == ReportTick::Ticked ? "1" : "0");
     out.close();
 }
+
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool print_setting_screens_reset_registered =
+    rt::register_state_reset("print setting screens", [] { destroy_print_setting_screens(); });
+}  // namespace
 
 }  // namespace tessaly::alm

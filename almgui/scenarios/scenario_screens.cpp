@@ -8,6 +8,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/state_reset.h"
 
 namespace tessaly::alm {
 
@@ -204,5 +205,11 @@ forms::ListBox& add_scenario_choice(forms::Form& f, const std::string& chosen_na
     list.move(240, 1260, 5000, 1800);
     return list;
 }
+
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool scenario_dialogs_reset_registered =
+    rt::register_state_reset("scenario dialogs", [] { destroy_scenario_dialogs(); });
+}  // namespace
 
 }  // namespace tessaly::alm

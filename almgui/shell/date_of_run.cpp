@@ -11,6 +11,7 @@
 #include "platform/forms/forms.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/numbers.h"
+#include "platform/runtime/state_reset.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::alm {
@@ -346,5 +347,10 @@ ScreenModule alm_dates_module() {
 }
 
 void save_alm_dates(const std::string& file_name, Integer& status) { Held::save_to(file_name, status); }
+
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool alm_dates_reset_registered = rt::register_state_reset("alm dates", [] { destroy_alm_dates(); });
+}  // namespace
 
 }  // namespace tessaly::alm

@@ -20,6 +20,7 @@
 #include "platform/runtime/files.h"
 #include "platform/runtime/numbers.h"
 #include "platform/runtime/save_unit.h"
+#include "platform/runtime/state_reset.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::alm {
@@ -381,5 +382,10 @@ ScreenModule download_module() {
     m.open = open_download;
     return m;
 }
+
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool download_reset_registered = rt::register_state_reset("download", [] { destroy_download(); });
+}  // namespace
 
 }  // namespace tessaly::alm

@@ -7,6 +7,7 @@
 #include "platform/forms/forms.h"
 #include "platform/ftp/ftp.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/state_reset.h"
 #include "platform/settings/settings.h"
 
 namespace tessaly::alm {
@@ -118,5 +119,10 @@ ScreenModule download_web_module() {
     m.open = open_download_web;
     return m;
 }
+
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool download_web_reset_registered = rt::register_state_reset("download web", [] { destroy_download_web(); });
+}  // namespace
 
 }  // namespace tessaly::alm

@@ -11,6 +11,7 @@
 #include "platform/forms/forms.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/state_reset.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::alm {
@@ -191,5 +192,11 @@ ScreenModule identification_module() {
 }
 
 void save_identification(const std::string& path) { HeldIdentification::save_to(path); }
+
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool identification_reset_registered =
+    rt::register_state_reset("identification", [] { destroy_identification(); });
+}  // namespace
 
 }  // namespace tessaly::alm

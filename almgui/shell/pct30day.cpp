@@ -1,6 +1,7 @@
 #include "almgui/shell/pct30day.h"
 
 #include "almgui/core/form_screen.h"
+#include "platform/runtime/state_reset.h"
 
 namespace tessaly::alm {
 
@@ -45,5 +46,10 @@ void open_pct30day() { open_form_screen(spec); }
 void destroy_pct30day() { destroy_form_screen(spec); }
 ScreenModule pct30day_module() { return form_screen_module(spec); }
 void save_pct30day(const std::string& file_name) { save_form_screen(spec, file_name); }
+
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool pct30day_reset_registered = rt::register_state_reset("pct30day", [] { destroy_pct30day(); });
+}  // namespace
 
 }  // namespace tessaly::alm

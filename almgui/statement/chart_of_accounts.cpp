@@ -15,6 +15,7 @@
 #include "platform/runtime/encoding.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/state_reset.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::alm {
@@ -386,5 +387,11 @@ ScreenModule finance_titles_module() {
     m.writer = [](const std::string&, Integer&) { save_finance_titles(); };
     return m;
 }
+
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool finance_titles_reset_registered =
+    rt::register_state_reset("finance titles", [] { destroy_finance_titles(); });
+}  // namespace
 
 }  // namespace tessaly::alm

@@ -1,6 +1,7 @@
 #include "almgui/statement/finance_notes.h"
 
 #include "almgui/core/form_screen.h"
+#include "platform/runtime/state_reset.h"
 
 namespace tessaly::alm {
 
@@ -47,5 +48,10 @@ void open_finance_notes() { open_form_screen(spec); }
 void destroy_finance_notes() { destroy_form_screen(spec); }
 ScreenModule finance_notes_module() { return form_screen_module(spec); }
 void save_finance_notes(const std::string& file_name) { save_form_screen(spec, file_name); }
+
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool finance_notes_reset_registered = rt::register_state_reset("finance notes", [] { destroy_finance_notes(); });
+}  // namespace
 
 }  // namespace tessaly::alm

@@ -17,6 +17,7 @@
 #include "platform/forms/forms.h"
 #include "platform/grid/sheet.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/state_reset.h"
 
 namespace tessaly::alm {
 
@@ -643,5 +644,11 @@ ScreenModule financial_data_module() {
     m.print_writer = m.writer;
     return m;
 }
+
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool financial_data_reset_registered =
+    rt::register_state_reset("financial data", [] { destroy_financial_data(); });
+}  // namespace
 
 }  // namespace tessaly::alm

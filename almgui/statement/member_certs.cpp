@@ -22,6 +22,7 @@
 #include "platform/runtime/encoding.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/save_unit.h"
+#include "platform/runtime/state_reset.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::alm {
@@ -518,5 +519,10 @@ ScreenModule member_certs_module() {
     };
     return m;
 }
+
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool member_certs_reset_registered = rt::register_state_reset("member certs", [] { destroy_member_certs(); });
+}  // namespace
 
 }  // namespace tessaly::alm

@@ -11,6 +11,7 @@
 #include "keygui/output/key_graph_dates.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/state_reset.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::key {
@@ -320,5 +321,10 @@ void destroy_kr_plots() {
 
 KeyScreenModule kr_input_plots_module() { return key_chart_selections_detail::InputHeld::module(); }
 KeyScreenModule kr_ratio_plots_module() { return key_chart_selections_detail::RatioHeld::module(); }
+
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool kr_plots_reset_registered = rt::register_state_reset("kr plots", [] { destroy_kr_plots(); });
+}  // namespace
 
 }  // namespace tessaly::key

@@ -10,6 +10,7 @@
 #include "common/window_registry.h"
 #include "keygui/core/program_state.h"
 #include "keygui/output/key_output_variants.h"
+#include "platform/runtime/state_reset.h"
 
 namespace tessaly::key {
 
@@ -111,5 +112,13 @@ KeyScreenModule key_chart_workbooks_module() {
     m.open = [] { key_chart_workbooks().form().show(); };
     return m;
 }
+
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool key_chart_window_reset_registered =
+    rt::register_state_reset("key chart window", [] { destroy_key_chart_window(); });
+const bool key_chart_workbooks_reset_registered =
+    rt::register_state_reset("key chart workbooks", [] { destroy_key_chart_workbooks(); });
+}  // namespace
 
 }  // namespace tessaly::key

@@ -237,4 +237,10 @@ KeyScreenModule kr_get_pie_index_module() {
     return m;
 }
 
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool kr_graph_dialogs_reset_registered =
+    rt::register_state_reset("kr graph dialogs", [] { destroy_kr_graph_dialogs(); });
+}  // namespace
+
 }  // namespace tessaly::key

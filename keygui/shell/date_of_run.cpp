@@ -9,6 +9,7 @@
 #include "keygui/core/key_held_screen.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/state_reset.h"
 
 namespace tessaly::key {
 
@@ -213,5 +214,10 @@ forms::Form& key_dates_form() { return KeyDatesHeld::form(); }
 void destroy_key_dates() { KeyDatesHeld::destroy(); }
 
 KeyScreenModule key_dates_module() { return KeyDatesHeld::module(); }
+
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool key_dates_reset_registered = rt::register_state_reset("key dates", [] { destroy_key_dates(); });
+}  // namespace
 
 }  // namespace tessaly::key

@@ -12,6 +12,7 @@
 #include "platform/runtime/errors.h"
 #include "platform/runtime/numbers.h"
 #include "platform/runtime/save_unit.h"
+#include "platform/runtime/state_reset.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::key {
@@ -260,5 +261,10 @@ KeyScreenModule key_growth_module() {
     };
     return m;
 }
+
+// The screen goes with the rest of the program-wide state between tests.
+namespace {
+const bool key_growth_reset_registered = rt::register_state_reset("key growth", [] { destroy_key_growth(); });
+}  // namespace
 
 }  // namespace tessaly::key

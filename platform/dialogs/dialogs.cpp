@@ -73,6 +73,7 @@ ScriptedUser::ScriptedUser() = default;
 
 ScriptedUser::~ScriptedUser() {
     if (installed_ && g_service == this) g_service = nullptr;
+    if (this != &stand_in_user() && pending_answers() > 0) stand_in_user().fail(describe_pending());
 }
 
 void ScriptedUser::install() {
@@ -110,6 +111,26 @@ size_t ScriptedUser::pending_answers() const {
     return (answers_.size() - next_answer_) + (inputs_.size() - next_input_) +
            (choices_.size() - next_choice_);
 }
+
+std::string ScriptedUser::describe_pending() const {
+    std::string out = std::to_string(pending_answers()) + " scripted answer(s) left unused:";
+    for (size_t i = next_answer_; i < answers_.size(); ++i) {
+        out += std::string(" ") + answer_name(answers_[i].answer);
+        if (!answers_[i].must_contain.empty()) out += " for \"" + answers_[i].must_contain + "\"";
+    }
+    for (size_t i = next_input_; i < inputs_.size(); ++i) out += " input \"" + inputs_[i].value_or("(cancel)") + "\"";
+    for (size_t i = next_choice_; i < choices_.size(); ++i) out += " choice \"" + choices_[i].value_or("(cancel)") + "\"";
+    return out;
+}
+
+void ScriptedUser::forget_script() {
+    answers_.clear();
+    inputs_.clear();
+    choices_.clear();
+    next_answer_ = next_input_ = next_choice_ = 0;
+}
+
+void ScriptedUser::take_back_unused_answers() { answers_.resize(next_answer_); }
 
 void ScriptedUser::fail(const std::string& what) {
     unexpected_.push_back(what);

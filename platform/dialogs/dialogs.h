@@ -84,6 +84,9 @@ Answer msgbox(const std::string& text, Buttons buttons = Buttons::OK, Icon icon 
 // Test double: answers boxes and choices from queues, logs everything it was
 // shown, and calls the failure hook when something appears that the script
 // did not expect (a box with no answer queued, a choice with none queued).
+// A scripted answer that no box took is a box the test expected and the
+// program never showed: a user going away with answers left tells the
+// stand-in's failure hook so (its own hook may capture what is gone by then).
 class ScriptedUser : public Service {
 public:
     struct LoggedBox {
@@ -108,6 +111,13 @@ public:
     const std::vector<LoggedBox>& boxes() const { return boxes_; }
     std::vector<std::string> texts() const;
     size_t pending_answers() const;
+    // What is left of the script, for the failure that reports it.
+    std::string describe_pending() const;
+    // Drops what is left of the script (the runner between tests).
+    void forget_script();
+    // Answers offered in case a box comes (a window whose closing may or may
+    // not ask): those no box took are taken back, so none is left unused.
+    void take_back_unused_answers();
     void clear_log() { boxes_.clear(); }
 
     // Called with a description of anything unexpected; tests hook ADD_FAILURE

@@ -4,7 +4,10 @@
 // cell to the end of the grid (every input cell it lands on is noted) and F4
 // on every list cell reached (every list that opens is noted). What a user
 // without a mouse reaches.
+#include <gtest/gtest.h>
+
 #include <QApplication>
+#include <QWidget>
 #include <QMenu>
 #include <QTest>
 
@@ -46,9 +49,15 @@ struct GridWalk {
     }
 };
 
+// A modal window that came up on the way is one the walk did not expect: it
+// fails the test, naming the window, and goes so that the walk can go on.
 inline void close_stray_boxes() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->isModal()) w->close();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !w->isModal()) continue;
+        ADD_FAILURE() << "a modal window came up: " << w->windowTitle().toStdString() << " ("
+                      << w->objectName().toStdString() << ")";
+        w->close();
+    }
     QtEvents::settle();
 }
 

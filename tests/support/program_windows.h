@@ -18,7 +18,7 @@ inline std::filesystem::path shipped_program_folder() {
 }
 
 // Every window but the main one closed as a user closes it, No to keeping
-// unsaved changes. After each, the events run out and a box its closing left
+// unsaved changes (where its closing asks). After each, the events run out and a box its closing left
 // up is closed, so the next window is never closed under a modal box and the
 // main window is alone again at the end.
 inline void close_all_windows(dialogs::ScriptedUser& user) {
@@ -27,6 +27,7 @@ inline void close_all_windows(dialogs::ScriptedUser& user) {
             user.answer(dialogs::Answer::No);
             f->unload();
             QtEvents::settle();
+            user.take_back_unused_answers();
             close_stray_boxes();
         }
 }

@@ -1,6 +1,11 @@
 #pragma once
 // For the test suites that draw with Qt: one QApplication per test process.
+#include <gtest/gtest.h>
+
 #include <QApplication>
+#include <QWidget>
+
+#include "tests/support/test_support.h"
 
 namespace tessaly::test {
 
@@ -12,6 +17,16 @@ inline void ensure_qt_app() {
     static char name[] = "tessaly_qt_test";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
+    // A modal window still up when a test ends is one the test never
+    // answered: it fails that test, and goes, so the next starts clean.
+    add_end_of_test_check([] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || !w->isModal()) continue;
+            ADD_FAILURE() << "a modal window left open: " << w->windowTitle().toStdString() << " ("
+                          << w->objectName().toStdString() << ")";
+            w->close();
+        }
+    });
 }
 
 }  // namespace tessaly::test

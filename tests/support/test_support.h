@@ -2,6 +2,7 @@
 // Helpers every test suite shares: a scratch folder per test and byte-exact
 // file comparison that points at the first differing line and column.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace tessaly::test {
@@ -42,6 +43,10 @@ std::string run_command(const std::string& command);
 std::string shell_quoted(const std::filesystem::path& p);
 // Runs of blanks as one blank, so a tool's column alignment does not matter.
 std::string squeezed(const std::string& text);
+
+// Run at the end of every test, where a failure is the test's (the Qt suites
+// add the check for a modal window left open).
+void add_end_of_test_check(std::function<void()> check);
 
 // Path of a file under tests/fixtures or tests/golden.
 std::filesystem::path fixture(const std::string& relative);

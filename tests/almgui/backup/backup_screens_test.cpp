@@ -413,6 +413,7 @@ TEST_F(BackupUnit, AFullDiskAtAnyWrite_KeepsTheOldBackupWholeAndSaysTheDiskIsFul
         if (found == "new") {
             // Only the program folder's note of the copy missed the disk.
             EXPECT_FALSE(s.form().loaded());
+            at_level.take_back_unused_answers();  // no disk-full box for that
             continue;
         }
         ASSERT_EQ(at_level.boxes().size(), 2u);

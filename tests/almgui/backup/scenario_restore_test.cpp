@@ -115,7 +115,8 @@ TEST_F(ScenarioRestore, AnOlderBackupIsUpgradedToTheCurrentVersionInTheSameActio
         SCOPED_TRACE(c.fixture_folder);
         fs::remove_all(folder / "backups" / "old");
         backup("old", c.fixture_folder);
-        user.answer_when("Data has been restored from Ver 9.2", dialogs::Answer::OK);
+        for (size_t i = 0; i < c.reminders; ++i)
+            user.answer_when("Data has been restored from Ver 9.2", dialogs::Answer::OK);
         FolderPicker& s = restore({"backups", "old"}, 1);
         EXPECT_FALSE(s.form().loaded());
         const auto texts = shown();

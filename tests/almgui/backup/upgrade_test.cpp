@@ -481,12 +481,13 @@ TEST_F(Upgrade, TheOpeningsUnit_SyncsWhatItReplacesAndItsJournal_NotItsCopies) {
     const struct {
         const char* fixture;
         long debt_record;  // synced in the unit, gone once the reminder is shown
-    } cases[] = {{"scenario_936", 0}, {"scenario_910", 1}};
+        bool reminded;
+    } cases[] = {{"scenario_936", 0, false}, {"scenario_910", 1, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
         fs::remove_all(dir / "ALM01");
         scenario(c.fixture);
-        user.answer_when(upgrade_reminder_910, dialogs::Answer::OK);
+        if (c.reminded) user.answer_when(upgrade_reminder_910, dialogs::Answer::OK);
         const Files before = scenario_files();
         const long syncs = rt::syncs_so_far();
         ASSERT_TRUE(update_scenario_data().ok);

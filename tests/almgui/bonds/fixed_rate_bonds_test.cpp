@@ -462,6 +462,7 @@ TEST_F(BondScreen, ClearAllRows_AsksThenEmptiesTheGrid) {
     user.answer(Answer::No);  // nothing left to delete: asks nothing
     s.delete_row();
     EXPECT_EQ(user.pending_answers(), 1u);
+    user.forget_script();  // the answer no box took, on purpose
 }
 
 // ---- Layout -------------------------------------------------------------------------------

@@ -323,7 +323,6 @@ TEST_F(CapTable, DatesOutOfOrder_TurnRedWithABeepAndSaveRefusesThemUntilKeptAnyw
 TEST_F(CapTable, SaveInOrder_CommitsAndCloseLabelsTheButtonYes) {
     open_vr({flip_bond("F1", 4, 3, 1, 9, 0)});
     VRLifeCap& t = table();
-    user.answer(Answer::OK).answer(Answer::No);
     t.cmdSDF().user_click();  // nothing changed: nothing to check
     EXPECT_TRUE(user.boxes().empty());
     set_count(t, 1);

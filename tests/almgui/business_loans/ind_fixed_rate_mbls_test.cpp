@@ -204,8 +204,9 @@ TEST_F(Part1gScreen, MethodChosenAgain_AmortizingClearsTheRedOfTheTermItKeeps) {
         EXPECT_EQ(g().text(c::original_term, 1), "10-06");
         EXPECT_EQ(bg(c::original_term, 1), method == m::amortizing ? grid::kYellow : grid::kRed);
         EXPECT_EQ(bg(c::originated, 1), grid::kRed);
-        user.answer(Answer::No);
+        user.answer(Answer::No);  // where the pick changed the row
         ASSERT_TRUE(ind_screen->close());
+        user.take_back_unused_answers();
     }
 }
 
@@ -307,15 +308,13 @@ TEST_F(Part1gScreen, ImportedLoansWaiting_RemindOnOpeningAndStayOfferedUntilMerg
     EXPECT_TRUE(import_pending[static_cast<size_t>(import::ImportPart::P1G)]);
 
     // Save (refused by the red cells, the draft declined) before any merge.
-    user.answer(Answer::OK).answer(Answer::No);
+    user.answer(Answer::OK);
     s.button(ButtonRole::Save).user_click();
     EXPECT_EQ(scenario_bytes("Part1G_update_status.dat"), "1\r\n");
-    user.answer(Answer::No);
     ASSERT_TRUE(s.close());
     EXPECT_EQ(scenario_bytes("Part1G_update_status.dat"), "1\r\n");
 
     // Closing unchanged leaves it too; nothing waiting disables Update.
-    user.answer_when(import_offer, Answer::OK);
     open({Loan{}});
     ASSERT_TRUE(ind_screen->close());
     EXPECT_EQ(scenario_bytes("Part1G_update_status.dat"), "1\r\n");

@@ -219,7 +219,6 @@ TEST_F(Part1eSort, WholeRowsMoveAndRowOneIsCurrentAfterwards) {
     EXPECT_EQ(types(), (Order{"A-BALLOON", "M-LINE", "Z-PER100"}));
     EXPECT_TRUE(s.changed());
     EXPECT_TRUE(s.button(ButtonRole::Save).enabled());
-    user.answer(Answer::No);
 }
 
 // The first repricing date of 1H has no key: it sorts by its text, month first.
@@ -233,7 +232,6 @@ TEST_F(Part1hSort, FirstRepricingDateSortsByItsText) {
     g().user_click(part1h_col::first_repricing, 0);
     EXPECT_EQ(g().text(part1h_col::first_repricing, 1), "01-25");
     EXPECT_EQ(g().text(part1h_col::first_repricing, 2), "02-19");
-    user.answer(Answer::No);
 }
 
 // ---- Part 1E keys -----------------------------------------------------------------
@@ -293,7 +291,6 @@ TEST_F(Part1eKeys, FullStopInATermCellBeepsAndEntersNothing) {
     EXPECT_TRUE(g().edit_mode());
     g().user_press_key(keys::Return);
     EXPECT_EQ(g().value(c::yield, 1), "0.5");
-    user.answer(Answer::No);
 }
 
 TEST_F(Part1eKeys, KeysOnAGridWithoutRowsEndAtOnce) {
@@ -302,7 +299,6 @@ TEST_F(Part1eKeys, KeysOnAGridWithoutRowsEndAtOnce) {
     s.clear_all_rows();
     ASSERT_EQ(g().max_rows(), 0);
     for (int key : {keys::Return, keys::Right, keys::Home, keys::End}) EXPECT_EQ(g().user_press_key(key), 0) << key;
-    user.answer(Answer::No);
 }
 
 // ---- Part 1G headers -----------------------------------------------------------------

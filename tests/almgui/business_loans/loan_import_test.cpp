@@ -239,7 +239,6 @@ TEST_F(Part1hImport, Limits_MoreThan5000RecordsOrRowsRefuseTheWholeMerge) {
     ih_screen->add_row();
     EXPECT_EQ(ih_screen->row_count(), 5000);
     EXPECT_EQ(user.boxes().size(), 1u);
-    user.answer(Answer::No);
 }
 
 TEST_F(Part1hImport, DamagedStagingFile_OneMessageNamingFileAndLineAndNothingChanges) {

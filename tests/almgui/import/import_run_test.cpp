@@ -609,6 +609,7 @@ TEST_F(ImportRun, AKillAtAnyRenameOrRemoveLeavesTheImportAllOldOrAllNewOnceTheFo
         // The child showed the choice and the box; here they stay unanswered.
         forms::app().reset();
         user.clear_log();
+        user.forget_script();
         ASSERT_TRUE(ended == 10 || ended == 20) << ended;
         if (ended == 20) break;
         ++tried;

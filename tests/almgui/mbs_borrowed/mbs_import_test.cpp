@@ -279,7 +279,6 @@ TEST_F(Part1bImport, EndToEnd_AStagedFileMergedCompletedAndSaved) {
 
     g().user_pick(c::type, 3, 1);  // Sequential
     g().user_pick(c::line, 3, 2);  // line 57
-    user.answer_when(offer_text, Answer::OK);
     s.save();
     EXPECT_TRUE(user.boxes().empty()) << user.boxes()[0].box.text;
     EXPECT_FALSE(s.changed());

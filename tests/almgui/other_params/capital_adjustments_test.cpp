@@ -157,8 +157,8 @@ TEST_P(Part14Collection, TheBankEditionCollectsAChanged14BAnd14C_TheCreditUnionN
     EXPECT_EQ(status, 0);
     EXPECT_EQ(scenario("valuaton.dat") != valuation_before, bank);
     EXPECT_EQ(scenario("adjust.dat") != adjust_before, bank);
-    user.answer(Answer::No).answer(Answer::No);
     if (!bank) {
+        user.answer(Answer::No).answer(Answer::No);
         ASSERT_TRUE(valuation->close());
         ASSERT_TRUE(adjust->close());
     }

@@ -122,6 +122,7 @@ TEST_F(GridKeys, AltLetterOnATextCellOf1Aand1GTypesNothingAndReachesTheWindow) {
         qtui::window_of(f)->removeEventFilter(&witness);
         user.answer(dialogs::Answer::No);
         f.unload();
+        user.take_back_unused_answers();  // a window without changes asks nothing
         settle();
     }
 }
@@ -210,6 +211,7 @@ TEST_F(GridKeys, Part1G_ListsOpenOnTheCurrentCellAndKeepTheFocusAfterThePick) {
             EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
             EXPECT_NE(g->text(col, 1), "");
             EXPECT_EQ(QApplication::focusWidget(), t) << "the focus left the grid after the pick";
+            user.take_back_unused_answers();
             user.clear_log();
         }
     }

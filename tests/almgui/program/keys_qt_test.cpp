@@ -90,6 +90,7 @@ struct KeysQt : ::testing::Test, test::QtEvents {
             if (!f->is_mdi_main() && f->loaded()) {
                 user.answer_when("Do you wish to save the changes", dialogs::Answer::No);
                 f->unload();
+                user.take_back_unused_answers();  // a window without changes asks nothing
             }
         alm::destroy_scenario_dialogs();
         main.reset();
@@ -211,6 +212,7 @@ TEST_F(KeysQt, Holdings_AltFOpensTheFindDialogAndALetterOfNoButtonOpensItsMenu) 
         EXPECT_EQ(sheet.text(s.text_col, 1), text);
         user.answer_when("Do you wish to save the changes", dialogs::Answer::No);
         f.unload();
+        user.take_back_unused_answers();  // a window without changes asks nothing
         settle();
     }
 }

@@ -223,6 +223,7 @@ TEST_F(HelpPageWords, EveryBoldPhraseOfAWindowsPageIsATextOfThatWindow) {
             // The download asks first whether there is a download feature.
             user->answer(dialogs::Answer::Yes);
             ASSERT_TRUE(main->menu().item(bank ? o.bank_item : o.item).user_click());
+            user->take_back_unused_answers();
             forms::Form* child = main->active_child();
             ASSERT_NE(child, nullptr);
             if (o.then) {

@@ -70,8 +70,9 @@ protected:
         rt::fail_nth_write_for_tests(0);
         rt::fail_nth_sync_for_tests(0);
         if (MblsSwitches* s = screen_open(); s && s->form().loaded()) {
-            user.answer(Answer::No);
+            user.answer(Answer::No);  // where it holds changes
             s->form().unload();
+            user.take_back_unused_answers();
         }
         main.reset();
         help::stand_in().clear();
@@ -282,7 +283,10 @@ TEST_F(LoanSwitches, AFailureAtAnyFileLeavesAllThreeAsTheyWere) {
             fail(n);
             s.save_button().user_click();
             fail(0);
-            if (!s.changed()) break;
+            if (!s.changed()) {
+                user.take_back_unused_answers();  // the save went through: no box
+                break;
+            }
             ++failures;
             ASSERT_EQ(user.boxes().size(), 1u) << "failure " << n;
             ASSERT_EQ(files(), before) << "failure " << n;
@@ -293,7 +297,6 @@ TEST_F(LoanSwitches, AFailureAtAnyFileLeavesAllThreeAsTheyWere) {
         EXPECT_EQ(test_rig::line_of(scenario_bytes("finance.dat"), 23), " 400 ");
         EXPECT_EQ(test_rig::line_of(scenario_bytes("mbllines.dat"), 2), "0   1   0    ");
         user.clear_log();
-        user.answer(Answer::OK);  // the answer the successful save left unused
     }
 }
 

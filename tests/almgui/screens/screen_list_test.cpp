@@ -270,8 +270,9 @@ protected:
         // main window they hang under.
         destroy_scenario_dialogs();
         if (FixedRateBonds* s = part1a_screen(); s && s->is_open()) {
-            user.answer(dialogs::Answer::No);
+            user.answer(dialogs::Answer::No);  // where it holds changes
             s->close();
+            user.take_back_unused_answers();
         }
         main.reset();
         library::set_loader(nullptr);

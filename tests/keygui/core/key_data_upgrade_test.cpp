@@ -188,6 +188,7 @@ TEST_F(KeyDataUpgradeTest, FailedWriteAnywhereLeavesAllFourFilesAsTheyWere) {
         check_key_data_version();
         rt::fail_nth_write_for_tests(0);
         if (user.boxes().empty()) {
+            user.take_back_unused_answers();  // the upgrade went through: no box
             completed = true;
             break;
         }

@@ -164,7 +164,10 @@ TEST_F(KeyGrowthTest, FailedSaveOfEitherFileKeepsBothAndTheChanges) {
         rt::fail_nth_write_for_tests(n);
         save().user_click();
         rt::fail_nth_write_for_tests(0);
-        if (user.boxes().empty()) break;
+        if (user.boxes().empty()) {
+            user.take_back_unused_answers();  // the save went through: no box
+            break;
+        }
         EXPECT_EQ(key("keygrwth.dat"), " 2.3 \r\n-1.25 \r\n");
         EXPECT_EQ(key("notes.dat"), "old\r\n\r\n");
         EXPECT_TRUE(part_changed[KeyWindow::Key_growth]);

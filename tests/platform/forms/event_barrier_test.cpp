@@ -63,6 +63,7 @@ TEST_F(EventBarrier, AFaultOfTheProgramIsLoggedAndEndsIt) {
     user.answer(dialogs::Answer::OK);
     EXPECT_DEATH(run_event("grid1 Change", [] { throw std::out_of_range("no column 18 on Fixed_Rate_Bonds"); }),
                  "grid1 Change: std::out_of_range: no column 18 on Fixed_Rate_Bonds");
+    user.forget_script();  // the box was the dying child's, answered there
     const std::string logged = dir.read("crash.log");
     EXPECT_NE(logged.find("grid1 Change: std::out_of_range: no column 18 on Fixed_Rate_Bonds\n"), std::string::npos)
         << logged;
