@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/files.h"
@@ -36,6 +37,8 @@ std::vector<std::string> names_held_by_intents(const std::string& folder);
 
 // The folder part of a path: "" for a bare name, "/" for an entry of the root.
 std::string parent_of(const std::string& path);
+// The folder part and the last name of a path, as parent_of() splits it.
+std::pair<std::string, std::string> split_last(const std::string& path);
 
 // Keeps a job's listing of the folder of `path` (when it has one) true to a
 // change this program made: the entry is now there (`present`) or gone.
@@ -48,6 +51,8 @@ void unmark_open_for_writing(const std::string& located_path);
 
 // Counts one low-level write for the test seam; true when this one must fail.
 bool injected_write_failure();
+// Counts one sync for the test seam; true when this one must fail.
+bool injected_sync_failure();
 // Writes every byte to `fd`, again after an interrupted write; returns the
 // runtime's error number (0 when all went).
 int write_fully(int fd, std::string_view bytes);

@@ -17,8 +17,6 @@
 #include <mutex>
 #include <optional>
 #include <set>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -76,13 +74,6 @@ bool is_entry(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-std::pair<std::string, std::string> split_last(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return {std::string(), path};
-    if (slash == 0) return {"/", path.substr(1)};
-    return {path.substr(0, slash), path.substr(slash + 1)};
-}
-
 struct DirEntry {
     std::string name;
     unsigned char type;  // d_type: DT_UNKNOWN where the file system does not say
@@ -137,6 +128,13 @@ std::string resolve_absent(const std::string& folder, std::string_view name, std
 // ---- detail ------------------------------------------------------------------
 
 namespace detail {
+
+std::pair<std::string, std::string> split_last(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return {std::string(), path};
+    if (slash == 0) return {"/", path.substr(1)};
+    return {path.substr(0, slash), path.substr(slash + 1)};
+}
 
 int error_for_errno(int e, int missing) {
     switch (e) {
@@ -203,118 +201,11 @@ std::string registry_key(const std::string& path) {
     }
     return folded(abs);
 }
-int& write_countdown() {
-    static int n = 0;
-    return n;
-}
-int& replace_countdown() {
-    static int n = 0;
-    return n;
-}
-std::function<void()>& replace_end() {
-    static std::function<void()> end;
-    return end;
-}
-std::int64_t& write_count() {
-    static std::int64_t n = 0;
-    return n;
-}
 }  // namespace
-
-void count_replace() {
-    // The folder is about to change: a file read before may not be what
-    // the disk holds any more.
-    forget_files_read();
-    int& n = replace_countdown();
-    if (n <= 0 || --n != 0 || !replace_end()) return;
-    replace_end()();
-}
 
 bool is_open_for_writing(const std::string& p) { return open_for_writing().count(registry_key(p)) > 0; }
 void mark_open_for_writing(const std::string& p) { open_for_writing().insert(registry_key(p)); }
 void unmark_open_for_writing(const std::string& p) { open_for_writing().erase(registry_key(p)); }
-
-namespace {
-long& sync_count() {
-    static long n = 0;
-    return n;
-}
-
-int& sync_countdown() {
-    static int n = 0;
-    return n;
-}
-
-// Counts one sync for the test seam; true when this one must fail.
-bool injected_sync_failure() {
-    ++sync_count();
-    int& n = sync_countdown();
-    return n > 0 && --n == 0;
-}
-}  // namespace
-
-int counted_fsync(int fd) {
-    if (injected_sync_failure()) {
-        errno = EIO;
-        return -1;
-    }
-    return ::fsync(fd);
-}
-
-bool injected_write_failure() {
-    ++write_count();
-    int& n = write_countdown();
-    if (n <= 0) return false;
-    if (--n == 0) return true;
-    return false;
-}
-
-AtomicFile::AtomicFile(const std::string& target, Durability durability)
-    : target_(target), durability_(durability) {
-    auto [folder, name] = split_last(target);
-    if (name.empty()) throw RuntimeError(err::bad_file_name, target);
-    // A folder that is missing, or is no folder, fails the temporary's open
-    // below with path not found (ENOENT, ENOTDIR): no look of its own.
-    struct stat st;
-    mode_t mode = 0666;
-    if (stat_path(target, st)) {
-        if (S_ISDIR(st.st_mode)) throw RuntimeError(err::path_file_access, target);
-        // A read-only file stays protected although a rename could replace it.
-        if (!(st.st_mode & S_IWUSR)) throw RuntimeError(err::permission_denied, target);
-        mode = st.st_mode & 07777;
-    }
-    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        temp_ = (folder.empty() ? std::string() : folder + "/") + detail::new_temporary_name(name);
-        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd_ < 0 && errno != EEXIST) break;
-    }
-    if (fd_ < 0) {
-        int e = errno;
-        temp_.clear();
-        throw RuntimeError(e == ENOENT ? err::path_not_found : error_for_errno(e, err::path_not_found), target);
-    }
-    if (mode != 0666) ::fchmod(fd_, mode);
-}
-
-AtomicFile::~AtomicFile() { discard(); }
-
-int AtomicFile::write(std::string_view bytes) {
-    if (done_) return err::bad_file_name;
-    if (error_) return error_;
-    if (injected_write_failure()) return error_ = err::disk_full;
-    buffer_.append(bytes);
-    if (buffer_.size() < 65536) return 0;
-    const std::size_t chunk = buffer_.size();
-    if (flush() != 0) return error_;
-    // A file that will be synced starts the write-back of each full chunk
-    // as it goes, so that the disk works while the rest is made and the
-    // sync at the end waits for the last chunk only, not for the whole file
-    // at once: a large file's save then costs about what its bytes do.
-    if (durability_ == Durability::Synced)
-        ::sync_file_range(fd_, static_cast<off_t>(written_), static_cast<off_t>(chunk), SYNC_FILE_RANGE_WRITE);
-    written_ += static_cast<std::int64_t>(chunk);
-    return 0;
-}
 
 int write_fully(int fd, std::string_view bytes) {
     const char* p = bytes.data();
@@ -339,164 +230,11 @@ std::size_t read_some(int fd, char* into, std::size_t room, const std::string& n
     }
 }
 
-int AtomicFile::flush() {
-    if (!error_) error_ = write_fully(fd_, buffer_);
-    buffer_.clear();
-    return error_;
-}
-
-void AtomicFile::commit() {
-    prepare();
-    publish();
-}
-
-void AtomicFile::prepare(bool defer_sync) {
-    if (done_ || prepared_) return;
-    if (!sync_pending_ && !error_) flush();
-    if (!error_ && durability_ == Durability::Synced && defer_sync && !sync_pending_) {
-        // Only a start: the unit's sync phase waits for it and reports.
-        ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
-        sync_pending_ = true;
-        return;
-    }
-    sync_pending_ = false;
-    if (!error_ && durability_ == Durability::Synced && counted_fsync(fd_) != 0)
-        error_ = error_for_errno(errno, err::device_io);
-    close_prepared();
-}
-
-void AtomicFile::finish_sync(int sync_errno) {
-    if (!sync_pending_) return;
-    sync_pending_ = false;
-    if (sync_errno != 0 && !error_) error_ = error_for_errno(sync_errno, err::device_io);
-    close_prepared();
-}
-
-void AtomicFile::close_prepared() {
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0 && !error_) error_ = error_for_errno(errno, err::device_io);
-    if (error_) {
-        ::unlink(temp_.c_str());
-        done_ = true;
-        throw RuntimeError(error_, target_);
-    }
-    prepared_ = true;
-}
-
-std::vector<int> sync_together(const std::vector<int>& fds) {
-    // Which sync the test seam fails is settled here, in order, so that the
-    // threads below only wait on the disk.
-    std::vector<int> result(fds.size(), 0);
-    for (size_t i = 0; i < fds.size(); ++i)
-        if (injected_sync_failure()) result[i] = EIO;
-    side_by_side(fds.size(), [&](size_t i) {
-        if (result[i] == 0 && ::fsync(fds[i]) != 0) result[i] = errno;
-    });
-    return result;
-}
-
-void side_by_side(size_t n, const std::function<void(size_t)>& step) {
-    // A disk that flushes its cache for each fsync, or discards each file's
-    // blocks as it is freed, answers several waiting threads in little more
-    // time than one; a few small steps do not pay for a thread.
-    constexpr size_t steps_per_thread = 8;
-    constexpr size_t most_threads = 8;
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t threads = std::min({most_threads, (n + steps_per_thread - 1) / steps_per_thread, cores});
-    if (threads <= 1) {
-        for (size_t i = 0; i < n; ++i) step(i);
-        return;
-    }
-    std::atomic<size_t> next{0};
-    const auto take = [&] {
-        for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < n;) step(i);
-    };
-    std::vector<std::thread> helpers;
-    helpers.reserve(threads - 1);
-    try {
-        for (size_t t = 1; t < threads; ++t) helpers.emplace_back(take);
-    } catch (const std::system_error&) {
-        // No thread to be had: the steps left are taken here all the same.
-    }
-    take();
-    for (std::thread& h : helpers) h.join();
-}
-
-void sync_folder(const std::string& folder) {
-    int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        counted_fsync(dfd);
-        ::close(dfd);
-    }
-}
-
-namespace {
-
-// A staged file takes the place of the file of its name by trading names
-// with it, the old one removed after; renaming over a file instead makes
-// ext4 (and others with its rule for replace-by-rename) write the new file
-// out to the disk before the rename returns, a wait that only a synced file
-// has a use for, and a synced one is on the disk already. Only a plain file
-// is traded: whatever else holds the name is left to rename(), which judges
-// it. False, nothing changed, when there is nothing to trade with or the
-// filesystem cannot trade.
-bool traded_into_place(const std::string& temp, const std::string& target) {
-    struct stat st;
-    if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) return false;
-    // A kill before this leaves the old file under the temporary's name,
-    // which the sweep of stale temporaries takes away.
-    ::unlink(temp.c_str());
-    return true;
-}
-
-}  // namespace
-
-void AtomicFile::publish(bool sync_folder_after, bool alone) {
-    if (done_) return;
-    if (!prepared_) prepare();
-    count_replace();
-    if (alone && durability_ == Durability::Staged && traded_into_place(temp_, target_)) {
-        done_ = true;
-        note_in_listings(target_, true);
-        return;
-    }
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
-        error_ = error_for_errno(errno, err::path_file_access);
-        ::unlink(temp_.c_str());
-        done_ = true;
-        throw RuntimeError(error_, target_);
-    }
-    done_ = true;
-    note_in_listings(target_, true);
-    if (durability_ == Durability::Staged || !sync_folder_after) return;
-    // Make the rename itself durable; a failure here no longer loses data.
-    sync_folder(parent_of(target_));
-}
-
-void AtomicFile::discard() {
-    if (done_) return;
-    done_ = true;
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    if (!temp_.empty()) ::unlink(temp_.c_str());
-}
-
 }  // namespace detail
 
 using detail::parent_of;
+using detail::split_last;
 
-void fail_nth_write_for_tests(int n) { detail::write_countdown() = n; }
-void fail_nth_sync_for_tests(int n) { detail::sync_countdown() = n; }
-std::int64_t writes_counted_for_tests() { return detail::write_count(); }
-
-void end_at_nth_replace_for_tests(int n, std::function<void()> end) {
-    detail::replace_end() = std::move(end);
-    detail::replace_countdown() = detail::replace_end() ? n : 0;
-}
-
-long syncs_so_far() { return detail::sync_count(); }
 
 // ---- names and lookup ---------------------------------------------------------
 
