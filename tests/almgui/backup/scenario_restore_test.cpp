@@ -8,7 +8,9 @@
 
 #include <map>
 
+#include "common/program_start.h"
 #include "platform/runtime/file_reads.h"
+#include "tests/support/folder_lists.h"
 #include "tests/almgui/backup/restore_rig.h"
 
 namespace tessaly::alm {
@@ -391,6 +393,46 @@ TEST_F(ScenarioRestore, ABackupFileThatWouldNotReadOrIsNoPlainFileOfItsSize_IsRe
     EXPECT_BYTES_EQ(sample, scenario_bytes("frbonds.dat"));
     for (const char* name : switch_files)
         EXPECT_BYTES_EQ(read_bytes(fixture(std::string("../../defaults/program/ALM01/") + name)), scenario_bytes(name));
+}
+
+// A backup typed into a folder outside the program folder, the home folder
+// and the mounts (a second disk mounted elsewhere, a shared folder): the
+// restore opens on it, and the drive and folder lists of this machine reach
+// it from the root alone.
+TEST_F(ScenarioRestore, ABackupWrittenOutsideEveryPlaceIsFoundWithTheListsAloneAndRestored) {
+    test::TempDir elsewhere;
+    common::show_drives_of_this_machine();
+    const fs::path saved = elsewhere / "bk1";
+    if (!test::outside_every_place(saved)) GTEST_SKIP() << saved << " lies in a place the drive list names";
+    // The shipped sample, whose every file reads as its layout says.
+    fs::remove_all(folder / "ALM01");
+    copy_folder(fixture("../../defaults/program/ALM01"), folder / "ALM01");
+    ASSERT_TRUE(main->menu().item("back_up").user_click());
+    FolderPicker* b = picker_screen("Backup");
+    ASSERT_NE(b, nullptr);
+    b->form().get<forms::ListBox>("List1").user_select(1);
+    b->form().get<forms::EditText>("fpText1").user_replace(saved.string());
+    user.answer_when("Create new directory", dialogs::Answer::OK);
+    b->form().get<forms::CommandButton>("Command1").user_click();
+    ASSERT_TRUE(fs::exists(saved / "frbonds.dat"));
+    auto backed_up = contents(folder / "ALM01");
+    drop_rebuilt(backed_up);
+    folder.write("ALM01/strnotes.dat", "written after the backup\r\n");
+    fs::remove(folder / "ALM01" / "frbonds.dat");
+    shown();
+
+    ASSERT_TRUE(main->menu().item("restore").user_click());
+    FolderPicker* r = picker_screen("Re_store");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->form().get<forms::Label>("Label6").caption(), saved.string()) << "the last backup is offered first";
+    test::open_from_the_root(r->drive_list(), r->folder_list(), saved);
+    r->form().get<forms::ListBox>("List1").user_select(1);
+    r->form().get<forms::CommandButton>("Command1").user_click();
+    EXPECT_TRUE(shown().empty());
+    EXPECT_FALSE(r->form().loaded());
+    auto restored = contents(folder / "ALM01");
+    drop_rebuilt(restored);
+    EXPECT_EQ(restored, backed_up);
 }
 
 // A folder with nothing of a scenario but a current version.dat would
