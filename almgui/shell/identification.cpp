@@ -7,6 +7,7 @@
 #include "almgui/core/program_state.h"
 #include "almgui/shell/startup.h"
 #include "common/data_files.h"
+#include "common/identification_file.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
 #include "platform/runtime/errors.h"
@@ -18,7 +19,7 @@ namespace tessaly::alm {
 namespace {
 
 constexpr Screen kIdentificationId = Screen::Identification;
-constexpr const char* kIdentificationFile = "ident.dat";
+constexpr const char* kIdentificationFile = common::identification_file_name;
 
 class IdentificationScreen {
 public:
@@ -155,16 +156,16 @@ void IdentificationScreen::unload(bool& cancel) {
 }  // namespace
 
 const std::array<IdentificationField, 8>& identification_fields() {
-    static const std::array<IdentificationField, 8> fields = {{
-        {"Institution Name", 48},
-        {"Address", 42},
-        {"City, State", 28},
-        {"  ZIP", 10},
-        {"Person Responsible", 30},
-        {"Title", 30},
-        {"Telephone", 19},
-        {"E-mail", 50},
-    }};
+    // The file's reader holds every field's width: what the screen lets be
+    // typed is what Analyze reads back.
+    static const std::array<IdentificationField, 8> fields = [] {
+        std::array<IdentificationField, 8> out{};
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const common::IdentificationLine& line = common::identification_lines()[i];
+            out[i] = {line.field, static_cast<int>(line.width)};
+        }
+        return out;
+    }();
     return fields;
 }
 
