@@ -5,6 +5,7 @@
 #include "tests/support/test_support.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QClipboard>
 #include <QHeaderView>
 #include <cmath>
@@ -389,6 +390,27 @@ TEST_F(QtSheet, AltOrCtrlWithALetterIsNotTypedAndGoesOnToTheWindow) {
     EXPECT_FALSE(sheet.edit_mode());
     EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{})) << "an unchanged white cell fires nothing";
     table->window()->removeEventFilter(&window);
+}
+
+// A cell one line high shows its text from the start as far as it fits,
+// word wrap or not: a line number and a title of 24 letters without a
+// blank are drawn as without wrap (wrapped, the title went to a second
+// line the cell cannot show, leaving "49" and blanks). A row of two lines
+// still wraps.
+TEST_F(QtSheet, AOneLineCellShowsItsTextUnwrappedAndATallerOneWraps) {
+    sheet.set_col_width(1, 20);
+    sheet.set_text(1, 1, "49   CONSUMERLOANSOTHERSECURED");
+    sheet.set_text(1, 2, "49   CONSUMERLOANSOTHERSECURED");
+    sheet.set_row_height(2, 30);
+    table->resize(600, 300);
+    auto drawn = [&](int row, bool wrap) {
+        sheet.update(1, row, [wrap](grid::Cell& c) { c.word_wrap = wrap; });
+        test::QtEvents::settle();
+        const QRect r = table->visualRect(table->model()->index(row, 1));
+        return table->viewport()->grab(r).toImage();
+    };
+    EXPECT_EQ(drawn(1, true), drawn(1, false)) << "the one-line cell wrapped its title out of view";
+    EXPECT_NE(drawn(2, true), drawn(2, false)) << "the two-line cell no longer wraps";
 }
 
 TEST_F(QtSheet, CtrlCCopiesTheActiveCellAsItsEditorShowsIt) {
