@@ -111,16 +111,18 @@ public:
         // A heading of blanks and line ends (a title column's " \n") shows
         // nothing, where the style would draw it as an ellipsis.
         if (option->text.trimmed().isEmpty()) option->text.clear();
-        // A data cell one line high shows its text from the start as far as
-        // it fits: wrapped, a word too long for the line (a title without a
-        // blank) went to a second line the cell cannot show.
-        const bool one_line = index.row() > 0 && option->rect.height() < 2 * option->fontMetrics.lineSpacing();
-        if (c.word_wrap && !one_line) {
+        if (wraps(c, index, option->rect, option->fontMetrics)) {
             option->features |= QStyleOptionViewItem::WrapText;
             drop_blank_lines_that_do_not_fit(*option);
         } else {
             option->features &= ~QStyleOptionViewItem::WrapText;
         }
+    }
+    // A data cell one line high shows its text from the start as far as it
+    // fits, word wrap or not: wrapped, a word too long for the line (a title
+    // without a blank) went to a second line the cell cannot show.
+    static bool wraps(const grid::Cell& c, const QModelIndex& index, const QRect& rect, const QFontMetrics& font) {
+        return c.word_wrap && (index.row() == 0 || rect.height() >= 2 * font.lineSpacing());
     }
     // A wrapped title whose lines are more than its cell holds gives up the
     // blank lines around it first (a " \n" put there to set it lower in the
@@ -162,7 +164,7 @@ public:
                 p->drawLine(face.topRight(), face.bottomRight());
                 p->setPen(color(c.fore_color));
                 int flags = static_cast<int>(alignment(c));
-                if (c.word_wrap) flags |= Qt::TextWordWrap;
+                if (wraps(c, index, face, p->fontMetrics())) flags |= Qt::TextWordWrap;
                 p->drawText(face.adjusted(2, 0, -2, 0), flags, qs(s->display_text(index.column(), index.row())));
                 p->restore();
                 return;
