@@ -44,6 +44,11 @@ private:
     // The next field to get the focus puts the caret at its start instead of
     // selecting its text (set by Save, which puts the focus on the name).
     bool just_saved_ = false;
+    // The field the user was last in, and whether the focus coming back to
+    // it leaves its text and caret as they were (Cancel at the closing
+    // prompt, which the Close button took the focus to ask).
+    int last_field_ = 0;
+    bool keep_caret_ = false;
 };
 
 using HeldIdentification = HeldScreen<IdentificationScreen, kIdentificationId>;
@@ -115,9 +120,12 @@ void IdentificationScreen::load() {
     part_changed[kIdentificationId] = false;
     save_button().set_enabled(false);
     just_saved_ = false;
+    last_field_ = 0;
 }
 
 void IdentificationScreen::got_focus(int i) {
+    last_field_ = i;
+    if (keep_caret_) return;
     forms::TextBox& box = text(i);
     box.set_sel_start(0);
     if (!just_saved_) box.set_sel_length(static_cast<int>(box.text().size()));
@@ -150,7 +158,11 @@ void IdentificationScreen::save_click() {
 
 void IdentificationScreen::unload(bool& cancel) {
     closing_prompt(kIdentificationId, "Do you wish to save the changes in\n the identification?", [this] { return write(); },
-                   cancel, [this] { text(0).set_focus(); });
+                   cancel, [this] {
+                       keep_caret_ = true;
+                       text(last_field_).set_focus();
+                       keep_caret_ = false;
+                   });
 }
 
 }  // namespace
