@@ -25,6 +25,12 @@ function(_tessaly_unity target batch)
   endif()
 endfunction()
 
+# What every test runs with, so that no test job reaches a printer of the
+# machine: the print system is pointed at a server that never exists, so Qt's
+# print support and the print program VELBRIS see no queue, whatever printers
+# the machine has, and print only to the recording printer or the PDF route.
+set(TESSALY_TEST_PRINTING "CUPS_SERVER=${CMAKE_BINARY_DIR}/no-print-server/cups.sock")
+
 # tessaly_library(NAME <target> SOURCES ... [DEPS ...] [PUBLIC_DEPS ...])
 # Headers are included as "<folder>/<header>" from the project root.
 function(tessaly_library)
@@ -71,11 +77,12 @@ function(tessaly_test)
 "if(EXISTS \"$<TARGET_FILE:${T_NAME}>\")
   if(NOT EXISTS \"${_base}_suites.cmake\" OR
      NOT \"${_base}_suites.cmake\" IS_NEWER_THAN \"$<TARGET_FILE:${T_NAME}>\" OR
-     NOT \"${_base}_suites.cmake\" IS_NEWER_THAN \"${PROJECT_SOURCE_DIR}/cmake/TessalySuites.cmake\")
+     NOT \"${_base}_suites.cmake\" IS_NEWER_THAN \"${PROJECT_SOURCE_DIR}/cmake/TessalySuites.cmake\" OR
+     NOT \"${_base}_suites.cmake\" IS_NEWER_THAN \"${_base}_include.cmake\")
     set(TEST_EXECUTABLE [==[$<TARGET_FILE:${T_NAME}>]==])
     set(TEST_TARGET ${T_NAME})
     set(CTEST_FILE [==[${_base}_suites.cmake]==])
-    set(TEST_ENVIRONMENT [==[QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C]==])
+    set(TEST_ENVIRONMENT [==[QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C;${TESSALY_TEST_PRINTING}]==])
     set(TEST_WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
     set(TEST_TIMEOUT 300)
     include([==[${PROJECT_SOURCE_DIR}/cmake/TessalySuites.cmake]==])

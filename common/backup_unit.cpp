@@ -236,6 +236,7 @@ std::string unit_copy_failure_message(const std::string& target, const UnitCopy&
 
 void finish_unit_copy(FolderPicker& screen, const std::string& target, const UnitCopy& copy) {
     if (copy.ok()) {
+        if (screen.member().backup) note_backup_written(target);
         screen.close();
         return;
     }

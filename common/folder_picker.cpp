@@ -11,6 +11,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/state_reset.h"
 
 namespace tessaly::common {
 
@@ -138,8 +139,12 @@ void FolderPicker::load() {
     const int width = picker_width(member_);
     f.move((forms::screen().width() - width) / 2, member_.top, width, member_.height);
     refresh_removable_drive();
+    // A restore starts where the last backup of this run was written, when
+    // that folder is still there: the backup just made is the one offered.
+    const std::string& last = last_backup_folder();
+    const bool offer_last = !member_.backup && !last.empty() && rt::exists_dir(last);
     try {
-        forms::open_folder_lists(folder_list(), drive_list(), program_folder);
+        forms::open_folder_lists(folder_list(), drive_list(), offer_last ? last : program_folder);
     } catch (const rt::RuntimeError&) {
         // The lists stay where they start; the user picks a folder.
     }
@@ -331,6 +336,21 @@ int scenario_of_folder(const std::string& path) {
     }
     return -1;
 }
+
+namespace {
+
+std::string& last_backup() {
+    static std::string folder;
+    return folder;
+}
+
+const bool last_backup_reset_registered = rt::register_state_reset("last backup folder", [] { last_backup().clear(); });
+
+}  // namespace
+
+const std::string& last_backup_folder() { return last_backup(); }
+
+void note_backup_written(const std::string& folder) { last_backup() = folder; }
 
 std::optional<BackupFolder> make_backup_folder(const std::string& typed, const BackupFolderTexts& texts,
                                                const std::string& message_title) {

@@ -146,6 +146,11 @@ struct BackupFolder {
 // Makes the typed folder and asks the user, in boxes under `message_title`;
 // nullopt when the user cancelled (a folder just made is removed again) or it
 // could not be made (the message is shown).
+// The folder the last backup of this run (of either screen kind) was
+// written to in full; "" before the first. The restore screens open on it.
+const std::string& last_backup_folder();
+void note_backup_written(const std::string& folder);
+
 std::optional<BackupFolder> make_backup_folder(const std::string& typed, const BackupFolderTexts& texts,
                                                const std::string& message_title);
 

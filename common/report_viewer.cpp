@@ -197,8 +197,10 @@ TextControl::TextControl(ReportViewerContext context)
 }
 
 void TextControl::build_menus() {
+    // The menus open by their letters as the main menu bar's do: Alt+F,
+    // Alt+E, Alt+O and Alt+Z.
     forms::MenuBar& bar = menu();
-    forms::MenuItem& file = bar.add("file", "File");
+    forms::MenuItem& file = bar.add("file", "&File");
     file.add("mnuFileLoad", "Open").on_click = [this] { file_open(); };
     file.add("mnuFileSaveAs", "Save As").on_click = [this] { file_save_as(); };
     file.add("mnuFileSep1", "-");
@@ -210,7 +212,7 @@ void TextControl::build_menus() {
     file.add("close", "Close").on_click = [this] { unload(); };
 
     richtext::TextControl& tc = TXTextControl1.control();
-    forms::MenuItem& edit = bar.add("edit", "Edit");
+    forms::MenuItem& edit = bar.add("edit", "&Edit");
     edit.add("mnuEditUndo", "Undo").on_click = [&tc] { tc.undo(); };
     edit.add("mnuEditSep4", "-");
     edit.add("mnuEditCopy", "Copy").on_click = [&tc] { tc.copy(); };
@@ -227,7 +229,7 @@ void TextControl::build_menus() {
     edit.add("mnuEditSep3", "-");
     edit.add("mnuEditSelectAll", "Select All").on_click = [&tc] { tc.set_selection(0, 1000000); };
 
-    forms::MenuItem& format = bar.add("mnuFormat", "Format");
+    forms::MenuItem& format = bar.add("mnuFormat", "F&ormat");
     format.add("mnuFormatCharacter", "Character").on_click = [this] {
         TXTextControl1.show_dialog(richtext::TextControlDialog::Character);
     };
@@ -235,7 +237,7 @@ void TextControl::build_menus() {
         TXTextControl1.show_dialog(richtext::TextControlDialog::Paragraph);
     };
 
-    forms::MenuItem& zoom = bar.add("zoom", "Zoom");
+    forms::MenuItem& zoom = bar.add("zoom", "&Zoom");
     for (int percent : kZoomFactors) {
         zoom.add(zoom_item_name(percent), "Zoom " + std::to_string(percent) + "%").on_click = [this, percent] {
             zoom_to(percent);

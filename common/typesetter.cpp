@@ -38,6 +38,12 @@ bool places_on_page(std::string_view code) {
 
 }  // namespace
 
+const PageFurniture& page_furniture(bool portrait) {
+    static constexpr PageFurniture portrait_page{500, 5760.0f, 14688.0f};
+    static constexpr PageFurniture landscape_page{360, 7920.0f, 10800.0f};
+    return portrait ? portrait_page : landscape_page;
+}
+
 bool is_portrait_layout(char letter) { return kPortraitLetters.find(letter) != std::string_view::npos; }
 
 bool is_layout_letter(std::string_view letter) {
@@ -127,6 +133,7 @@ void Typesetter::init_velbris(print::Printer& printer) {
     typeset_overflow_breaks = 0;
     default_layout_set_ = false;
     line_scan_ = nullptr;
+    block_open_ = block_inked_ = block_continued_ = block_part_pending_ = false;
 
     typeset_page_numbering = numbers_pages() && page_numbering_setting(program_folder);
     typeset_shading = print_shading_setting(program_folder);
@@ -211,9 +218,13 @@ void Typesetter::run_job(print::Printer& printer) {
 }
 
 void Typesetter::end_shaded_block() {
+    settle_block_part();
     typeset_box.bottom = typeset_y;
     typeset_box.right = typeset_x;
-    draw_shaded_block();
+    // The last part of a block that a page end cut holds no line when the
+    // block ends on the first line of its page.
+    if (!block_continued_ || typeset_box.bottom > typeset_saved_y) draw_shaded_block();
+    block_open_ = false;
     typeset_x = typeset_saved_x;
     typeset_y = typeset_saved_y;
 }
@@ -280,6 +291,9 @@ void Typesetter::do_layout_code(std::string_view code, std::string_view rest, st
             typeset_box.left = typeset_x;
             typeset_box.top = typeset_y;
             typeset_box.char_width = cw;
+            block_open_ = true;
+            block_inked_ = block_continued_ = block_part_pending_ = false;
+            block_right_ = typeset_x;
             break;
         case 'H':
             typeset_box.top = typeset_y - (0.2f * typeset_line_height + 0.5f);
@@ -300,6 +314,7 @@ void Typesetter::do_layout_code(std::string_view code, std::string_view rest, st
             p.set_fore_color(kShadeColor);
             if (typeset_shading) {
                 keep_line_on_page();
+                block_inked_ |= block_open_;
                 p.line(typeset_x, typeset_y, typeset_x + cw, typeset_y + typeset_line_height, kShadeColor,
                        print::LineKind::Box);
             }
@@ -319,9 +334,14 @@ void Typesetter::do_layout_code(std::string_view code, std::string_view rest, st
             }
             break;
         case 'F':
-            print_page_number();
-            out().new_page();
-            ++typeset_page_number;
+            // The page-break line is the block's last line on this page.
+            if (block_open_) {
+                carry_block_over(typeset_y, typeset_y + typeset_line_height, first_line_after_break(), false);
+                // Where the next page's first line goes is known only when
+                // it prints: a layout code may come first.
+                block_part_pending_ = true;
+            }
+            next_page();
             typeset_new_page = true;
             typeset_first_pitch = true;
             break;
@@ -336,20 +356,75 @@ void Typesetter::do_layout_code(std::string_view code, std::string_view rest, st
     }
 }
 
+double Typesetter::body_bottom(double printable_bottom) const {
+    if (!typeset_page_numbering) return printable_bottom;
+    return std::min<double>(printable_bottom, typeset_page_no_y);
+}
+
+void Typesetter::next_page() {
+    print_page_number();
+    out().new_page();
+    ++typeset_page_number;
+}
+
+void Typesetter::settle_block_part() {
+    if (!block_part_pending_) return;
+    block_part_pending_ = false;
+    typeset_box.top += typeset_y - typeset_saved_y;
+    typeset_saved_y = typeset_y;
+}
+
 void Typesetter::keep_line_on_page() {
     if (placing_page_number_) return;
+    settle_block_part();
     print::Printer& p = out();
-    const double bottom = p.scale_height();
-    if (!(bottom > 0)) return;  // a device that gives no page size
+    const double printable = p.scale_height();
+    if (!(printable > 0)) return;  // a device that gives no page size
     const float top = first_line_after_break();
-    if (typeset_y <= top || typeset_y + p.text_height() <= bottom) return;
+    // Above a page number a line takes its whole advance, so its leading
+    // stays between the last body line and the number.
+    const double reach =
+        typeset_page_numbering ? std::max<double>(p.text_height(), typeset_line_height) : p.text_height();
+    const double bottom = body_bottom(printable);
+    if (typeset_y <= top || typeset_y + reach <= bottom) return;
     const float x = typeset_x;
-    print_page_number();
-    p.new_page();
-    ++typeset_page_number;
+    float y = top;
+    if (block_open_) {
+        const float moved = top + (typeset_y - typeset_saved_y);
+        const bool move_whole = !block_inked_ && moved + reach <= bottom;
+        // The part on this page reaches down to the line that moves, and
+        // never below what the page prints.
+        const float part_bottom = std::min(typeset_y, static_cast<float>(bottom) - 1);
+        y = carry_block_over(typeset_y, part_bottom, top, move_whole);
+    }
+    next_page();
     ++typeset_overflow_breaks;
-    typeset_y = top;
+    typeset_y = y;
     typeset_x = x;
+}
+
+float Typesetter::carry_block_over(float line_y, float part_bottom, float next_first_line, bool move_whole) {
+    const float shift = next_first_line - typeset_saved_y;
+    if (move_whole) {
+        typeset_box.top += shift;
+        typeset_saved_y += shift;
+        return line_y + shift;
+    }
+    const float raised = typeset_saved_y - typeset_box.top;  // "H" lifts a block's top
+    if (part_bottom > typeset_saved_y) {
+        // The block's right edge is known only at its end: this page's part
+        // reaches as far as its lines have, or the whole text line.
+        const float line_right =
+            static_cast<float>(static_cast<double>(typeset_left_margin) + typeset_line_inches * 1440.0);
+        typeset_box.bottom = part_bottom;
+        typeset_box.right = block_right_ > typeset_box.left ? block_right_ : line_right;
+        draw_block_box();
+    }
+    typeset_box.top = next_first_line - raised;
+    typeset_saved_y = next_first_line;
+    block_continued_ = true;
+    block_inked_ = false;
+    return next_first_line;
 }
 
 void Typesetter::print_text_at_cursor(std::string_view text) {
@@ -359,6 +434,10 @@ void Typesetter::print_text_at_cursor(std::string_view text) {
     p.set_current_y(typeset_y);
     p.print(text);
     typeset_x += static_cast<float>(text.size()) * typeset_char_width;
+    if (block_open_ && !placing_page_number_) {
+        if (p.font_underline() || text.find_first_not_of(' ') != std::string_view::npos) block_inked_ = true;
+        block_right_ = std::max(block_right_, typeset_x);
+    }
 }
 
 void Typesetter::set_pitch(int pitch) {
@@ -406,11 +485,12 @@ void Typesetter::set_page(bool portrait) {
     typeset_line_inches = static_cast<float>(typeset_columns) * typeset_char_width / 1440.0f;
     const float page_inches = centring_inches(portrait);
     typeset_left_margin = round_whole((page_inches - typeset_line_inches) * 1440.0f / 2.0f);
-    typeset_top_margin = portrait ? 500 : 360;
+    const PageFurniture& page = page_furniture(portrait);
+    typeset_top_margin = page.top_margin;
     typeset_y = static_cast<float>(typeset_top_margin);
     typeset_x = static_cast<float>(typeset_left_margin);
-    typeset_page_no_x = portrait ? 5760.0f : 7920.0f;
-    typeset_page_no_y = portrait ? 14688.0f : 10800.0f;
+    typeset_page_no_x = page.number_x;
+    typeset_page_no_y = page.number_y;
 }
 
 void Typesetter::ensure_layout() {
@@ -421,11 +501,12 @@ void Typesetter::ensure_layout() {
     typeset_columns = kDefaultLayoutColumns;
     typeset_line_inches = static_cast<float>(typeset_columns) * typeset_char_width / 1440.0f;
     typeset_left_margin = round_whole((centring_inches(true) - typeset_line_inches) * 1440.0f / 2.0f);
-    typeset_top_margin = 500;
+    const PageFurniture& page = page_furniture(true);
+    typeset_top_margin = page.top_margin;
     typeset_x = static_cast<float>(typeset_left_margin);
     typeset_y = static_cast<float>(typeset_top_margin);
-    typeset_page_no_x = 5760.0f;
-    typeset_page_no_y = 14688.0f;
+    typeset_page_no_x = page.number_x;
+    typeset_page_no_y = page.number_y;
 }
 
 void Typesetter::set_narrow_page() { set_page(true); }
@@ -445,6 +526,12 @@ void Typesetter::print_page_number() {
 
 void Typesetter::draw_shaded_block() {
     if (!typeset_shading) return;
+    draw_block_box();
+    set_pitch(typeset_pitch);
+}
+
+void Typesetter::draw_block_box() {
+    if (!typeset_shading) return;
     print::Printer& p = out();
     const float m = typeset_box.char_width * 0.4f + 0.5f;
     p.set_fill_style(print::fill_style::solid);
@@ -455,7 +542,6 @@ void Typesetter::draw_shaded_block() {
     p.line(typeset_box.left - 2 * m, typeset_box.top - shade_top_offset(), typeset_box.right + 2 * m,
            typeset_box.bottom + 1,
            print::kBlack, print::LineKind::Box);
-    set_pitch(typeset_pitch);
 }
 
 int typeset_overflow_pages(const std::string& file_path, const std::string& program_folder, bool printing_to_pdf,

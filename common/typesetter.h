@@ -58,6 +58,17 @@ std::optional<float> chars_per_inch(std::string_view layout, int pitch, const st
 
 inline constexpr print::Color kShadeColor = 14737632;  // red, green and blue 224
 
+// Where a layout's page keeps what is not the report's body: the first
+// line's top and the page number's place, twips from the top-left of the
+// page. The page number sits 10.2 (portrait) or 7.5 (landscape) inches down;
+// while pages are numbered, body lines stay above it.
+struct PageFurniture {
+    long top_margin;
+    float number_x;
+    float number_y;
+};
+const PageFurniture& page_furniture(bool portrait);
+
 class Typesetter {
 public:
     virtual ~Typesetter() = default;
@@ -133,11 +144,17 @@ public:
     // cursor back where the block started.
     void end_shaded_block();
     // Before something is drawn at the cursor: when a line of the current
-    // font would pass the bottom of the printable area, the page ends there
-    // as at a page-break code and the line goes on at the first line of the
-    // next page, so nothing is ever drawn off the paper. A line that does not
-    // fit even at the top of a page is drawn where it is.
+    // font would pass the bottom of the page's body (body_bottom), the page
+    // ends there as at a page-break code and the line goes on at the first
+    // line of the next page, so nothing is ever drawn off the paper or over
+    // the page number. A line that does not fit even at the top of a page is
+    // drawn where it is.
     void keep_line_on_page();
+    // The lowest y a body line may reach on a page whose printable area ends
+    // at `printable_bottom`: that bottom, or, while pages are numbered, the
+    // top of the page number's band, so that the number and the margin below
+    // it stay clear on every page.
+    double body_bottom(double printable_bottom) const;
 
     // The printer of the job in progress (nullptr between jobs).
     print::Printer* printer() const { return printer_; }
@@ -170,6 +187,21 @@ protected:
     print::Printer& out();
 
 private:
+    // A page ends inside an open shaded block. Cut: the block's lines on
+    // this page, down to `part_bottom`, are shaded here, and the block goes
+    // on from `next_first_line` of the next page, where the lines after the
+    // block then print from. Moved whole (a block that has shown nothing
+    // yet): it starts over on the next page as far down as it had come.
+    // Gives back where the current line goes on the next page.
+    float carry_block_over(float line_y, float part_bottom, float next_first_line, bool move_whole);
+    // A block that a page-break code cut goes on from the first thing printed
+    // on the next page.
+    void settle_block_part();
+    // The box of the open block from its top to its bottom, when shading is on.
+    void draw_block_box();
+    // Ends the page with its number and starts the next.
+    void next_page();
+
     // Sets up the default layout's page when text or a code that places
     // something comes before the job's first layout code.
     void ensure_layout();
@@ -182,6 +214,17 @@ private:
     MarkupLineScan* line_scan_ = nullptr;
     // The page number is placed by the layout, not by the flow of lines.
     bool placing_page_number_ = false;
+    // Between a block's start and end codes.
+    bool block_open_ = false;
+    // The open block has printed something that shows (not only blanks).
+    bool block_inked_ = false;
+    // The open block was cut by a page end: its part on this page starts at
+    // typeset_saved_y.
+    bool block_continued_ = false;
+    // The cut block's part on the new page starts where its first line prints.
+    bool block_part_pending_ = false;
+    // How far right the open block's lines have reached.
+    float block_right_ = 0;
 };
 
 // The pages the report file's lines overflow onto beyond its page-break

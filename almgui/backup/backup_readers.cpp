@@ -19,6 +19,7 @@
 #include "almgui/statement/scenario_files.h"
 #include "common/data_files.h"
 #include "common/finance_amounts.h"
+#include "common/identification_file.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/textfile.h"
@@ -134,6 +135,17 @@ void install_file_readers() {
         {"version.dat", strict([](In& in) { (void)in.integer_strict(); })},
     };
     for (const auto& [name, read] : strict_readers) register_file_reader(name, read);
+    // The identification has the reader Ostrina shares: its layout is binding
+    // for both programs and both engines.
+    register_file_reader(common::identification_file_name, [](const std::string& path) -> std::string {
+        try {
+            common::read_identification_file(rt::read_whole_file(path), name_of(path));
+        } catch (const rt::RuntimeError& e) {
+            const std::string place = place_in_file(e);
+            return e.description() + (place.empty() ? "" : ", " + place);
+        }
+        return {};
+    });
 
     // The other parameters' files, with their screens' counts: 14 withdrawal
     // fields, two tax rates, nine risk weights, Part 14B's switch and three

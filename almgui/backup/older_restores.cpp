@@ -1,7 +1,6 @@
 #include "almgui/backup/older_restores.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -160,6 +159,19 @@ constexpr Version8Conversion version_8_conversions[] = {
 };
 // clang-format on
 
+// Every file the chain converts from the backup, and each of the screen's
+// list that the upgrade from 910 converts next, must be in the backup.
+void require_older_sources(const std::string& source, const std::vector<std::string>& names,
+                           const std::vector<const char*>& converted, const char* version) {
+    for (const char* file : converted)
+        require_backup_file(source, file, std::string(", which a restore of version ") + version + " converts");
+    for (const std::string& needed : files_the_upgrade_converts(910, source)) {
+        const bool listed =
+            std::any_of(names.begin(), names.end(), [&](const std::string& n) { return rt::same_name(n, needed); });
+        if (listed) require_backup_file(source, needed, ", which its data need to be brought up to date");
+    }
+}
+
 const Version8Conversion* version_8_conversion(const std::string& file) {
     for (const Version8Conversion& c : version_8_conversions)
         if (rt::same_name(c.file, file)) return &c;
@@ -183,17 +195,9 @@ void restore_ver_8(FolderPicker& screen) {
     run_restore(screen, [&] {
         // Every file the restore converts, and each of its list that the
         // upgrade from 910 converts next, must come from the backup.
-        for (const Version8Conversion& c : version_8_conversions)
-            if (!rt::exists_file(rt::resolve(*source, c.file)))
-                throw RestoreRefused("The backup in " + *source + " holds no " + c.file +
-                                     ", which a restore of version 8 converts.\nNothing was restored.");
-        for (const std::string& needed : files_the_upgrade_converts(910, *source)) {
-            const bool listed = std::any_of(names.begin(), names.end(),
-                                            [&](const std::string& n) { return rt::same_name(n, needed); });
-            if (listed && !rt::exists_file(rt::resolve(*source, needed)))
-                throw RestoreRefused("The backup in " + *source + " holds no " + needed +
-                                     ", which its data need to be brought up to date.\nNothing was restored.");
-        }
+        std::vector<const char*> converted;
+        for (const Version8Conversion& c : version_8_conversions) converted.push_back(c.file);
+        require_older_sources(*source, names, converted, "8");
         RestoreUnit unit(*source, *target, name);
         if (!rt::exists_file(rt::resolve(*source, "finnotes.dat"))) unit.remove("finnotes.dat");
         const StatementDate date = restored_statement_date(unit, *target);
@@ -285,22 +289,6 @@ void convert_version_8(OlderStage& stage, const std::string& target) {
     }
 }
 
-// Every file the chain converts from the backup, and each of the screen's
-// list that the upgrade from 910 converts next, must be in the backup.
-void require_older_sources(const std::string& source, const std::vector<std::string>& names,
-                           std::initializer_list<const char*> converted, const char* version) {
-    for (const char* file : converted)
-        if (!rt::exists_file(rt::resolve(source, file)))
-            throw RestoreRefused("The backup in " + source + " holds no " + file + ", which a restore of version " +
-                                 version + " converts.\nNothing was restored.");
-    for (const std::string& needed : files_the_upgrade_converts(910, source)) {
-        const bool listed =
-            std::any_of(names.begin(), names.end(), [&](const std::string& n) { return rt::same_name(n, needed); });
-        if (listed && !rt::exists_file(rt::resolve(source, needed)))
-            throw RestoreRefused("The backup in " + source + " holds no " + needed +
-                                 ", which its data need to be brought up to date.\nNothing was restored.");
-    }
-}
 
 // The staged files put in place with "910", as one unit.
 // The step from 910 reads the holdings files next. A record its reader
@@ -436,9 +424,10 @@ bool check_for_valid_data(const std::string& source) {
     bool stop = false;
     for (const auto& [file, part] : version_6_holdings) {
         const std::string path = rt::resolve(source, file);
-        if (!rt::exists_file(path)) {
-            tell_restore("The backup in " + source + " holds no " + file +
-                         ", so its data cannot be checked.\nNothing was restored.");
+        try {
+            require_backup_file(source, file, ", so its data cannot be checked");
+        } catch (const RestoreRefused& e) {
+            tell_restore(e.what());
             return false;
         }
         try {

@@ -177,7 +177,17 @@ bool staging_waits(const std::string& backup, const char* status) {
     }
 }
 
+std::string entry_refusal(const std::string& path);
+
 }  // namespace
+
+void require_backup_file(const std::string& backup, const std::string& name, const std::string& why) {
+    const std::string path = rt::resolve(backup, name);
+    if (rt::entry_type(path) == rt::EntryType::Missing)
+        throw RestoreRefused("The backup in " + backup + " holds no " + name + why + ".\nNothing was restored.");
+    if (const std::string refusal = entry_refusal(path); !refusal.empty())
+        throw RestoreRefused(refusal + "\nNothing was restored.");
+}
 
 std::vector<std::string> files_the_upgrade_converts(Integer version, const std::string& backup) {
     std::vector<std::string> names;
@@ -193,21 +203,19 @@ std::vector<std::string> files_the_upgrade_converts(Integer version, const std::
 
 void require_converted_files(const std::string& backup, Integer version) {
     for (const std::string& needed : files_the_upgrade_converts(version, backup))
-        if (!rt::exists_file(rt::resolve(backup, needed)))
-            throw RestoreRefused("The backup in " + backup + " holds no " + needed + ", which its data of version " +
-                                 std::to_string(version) + " need to be brought up to date.\nNothing was restored.");
+        require_backup_file(backup, needed,
+                            ", which its data of version " + std::to_string(version) + " need to be brought up to date");
 }
 
 // ---- The restore unit ------------------------------------------------------------------
 
 namespace {
 
-// Neither a file nor a link there: a link counts as there, to be refused
-// before anything looks at what it points to. One look at the disk.
-bool holds_nothing_at(const std::string& path) {
-    const rt::EntryType type = rt::entry_type(path);
-    return type == rt::EntryType::Missing || type == rt::EntryType::Folder;
-}
+// No entry of that name: a name the backup lacks is passed over and the
+// target keeps its own file. Any entry that is there (a folder, a link, a
+// FIFO) counts as there, to be refused by name before anything looks at
+// what it points to or holds. One look at the disk.
+bool holds_nothing_at(const std::string& path) { return rt::entry_type(path) == rt::EntryType::Missing; }
 
 // Why the backup's entry is not taken, from a look at the entry alone (a
 // link, a FIFO, a device or a socket is never opened), then by the bounds of
@@ -409,7 +417,23 @@ void require_readable_files(const std::string& source, Integer version, const st
     }
 }
 
+// A folder with nothing of a scenario but its data version would "restore"
+// only that: refused, saying why.
+void require_scenario_data(const std::string& source, const std::string& scenario_name) {
+    const std::vector<std::string> entries = rt::list(source, "*", rt::EntryKind::Both);
+    for (const char* name : backup_set()) {
+        if (rt::same_name(name, "version.dat")) continue;
+        const bool there = entries.empty() ? !holds_nothing_at(rt::resolve(source, name))
+                                           : rt::spelling_in(entries, name) != nullptr;
+        if (there) return;
+    }
+    throw RestoreRefused("Nothing was restored: the backup in " + source +
+                         " holds no file of a scenario's data beyond version.dat. The files of scenario '" +
+                         scenario_name + "' are as they were.");
+}
+
 void stage_backup_set(RestoreUnit& unit, const std::string& source, Integer version, const std::string& name) {
+    require_scenario_data(source, name);
     require_converted_files(source, version);
     require_readable_files(source, version, name);
     const std::optional<std::string> titles = restored_titles(unit, version);

@@ -47,8 +47,12 @@ std::optional<std::string> restore_target(int scenario, const std::string& sourc
 std::vector<std::string> files_the_upgrade_converts(Integer version, const std::string& backup);
 
 class RestoreRefused;
+// Throws RestoreRefused unless the backup holds `name` as a plain file it
+// may read: "holds no <name><why>", or why its entry is refused (a folder,
+// a link, a FIFO, a device or socket, beyond the file's bound).
+void require_backup_file(const std::string& backup, const std::string& name, const std::string& why);
 // Throws RestoreRefused naming the first file of files_the_upgrade_converts
-// that the backup lacks.
+// that the backup lacks or holds as no plain file.
 void require_converted_files(const std::string& backup, Integer version);
 
 // A restore stopped before anything was put in place; what() is the whole

@@ -147,6 +147,7 @@ GridBase::~GridBase() {
         }
         for (grid::Sheet* g : sheets_) {
             g->on_change = nullptr;
+            g->on_edit_change = nullptr;
             g->on_click = nullptr;
             g->on_leave_cell = nullptr;
         }
@@ -159,6 +160,9 @@ GridBase::~GridBase() {
 grid::Sheet& GridBase::add_sheet(const std::string& name) {
     grid::Sheet& g = form_->add<grid::Sheet>(name);
     sheets_.push_back(&g);
+    // Typing is a change at once, before the cell takes it: Save and its
+    // access key then save what was typed.
+    g.on_edit_change = [this](int, int) { set_changed(); };
     return g;
 }
 

@@ -23,12 +23,36 @@ int number_of(std::string_view part, size_t digits) {
     return value;
 }
 
-bool is_letters(std::string_view part) {
+bool is_month_name(std::string_view part) {
     part = trimmed(part);
-    if (part.empty()) return false;
-    for (char c : part)
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
-    return true;
+    if (part.size() != 3) return false;
+    static constexpr std::string_view names[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                                 "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    for (std::string_view name : names) {
+        bool same = true;
+        for (size_t i = 0; i < 3; ++i) {
+            const char c = part[i] >= 'a' && part[i] <= 'z' ? static_cast<char>(part[i] - 'a' + 'A') : part[i];
+            if (c != name[i]) same = false;
+        }
+        if (same) return true;
+    }
+    return false;
+}
+
+// What may follow the year after a blank: a time of day as spreadsheets
+// export it with the date ("0:00", "12:00:00 AM").
+bool is_time_of_day(std::string_view rest) {
+    rest = trimmed(rest);
+    if (rest.size() >= 2) {
+        const std::string_view last = rest.substr(rest.size() - 2);
+        if (last == "AM" || last == "PM" || last == "am" || last == "pm") rest = trimmed(rest.substr(0, rest.size() - 2));
+    }
+    bool colon = false;
+    for (char c : rest) {
+        if (c == ':') colon = true;
+        else if (!((c >= '0' && c <= '9') || c == '.')) return false;
+    }
+    return rest.empty() || colon;
 }
 
 }  // namespace
@@ -37,18 +61,18 @@ bool in_date_form(std::string_view text, DateForm form) {
     text = trimmed(text);
     if (text.empty()) return true;
     const char separator = form == DateForm::MonthDayYear ? '/' : '-';
-    // Without its two separators the text is no date at all, and reads as
-    // none (zeros), as an empty field does.
     const size_t a = text.find(separator);
-    if (a == std::string_view::npos) return true;
+    if (a == std::string_view::npos) return false;
     const size_t b = text.find(separator, a + 1);
-    if (b == std::string_view::npos) return true;
-    const int y = number_of(common::year_text(text.substr(b + 1)), 4);
-    if (y < 0) return false;
+    if (b == std::string_view::npos) return false;
+    const std::string_view after = trimmed(text.substr(b + 1));
+    const std::string_view year_part = common::year_text(after);
+    const int y = number_of(year_part, 4);
+    if (y < 0 || !is_time_of_day(after.substr(year_part.size()))) return false;
     const std::string_view first = text.substr(0, a), second = text.substr(a + 1, b - a - 1);
     if (form == DateForm::DayMonthNameYear) {
         const int day = number_of(first, 2);
-        return day >= 1 && day <= 31 && is_letters(second);
+        return day >= 1 && day <= 31 && is_month_name(second);
     }
     const int month = number_of(first, 2), day = number_of(second, 2);
     if (month == 0 && day == 0 && y == 0) return true;

@@ -57,7 +57,14 @@ bool check_header(const ImportFormat& format, const std::string& path) {
         return false;
     }
     if (header_matches(format, lines)) return true;
-    // The refusal carries no title of its own.
+    // The refusals carry no title of their own.
+    if (header_uses_semicolons(format, lines)) {
+        dialogs::msgbox("The file " + path + " separates its columns with semicolons, not commas. Save it again as " +
+                            "CSV with commas between the columns (in the spreadsheet's CSV options, choose the " +
+                            "comma as the field separator), then import it.",
+                        dialogs::Buttons::OK);
+        return false;
+    }
     dialogs::msgbox("The file " + path + " is not a valid " + format.format_name +
                         kind_info(format.kind).refusal_word,
                     dialogs::Buttons::OK);
@@ -122,6 +129,14 @@ bool header_matches(const ImportFormat& format, const std::vector<std::string>& 
     if (header.size() < kHeaderLength) return false;
     const std::string expected = std::string(format.expected_header).substr(0, kHeaderLength);
     return common::header_fields_match(std::string_view(header).substr(0, kHeaderLength), expected);
+}
+
+bool header_uses_semicolons(const ImportFormat& format, const std::vector<std::string>& lines) {
+    const size_t at = static_cast<size_t>(format.lines_before_header);
+    if (at >= lines.size() || lines[at].find(';') == std::string::npos) return false;
+    std::vector<std::string> with_commas(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+    std::replace(with_commas[at].begin(), with_commas[at].end(), ';', ',');
+    return header_matches(format, with_commas);
 }
 
 bool is_valid_investment_csv(Integer code, const std::string& path) {

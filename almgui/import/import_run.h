@@ -25,7 +25,11 @@ void run_import(const ImportFormat& format);
 // least 100 characters long and its first five fields equal the expected
 // header's, case and blanks aside.
 bool header_matches(const ImportFormat& format, const std::vector<std::string>& lines);
-// The checks with their refusal, "The file <path> is not a valid <name>
+// The header line is the format's with semicolons between the columns, as a
+// spreadsheet set to another country's list separator saves it.
+bool header_uses_semicolons(const ImportFormat& format, const std::vector<std::string>& lines);
+// The checks with their refusal (or, for a file with semicolons, one that
+// says so and how to save it with commas), "The file <path> is not a valid <name>
 // Investment file." (or " MBLs file."); a file that cannot be read is
 // reported as the copy failure is.
 bool is_valid_investment_csv(Integer code, const std::string& path);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "almgui/import/date_form.h"
+#include "almgui/import/field_refusal.h"
 #include "almgui/import/number_form.h"
 #include "common/csv_text.h"
 #include "platform/runtime/errors.h"
@@ -116,11 +117,12 @@ const InvestFormat* invest_format(Integer code) {
 namespace {
 
 // The columns of one row, with the conversions the staging file needs. A
-// value out of range becomes a RowError that names the column.
+// field that is no number or no date, or is out of range, becomes a RowError
+// that names the column and quotes the field as the file holds it.
 class Row {
 public:
     // `fields` is the reader's, reused from line to line.
-    Row(const std::string& line, int count, std::vector<std::string>& fields) : fields_(fields) {
+    Row(const std::string& line, int count, std::vector<std::string>& fields) : line_(line), fields_(fields) {
         common::split_csv_fields(line, count, fields);
     }
 
@@ -144,10 +146,12 @@ public:
     common::CsvDate date(int column, const char* what) const {
         const common::CsvDate date = guarded(column, what, [&] { return common::parse_slash_date(text(column)); });
         if (!in_date_form(text(column), DateForm::MonthDayYear))
-            throw RowError(std::string("the ") + what + " \"" + text(column) + "\" in column " +
-                           std::to_string(column) + " is not a date in the form " +
-                           date_form_name(DateForm::MonthDayYear));
+            throw not_a_date(what, line_, column, DateForm::MonthDayYear);
         return date;
+    }
+    MonthYear month_year(int column, const char* what) const {
+        const common::CsvDate d = date(column, what);
+        return {d.month, d.year2};
     }
     // Nothing but blanks, commas and quotes: a spreadsheet's empty row.
     bool blank() const {
@@ -155,19 +159,10 @@ public:
             if (!f.empty()) return false;
         return true;
     }
-    MonthYear month_year(int column, const char* what) const {
-        if (column == 0) return {};
-        const common::CsvDate d = date(column, what);
-        return {d.month, d.year2};
-    }
 
 private:
-    // The markers read by number are left out: a text there only sorts the
-    // row, it stages no figure.
     void refuse_unless_number(int column, const char* what) const {
-        if (!in_number_form(text(column), NumberForm::Plain))
-            throw RowError(std::string("the ") + what + " \"" + text(column) + "\" in column " +
-                           std::to_string(column) + " is not a number");
+        if (!in_number_form(text(column), NumberForm::Plain)) throw not_a_number(what, line_, column);
     }
 
     template <class F>
@@ -175,14 +170,16 @@ private:
         try {
             return read();
         } catch (const rt::RuntimeError& e) {
-            throw RowError(std::string("the ") + what + " \"" + text(column) + "\" in column " +
-                           std::to_string(column) + " is out of range (" + e.description() + ")");
+            throw out_of_range(what, line_, column, e.description());
         }
     }
 
+    const std::string& line_;
     const std::vector<std::string>& fields_;
 };
 
+// The markers only sort the row: they are read by the leading-number rule or
+// as texts and never refused, as a text there stages no figure.
 std::optional<InvestPart> part_of(const InvestFormat& f, const Row& row) {
     using P = InvestPart;
     const std::string& rate = row.text(f.rate_column);
@@ -229,23 +226,63 @@ std::optional<InvestPart> part_of(const InvestFormat& f, const Row& row) {
     return std::nullopt;
 }
 
-StagedInvestment staged_of(const InvestFormat& f, const Row& row) {
+constexpr unsigned bit(InvestPart part) { return 1u << static_cast<unsigned>(part); }
+constexpr unsigned kEveryPart = bit(InvestPart::Part1A) | bit(InvestPart::Part1B) | bit(InvestPart::Part1C) |
+                                bit(InvestPart::Part1D);
+constexpr unsigned kMortgageBacked = bit(InvestPart::Part1B) | bit(InvestPart::Part1D);
+
+// One staged value of the records: the Parts whose record holds it, the
+// format's column that feeds it, and how it is read into the holding. The
+// record is built from these rows alone, so a column is read, and checked,
+// only for a Part that stages it: a bond's CPR column, or a 1B row's spare
+// value, may hold anything. A value whose column is 0 keeps the constant
+// the holding starts with.
+struct StagedValue {
+    const char* what;  // as a refusal names it
+    unsigned parts;
+    int InvestFormat::*column;
+    void (*read)(StagedInvestment& h, const Row& row, int column, const char* what);
+};
+
+const StagedValue kStagedValues[] = {
+    {"the par value", kEveryPart, &InvestFormat::par_column,
+     [](StagedInvestment& h, const Row& r, int c, const char* w) { h.par = r.thousands(c, w); }},
+    {"the book value", kEveryPart, &InvestFormat::book_column,
+     [](StagedInvestment& h, const Row& r, int c, const char* w) { h.book = r.thousands(c, w); }},
+    {"the maturity date", kEveryPart, &InvestFormat::maturity_column,
+     [](StagedInvestment& h, const Row& r, int c, const char* w) {
+         const common::CsvDate d = r.date(c, w);
+         h.maturity_month = d.month, h.maturity_day = d.day, h.maturity_year = d.year2;
+     }},
+    {"the coupon", kEveryPart, &InvestFormat::coupon_column,
+     [](StagedInvestment& h, const Row& r, int c, const char* w) { h.coupon = r.single(c, w); }},
+    {"the yield", kEveryPart, &InvestFormat::yield_column,
+     [](StagedInvestment& h, const Row& r, int c, const char* w) { h.yield = r.single(c, w); }},
+    {"the CPR", kMortgageBacked, &InvestFormat::cpr_column,
+     [](StagedInvestment& h, const Row& r, int c, const char* w) { h.cpr = r.single(c, w); }},
+    {"the average life", kMortgageBacked, &InvestFormat::average_life_column,
+     [](StagedInvestment& h, const Row& r, int c, const char* w) { h.average_life = r.single(c, w); }},
+    {"the payment window start", kMortgageBacked, &InvestFormat::window_start_column,
+     [](StagedInvestment& h, const Row& r, int c, const char* w) { h.window_start = r.month_year(c, w); }},
+    {"the payment window end", kMortgageBacked, &InvestFormat::window_end_column,
+     [](StagedInvestment& h, const Row& r, int c, const char* w) { h.window_end = r.month_year(c, w); }},
+    {"the origination date", bit(InvestPart::Part1B), &InvestFormat::origination_column,
+     [](StagedInvestment& h, const Row& r, int c, const char* w) { h.dated = r.month_year(c, w); }},
+    {"the reset date", bit(InvestPart::Part1D), &InvestFormat::reset_column,
+     [](StagedInvestment& h, const Row& r, int c, const char* w) { h.dated = r.month_year(c, w); }},
+    {"the spare value", bit(InvestPart::Part1D), &InvestFormat::spare_column,
+     [](StagedInvestment& h, const Row& r, int c, const char* w) { h.spare = r.single(c, w); }},
+};
+
+StagedInvestment staged_of(const InvestFormat& f, const Row& row, InvestPart part) {
     StagedInvestment h;
     h.id = common::pad_security_id(row.text(f.id_column));
     h.description = row.text(f.description_column);
-    h.par = row.thousands(f.par_column, "par value");
-    h.book = row.thousands(f.book_column, "book value");
-    const common::CsvDate maturity = row.date(f.maturity_column, "maturity date");
-    h.maturity_month = maturity.month;
-    h.maturity_day = maturity.day;
-    h.maturity_year = maturity.year2;
-    h.coupon = row.single(f.coupon_column, "coupon");
-    h.yield = row.single(f.yield_column, "yield");
-    h.cpr = f.cpr_column != 0 ? row.single(f.cpr_column, "CPR") : Single(-1);
-    h.average_life = row.single(f.average_life_column, "average life");
-    h.window_start = row.month_year(f.window_start_column, "payment window start");
-    h.window_end = row.month_year(f.window_end_column, "payment window end");
-    h.spare = f.spare_column != 0 ? row.single(f.spare_column, "spare value") : Single(0);
+    h.cpr = -1;  // the format carries none
+    for (const StagedValue& v : kStagedValues) {
+        const int column = f.*v.column;
+        if ((v.parts & bit(part)) && column != 0) v.read(h, row, column, v.what);
+    }
     return h;
 }
 
@@ -259,13 +296,13 @@ ParseOutcome stage_invest_lines(const InvestFormat& f, CsvLines& lines, const Re
             const Row row(line, f.columns, fields);
             // An empty line is no holding: a file often ends with a few.
             if (row.blank()) return true;
-            StagedInvestment h = staged_of(f, row);
-            if (f.stops_at_rule_line && h.id.rfind("=========", 0) == 0) return false;
+            // The rule line ends the reading before anything of it is read.
+            if (f.stops_at_rule_line && common::pad_security_id(row.text(f.id_column)).rfind("=========", 0) == 0)
+                return false;
+            // A row of no Part (a total, another rate type) is read no further.
             const std::optional<InvestPart> part = part_of(f, row);
             if (!part) return true;
-            if (*part == InvestPart::Part1B) h.dated = row.month_year(f.origination_column, "origination date");
-            if (*part == InvestPart::Part1D) h.dated = row.month_year(f.reset_column, "reset date");
-            out.records[static_cast<size_t>(*part)].push_back(staged_investment_line(h, *part));
+            out.records[static_cast<size_t>(*part)].push_back(staged_investment_line(staged_of(f, row, *part), *part));
             return true;
         },
         sink);

@@ -76,8 +76,11 @@ const std::vector<InvestFormat>& invest_formats();
 const InvestFormat* invest_format(Integer code);
 
 // The one parser: the CSV file's lines (leading lines included) into the
-// records of the four staging files, in CSV order. A row that cannot be read
-// (a date or amount out of range) ends the parse at its line.
+// records of the four staging files, in CSV order. Each row is sorted first
+// (the stop rule, then the class rules); only the values its Part's record
+// holds are then read, and a row of no Part is read no further. A value
+// that cannot be read (no number, a date in another form, out of range)
+// ends the parse at its line.
 ParseOutcome stage_invest_lines(const InvestFormat& format, CsvLines& lines, const RecordSink& sink = {});
 ParseOutcome stage_invest_lines(const InvestFormat& format, const std::vector<std::string>& lines);
 

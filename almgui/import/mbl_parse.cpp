@@ -6,6 +6,7 @@
 
 #include "almgui/core/program_state.h"
 #include "almgui/import/date_form.h"
+#include "almgui/import/field_refusal.h"
 #include "almgui/import/mbl_formats.h"
 #include "almgui/import/number_form.h"
 #include "common/csv_text.h"
@@ -18,7 +19,8 @@ namespace {
 
 class MblRow {
 public:
-    MblRow(const MblFormat& format, const std::vector<std::string>& fields) : format_(format), fields_(fields) {}
+    MblRow(const MblFormat& format, const std::string& line, const std::vector<std::string>& fields)
+        : format_(format), line_(line), fields_(fields) {}
 
     const std::string& text(int column) const {
         static const std::string none;
@@ -63,17 +65,13 @@ public:
             }
             return common::CsvDate{};
         });
-        if (!in_date_form(text(column), form_of(kind)))
-            throw RowError("the date \"" + text(column) + "\" in column " + std::to_string(column) +
-                           " is not a date in the form " + date_form_name(form_of(kind)));
+        if (!in_date_form(text(column), form_of(kind))) throw not_a_date("the date", line_, column, form_of(kind));
         return date;
     }
 
 private:
     void refuse_unless_number(int column, const char* what, NumberForm form) const {
-        if (!in_number_form(text(column), form))
-            throw RowError(std::string(what) + " \"" + text(column) + "\" in column " + std::to_string(column) +
-                           " is not a number");
+        if (!in_number_form(text(column), form)) throw not_a_number(what, line_, column);
     }
 
     static DateForm form_of(DateKind kind) {
@@ -91,12 +89,12 @@ private:
         try {
             return convert();
         } catch (const rt::RuntimeError&) {
-            throw RowError(std::string(what) + " \"" + text(column) + "\" in column " + std::to_string(column) +
-                           " is out of range");
+            throw out_of_range(what, line_, column);
         }
     }
 
     const MblFormat& format_;
+    const std::string& line_;
     const std::vector<std::string>& fields_;
 };
 
@@ -285,7 +283,7 @@ ParseOutcome parse_mbl_lines(const MblFormat& format, CsvLines& lines, Statement
             Staged s;
             try {
                 common::split_csv_fields(line, format.columns, fields);
-                s = stage_row(format, MblRow(format, fields), statement);
+                s = stage_row(format, MblRow(format, line, fields), statement);
             } catch (const RowError&) {
                 throw;
             } catch (const rt::RuntimeError&) {

@@ -35,8 +35,9 @@ const ModeSpec& season_spec() {
           {"2nd MORTGAGE LOANS", "2nd MORTGAGE LOANS, INSTALLMENT"},
           {"\nHOME IMPROVEMENT, HOME EQUITY LOANS\n ", "COMMERCIAL LOANS"}}},
         false,
+        // The total shows whole, after an edit as at the opening.
         "##0",
-        "##0.",
+        "##0",
         "TOTAL",
         "##0.000",
         {true, true, true, true, false, false},

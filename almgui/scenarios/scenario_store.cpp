@@ -56,6 +56,15 @@ void remove_partial_folder(const std::string& path) {
     }
 }
 
+// The files that tell a scenario's folder from any other, as a message
+// names them.
+std::string scenario_mark_names() {
+    std::string marks;
+    for (const KeptFile& f : kept_files())
+        if (f.marks_scenario) marks += std::string(marks.empty() ? "" : ", ") + rt::lcase(f.name);
+    return marks;
+}
+
 // Why a scenario's folder may not be deleted, as a sentence; empty when it
 // may. A folder that is no longer there is no reason: the entry goes and
 // nothing is deleted.
@@ -70,12 +79,8 @@ std::string folder_delete_refusal(int index) {
     // one that holds what every scenario's folder holds is emptied. An entry
     // whose folder is gone is still taken off the list.
     const std::string path = common::program_subfolder(folder);
-    if (rt::exists_dir(path) && !holds_scenario(path)) {
-        std::string marks;
-        for (const KeptFile& f : kept_files())
-            if (f.marks_scenario) marks += std::string(marks.empty() ? "" : ", ") + rt::lcase(f.name);
-        return "Its folder " + folder + " does not hold a scenario (it has no " + marks + ").";
-    }
+    if (rt::exists_dir(path) && !holds_scenario(path))
+        return "Its folder " + folder + " does not hold a scenario (it has no " + scenario_mark_names() + ").";
     return {};
 }
 
@@ -118,7 +123,7 @@ std::vector<ListEntry> readable_entries() {
             if (in.eof() && e.name.empty()) break;
             e.folder = in.line_input();
             const bool usable = !e.name.empty() && e.name != "?" && common::subfolder_refusal(e.folder).empty() &&
-                                rt::exists_dir(rt::resolve(program_folder, e.folder));
+                                holds_scenario(rt::resolve(program_folder, e.folder));
             if (first && !usable) kept.push_back({shipped_default_scenario_name, shipped_default_scenario_folder});
             if (usable) kept.push_back(std::move(e));
             first = false;
@@ -157,7 +162,9 @@ std::string set_aside_damaged_scenario_list(const rt::RuntimeError& error) {
     // under its folder name, so that no scenario is left unreachable.
     for (const std::string& folder : rt::list(program_folder, "*", rt::EntryKind::Folders)) {
         if (static_cast<int>(entries.size()) > max_scenario_index) break;
-        if (!is_scenario_folder_name(folder) || !common::subfolder_refusal(folder).empty()) continue;
+        if (!is_scenario_folder_name(folder) || !common::subfolder_refusal(folder).empty() ||
+            !holds_scenario(rt::resolve(program_folder, folder)))
+            continue;
         if (std::none_of(entries.begin(), entries.end(), [&](const ListEntry& e) { return rt::same_name(e.folder, folder); }))
             entries.push_back({folder, folder});
     }
@@ -172,6 +179,51 @@ std::string set_aside_damaged_scenario_list(const rt::RuntimeError& error) {
     write_scenario_list();
     return "The scenario list scenario.ctl is damaged and cannot be read (" + std::string(error.what()) +
            ").\nIt was kept as " + bad + ", and the program starts on the default scenario.";
+}
+
+std::string set_aside_entries_without_scenario() {
+    // The rule Delete Scenario uses: a folder that is there and lacks what
+    // every scenario's folder holds is someone's folder, not a scenario's.
+    // An entry whose folder is gone stays; opening it says so.
+    std::vector<int> foreign;
+    for (int i = 0; i <= last_scenario_index; ++i) {
+        const std::string& folder = scenario_folders[i];
+        if (folder.empty() || !common::subfolder_refusal(folder).empty()) continue;
+        // The shipped default in the default's place has no other to take it.
+        if (i == 0 && rt::same_name(folder, shipped_default_scenario_folder)) continue;
+        const std::string path = rt::resolve(program_folder, folder);
+        if (rt::exists_dir(path) && !holds_scenario(path)) foreign.push_back(i);
+    }
+    if (foreign.empty()) return {};
+    const std::string bad = free_bad_list_name();
+    rt::copy_file(list_file(), rt::resolve(program_folder, bad));
+    std::string named;
+    for (const int i : foreign)
+        named += "\n  '" + rt::quote_for_message(scenario_names[i]) + "' in " + rt::quote_for_message(scenario_folders[i]);
+    // The default keeps the first place, the shipped default's entry in it
+    // when its own goes; the current scenario stays when it is kept.
+    std::vector<ListEntry> kept;
+    Integer current = 0;
+    for (int i = 0; i <= last_scenario_index; ++i) {
+        const bool goes = std::find(foreign.begin(), foreign.end(), i) != foreign.end();
+        if (goes && i > 0) continue;
+        if (i == current_scenario && !goes) current = static_cast<Integer>(kept.size());
+        kept.push_back(goes ? ListEntry{shipped_default_scenario_name, shipped_default_scenario_folder}
+                            : ListEntry{scenario_names[i], scenario_folders[i]});
+    }
+    scenario_names.fill(std::string());
+    scenario_folders.fill(std::string());
+    current_scenario = current;
+    last_scenario_index = static_cast<Integer>(kept.size() - 1);
+    for (size_t i = 0; i < kept.size(); ++i) {
+        scenario_names[i] = std::move(kept[i].name);
+        scenario_folders[i] = std::move(kept[i].folder);
+    }
+    write_scenario_list();
+    return "The scenario list scenario.ctl names folders that hold no scenario (no " + scenario_mark_names() +
+           "):" + named +
+           "\nThey were taken off the list, which was kept as " + bad +
+           "; nothing is read from those folders or written into them.";
 }
 
 std::string next_scenario_folder() {

@@ -28,6 +28,15 @@ inline constexpr const char* shipped_default_scenario_folder = "ALM00";
 // message for the user, naming the file. Throws rt::RuntimeError, leaving
 // scenario.ctl as it was, when the damaged file cannot be kept.
 std::string set_aside_damaged_scenario_list(const rt::RuntimeError& error);
+// Takes off the list every entry whose folder is there but holds no scenario
+// (the rule Delete Scenario uses: a folder such as "exports", or one holding
+// only a finance.dat), so that nothing reads from or writes into it: the file
+// is kept beside first as set_aside_damaged_scenario_list keeps it, the
+// shipped default takes entry 0's place when that entry goes, and the list
+// is written. Returns the message for the user naming each entry, "" when
+// every entry is kept. Throws rt::RuntimeError, leaving scenario.ctl as it
+// was, when the list cannot be kept.
+std::string set_aside_entries_without_scenario();
 // Replaces scenario.ctl with the list. Throws rt::RuntimeError when it cannot
 // be written (the old file then stays).
 void write_scenario_list();

@@ -7,6 +7,7 @@
 #include "almgui/core/program_state.h"
 #include "almgui/shell/startup.h"
 #include "common/data_files.h"
+#include "common/identification_file.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
 #include "platform/runtime/errors.h"
@@ -19,7 +20,7 @@ namespace tessaly::alm {
 namespace {
 
 constexpr Screen kIdentificationId = Screen::Identification;
-constexpr const char* kIdentificationFile = "ident.dat";
+constexpr const char* kIdentificationFile = common::identification_file_name;
 
 class IdentificationScreen {
 public:
@@ -44,6 +45,11 @@ private:
     // The next field to get the focus puts the caret at its start instead of
     // selecting its text (set by Save, which puts the focus on the name).
     bool just_saved_ = false;
+    // The field the user was last in, and whether the focus coming back to
+    // it leaves its text and caret as they were (Cancel at the closing
+    // prompt, which the Close button took the focus to ask).
+    int last_field_ = 0;
+    bool keep_caret_ = false;
 };
 
 using HeldIdentification = HeldScreen<IdentificationScreen, kIdentificationId>;
@@ -115,9 +121,12 @@ void IdentificationScreen::load() {
     part_changed[kIdentificationId] = false;
     save_button().set_enabled(false);
     just_saved_ = false;
+    last_field_ = 0;
 }
 
 void IdentificationScreen::got_focus(int i) {
+    last_field_ = i;
+    if (keep_caret_) return;
     forms::TextBox& box = text(i);
     box.set_sel_start(0);
     if (!just_saved_) box.set_sel_length(static_cast<int>(box.text().size()));
@@ -150,22 +159,26 @@ void IdentificationScreen::save_click() {
 
 void IdentificationScreen::unload(bool& cancel) {
     closing_prompt(kIdentificationId, "Do you wish to save the changes in\n the identification?", [this] { return write(); },
-                   cancel, [this] { text(0).set_focus(); });
+                   cancel, [this] {
+                       keep_caret_ = true;
+                       text(last_field_).set_focus();
+                       keep_caret_ = false;
+                   });
 }
 
 }  // namespace
 
 const std::array<IdentificationField, 8>& identification_fields() {
-    static const std::array<IdentificationField, 8> fields = {{
-        {"Institution Name", 48},
-        {"Address", 42},
-        {"City, State", 28},
-        {"  ZIP", 10},
-        {"Person Responsible", 30},
-        {"Title", 30},
-        {"Telephone", 19},
-        {"E-mail", 50},
-    }};
+    // The file's reader holds every field's width: what the screen lets be
+    // typed is what Analyze reads back.
+    static const std::array<IdentificationField, 8> fields = [] {
+        std::array<IdentificationField, 8> out{};
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const common::IdentificationLine& line = common::identification_lines()[i];
+            out[i] = {line.field, static_cast<int>(line.width)};
+        }
+        return out;
+    }();
     return fields;
 }
 

@@ -315,6 +315,15 @@ bool run_startup(forms::Form& main) {
                                     e.what() + "\nIt could not be kept as scenario.ctl.bad: " + kept.what());
             }
         }
+        // An entry whose folder holds no scenario is never opened, backed
+        // up, restored into or written: it leaves the list, told.
+        try {
+            if (const std::string told = set_aside_entries_without_scenario(); !told.empty()) warn_at_start(told);
+        } catch (const rt::RuntimeError& e) {
+            return stop_startup(std::string("The scenario list scenario.ctl names folders that hold no scenario, and "
+                                            "it could not be kept as scenario.ctl.bad: ") +
+                                e.what());
+        }
         append_run_log("Checkpoint 7 => Read Scenario Data");
         open_scenario_data();
         append_run_log("Checkpoint 8A => Open Scenario");

@@ -490,7 +490,11 @@ inline constexpr size_t kCellWidth = 10;
 // quarter first as on the screen and in the file.
 inline void quarter_table(Markup& r, const std::vector<TableSection>& sections, const Values& values,
                           const QuarterDate& date, const std::vector<std::string>& row_titles = {}) {
-    std::string head = pad_right("", kTitleWidth);
+    // The titles take all the line leaves beside the quarters, so the
+    // longest of the screen's captions prints whole.
+    const size_t cells = kQuarters * kCellWidth;
+    const size_t title_width = r.columns() > cells + kTitleWidth ? r.columns() - cells : kTitleWidth;
+    std::string head = pad_right("", title_width);
     for (size_t c = 0; c < kQuarters; ++c) head += cell(quarter_label(date, static_cast<int>(c)), kCellWidth);
     r.underline(head);
     for (const TableSection& s : sections) {
@@ -501,7 +505,7 @@ inline void quarter_table(Markup& r, const std::vector<TableSection>& sections, 
         for (const TableRow& row : s.rows) {
             std::string title = row.title ? row.title
                                           : (row.line - 1 < row_titles.size() ? row_titles[row.line - 1] : "");
-            std::string text = pad_right(title, kTitleWidth);
+            std::string text = pad_right(title, title_width);
             for (size_t c = 0; c < kQuarters; ++c) {
                 const std::optional<double> v = values.at((row.line - 1) * kQuarters + c);
                 std::string shown;

@@ -327,9 +327,11 @@ void statement_table(Report& r, const Inputs& in, bool of_net_worth, bool conden
         const std::string& title = in.title[static_cast<size_t>(n)];
         const bool total = title.rfind("  ", 0) == 0;
         if (condensed && !total && n != 80 && n != 119) continue;
-        // The typesetter breaks pages only where the report says so: forty
-        // lines a page, with the column heading again.
-        if (!condensed && (n == 41 || n == 81)) {
+        // Pages end where the report says so, each with the column heading
+        // again: the first, under the report's heading, with 37 lines, the
+        // others with 42 and 40, so that every page fits above the page
+        // number as the typesetter prints it.
+        if (!condensed && (n == 38 || n == 80)) {
             r.page_break();
             r.underline(heading);
         }

@@ -64,6 +64,8 @@ public:
     // The 1-based line of the next byte to read.
     int line_number() const;
     const std::string& name() const { return name_; }
+    // The file as read, for a file whose reader is shared with Palvera.
+    const std::string& bytes() const { return bytes_; }
 
     // Throws the error for a value of this file at line `line`.
     [[noreturn]] void refuse(int number, int line, std::string_view value, std::string_view why) const;

@@ -67,9 +67,10 @@ void run_collect_outputs() {
 
 bool key_engine_inputs_read() {
     const std::string keydata = common::key_data_path();
-    for (const KeyFile* f : key_engine_inputs()) {
+    for (const KeyFile* f : key_engine_reads()) {
+        const bool in_keydata = f->place == KeyFilePlace::KeyData;
         rt::EntryType type = rt::EntryType::Missing;
-        const std::string path = rt::resolve(keydata, f->name, type);
+        const std::string path = rt::resolve(in_keydata ? keydata : common::program_folder, f->name, type);
         std::string problem;
         if (type == rt::EntryType::Missing) {
             // A file keydata lacks is staged as none, except the one Part 1's
@@ -83,8 +84,8 @@ bool key_engine_inputs_read() {
         }
         if (problem.empty()) continue;
         const auto slash = path.find_last_of('/');
-        run_tell(damaged_file_message("The analysis cannot be run", path.substr(slash + 1), common::key_data_folder_name,
-                                      problem));
+        run_tell(damaged_file_message("The analysis cannot be run", path.substr(slash + 1),
+                                      in_keydata ? common::key_data_folder_name : "the program folder", problem));
         return false;
     }
     return true;

@@ -47,9 +47,10 @@ void save_changed_for_key_run(Integer& status);
 // cannot be read is thrown (rt::RuntimeError).
 bool check_key_financial_data();
 
-// Reads every file of keydata that the engine will read from the staged
-// run with its own reader (key_files.h); tells the first that does not
-// read, naming it, and gives false. A file keydata lacks is passed over.
+// Reads every file the engine will read (keydata's, staged for the run, and
+// the program folder's identification) with its own reader (key_files.h);
+// tells the first that does not read, naming it, and gives false. A file
+// that is missing is passed over.
 bool key_engine_inputs_read();
 
 // The run itself. Never throws: a missing engine, a failed file step or a

@@ -6,6 +6,7 @@
 
 #include "common/data_files.h"
 #include "common/folder_picker.h"
+#include "common/identification_file.h"
 #include "keygui/core/key_dates.h"
 #include "keygui/core/key_ratio_titles.h"
 #include "keygui/shell/growth_goals.h"
@@ -46,6 +47,8 @@ void kft_histprt(KeyFileReader& in) { (void)read_histprt(in); }
 void kft_keygrwth(KeyFileReader& in) { (void)read_keygrwth(in); }
 void kft_notes(KeyFileReader& in) { (void)read_report_notes(in); }
 void kft_finance(KeyFileReader& in) { (void)read_finance_statement_amounts(in); }
+// The workbench's reader: the file's layout is binding for both programs.
+void kft_ident(KeyFileReader& in) { common::read_identification_file(in.bytes(), in.name()); }
 
 void kft_dates(KeyFileReader& in, int held) {
     for (int i = 0; i < held; ++i) (void)read_key_date(in);
@@ -135,8 +138,11 @@ const std::vector<KeyFile> kft_rows = {
     {"krratio.xgrf",    P::KeyData, kft_any_text,   kft_output_bound, W::Engine, std::nullopt, false, 22},
     {"krytdinput.xgrf", P::KeyData, kft_any_text,   kft_output_bound, W::Engine, std::nullopt, false, 23},
     {"keyratio.xrpt",   P::KeyData, kft_any_text,   kft_output_bound, W::Engine, std::nullopt, false, 28},
-    // The program folder: the mark of an older version's restore.
+    // The program folder: the mark of an older version's restore, and the
+    // workbench's identification, which the engine reads where it runs for
+    // the institution's name on every report (never staged, never backed up).
     {"keyback.ctl",  P::ProgramFolder, kft_one_integer, kft_input_bound, W::Program, std::nullopt, false, 0},
+    {"ident.dat",    P::ProgramFolder, kft_ident,       kft_input_bound, W::Palvera, std::nullopt, true,  0},
     // What the transfers read of a Palvera scenario: its statement, its
     // first date (the rest is the workbench's) and the shock results of its
     // last analysis (their first eight figures; what follows is the engine's).
@@ -171,6 +177,13 @@ const std::vector<std::string>& key_backup_file_names() {
 }
 
 std::vector<const KeyFile*> key_engine_inputs() {
+    std::vector<const KeyFile*> out;
+    for (const KeyFile& f : kft_rows)
+        if (f.engine_reads && f.place == KeyFilePlace::KeyData) out.push_back(&f);
+    return out;
+}
+
+std::vector<const KeyFile*> key_engine_reads() {
     std::vector<const KeyFile*> out;
     for (const KeyFile& f : kft_rows)
         if (f.engine_reads) out.push_back(&f);

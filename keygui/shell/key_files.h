@@ -48,7 +48,8 @@ struct KeyFile {
     KeyFileWriter writer;
     // The window that writes it (writer Screen); nullopt otherwise.
     std::optional<KeyWindow> window;
-    // Staged for the run and read by the engine from the working folder.
+    // Read by the engine from the working folder: staged there for the run
+    // from keydata, or (a program folder's file) read where it lies.
     bool engine_reads;
     // The file's place (1..28) in a key-data backup; 0: a backup holds none.
     int backup_order;
@@ -64,6 +65,9 @@ const KeyFile* key_file(std::string_view name, KeyFilePlace place = KeyFilePlace
 const std::vector<std::string>& key_backup_file_names();
 // The keydata files the engine reads from the staged run.
 std::vector<const KeyFile*> key_engine_inputs();
+// Every file the engine reads: those inputs, and the program folder's files
+// it reads where it runs (the identification), which the run never stages.
+std::vector<const KeyFile*> key_engine_reads();
 
 // The folders of the program folder that Ostrina keeps (keydata, the graphs
 // folders, reports, download, webdown, help): never a backup's target or a

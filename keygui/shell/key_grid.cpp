@@ -103,6 +103,8 @@ KeyGrid::KeyGrid(const KeyGridSpec& spec)
     grid_ = &f.add<grid::Sheet>("Grid1");
     grid_->set_tab_index(0);
     grid_->on_change = [this](int c, int r) { cell_changed(c, r); };
+    // Typing is a change at once: Save and its access key take the cell.
+    grid_->on_edit_change = [this](int, int) { set_changed(); };
     grid_->on_click = [this](int c, int r) { clicked(c, r); };
     grid_->on_leave_cell = [this](int, int, int new_col, int new_row, bool&) {
         if (new_col >= 0) left_cell(new_col, new_row);
@@ -139,6 +141,7 @@ KeyGrid::~KeyGrid() {
     if (it != key_grid_detail::live_key_grids().end() && it->second == this) key_grid_detail::live_key_grids().erase(it);
     if (form_->loaded()) {
         grid_->on_change = nullptr;
+        grid_->on_edit_change = nullptr;
         grid_->on_click = nullptr;
         grid_->on_leave_cell = nullptr;
         grid_->on_key_down = nullptr;

@@ -546,7 +546,9 @@ void set_drives(std::vector<DriveInfo> drives);
 // The drives of a Linux machine, as its user knows the places: the program
 // folder (the first, where the lists start), the home folder, then every
 // volume mounted in a folder under one of `mount_parents` (/media/<user>,
-// /media, /mnt). A place that cannot be read is a drive that is not ready.
+// /media, /mnt), and last the file system's root, from which every folder
+// a backup may be written to can be reached. A place that cannot be read is
+// a drive that is not ready.
 // Their letters are the lists' own keys and are never shown.
 std::vector<DriveInfo> place_drives(const std::string& program_folder, const std::string& home,
                                     const std::vector<std::string>& mount_parents);

@@ -94,6 +94,9 @@ std::vector<DriveInfo> place_drives(const std::string& program_folder, const std
         std::sort(found.begin(), found.end());
         for (const std::string& volume : found) add(volume, "Volume");
     }
+    // Last, the whole file system: a folder outside every place above (a
+    // second disk mounted elsewhere, a shared folder) is reached from it.
+    add("/", "File system");
     return out;
 }
 

@@ -786,13 +786,7 @@ void Sheet::type_char(char ch) {
         forms::beep();
         return;
     }
-    if (!edit_mode_) {
-        begin_edit(out);
-    } else {
-        edit_text_ = out;
-        edit_selected_ = false;
-        notify_edit();
-    }
+    typed_into_editor(out);
 }
 
 void Sheet::step_list(char ch) {
@@ -885,13 +879,7 @@ bool Sheet::user_paste(const std::string& text) {
         so_far = out;
     }
     if (chars.empty()) return false;
-    if (!edit_mode_) {
-        begin_edit(so_far);
-    } else {
-        edit_text_ = so_far;
-        edit_selected_ = false;
-        notify_edit();
-    }
+    typed_into_editor(so_far);
     return true;
 }
 
@@ -934,14 +922,8 @@ void Sheet::navigate(int k, int shift) {
         case kEnter: commit_edit(edit_text_, true); return;
         case kEscape: user_cancel_edit(); return;
         case kBack:
-            if (edit_mode_ && edit_selected_) {
-                edit_text_.clear();
-                edit_selected_ = false;
-                notify_edit();
-            } else if (edit_mode_ && !edit_text_.empty()) {
-                edit_text_.pop_back();
-                notify_edit();
-            }
+            if (edit_mode_ && (edit_selected_ || !edit_text_.empty()))
+                typed_into_editor(edit_selected_ ? std::string() : edit_text_.substr(0, edit_text_.size() - 1));
             return;
         case kF2:
             if (!edit_mode_) set_edit_mode(true);

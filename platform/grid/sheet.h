@@ -189,6 +189,9 @@ public:
 
     // --- Events ------------------------------------------------------------
     std::function<void(int col, int row)> on_change;
+    // EditChange: the user's typing changed the text of the open editor (a
+    // character, a paste, a character rubbed out), before the edit ends.
+    std::function<void(int col, int row)> on_edit_change;
     std::function<void(int col, int row)> on_click;
     std::function<void(int col, int row)> on_dbl_click;
     std::function<void(int col, int row, int button_down)> on_button_clicked;
@@ -247,6 +250,10 @@ public:
     // column and row -1. False when the cell refused the entry: the editor
     // stays open on it and the focus belongs back in the grid.
     bool user_leave_grid();
+    // After an entry a rule of the screen said was wrong (it turned the cell
+    // red): the editor opens again on the cell's entry, selected, so that
+    // the next character typed replaces it.
+    void reopen_entry_selected();
 
     // The reminder shown when a date cell of the column cannot hold what was
     // typed into it; a column without one of its own gets
@@ -302,6 +309,9 @@ private:
     // The user moves to a cell: the edit ends, LeaveCell may cancel.
     bool user_move_to(int col, int row);
     void begin_edit(const std::string& initial, bool selected = false);
+    // The user's typing made the editor's text `text` (opening the editor
+    // when it was closed), then EditChange.
+    void typed_into_editor(const std::string& text);
     // Ends an edit with the editor's text; fires Change when it changed. An
     // entry the cell refuses: from the user, the editor stays open on it
     // (selected, a beep) and this returns false; from code, it is dropped

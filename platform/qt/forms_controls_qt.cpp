@@ -587,9 +587,11 @@ public:
         q->setMouseTracking(true);
         q->setAutoRaise(false);
         filter(q, new MouseFilter(b, nullptr, nullptr));
+        // A tool button takes no focus: an open cell's entry is taken first,
+        // as a click elsewhere takes it.
         QObject::connect(q, &QToolButton::clicked, entry("click", [&b] {
                              commit_typed_entry();
-                             b.user_click();
+                             if (commit_open_cell()) b.user_click();
                          }));
     }
     void sync() override {

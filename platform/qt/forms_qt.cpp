@@ -178,9 +178,10 @@ private:
             sub->setEnabled(item.enabled());
             sub->setObjectName(qs(item.name()));
             // Opening a menu runs its Click first, as the old menus did.
-            QObject::connect(sub, &QMenu::aboutToShow, sub, entry("menu opened", [it] {
+            QObject::connect(sub, &QMenu::aboutToShow, sub, entry("menu opened", [it, sub] {
                                  commit_typed_entry();
-                                 it->user_open();
+                                 if (!commit_open_cell()) QTimer::singleShot(0, sub, &QMenu::close);
+                                 else it->user_open();
                              }));
             QObject::connect(sub, &QMenu::aboutToHide, ctx_.get(), [this] { menu_closed(); });
             for (const auto& child : item.items()) add(sub, *child);
@@ -283,7 +284,7 @@ protected:
         e->ignore();
         forms::run_event("window closed", [this] {
             commit_typed_entry();
-            form_.user_close();
+            if (commit_open_cell()) form_.user_close();
         });
     }
     void reject() override {
@@ -311,7 +312,7 @@ protected:
         e->ignore();
         forms::run_event("window closed", [this] {
             commit_typed_entry();
-            form_.user_close();
+            if (commit_open_cell()) form_.user_close();
         });
     }
     void resizeEvent(QResizeEvent* e) override {
@@ -336,7 +337,7 @@ protected:
         e->ignore();
         forms::run_event("main window closed", [this] {
             commit_typed_entry();
-            if (form_.user_close()) forms::app().end_program();
+            if (commit_open_cell() && form_.user_close()) forms::app().end_program();
         });
     }
 
@@ -842,6 +843,7 @@ protected:
         // A window under a modal box or dialog answers no key.
         if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != widget->window()) return false;
         if (k->key() == Qt::Key_F1 && mods == Qt::NoModifier) return help_key(widget, e);
+        if (k->key() == Qt::Key_F4 && mods == Qt::ControlModifier) return close_key(owning_form(widget), e);
         if (to_window && widget != g_main) return false;
         if (mods != Qt::AltModifier && mods != (Qt::AltModifier | Qt::ShiftModifier)) return false;
         char key = 0;
@@ -854,7 +856,7 @@ protected:
         // that has them: the keys are still those of the screen in front.
         const bool from_menus = widget == g_main || (g_main_menu && widget == g_main_menu->bar());
         if (from_menus) form = screen_in_front();
-        if (!form || form->is_mdi_main() || !form->has_access_key(key)) return false;
+        if (!form || form->is_mdi_main() || !form->has_access_key(key)) return entry_kept_from_menus(e);
         if (e->type() == QEvent::ShortcutOverride) {
             // Accepted, the key comes as a key press instead of a shortcut.
             e->accept();
@@ -1045,19 +1047,6 @@ void ControlView::focus() {
 }
 
 namespace {
-constexpr const char* kTypedEntry = "tessaly_typed_entry";
-}  // namespace
-
-void mark_typed_entry(QLineEdit* line) { line->setProperty(kTypedEntry, true); }
-
-void commit_typed_entry(QWidget* field) {
-    auto* line = qobject_cast<QLineEdit*>(field ? field : QApplication::focusWidget());
-    if (line && line->isModified() && line->property(kTypedEntry).toBool()) emit line->editingFinished();
-}
-
-namespace {
-
-OpenCellCommit g_open_cell_commit = nullptr;
 
 bool takes_keys(const QWidget* w) { return w && w->isVisible() && w->isEnabled() && w->window()->isVisible(); }
 
@@ -1098,10 +1087,6 @@ void keys_to_record(forms::Form& form, QMdiSubWindow& sub) {
 }
 
 }  // namespace
-
-void set_open_cell_commit(OpenCellCommit commit) { g_open_cell_commit = commit; }
-
-bool commit_open_cell() { return !g_open_cell_commit || g_open_cell_commit(QApplication::focusWidget()); }
 
 void give_keys_back(QWidget* had) {
     // An open menu or a box still up has the keys, rightly.

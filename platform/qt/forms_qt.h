@@ -118,6 +118,16 @@ using OpenCellCommit = bool (*)(QWidget* focus);
 void set_open_cell_commit(OpenCellCommit commit);
 bool commit_open_cell();
 
+// An Alt key that no control of the screen carries goes on to the menu bar:
+// what was typed is taken first, as Enter takes it, so that no Escape meant
+// for the menu can take it back. False lets the key go on; true keeps it
+// from the menus (the cell refused the entry, which stays for correcting).
+bool entry_kept_from_menus(QEvent* e);
+// Ctrl+F4: the child window in front of `form` (the form itself when it is
+// a child window) closes as its close box closes it, its prompt first; what
+// was typed into it is taken first. False when no child window is there.
+bool close_key(forms::Form* form, QEvent* e);
+
 // After a menu, a dialog or a message box closed: when no control has the
 // keys any more (a desktop may hand the keyboard back to no window), the
 // control that had them gets them again, else the one the program chose in

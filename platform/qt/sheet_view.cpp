@@ -111,12 +111,18 @@ public:
         // A heading of blanks and line ends (a title column's " \n") shows
         // nothing, where the style would draw it as an ellipsis.
         if (option->text.trimmed().isEmpty()) option->text.clear();
-        if (c.word_wrap) {
+        if (wraps(c, index, option->rect, option->fontMetrics)) {
             option->features |= QStyleOptionViewItem::WrapText;
             drop_blank_lines_that_do_not_fit(*option);
         } else {
             option->features &= ~QStyleOptionViewItem::WrapText;
         }
+    }
+    // A data cell one line high shows its text from the start as far as it
+    // fits, word wrap or not: wrapped, a word too long for the line (a title
+    // without a blank) went to a second line the cell cannot show.
+    static bool wraps(const grid::Cell& c, const QModelIndex& index, const QRect& rect, const QFontMetrics& font) {
+        return c.word_wrap && (index.row() == 0 || rect.height() >= 2 * font.lineSpacing());
     }
     // A wrapped title whose lines are more than its cell holds gives up the
     // blank lines around it first (a " \n" put there to set it lower in the
@@ -158,7 +164,7 @@ public:
                 p->drawLine(face.topRight(), face.bottomRight());
                 p->setPen(color(c.fore_color));
                 int flags = static_cast<int>(alignment(c));
-                if (c.word_wrap) flags |= Qt::TextWordWrap;
+                if (wraps(c, index, face, p->fontMetrics())) flags |= Qt::TextWordWrap;
                 p->drawText(face.adjusted(2, 0, -2, 0), flags, qs(s->display_text(index.column(), index.row())));
                 p->restore();
                 return;
@@ -761,73 +767,6 @@ void SheetTable::double_click_cell(int col, int row, Qt::MouseButton button) {
 void SheetTable::mouseReleaseEvent(QMouseEvent*) {}
 void SheetTable::mouseMoveEvent(QMouseEvent*) {}
 
-bool SheetTable::list_opens_at(int col, int row) const {
-    if (!sheet_ || !sheet_->valid(col, row) || row < 1 || col < 1) return false;
-    const grid::Cell& c = sheet_->cell(col, row);
-    return c.type() == grid::CellType::Combo && !c.lock && !c.items().empty() && sheet_->enabled();
-}
-
-void SheetTable::open_list() {
-    if (!sheet_) return;
-    const int col = sheet_->active_col(), row = sheet_->active_row();
-    if (!list_opens_at(col, row) || list_) return;
-    const grid::Cell& c = sheet_->cell(col, row);
-    // A drop-down list, as the grid's combo cells show it: the entries alone,
-    // the current one highlighted, no check boxes. Not modal: the pick comes
-    // as an event of its own, and the focus comes back to the grid, on the
-    // cell, however the list closes.
-    auto* menu = new QMenu(this);
-    menu->setObjectName("cellList");
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* current = nullptr;
-    for (size_t k = 0; k < c.items().size(); ++k) {
-        QAction* a = menu->addAction(qs(c.items()[k]));
-        a->setData(static_cast<int>(k));
-        if (static_cast<int>(k) == c.combo_index()) current = a;
-    }
-    if (current) menu->setActiveAction(current);
-    menu->installEventFilter(this);
-    QPointer<SheetTable> self(this);
-    connect(menu, &QMenu::triggered, this, [self, col, row](QAction* a) {
-        const int k = a->data().toInt();
-        if (!self || !self->sheet_) return;
-        forms::run_event("cell list", [&] { self->sheet_->user_pick(col, row, k); });
-    });
-    connect(menu, &QMenu::aboutToHide, this, [self] {
-        QTimer::singleShot(0, self, [self] {
-            if (self && self->isVisible() && !QApplication::activeModalWidget()) self->setFocus(Qt::PopupFocusReason);
-        });
-    });
-    list_ = menu;
-    const QRect r = cell_rect(col, row);
-    menu->popup(mapToGlobal(r.isEmpty() ? QPoint() : r.bottomLeft()), current);
-}
-
-bool SheetTable::eventFilter(QObject* o, QEvent* e) {
-    // A letter typed into an open list moves to the next entry that starts
-    // with it, as in the closed list.
-    // (The type first: a list being destroyed is no QMenu any more.)
-    if (e->type() == QEvent::KeyPress && list_ && o == list_.data()) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        const QString t = k->text();
-        if (t.size() == 1 && t[0].isLetterOrNumber() && !(k->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
-            const QList<QAction*> actions = list_->actions();
-            const int n = static_cast<int>(actions.size());
-            const int from = static_cast<int>(actions.indexOf(list_->activeAction()));
-            for (int step = 1; step <= n; ++step) {
-                QAction* a = actions[(std::max(from, -1) + step) % n];
-                if (a->text().trimmed().startsWith(t, Qt::CaseInsensitive)) {
-                    list_->setActiveAction(a);
-                    return true;
-                }
-            }
-            forms::beep();
-            return true;
-        }
-    }
-    return QTableView::eventFilter(o, e);
-}
-
 namespace {
 
 // What the grid does with a key. Keys with Alt or Ctrl are the window's
@@ -965,6 +904,7 @@ void SheetTable::focusOutEvent(QFocusEvent* e) {
     QWidget* now = QApplication::focusWidget();
     const bool into_editor = now && (now == editor_ || isAncestorOf(now));
     QTableView::focusOutEvent(e);
+    viewport()->update();
     if (!into_editor && sheet_ && !sheet_->edit_mode())
         forms::run_event("focus", [this] { sheet_->user_leave_grid(); });
 }
@@ -1002,7 +942,17 @@ bool commit_cell_editor(QWidget* focus) {
         grid::Sheet* s = table->sheet();
         if (!s || !s->edit_mode()) return true;
         const std::string text = s->edit_text();
+        const int col = s->active_col(), row = s->active_row();
+        const bool was_red = s->back_color(col, row) == grid::kRed;
+        const bool typed = s->valid(col, row) && text != s->cell(col, row).entry_text();
         forms::run_event("cell edited", [&] { s->user_end_edit(text); });
+        // The screen's rule found the entry wrong (the cell turned red, or
+        // stayed red over a new entry): as a refusal of the cell's own, the
+        // entry stays selected for correcting and the key does nothing more.
+        // A red cell left as it was (an empty required cell) holds no key.
+        if (!s->edit_mode() && s->valid(col, row) && s->back_color(col, row) == grid::kRed && (!was_red || typed) &&
+            s->active_col() == col && s->active_row() == row)
+            s->reopen_entry_selected();
         return !s->edit_mode();
     }
     return true;

@@ -10,6 +10,9 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QMdiSubWindow>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -28,13 +31,18 @@ namespace {
 
 void ensure_app() { test::ensure_qt_app(); }
 
-TEST(ReportViewerQt, ShowsTheReportWithBoldCentredLinesAndItsZoom) {
-    ensure_app();
-    ViewerRig rig;
+// The viewer's drawing installed and the sample report laid as almexec.rpt.
+void draw_sample_report(ViewerRig& rig) {
     qtui::install();
     qtui::install_text_control_view();
     dialogs::set_service(&rig.user);
     rig.report("almexec.rpt", read_bytes(fixture("rtf/viewer_sample.rpt")));
+}
+
+TEST(ReportViewerQt, ShowsTheReportWithBoldCentredLinesAndItsZoom) {
+    ensure_app();
+    ViewerRig rig;
+    draw_sample_report(rig);
 
     forms::screen().set_size(1024 * 15, 768 * 15);
     forms::Form main("main", forms::FormKind::MdiMain);
@@ -89,6 +97,46 @@ TEST(ReportViewerQt, ShowsTheReportWithBoldCentredLinesAndItsZoom) {
     viewer.unload();
     main.unload();
     QCoreApplication::processEvents();
+    qtui::uninstall();
+}
+
+// The Report Editor's own menu bar opens by its letters, as the main menu
+// bar does: Alt+F, Alt+E, Alt+O and Alt+Z open File, Edit, Format and Zoom,
+// and Escape gives the keys back to the report.
+TEST(ReportViewerQt, MenusOpenByTheirAccessLetters) {
+    ensure_app();
+    ViewerRig rig;
+    draw_sample_report(rig);
+    forms::Form main("main", forms::FormKind::MdiMain);
+    common::TextControl viewer(common::ReportViewerContext{
+        [] { return std::string("almexec.rpt"); }, [] { return std::string("SansMono"); }, {}, {}, {}, {}});
+    main.show();
+    viewer.show();
+    QApplication::processEvents();
+    qtui::main_window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(qtui::main_window()));
+    QWidget* report = qtui::widget_of(viewer.TXTextControl1);
+    ASSERT_NE(report, nullptr);
+    report->setFocus();
+    QApplication::processEvents();
+    const struct {
+        Qt::Key letter;
+        const char* menu;
+    } menus[] = {{Qt::Key_F, "File"}, {Qt::Key_E, "Edit"}, {Qt::Key_O, "Format"}, {Qt::Key_Z, "Zoom"}};
+    for (const auto& m : menus) {
+        SCOPED_TRACE(m.menu);
+        QTest::keyClick(QApplication::focusWidget(), m.letter, Qt::AltModifier);
+        QApplication::processEvents();
+        auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(open, nullptr) << "no menu opened";
+        EXPECT_EQ(open->title().remove('&').toStdString(), m.menu);
+        QTest::keyClick(open, Qt::Key_Escape);
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+    viewer.unload();
+    main.unload();
+    QApplication::processEvents();
     qtui::uninstall();
 }
 

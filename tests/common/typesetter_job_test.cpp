@@ -237,13 +237,14 @@ TEST(Typesetter, PageNumberOnPageTwoOfAPortraitReportNoneOnPageOne) {
     EXPECT_EQ(rig.printer->pages_sent(), 2);
 }
 
-// A report longer than its page: the line that would pass the bottom of the
-// printable area starts the next page at the top margin, as a page break
-// would, with the page number of the page it ends; nothing is drawn below
-// the paper, and the next page break still starts one page only.
+// A report longer than its page, pages unnumbered: the line that would pass
+// the bottom of the printable area starts the next page at the top margin,
+// as a page break would; nothing is drawn below the paper, and the next page
+// break still starts one page only. (Numbered pages end above the number:
+// typesetter_breaks_test.cpp.)
 TEST(Typesetter, LineThatWouldFallBelowThePageStartsTheNextPage) {
     TypesetterRig rig;
-    rig.settings(true, false);
+    rig.settings(false, false);
     std::string markup = "\\W80 \r\n";
     for (int i = 1; i <= 60; ++i) markup += "line " + std::to_string(i) + "\r\n";
     markup += "\\F\r\n";
@@ -252,7 +253,6 @@ TEST(Typesetter, LineThatWouldFallBelowThePageStartsTheNextPage) {
     // below the layout line's; line 53 would end below 15840.
     EXPECT_NE(log.find("Page 2 Portrait 12240x15840\nText 960,500 \"line 53\"\n"), std::string::npos) << log;
     EXPECT_EQ(rig.printer->pages_sent(), 2);
-    EXPECT_EQ(grep(log, "Text 5760,14688 \" 2\"").size(), 1u) << log;
     for (const std::string& text : grep(log, "Text ")) {
         const double y = std::stod(text.substr(text.find(',') + 1));
         EXPECT_LE(y + 10 * 20 * (1705.0 + 615.0) / 2048.0, 15840) << text;

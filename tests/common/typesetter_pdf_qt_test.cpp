@@ -22,8 +22,9 @@ namespace tessaly::test {
 namespace {
 
 struct Word {
-    double x_min = 0, x_max = 0, y_min = 0;
+    double x_min = 0, x_max = 0, y_min = 0, y_max = 0;
     std::string text;
+    int page = 0;  // from 1
 };
 
 // The words of `pdftotext -bbox` in page order; coordinates in points.
@@ -35,9 +36,13 @@ std::vector<Word> words_of(const std::string& html) {
     };
     for (size_t at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1)) {
         Word w;
+        for (size_t page = html.find("<page "); page != std::string::npos && page < at;
+             page = html.find("<page ", page + 1))
+            ++w.page;
         w.x_min = number(at, "xMin=\"");
         w.y_min = number(at, "yMin=\"");
         w.x_max = number(at, "xMax=\"");
+        w.y_max = number(at, "yMax=\"");
         size_t open = html.find('>', at) + 1;
         w.text = html.substr(open, html.find('<', open) - open);
         out.push_back(w);
@@ -155,6 +160,46 @@ TEST_F(TypesetterOnPdf, ALineOfMegabytesPrintsWhatThePageShows) {
     EXPECT_EQ(words[1].text, "Line1");
     EXPECT_EQ(words.back().text, "line");
     EXPECT_LT(std::filesystem::file_size(folder / "job.pdf"), 200'000u);
+}
+
+// Long reports without page-break codes, page numbers on, read back out of
+// the PDF: no word overlaps another on its page, the body's lines come once
+// and in order, and each page from the second carries its number.
+TEST_F(TypesetterOnPdf, LongReportsKeepEveryLineApartFromThePageNumber) {
+    folder.write("pageno.ctl", " 1 \r\n");
+    struct Case {
+        const char* layout;
+        int lines;
+    };
+    for (const Case& c : {Case{"\\W80 ", 250}, Case{"\\J132 ", 120}}) {
+        SCOPED_TRACE(c.layout);
+        std::string markup = std::string(c.layout) + "\r\n";
+        for (int i = 1; i <= c.lines; ++i) markup += "\\CLine " + std::to_string(i) + " 1,234,567.89\\c\r\n";
+        const std::vector<Word> words = print_to_pdf(markup + "\\F\r\n", "Liberation Mono");
+        std::vector<int> body;
+        int pages = 0;
+        for (size_t i = 0; i < words.size(); ++i) {
+            const Word& w = words[i];
+            pages = std::max(pages, w.page);
+            if (w.text == "Line" && i + 1 < words.size()) body.push_back(std::stoi(words[i + 1].text));
+            for (size_t j = i + 1; j < words.size() && words[j].page == w.page; ++j) {
+                const Word& v = words[j];
+                const bool apart = w.x_max <= v.x_min || v.x_max <= w.x_min || w.y_max <= v.y_min ||
+                                   v.y_max <= w.y_min;
+                EXPECT_TRUE(apart) << "page " << w.page << ": " << w.text << " and " << v.text;
+            }
+        }
+        std::vector<int> expected(static_cast<size_t>(c.lines));
+        for (int i = 0; i < c.lines; ++i) expected[static_cast<size_t>(i)] = i + 1;
+        EXPECT_EQ(body, expected);
+        EXPECT_GE(pages, 3);
+        for (int page = 2; page <= pages; ++page) {
+            const bool numbered = std::any_of(words.begin(), words.end(), [&](const Word& w) {
+                return w.page == page && w.text == std::to_string(page);
+            });
+            EXPECT_TRUE(numbered) << "page " << page;
+        }
+    }
 }
 
 // A typeset report on pages of both orientations, with Windows-1252

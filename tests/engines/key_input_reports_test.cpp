@@ -114,5 +114,30 @@ TEST(KeyInputReport, AMalformedDateFileNumbersTheQuarters) {
         EXPECT_NE(m.all_text().find(expected), std::string::npos) << expected;
 }
 
+// The shipped row titles, the longest of them 37 characters, print whole
+// beside the sixteen quarters.
+TEST(KeyInputReport, ShippedPart1RowTitlesPrintWhole) {
+    TempDir folder;
+    const auto files = KeyData{}.files();
+    folder.write("keyfinc.tmp", files.at("keyfinc.dat"));
+    folder.write("krdates.dat", files.at("krdates.dat"));
+    const std::string shipped = read_bytes(fs::path(SHIPPED_DEFAULTS) / "keydata" / "kr1rowt.ttl");
+    folder.write("kr1rowt.ttl", shipped);
+    call_stand_in(folder.path(), "Gorlap", "kr1rpt");
+    const KeyMarkup m = read_key_markup(folder.read("temp.out"));
+    EXPECT_EQ(faults_of(m), "");
+    int titles = 0;
+    for (std::size_t at = 0; at < shipped.size();) {
+        std::size_t end = shipped.find("\r\n", at);
+        if (end == std::string::npos) end = shipped.size();
+        const std::string title = shipped.substr(at, end - at);
+        at = end + 2;
+        if (title.empty()) continue;
+        ++titles;
+        EXPECT_NE(m.all_text().find(title + " "), std::string::npos) << title;
+    }
+    EXPECT_EQ(titles, 32);
+}
+
 }  // namespace
 }  // namespace tessaly::test::keyratio

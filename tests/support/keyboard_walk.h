@@ -97,14 +97,15 @@ struct KeyboardWalk : QtEvents {
     // Real message boxes for one step, closed from the keyboard with `key`
     // once they are up.
     struct RealBoxes {
-        explicit RealBoxes(dialogs::ScriptedUser& scripted, Qt::Key key) : scripted_(scripted) {
+        RealBoxes(dialogs::ScriptedUser& scripted, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+            : scripted_(scripted) {
             dialogs::set_service(&qt_);
             timer_.setInterval(20);
-            QObject::connect(&timer_, &QTimer::timeout, [this, key] {
+            QObject::connect(&timer_, &QTimer::timeout, [this, key, mods] {
                 if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                     ++closed;
                     text = box->text().toStdString();
-                    QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, key);
+                    QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, key, mods);
                 }
             });
             timer_.start();

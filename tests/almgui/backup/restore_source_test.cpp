@@ -205,8 +205,9 @@ TEST_F(RestoreSource, ABackupOverAnOlderOneOfAnotherScenarioRestoresAsTheNewSetA
     EXPECT_EQ(by_upper_name(backed_up), by_upper_name(scenario_2));
 
     // Scenario 1 gets no notes, stress notes or report of the older backup.
+    // The restore opens on the folder the backup was just written to.
     fs::remove(folder / "ALM01" / "strnotes.dat");
-    restore({"backups", "saved"}, 1);
+    restore({}, 1);
     EXPECT_TRUE(shown().empty());
     EXPECT_FALSE(fs::exists(folder / "ALM01" / "finnotes.dat"));
     EXPECT_FALSE(fs::exists(folder / "ALM01" / "strnotes.dat"));

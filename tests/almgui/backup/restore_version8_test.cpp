@@ -216,24 +216,38 @@ TEST_F(RestoreVer8, ABackupWhoseStatementDateDoesNotRead_SaysSoForItsDusBondsAnd
     EXPECT_EQ(contents(folder / "ALM02"), before);
 }
 
-TEST_F(RestoreVer8, ABackupLackingOrShortOfAConvertedFileIsRefusedNamingIt) {
+// A folder in a file's place is no file the backup lacks: it is refused by
+// name, whether the restore converts the file or copies it as it is.
+TEST_F(RestoreVer8, ABackupLackingOrShortOfAConvertedFileOrWithAFolderInAFilesPlaceIsRefusedNamingIt) {
+    constexpr const char* a_folder = "";
     struct Case {
         const char* file;
-        const char* bytes;  // nullptr: the backup lacks it
+        const char* bytes;  // nullptr: the backup lacks it; a_folder: a folder of that name
     };
     for (const Case c : {Case{"vrate.dat", nullptr}, Case{"frmbs.dat", "0\r\n 2 \r\n"},
-                         Case{"fmvinc.dat", "5.5 1 6.25 0 0 1 1 0 3\r\n"}}) {
-        SCOPED_TRACE(c.file);
+                         Case{"fmvinc.dat", "5.5 1 6.25 0 0 1 1 0 3\r\n"}, Case{"vrate.dat", a_folder},
+                         Case{"certs.dat", a_folder}}) {
+        SCOPED_TRACE(std::string(c.file) + (c.bytes == a_folder ? " as a folder" : ""));
         fs::remove_all(folder / "backups" / "v8");
         const fs::path b = backup_v8();
-        if (c.bytes) test::write_bytes(b / c.file, c.bytes);
-        else fs::remove(b / c.file);
+        if (c.bytes == a_folder) {
+            fs::remove(b / c.file);
+            fs::create_directory(b / c.file);
+        } else if (c.bytes) {
+            test::write_bytes(b / c.file, c.bytes);
+        } else {
+            fs::remove(b / c.file);
+        }
         const auto before = contents(folder / "ALM01");
         user.answer_when(c.file, dialogs::Answer::OK);
         FolderPicker& s = restore_v8(1);
         const auto texts = shown();
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_NE(texts[0].find(c.file), std::string::npos) << texts[0];
+        if (c.bytes == a_folder) {
+            EXPECT_NE(texts[0].find("is a folder, not a file"), std::string::npos) << texts[0];
+        }
+        EXPECT_NE(texts[0].find("Nothing was restored"), std::string::npos) << texts[0];
         EXPECT_EQ(contents(folder / "ALM01"), before);
         EXPECT_TRUE(s.form().loaded());
         s.close();

@@ -8,7 +8,9 @@
 
 #include <map>
 
+#include "common/program_start.h"
 #include "platform/runtime/file_reads.h"
+#include "tests/support/folder_lists.h"
 #include "tests/almgui/backup/restore_rig.h"
 
 namespace tessaly::alm {
@@ -350,6 +352,16 @@ TEST_F(ScenarioRestore, ABackupFileThatWouldNotReadOrIsNoPlainFileOfItsSize_IsRe
         {"a dangling link",
          [&](const fs::path& b) { fs::create_symlink(folder / "gone.txt", b / "strnotes.dat"); },
          "The backup's file strnotes.dat is a symbolic link; a restore takes only the files the backup holds itself."},
+        // The backup holds no statement of its own: a folder in its place is
+        // never passed over as a file it lacks.
+        {"a folder in the statement's place", [&](const fs::path& b) { fs::create_directory(b / "finance.dat"); },
+         "The backup's entry finance.dat is a folder, not a file."},
+        {"a folder in the place of a file the backup holds",
+         [&](const fs::path& b) {
+             fs::remove(b / "frbonds.dat");
+             fs::create_directory(b / "frbonds.dat");
+         },
+         "The backup's entry frbonds.dat is a folder, not a file."},
         {"oversized",
          [&](const fs::path& b) { fs::resize_file(b / "frbonds.dat", 32 * 1024 * 1024 + 1); },
          "The backup's file frbonds.dat holds 33554433 bytes, more than a file frbonds.dat can ever hold (33554432)."},
@@ -360,7 +372,7 @@ TEST_F(ScenarioRestore, ABackupFileThatWouldNotReadOrIsNoPlainFileOfItsSize_IsRe
         fs::remove_all(folder / "backups" / "b1027");
         const fs::path b = backup("b1027", "restore/backup_1027");
         c.damage(b);
-        user.answer_when("The backup's file", dialogs::Answer::OK);
+        user.answer_when("The backup's", dialogs::Answer::OK);
         FolderPicker& s = restore({"backups", "b1027"}, 1);
         EXPECT_EQ(shown(), std::vector<std::string>{c.message + "\nNothing was restored: the files of scenario "
                                                                  "'Scenario 1' are as they were."});
@@ -382,6 +394,63 @@ TEST_F(ScenarioRestore, ABackupFileThatWouldNotReadOrIsNoPlainFileOfItsSize_IsRe
     EXPECT_BYTES_EQ(sample, scenario_bytes("frbonds.dat"));
     for (const char* name : switch_files)
         EXPECT_BYTES_EQ(read_bytes(fixture(std::string("../../defaults/program/ALM01/") + name)), scenario_bytes(name));
+}
+
+// A backup typed into a folder outside the program folder, the home folder
+// and the mounts (a second disk mounted elsewhere, a shared folder): the
+// restore opens on it, and the drive and folder lists of this machine reach
+// it from the root alone.
+TEST_F(ScenarioRestore, ABackupWrittenOutsideEveryPlaceIsFoundWithTheListsAloneAndRestored) {
+    test::TempDir elsewhere;
+    common::show_drives_of_this_machine();
+    const fs::path saved = elsewhere / "bk1";
+    if (!test::outside_every_place(saved)) GTEST_SKIP() << saved << " lies in a place the drive list names";
+    // The shipped sample, whose every file reads as its layout says.
+    fs::remove_all(folder / "ALM01");
+    copy_folder(fixture("../../defaults/program/ALM01"), folder / "ALM01");
+    ASSERT_TRUE(main->menu().item("back_up").user_click());
+    FolderPicker* b = picker_screen("Backup");
+    ASSERT_NE(b, nullptr);
+    b->form().get<forms::ListBox>("List1").user_select(1);
+    b->form().get<forms::EditText>("fpText1").user_replace(saved.string());
+    user.answer_when("Create new directory", dialogs::Answer::OK);
+    b->form().get<forms::CommandButton>("Command1").user_click();
+    ASSERT_TRUE(fs::exists(saved / "frbonds.dat"));
+    auto backed_up = contents(folder / "ALM01");
+    drop_rebuilt(backed_up);
+    folder.write("ALM01/strnotes.dat", "written after the backup\r\n");
+    fs::remove(folder / "ALM01" / "frbonds.dat");
+    shown();
+
+    ASSERT_TRUE(main->menu().item("restore").user_click());
+    FolderPicker* r = picker_screen("Re_store");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->form().get<forms::Label>("Label6").caption(), saved.string()) << "the last backup is offered first";
+    test::open_from_the_root(r->drive_list(), r->folder_list(), saved);
+    r->form().get<forms::ListBox>("List1").user_select(1);
+    r->form().get<forms::CommandButton>("Command1").user_click();
+    EXPECT_TRUE(shown().empty());
+    EXPECT_FALSE(r->form().loaded());
+    auto restored = contents(folder / "ALM01");
+    drop_rebuilt(restored);
+    EXPECT_EQ(restored, backed_up);
+}
+
+// A folder with nothing of a scenario but a current version.dat would
+// restore nothing at all: it is told so, and every file stays as it was.
+TEST_F(ScenarioRestore, ABackupOfAVersionFileAloneIsToldThatNothingWasRestored) {
+    folder.write("backups/only_version/version.dat", read_bytes(fixture("../../defaults/program/ALM01/version.dat")));
+    folder.write("backups/only_version/readme.txt", "no scenario here\r\n");
+    const auto before = contents(folder / "ALM01");
+    user.answer_when("Nothing was restored", dialogs::Answer::OK);
+    FolderPicker& s = restore({"backups", "only_version"}, 1);
+    const std::vector<std::string> texts = shown();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], "Nothing was restored: the backup in " + full("backups/only_version") +
+                              " holds no file of a scenario's data beyond version.dat. The files of scenario "
+                              "'Scenario 1' are as they were.");
+    EXPECT_EQ(contents(folder / "ALM01"), before);
+    EXPECT_TRUE(s.form().loaded());
 }
 
 // ---- Open screens ------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -185,6 +186,33 @@ TEST_F(HeaderCheck, EveryFormatIsRecognisedByItsFirstFiveNamesOnItsOwnLine) {
         user.answer(Answer::OK);
         EXPECT_FALSE(check(f, moved));
     }
+}
+
+// A spreadsheet set to a list separator of its country saves semicolons; the
+// refusal says so and how to save the file instead. A semicolon that is no
+// separator of the format's names is the usual refusal.
+TEST_F(HeaderCheck, AHeaderWithSemicolonsForCommasSaysHowToSaveTheFile) {
+    for (const ImportFormat& f : import_formats()) {
+        SCOPED_TRACE(f.format_name);
+        std::string header = header_of(f);
+        const size_t at = header.find(f.expected_header);
+        std::replace(header.begin() + static_cast<std::ptrdiff_t>(at), header.end(), ',', ';');
+        user.clear_log();
+        user.answer(Answer::OK);
+        EXPECT_FALSE(check(f, header + "1;2;3\r\n"));
+        ASSERT_EQ(user.boxes().size(), 1u);
+        EXPECT_EQ(user.boxes()[0].box.text,
+                  "The file " + export_path("x.csv") +
+                      " separates its columns with semicolons, not commas. Save it again as CSV with commas between "
+                      "the columns (in the spreadsheet's CSV options, choose the comma as the field separator), then "
+                      "import it.");
+        EXPECT_EQ(user.boxes()[0].box.title, "");
+    }
+    const ImportFormat& finser = *import_format(1);
+    user.clear_log();
+    user.answer(Answer::OK);
+    EXPECT_FALSE(check(finser, "CUSIP;Record ID;Description;Major Code;Minor Codes;" + std::string(100, 'x')));
+    EXPECT_EQ(user.texts(), (std::vector<std::string>{refusal(finser)}));
 }
 
 TEST_F(HeaderCheck, RaymondJamesWithItsFifthNameCutShortIsRefused) {
@@ -695,7 +723,7 @@ TEST_F(ImportRun, AnInvestmentDateInAnotherFormIsRefusedByLineAndColumn) {
     EXPECT_EQ(user.texts(), (std::vector<std::string>{
                                 "Line 3 of the CSV file " + export_path("holdings.csv") +
                                 " could not be read: the maturity date \"2031/06/15\" in column 5 is not a date in "
-                                "the form month/day/year\nNothing was imported; the data of the last import is kept."}));
+                                "the form month/day/year, such as 06/15/2031\nNothing was imported; the data of the last import is kept."}));
     EXPECT_EQ(scenario_snapshot(), before);
 }
 

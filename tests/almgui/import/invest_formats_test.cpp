@@ -146,8 +146,8 @@ TEST_F(InvestImport, ADateOutOfRangeNamesItsLineAndColumn) {
     EXPECT_FALSE(scenario_has("Part1AInvest.dat"));
 }
 
-// A Vining Sparks row: par 3, book 4, coupon 6, yield 7, CPR 8, average
-// life 9, spare 14; its mortgage marker (11) only sorts the row.
+// A Vining Sparks row of Part 1D: par 3, book 4, coupon 6, yield 7, CPR 8,
+// average life 9, spare 14; its mortgage marker (11) only sorts the row.
 TEST(InvestFormats, ANumberColumnTakesAWholeNumberAndRefusesAnyOtherText) {
     const struct {
         int column;
@@ -161,6 +161,7 @@ TEST(InvestFormats, ANumberColumnTakesAWholeNumberAndRefusesAnyOtherText) {
         {6, "5.25%", nullptr},
         {7, "+4.1", nullptr},
         {8, "1E1", nullptr},
+        {4, "99000.", nullptr},  // the point is the number's own
         {11, "n/a", nullptr},
         {3, "$1000", "the par value \"$1000\" in column 3 is not a number"},
         {4, "99000 USD", "the book value \"99000 USD\" in column 4 is not a number"},
@@ -173,7 +174,11 @@ TEST(InvestFormats, ANumberColumnTakesAWholeNumberAndRefusesAnyOtherText) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
         const ParseOutcome out = stage(4, {row_with(14, {{1, "V1"}, {3, "100000"}, {5, "6/15/2031"}}),
-                                           row_with(14, {{1, "V2"}, {5, "6/15/2031"}, {c.column, c.field}})});
+                                           row_with(14, {{1, "V2"},
+                                                         {5, "6/15/2031"},
+                                                         {11, "0.5"},
+                                                         {12, "6/1/2026"},
+                                                         {c.column, c.field}})});
         if (!c.refused) {
             EXPECT_FALSE(out.failed()) << out.failure;
             size_t staged = 0;
@@ -230,7 +235,7 @@ TEST(InvestFormats, MarkersSendARowToItsPartOrNowhere) {
         {"Alloya Variable, no factor", 3, {{34, "Variable"}}, 3},
         {"Vining Sparks factor and reset", 4, {{11, "0.734"}, {12, "06/01/2026"}}, 3},
         {"Vining Sparks negative factor", 4, {{11, "-0.1"}}, -1},
-        {"Amherst empty factor, reset", 5, {{23, "x"}}, 3},
+        {"Amherst empty factor, reset", 5, {{23, "6/1/2026"}}, 3},
         {"Amherst factor 1", 5, {{45, "1"}}, 0},
         {"FTN factor, no rate", 6, {{1, "F1"}, {12, "0.9"}}, 1},
         {"FIMAC rate only", 7, {{1, "F2"}, {11, "VR"}}, 2},

@@ -198,13 +198,16 @@ TEST(MblFormats, AnUnreadableRowEndsTheParseNamingItsLineAndColumn) {
         {"a date written year first", 14,
          {"header", "L1,AMORTIZING,1000,01/01/2010,01/01/2015,5,100,F",
           "L2,AMORTIZING,1000,2031/06/15,01/01/2035,5,100,F"},
-         3, "the date \"2031/06/15\" in column 4 is not a date in the form month/day/year"},
+         3, "the date \"2031/06/15\" in column 4 is not a date in the form month/day/year, such as 06/15/2031"},
         {"a dash date written day first", 17,
          {"header", "N1,Name,01,1000,15-06-2008,01-01-2015,5,100,00"}, 2,
-         "the date \"15-06-2008\" in column 5 is not a date in the form month-day-year"},
+         "the date \"15-06-2008\" in column 5 is not a date in the form month-day-year, such as 06-15-2031"},
         {"a day beyond the month names' dates", 16,
          {"header", "01,M1,CRE,500,250,40-MAR-05,15-MAR-15,6,F,,,,,,,4000"}, 2,
-         "the date \"40-MAR-05\" in column 6 is not a date in the form day-month-year"},
+         "the date \"40-MAR-05\" in column 6 is not a date in the form day-month-year, such as 15-JUN-31"},
+        {"a month name the format does not know, which would read as January", 16,
+         {"header", "01,M1,CRE,500,250,15-Sept-09,15-MAR-15,6,F,,,,,,,4000"}, 2,
+         "the date \"15-Sept-09\" in column 6 is not a date in the form day-month-year, such as 15-JUN-31"},
         {"a rate with a dollar sign where the format reads plain numbers", 11,
          {"header", "L,BLS-1,,,,,,,,,,,1200,,,A,01/01/2010,,,,$5,FR,,,100000"}, 2,
          "the number \"$5\" in column 21 is not a number"},
@@ -304,7 +307,7 @@ TEST(MemberBusinessFinancialServices, LoanTypeCodesBalancesAndFrequencies) {
     EXPECT_EQ((YearsMonths{0, 1}), loan(s.variable, "MBFS-004").repricing_interval) << "O with nothing";
     EXPECT_EQ((YearsMonths{0, 1}), loan(s.variable, "MBFS-005").repricing_interval) << "Z";
     EXPECT_EQ(1, loan(s.variable, "MBFS-005").origination_month) << "Jan";
-    EXPECT_EQ(1, loan(s.fixed, "MBFS-006").origination_month) << "Sept is no month name";
+    EXPECT_EQ(9, loan(s.fixed, "MBFS-006").origination_month) << "SEP";
 }
 
 TEST(CommercialAlliance, ClassCodesRateCodesAndRepricing) {

@@ -68,7 +68,7 @@ TEST_F(MblImportRun, ADateInAnotherFormIsRefusedByItsLineAndColumnAndNothingIsIm
         import_generic(generic_file("LN-0001,AMORTIZING,5000,01/01/2010,01/01/2015,5,100,F\r\n" + std::string(row)));
         EXPECT_EQ(user.texts(), (std::vector<std::string>{
                                     "Line 3 of the CSV file " + export_path("loans.csv") + " could not be read: the date " +
-                                    where + " is not a date in the form month/day/year\n"
+                                    where + " is not a date in the form month/day/year, such as 06/15/2031\n"
                                     "Nothing was imported; the data of the last import is kept."}));
         EXPECT_EQ(scenario_snapshot(), before);
     }

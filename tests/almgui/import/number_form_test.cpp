@@ -20,6 +20,8 @@ TEST(NumberForm, TakesNothingOrWhollyANumberAndRefusesTheRest) {
         {"1E+3", plain, true},      {"-1", plain, true},         {"0", plain, true},
         {"$1000", plain, false},    {"1000 USD", plain, false},  {"N/A", plain, false},
         {"(1000)", plain, false},   {"5%5", plain, false},       {"12/31/2030", plain, false},
+        {"1000.", plain, true},     {"-5.", plain, true},        {"$1000.", amount, true},
+        {"1.2.", plain, false},     {"1e3.", plain, false},      {"..", plain, false},
         {"1.2.3", plain, false},    {"-", plain, false},         {"%", plain, false},
         {"$1000", amount, true},    {"-$42.25", amount, true},   {" 12.5% ", amount, true},
         {"$ 1 000", amount, true},  {"$", amount, true},         {"", amount, true},

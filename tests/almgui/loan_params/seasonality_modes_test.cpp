@@ -88,7 +88,7 @@ TEST_F(SeasonalityModes, Golden_FixedModesAsReadUserEstimatesAsTheirCellsHoldThe
     EXPECT_EQ(g().text(kTotal, season_row_of(1)), "100");
     g().user_enter(1, season_row_of(5), "8.4");
     g().user_enter(2, season_row_of(5), "8.2");
-    EXPECT_EQ(g().text(kTotal, season_row_of(5)), "100.");
+    EXPECT_EQ(g().text(kTotal, season_row_of(5)), "100") << "a whole total shows whole after an edit too";
     s.save_button().user_click();
     ASSERT_FALSE(s.changed());
     test::expect_golden("loan_params/season.dat", season_bytes());

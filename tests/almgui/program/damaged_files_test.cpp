@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,72 @@ TEST_F(DamagedValidity, OtherThanZeroOrOneIsRefusedByName) {
             EXPECT_TRUE(scenario_bytes() == before) << "a file of the scenario changed";
             test::write_bytes(path, original);
         }
+    }
+}
+
+}  // namespace damaged_sample
+
+namespace damaged_sample {
+
+// The program folder's identification, which the engine prints on every
+// report: Analyze reads it with its own reader before anything is staged.
+// A damaged one is refused by name, the engine never called and no file of
+// the program folder or the scenario touched; what the screen writes (and a
+// short file of an installation that never saved it) runs.
+class DamagedIdentification : public DamagedSampleFile {
+protected:
+    std::map<std::string, std::string> program_bytes() const {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::directory_iterator(folder.path()))
+            if (e.is_regular_file()) out[e.path().filename().string()] = test::read_bytes(e.path());
+        return out;
+    }
+};
+
+TEST_F(DamagedIdentification, AnalyzeRefusesItByNameBeforeStagingAnything) {
+    std::string random_bytes(4096, '\0');
+    std::mt19937 random(20261218);
+    for (char& c : random_bytes) c = static_cast<char>(random() & 0xFF);
+    const std::string rest = "\r\n2 Main St\r\nPoint, ME\r\n04101\r\nPat Doe\r\nCFO\r\n555-0100\r\npat@cu.org\r\n";
+    struct IdentCase {
+        const char* what;
+        std::string bytes;
+        bool runs;
+    };
+    const IdentCase cases[] = {
+        {"four kilobytes of random bytes", random_bytes, false},
+        {"a tab in the name", "Harbor\tPoint CU" + rest, false},
+        {"a bell in the telephone", "Harbor CU\r\n\r\n\r\n\r\n\r\n\r\n555\a0100\r\n\r\n", false},
+        {"a byte Windows-1252 leaves undefined", "Harbor \x81 CU" + rest, false},
+        {"a name one character wider than its field", std::string(49, 'N') + rest, false},
+        {"a ninth line", "Harbor CU" + rest + "more\r\n", false},
+        {"the name as wide as its field, an accent in it", std::string(47, 'N') + "\xE9" + rest, true},
+        {"the eight lines of the screen, all empty", "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n", true},
+        {"a name alone", "Sample Credit Union\r\n", true},
+    };
+    for (const IdentCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::write_bytes(folder.path() / "ident.dat", c.bytes);
+        open_scenario_data();
+        user.clear_log();
+        const size_t calls_before = loader.calls().size();
+        const auto program_before = program_bytes();
+        const auto scenario_before = scenario_bytes();
+
+        run_analysis();
+
+        std::string shown;
+        for (const std::string& t : user.texts()) shown += t + "\n---\n";
+        if (c.runs) {
+            EXPECT_EQ(loader.calls().size(), calls_before + 1) << shown;
+            EXPECT_EQ(shown.find("ident.dat"), std::string::npos) << shown;
+            continue;
+        }
+        EXPECT_EQ(loader.calls().size(), calls_before) << "the engine ran on a damaged identification";
+        EXPECT_NE(shown.find("ident.dat"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("line "), std::string::npos) << "the line is not named: " << shown;
+        EXPECT_TRUE(program_bytes() == program_before) << "a file of the program folder changed: " << shown;
+        EXPECT_TRUE(scenario_bytes() == scenario_before) << "a file of the scenario changed";
     }
 }
 

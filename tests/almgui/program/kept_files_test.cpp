@@ -230,8 +230,8 @@ TEST_F(KeptFilesRig, EveryFileTheEngineReadsHasALayoutReader) {
     for (const KeptFile& f : kept_files()) {
         if (!f.engine_reads) continue;
         SCOPED_TRACE(f.name);
-        // Identification and the stress notes are texts the reports print.
-        const bool free_text = rt::same_name(f.name, "ident.dat") || rt::same_name(f.name, "strnotes.dat");
+        // The stress notes are text the reports print as it stands.
+        const bool free_text = rt::same_name(f.name, "strnotes.dat");
         EXPECT_EQ(file_reader_kind(f.name), free_text ? ReaderKind::Text : ReaderKind::Layout);
     }
 }

@@ -98,8 +98,8 @@ Shown mbs(Shown h, const char* cpr, const char* average_life, const char* window
 // values and in the extra rows some of them have.
 // "12345", "SMITH, JOHN" in quotes, "1,234,567.89" in quotes.
 const Shown smith{"000012345", "SMITH JOHN", "250", "1235", "06-15-31", "4.25", "4.5"};
-// "1234567890ABCDE", 2031-06-15, an empty yield.
-const Shown gnma{"1234567890AB", "GNMA II", "100", "99", "", "6", "0"};
+// "1234567890ABCDE", an empty yield.
+const Shown gnma{"1234567890AB", "GNMA II", "100", "99", "06-15-31", "6", "0"};
 const Shown fhlmc{"3137EAEN1", "FHLMC POOL 12345678901234", "500", "501", "02-01-30", "0.125", "0.25"};
 // "12/31/2025 0:00": the time of day is no part of the year.
 const Shown treasury{"912828ABC", "US TREASURY N/B", "1000", "999", "12-31-25", "5", "5.1"};

@@ -341,6 +341,7 @@ TEST_F(ShellRig, ProgramDataShortSelection_ChangesNoSelectionAndStopsTheStart) {
 TEST_F(ShellRig, DamagedScenarioList_IsKeptAsBadAndEveryScenarioStaysReachable) {
     set_edition(false);
     fs::create_directory(folder / "ALM07");
+    put("ALM07/version.dat", " 1027 \r\n");
     const struct {
         const char* what;
         std::string bytes;
@@ -375,6 +376,36 @@ TEST_F(ShellRig, DamagedScenarioList_IsKeptAsBadAndEveryScenarioStaysReachable) 
         EXPECT_EQ(main->caption(), "CU/Tessaly Ver 10.2[" + default_name + "]");
         main.reset();
     }
+}
+
+// An entry whose folder is there but holds no scenario (a folder the user
+// keeps beside the scenarios) is told at start and leaves the list, the
+// file kept first: no road of the program reaches that folder afterwards.
+TEST_F(ShellRig, EntriesWhoseFolderHoldsNoScenario_AreToldAndTakenOffTheList) {
+    set_edition(false);
+    put("exports/finance.dat", "an analyst's own copy\r\n");
+    put("exports/notes.txt", "kept here\r\n");
+    fs::copy(folder / "ALM01", folder / "ALM02", fs::copy_options::recursive);
+    put("ALM03/finance.dat", "only a statement\r\n");
+    const std::string listed = " 1 \r\n 4 \r\nBase Scenario\r\nALM00\r\nExports\r\nexports\r\nQ2\r\nALM02\r\n"
+                               "Half\r\nALM03\r\nGone\r\nALM09\r\n";
+    put("scenario.ctl", listed);
+    user.answer(dialogs::Answer::OK);
+    start();
+    ASSERT_FALSE(forms::app().ended());
+    ASSERT_EQ(user.texts().size(), 1u);
+    const std::string told = user.texts()[0];
+    for (const char* part : {"'Exports' in exports", "'Half' in ALM03", "no version.dat", "kept as scenario.ctl.bad"})
+        EXPECT_NE(told.find(part), std::string::npos) << part << " in " << told;
+    EXPECT_EQ(told.find("Q2"), std::string::npos) << told;
+    EXPECT_BYTES_EQ(listed, file("scenario.ctl.bad"));
+    // The current entry went: the default is opened, and an entry whose
+    // folder is gone stays for its opening to tell.
+    EXPECT_BYTES_EQ(std::string(" 0 \r\n 2 \r\nBase Scenario\r\nALM00\r\nQ2\r\nALM02\r\nGone\r\nALM09\r\n"),
+                    file("scenario.ctl"));
+    EXPECT_EQ(main->caption(), "CU/Tessaly Ver 10.2[Base Scenario]");
+    EXPECT_BYTES_EQ(std::string("an analyst's own copy\r\n"), file("exports/finance.dat"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "exports"), fs::directory_iterator()), 2);
 }
 
 TEST_F(ShellRig, MissingScenarioList_StopsTheStart) {

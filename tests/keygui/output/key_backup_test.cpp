@@ -227,7 +227,10 @@ TEST_F(KeyGraphs, BackupAndRestoreGoByKrgraphs) {
 
     folder.write("charts/ratios.xls", "saved ratios");
     folder.write("charts/extra.xls", "saved extra");
-    FolderPicker& r = press_in(key_restore_graphs_module(), "charts");
+    // The restore opens on the folder the backup was just written to.
+    FolderPicker& r = open(key_restore_graphs_module());
+    EXPECT_EQ(r.form().get<forms::Label>("Label6").caption(), full("charts"));
+    r.form().get<forms::CommandButton>("Command1").user_click();
     EXPECT_EQ(r.form().link_topic(), "RestoreGraphs");
     EXPECT_EQ(listing(folder / "krgraphs"), (std::vector<std::string>{"extra.xls", "notes.txt", "ratios.xls"}));
     EXPECT_BYTES_EQ("saved ratios", folder.read("krgraphs/ratios.xls"));

@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "common/program_start.h"
 #include "common/work_lock.h"
 #include "tests/keygui/output/key_backup_rig.h"
+#include "tests/support/folder_lists.h"
 #include "tests/support/other_process_lock.h"
 
 namespace tessaly::key {
@@ -127,6 +129,34 @@ TEST_F(KeyRestore, ABackupIsCopiedInUnderTheNamesFoundAndItsLackOfNotesLeavesNon
     EXPECT_FALSE(s.form().loaded());
     EXPECT_EQ(fs::current_path(), before);
     EXPECT_EQ(forms::screen().mouse_pointer(), forms::MousePointer::Default);
+}
+
+// A backup typed into a folder outside the program folder, the home folder
+// and the mounts (a second disk mounted elsewhere, a shared folder): the
+// restore opens on it, and the drive and folder lists of this machine reach
+// it from the root alone.
+TEST_F(KeyRestore, ABackupWrittenOutsideEveryPlaceIsFoundWithTheListsAloneAndRestored) {
+    test::TempDir elsewhere;
+    common::show_drives_of_this_machine();
+    const fs::path saved = elsewhere / "bk1";
+    if (!test::outside_every_place(saved)) GTEST_SKIP() << saved << " lies in a place the drive list names";
+    FolderPicker& b = open(backup_key_module());
+    b.form().get<forms::EditText>("fpText1").user_replace(saved.string());
+    user.answer_when("Create new directory", dialogs::Answer::OK);
+    b.form().get<forms::CommandButton>("Command1").user_click();
+    ASSERT_TRUE(fs::exists(saved / "histalm.dat"));
+    const auto backed_up = contents(folder / "keydata");
+    key_file("histalm.dat", figure_rows(7, 9));
+    key_file("keypeer.dat", peer_file(26));
+    shown();
+
+    FolderPicker& r = open(restore_key_module());
+    EXPECT_EQ(r.form().get<forms::Label>("Label6").caption(), saved.string()) << "the last backup is offered first";
+    test::open_from_the_root(r.drive_list(), r.folder_list(), saved);
+    r.form().get<forms::CommandButton>("Command1").user_click();
+    EXPECT_TRUE(shown().empty());
+    EXPECT_FALSE(r.form().loaded());
+    EXPECT_EQ(contents(folder / "keydata"), backed_up);
 }
 
 TEST_F(KeyRestore, AnOlderBackupIsBroughtUpToTheCurrentVersionOnceInPlace) {

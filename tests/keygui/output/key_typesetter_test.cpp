@@ -12,6 +12,7 @@
 #include "platform/print/printers.h"
 #include "platform/print/recording_printer.h"
 #include "platform/runtime/errors.h"
+#include "tests/common/printed_pages.h"
 #include "tests/keygui/output/key_output_rig.h"
 
 namespace tessaly::test {
@@ -221,6 +222,68 @@ TEST(KeyTypesetter, LineThatWouldFallBelowThePageStartsTheNextPage) {
     EXPECT_NE(log.find("Text 1032,789.95 \"line 1\"\n"), std::string::npos) << log;
     EXPECT_NE(log.find("\"line 52\"\n"), std::string::npos);
     EXPECT_NE(log.find("Text 1032,789.95 \"line 53\"\n", page2), std::string::npos) << log.substr(page2, 400);
+}
+
+// Long reports without page-break codes, pageno.ctl asking for numbers:
+// every line once, in order, on the paper, and none over another.
+TEST(KeyTypesetter, LongReportWithoutPageBreaks_EveryLineOnceInOrderOnThePaper) {
+    struct Case {
+        const char* layout;
+        int lines;
+    };
+    for (const Case& c : {Case{"\\W", 250}, Case{"\\V", 120}}) {
+        SCOPED_TRACE(c.layout);
+        KeyTypesetting t;
+        t.settings(true, false);
+        std::string markup = std::string(c.layout) + "\r\n";
+        std::vector<std::string> expected;
+        for (int i = 1; i <= c.lines; ++i) {
+            expected.push_back("Line " + std::to_string(i) + " of the body   1,234,567.89");
+            markup += "\\C" + expected.back() + "\\c\r\n";
+        }
+        const std::vector<PrintedPage> pages = printed_pages(t.print(markup + "\\F\r\n"));
+        ASSERT_GE(pages.size(), 2u);
+        EXPECT_EQ(first_overlap(pages), "");
+        EXPECT_EQ(texts_in_order(pages), expected);
+        for (const PrintedPage& page : pages)
+            for (const PrintedText& text : page.texts) EXPECT_LE(text.bottom, page.height) << text.text;
+    }
+}
+
+// A shaded block that the page's end cuts: a box on each page over the
+// block's own lines there, and the line after the block follows on.
+TEST(KeyTypesetter, ShadedBlockCutByThePageEnd_ShadedOnEachOfItsPages) {
+    KeyTypesetting t;
+    t.settings(false, true);
+    std::string markup = "\\W\r\n";
+    for (int i = 1; i <= 49; ++i) markup += "filler " + std::to_string(i) + "\r\n";
+    markup += "\\SShaded 1\r\n";
+    for (int i = 2; i <= 6; ++i) markup += "Shaded " + std::to_string(i) + "\r\n";
+    markup += std::string(20, ' ') + "\\s\r\nAfter the block\r\n\\F\r\n";
+    const std::vector<PrintedPage> pages = printed_pages(t.print(markup));
+    ASSERT_EQ(pages.size(), 2u);
+    for (std::size_t p = 0; p < 2; ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        ASSERT_EQ(pages[p].boxes.size(), 1u);
+        const PrintedBox& box = pages[p].boxes[0];
+        EXPECT_LT(box.top, box.bottom);
+        EXPECT_LE(box.bottom, pages[p].height);
+        int shaded = 0;
+        for (const PrintedText& text : pages[p].texts) {
+            if (text.text.rfind("Shaded", 0) != 0) continue;
+            ++shaded;
+            EXPECT_GE(text.y, box.top) << text.text;
+            EXPECT_LE(text.bottom, box.bottom) << text.text;
+        }
+        EXPECT_EQ(shaded, 3);
+    }
+    double after_y = -1, last_shaded_y = -1;
+    for (const PrintedText& text : pages[1].texts) {
+        if (text.text == "After the block") after_y = text.y;
+        if (text.text == "Shaded 6") last_shaded_y = text.y;
+    }
+    ASSERT_GT(after_y, 0);
+    EXPECT_LE(after_y, last_shaded_y + t.typesetter.typeset_line_height);
 }
 
 }  // namespace

@@ -115,6 +115,9 @@ const std::map<std::string, Allowed>& allowed() {
         // half is the workbench's.
         {"almdates.dat", {{"cut in half", "NUL bytes inside"}, {}}},
         {"histkey.rpt", {{}, {"empty", "LF only", "CR only", "count -5", "count 99999999"}}},
+        // The identification's fields are free text within their widths; a
+        // shorter file leaves its last fields empty.
+        {"ident.dat", {{"empty", "cut in half", "count -5", "count 99999999", "first field 1E+39"}, {}}},
         // The scenario list's own reader (shared with the workbench) refuses
         // an index that is no whole number (line ends only among them) and
         // reads a name line as it stands: a NUL inside a name gives a list
@@ -135,8 +138,13 @@ const std::vector<Reader>& readers() {
                            a == allowed().end() ? std::vector<std::string>{} : a->second.own_message});
         };
         for (const KeyFile& f : key_files()) {
-            if (f.place == KeyFilePlace::ProgramFolder) continue;
-            const std::string file = (f.place == KeyFilePlace::KeyData ? "keydata/" : "ALM01/") + std::string(f.name);
+            // Of the program folder's files, the identification the engine
+            // reads where it runs.
+            if (f.place == KeyFilePlace::ProgramFolder && !f.engine_reads) continue;
+            const char* where = f.place == KeyFilePlace::KeyData    ? "keydata/"
+                                : f.place == KeyFilePlace::Scenario ? "ALM01/"
+                                                                    : "";
+            const std::string file = where + std::string(f.name);
             if (const auto o = openers().find(f.name); o != openers().end())
                 for (const Opener& w : o->second) add(file, f.name, w.road, w.window);
             if (f.engine_reads) add(file, f.name, Road::Analyze, "");
@@ -234,6 +242,7 @@ protected:
         // A finished analysis with a shock of 300, and saved notes.
         dir.write("ALM01/histkey.rpt", " 300 \r\n 1.5 \r\n 2.5 \r\n 3.5 \r\n 10.25 \r\n 8.5 \r\n-12.5 \r\n-175 \r\n");
         dir.write("keydata/notes.dat", "First note\r\nSecond note\r\n");
+        dir.write("ident.dat", "Lakeside CU\r\n2 Main St\r\nPoint, ME\r\n04101\r\nPat Doe\r\nCFO\r\n555-0100\r\npat@cu.org\r\n");
         for (const KeyScreenModule& m :
              {key_financial_module(), key_dates_module(), ytd_income_module(), ytd_date_module(), loan_sal_module(),
               loan_sal_date_module(), peer_group_module(), historical_alm_module(), key_growth_module(),

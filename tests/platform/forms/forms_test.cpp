@@ -776,8 +776,8 @@ TEST_F(Forms, PlaceDrivesShowTheProgramFolderHomeAndMountedVolumesByName) {
     for (const DriveInfo& drive : table) shown.push_back(drive.place);
     EXPECT_EQ(shown, (std::vector<std::string>{"Program folder  " + d + "/prog", "Home folder  " + d + "/home",
                                                "Volume  " + d + "/media/USB A", "Volume  " + d + "/media/USB B",
-                                               "Volume  " + d + "/mnt/backup"}))
-        << "sorted, each once, files and missing parents left out";
+                                               "Volume  " + d + "/mnt/backup", "File system  /"}))
+        << "sorted, each once, files and missing parents left out, the whole file system last";
     for (const DriveInfo& drive : table) EXPECT_TRUE(drive.ready) << drive.root;
     EXPECT_FALSE(place_drives(d + "/gone", "", {}).front().ready) << "a place that cannot be read is not ready";
 
@@ -785,7 +785,7 @@ TEST_F(Forms, PlaceDrivesShowTheProgramFolderHomeAndMountedVolumesByName) {
     Form f("BackupGraphs", FormKind::MdiChild);
     auto& drive = f.add<DriveListBox>("Drive1");
     auto& folders = f.add<DirListBox>("Dir1");
-    EXPECT_EQ(drive.list_count(), 5);
+    EXPECT_EQ(drive.list_count(), 6);
     EXPECT_EQ(drive.list(1), "Home folder  " + d + "/home");
     EXPECT_EQ(drive.list_index(), 0);
     EXPECT_EQ(folders.path(), d + "/prog") << "the lists start in the program folder";

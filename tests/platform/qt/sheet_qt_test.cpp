@@ -5,6 +5,7 @@
 #include "tests/support/test_support.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QClipboard>
 #include <QHeaderView>
 #include <cmath>
@@ -346,8 +347,9 @@ struct KeyWitness : QObject {
 };
 
 // Alt or Ctrl with a letter is the window's (an access key, a menu), never
-// text for the cell: neither the active cell nor its open editor takes it,
-// and the key goes on up to the window as any key the grid does not handle.
+// text for the cell: neither the active cell nor its open editor takes it
+// (the editor's entry is taken as the key goes on), and the key goes on up
+// to the window as any key the grid does not handle.
 TEST_F(QtSheet, AltOrCtrlWithALetterIsNotTypedAndGoesOnToTheWindow) {
     sheet.update(1, 1, [](grid::Cell& c) { c.make_edit(12); });
     sheet.set_text(1, 1, "LOAN-1");
@@ -374,9 +376,12 @@ TEST_F(QtSheet, AltOrCtrlWithALetterIsNotTypedAndGoesOnToTheWindow) {
         }
         window.keys.clear();
         for (const Chord& c : chords) chord(c.key, c.mods, QString::fromLatin1(c.text));
-        EXPECT_EQ(sheet.edit_mode(), editing);
-        EXPECT_EQ(sheet.edit_text(), editing ? "LOAN-1" : "");
+        // An open editor's entry is taken by the first key on its way to
+        // the menus, as Enter takes it; no key is typed into it.
+        EXPECT_FALSE(sheet.edit_mode());
+        EXPECT_EQ(sheet.edit_text(), "");
         EXPECT_EQ(sheet.text(1, 1), "LOAN-1");
+        if (editing) continue;
         ASSERT_EQ(window.keys.size(), std::size(chords)) << "the window did not get every key";
         for (size_t i = 0; i < std::size(chords); ++i) EXPECT_EQ(window.keys[i].first, chords[i].key);
     }
@@ -385,6 +390,27 @@ TEST_F(QtSheet, AltOrCtrlWithALetterIsNotTypedAndGoesOnToTheWindow) {
     EXPECT_FALSE(sheet.edit_mode());
     EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{})) << "an unchanged white cell fires nothing";
     table->window()->removeEventFilter(&window);
+}
+
+// A cell one line high shows its text from the start as far as it fits,
+// word wrap or not: a line number and a title of 24 letters without a
+// blank are drawn as without wrap (wrapped, the title went to a second
+// line the cell cannot show, leaving "49" and blanks). A row of two lines
+// still wraps.
+TEST_F(QtSheet, AOneLineCellShowsItsTextUnwrappedAndATallerOneWraps) {
+    sheet.set_col_width(1, 20);
+    sheet.set_text(1, 1, "49   CONSUMERLOANSOTHERSECURED");
+    sheet.set_text(1, 2, "49   CONSUMERLOANSOTHERSECURED");
+    sheet.set_row_height(2, 30);
+    table->resize(600, 300);
+    auto drawn = [&](int row, bool wrap) {
+        sheet.update(1, row, [wrap](grid::Cell& c) { c.word_wrap = wrap; });
+        test::QtEvents::settle();
+        const QRect r = table->visualRect(table->model()->index(row, 1));
+        return table->viewport()->grab(r).toImage();
+    };
+    EXPECT_EQ(drawn(1, true), drawn(1, false)) << "the one-line cell wrapped its title out of view";
+    EXPECT_NE(drawn(2, true), drawn(2, false)) << "the two-line cell no longer wraps";
 }
 
 TEST_F(QtSheet, CtrlCCopiesTheActiveCellAsItsEditorShowsIt) {
@@ -420,7 +446,9 @@ TEST_F(QtSheet, ListCellOpensOnClickF4AndAltDownAndThePickKeepsTheFocusInTheGrid
         std::vector<Qt::Key> keys;  // in the open list
         const char* picked;
     } ways[] = {
-        {"a click moving onto the cell", [&] { test::QtEvents::click_cell(table, 1, 2); }, {Qt::Key_Down, Qt::Key_Return},
+        // Nothing chosen yet: the list opens on its first item, which
+        // Return picks.
+        {"a click moving onto the cell", [&] { test::QtEvents::click_cell(table, 1, 2); }, {Qt::Key_Return},
          "D     Daily"},
         {"a click on the current cell", [&] { test::QtEvents::click_cell(table, 1, 2); }, {Qt::Key_Down, Qt::Key_Return},
          "M     Monthly"},
