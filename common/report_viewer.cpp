@@ -115,6 +115,8 @@ richtext::Document convert_and_read(ReportRtfConverter& converter) {
     std::optional<richtext::Document> doc;
     std::exception_ptr read_error;
     converter.on_written = [&pipe](std::string_view piece) { pipe.put(piece); };
+    // Off the user-interface thread, as README.md's "Threads" says: the
+    // reader has the pipe and the document alone, and is joined below.
     std::thread reader;
     try {
         reader = std::thread([&] {

@@ -17,6 +17,7 @@
 #include "almgui/statement/fee_figures.h"
 #include "almgui/statement/line_data.h"
 #include "almgui/statement/scenario_files.h"
+#include "common/data_file_in.h"
 #include "common/data_files.h"
 #include "common/finance_amounts.h"
 #include "common/identification_file.h"
@@ -52,26 +53,6 @@ FileReadCheck strict(std::function<void(rt::TextReader&)> read) {
     };
 }
 
-// Points the data files' bare names at a folder for a scope: the screens'
-// readers take a bare name where the data location says.
-class ReadingFrom {
-public:
-    explicit ReadingFrom(const std::string& folder)
-        : program_folder_(common::program_folder), location_(common::data_location) {
-        common::program_folder = folder;
-        common::data_location = "temp";
-    }
-    ~ReadingFrom() {
-        common::program_folder = program_folder_;
-        common::data_location = location_;
-    }
-    ReadingFrom(const ReadingFrom&) = delete;
-    ReadingFrom& operator=(const ReadingFrom&) = delete;
-
-private:
-    std::string program_folder_, location_;
-};
-
 std::string folder_of(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
@@ -82,13 +63,12 @@ std::string name_of(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A reader of the other parameters' screens, which takes a bare name where
-// the data location says and tells what did not read instead of throwing.
-FileReadCheck by_name(std::function<void(const std::string& name, std::string& problem)> read) {
+// A reader of the other parameters' screens, told the folder and the name
+// it reads, which tells what did not read instead of throwing.
+FileReadCheck by_name(std::function<void(const common::DataFileIn& file, std::string& problem)> read) {
     return [read = std::move(read)](const std::string& path) {
         std::string problem;
-        ReadingFrom folder(folder_of(path));
-        read(name_of(path), problem);
+        read(common::DataFileIn(folder_of(path), name_of(path)), problem);
         return problem;
     };
 }
@@ -150,22 +130,22 @@ void install_file_readers() {
     // The other parameters' files, with their screens' counts: 14 withdrawal
     // fields, two tax rates, nine risk weights, Part 14B's switch and three
     // rows, Part 14C's eight amounts, the one percentage of Monthly NII.
-    register_file_reader("certwith.dat", by_name([](const std::string& n, std::string& p) { (void)read_number_lines(n, 14, p); }));
-    register_file_reader("taxrates.dat", by_name([](const std::string& n, std::string& p) { (void)read_number_lines(n, 2, p); }));
-    register_file_reader("riskwgt.dat", by_name([](const std::string& n, std::string& p) { (void)read_number_lines(n, 9, p); }));
-    register_file_reader("pct30day.dat", by_name([](const std::string& n, std::string& p) { (void)read_number_lines(n, 1, p); }));
-    register_file_reader("valuaton.dat", by_name([](const std::string& n, std::string& p) { (void)read_exact_number_lines(n, 4, p); }));
-    register_file_reader("adjust.dat", by_name([](const std::string& n, std::string& p) { (void)read_exact_number_lines(n, 8, p); }));
+    register_file_reader("certwith.dat", by_name([](const common::DataFileIn& n, std::string& p) { (void)read_number_lines(n, 14, p); }));
+    register_file_reader("taxrates.dat", by_name([](const common::DataFileIn& n, std::string& p) { (void)read_number_lines(n, 2, p); }));
+    register_file_reader("riskwgt.dat", by_name([](const common::DataFileIn& n, std::string& p) { (void)read_number_lines(n, 9, p); }));
+    register_file_reader("pct30day.dat", by_name([](const common::DataFileIn& n, std::string& p) { (void)read_number_lines(n, 1, p); }));
+    register_file_reader("valuaton.dat", by_name([](const common::DataFileIn& n, std::string& p) { (void)read_exact_number_lines(n, 4, p); }));
+    register_file_reader("adjust.dat", by_name([](const common::DataFileIn& n, std::string& p) { (void)read_exact_number_lines(n, 8, p); }));
     // The switch files, as many values as their screens show boxes.
     for (const SwitchGridSpec* spec : {&allocation_spec(), &convexity_spec(), &distressed_spec()}) {
         const int count = switch_file_count(*spec);
-        register_file_reader(spec->screen.data_file, by_name([count](const std::string& n, std::string& p) {
+        register_file_reader(spec->screen.data_file, by_name([count](const common::DataFileIn& n, std::string& p) {
                                  (void)read_whole_numbers(n, count, p);
                              }));
     }
     for (const NevSwitchSpec* spec : {&rsf_override_spec(), &market_risk_spec()})
         register_file_reader(spec->screen.data_file,
-                             by_name([](const std::string& n, std::string& p) { (void)read_nev_switch_file(n, p); }));
+                             by_name([](const common::DataFileIn& n, std::string& p) { (void)read_nev_switch_file(n, p); }));
     // The files the run's check reads too, with the same readers.
     for (const EngineParamFile& f : engine_param_files()) register_file_reader(f.file, by_name(f.read));
 
@@ -184,12 +164,6 @@ void ensure_file_readers() {
 }
 
 }  // namespace
-
-std::int64_t backup_file_bound(const std::string& name) {
-    // A name the program does not keep is bounded as the largest output.
-    const KeptFile* row = kept_file(name);
-    return row ? row->bound : std::int64_t{64} * 1024 * 1024;
-}
 
 std::string backup_file_refusal(const std::string& path) {
     if (rt::is_symbolic_link(path))

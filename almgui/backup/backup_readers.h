@@ -14,10 +14,6 @@ namespace tessaly::alm {
 // (almgui/core/kept_files.h); the screen list's install calls it.
 void install_file_readers();
 
-// The most bytes a file of the backup set of that name can hold, with room
-// to spare (a thousand rows with their schedules, a long report).
-std::int64_t backup_file_bound(const std::string& name);
-
 // The problem with the backup's file at `path` before it is read, or "" when
 // it may be read: a symbolic link, a FIFO, device or socket (judged before
 // any open), or larger than its bound.

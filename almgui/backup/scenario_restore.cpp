@@ -6,6 +6,7 @@
 
 #include "almgui/backup/upgrade.h"
 #include "almgui/backup/backup_readers.h"
+#include "almgui/core/kept_files.h"
 #include "almgui/backup/folder_picker.h"
 #include "almgui/scenarios/open_scenario.h"
 #include "almgui/backup/restore_conversions.h"
@@ -223,7 +224,7 @@ bool holds_nothing_at(const std::string& path) { return rt::entry_type(path) == 
 std::string entry_refusal(const std::string& path) {
     const auto slash = path.find_last_of('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (std::string refusal = common::backup_entry_refusal(path, backup_file_bound(name)); !refusal.empty())
+    if (std::string refusal = common::backup_entry_refusal(path, kept_file_bound(name)); !refusal.empty())
         return refusal;
     return backup_file_refusal(path);
 }

@@ -32,10 +32,10 @@ struct KeptFile {
     // with their schedules, a long report).
     std::int64_t bound;
     // The engine reads it from the staged run: Analyze reads it first.
-    bool engine_reads;
+    bool engine_reads = false;
     // Only a scenario's folder holds it (its data version): what tells a
     // scenario's folder from any other folder.
-    bool marks_scenario;
+    bool marks_scenario = false;
     FileHome home = FileHome::Scenario;
     // In the backup set, in the table's order.
     bool backed_up = true;
@@ -47,6 +47,9 @@ const std::vector<KeptFile>& kept_files();
 const KeptFile* kept_file(std::string_view name);
 // The backup set: the names of the rows it holds, in order.
 const std::vector<std::string>& backup_set_names();
+// The most bytes a file of `name` may hold: its row's bound, or the largest
+// of the table for a name the program does not keep.
+std::int64_t kept_file_bound(std::string_view name);
 
 // ---- Readers ---------------------------------------------------------------
 // Reads the file at `path` whole, writing nothing: what did not read (a

@@ -153,9 +153,9 @@ const NevSwitchSpec& market_risk_spec() {
     return spec;
 }
 
-std::optional<long> read_nev_switch_file(const std::string& file_name, std::string& problem) {
+std::optional<long> read_nev_switch_file(const common::DataFileIn& file, std::string& problem) {
     try {
-        const std::optional<long> value = first_whole_number(common::open_data_file_in(file_name));
+        const std::optional<long> value = first_whole_number(common::open_data_file(file));
         if (!value) problem = "it holds no number";
         return value;
     } catch (const rt::RuntimeError& e) {

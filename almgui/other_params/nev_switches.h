@@ -17,6 +17,7 @@
 #include "almgui/core/screen_module.h"
 #include "almgui/param_frame/param_frame.h"
 #include "almgui/other_params/yes_no_pair.h"
+#include "common/data_file_in.h"
 
 namespace tessaly::alm {
 
@@ -65,7 +66,7 @@ private:
 // Reads the switch of an 11B or 11C file the way the screen does: its first
 // value, a whole number of a Long; `problem` says what did not read (a file
 // without a number, a value that is none).
-std::optional<long> read_nev_switch_file(const std::string& file_name, std::string& problem);
+std::optional<long> read_nev_switch_file(const common::DataFileIn& file, std::string& problem);
 
 // The open 11B (rsf_override) or 11C (Market_risk) screen; nullptr otherwise.
 NevSwitchScreen* open_nev_switch(Screen id);

@@ -14,8 +14,8 @@ namespace tessaly::alm {
 
 using namespace param_read;
 
-NevGuidelines read_nev_guidelines(const std::string& file_name, std::string& problem) {
-    const std::vector<std::string> lines = read_lines(file_name, nev_test_count * 4, problem);
+NevGuidelines read_nev_guidelines(const common::DataFileIn& file, std::string& problem) {
+    const std::vector<std::string> lines = read_lines(file, nev_test_count * 4, problem);
     NevGuidelines out{};
     for (int t = 0; t < nev_test_count; ++t) {
         const size_t first = static_cast<size_t>(t) * 4;
@@ -29,11 +29,11 @@ namespace {
 
 // Every blank-separated number of the file, `count` of them at most; those
 // the file lacks are 0, and `problem` says what was wrong.
-std::vector<double> read_numbers(const std::string& file_name, size_t count, std::string& problem) {
+std::vector<double> read_numbers(const common::DataFileIn& file, size_t count, std::string& problem) {
     std::vector<double> out;
     std::string text;
     try {
-        text = common::open_data_file_in(file_name).rest();
+        text = common::open_data_file(file).rest();
     } catch (const rt::RuntimeError& e) {
         problem = e.what();
         return std::vector<double>(count, 0.0);
@@ -56,9 +56,9 @@ std::vector<double> read_numbers(const std::string& file_name, size_t count, std
 
 }  // namespace
 
-DecayAccounts read_decay(const std::string& file_name, std::string& problem) {
+DecayAccounts read_decay(const common::DataFileIn& file, std::string& problem) {
     constexpr size_t per_account = 2 + 6 * decay_quarter_count;
-    const std::vector<double> v = read_numbers(file_name, per_account * decay_account_count, problem);
+    const std::vector<double> v = read_numbers(file, per_account * decay_account_count, problem);
     DecayAccounts out{};
     size_t i = 0;
     for (DecayAccount& account : out) {
@@ -105,14 +105,14 @@ int whole_value(double x, size_t index, double low, double high, std::string& pr
 
 }  // namespace
 
-QuarterDate read_nmd_date(const std::string& file_name, std::string& problem) {
-    const std::vector<double> v = read_numbers(file_name, 3, problem);
+QuarterDate read_nmd_date(const common::DataFileIn& file, std::string& problem) {
+    const std::vector<double> v = read_numbers(file, 3, problem);
     return {whole_value(v[0], 0, -9999, 9999, problem), whole_value(v[1], 1, -9999, 9999, problem),
             whole_value(v[2], 2, -9999, 9999, problem)};
 }
 
-ValueFile read_value_file(const std::string& file_name, std::string& problem) {
-    const std::vector<double> v = read_numbers(file_name, 1 + 5 * decay_account_count, problem);
+ValueFile read_value_file(const common::DataFileIn& file, std::string& problem) {
+    const std::vector<double> v = read_numbers(file, 1 + 5 * decay_account_count, problem);
     const auto whole = [&](size_t i) { return whole_value(v[i], i, -999, 999, problem); };
     ValueFile out;
     out.active = whole(0);
@@ -199,8 +199,8 @@ void write_armcap(const std::string& file_name, const ArmcapFile& file) {
     write_param_lines(file_name, lines);
 }
 
-StressFile read_stress(const std::string& file_name, std::string& problem) {
-    const std::vector<std::string> lines = read_lines(file_name, stress_line_count, problem);
+StressFile read_stress(const common::DataFileIn& file, std::string& problem) {
+    const std::vector<std::string> lines = read_lines(file, stress_line_count, problem);
     StressFile out;
     for (size_t t = 0; t < 2; ++t) {
         std::string rest = lines[t];
@@ -245,11 +245,11 @@ std::string stress_test_line(const std::string& pct, const std::string& months) 
 
 const std::vector<EngineParamFile>& engine_param_files() {
     static const std::vector<EngineParamFile> table = {
-        {"almpolcy.dat", "Part 11A", [](const std::string& n, std::string& p) { (void)read_nev_guidelines(n, p); }},
-        {"decay.dat", "Part 12A", [](const std::string& n, std::string& p) { (void)read_decay(n, p); }},
-        {"nmddate.dat", "Part 12A", [](const std::string& n, std::string& p) { (void)read_nmd_date(n, p); }},
-        {"value.dat", "Part 12B", [](const std::string& n, std::string& p) { (void)read_value_file(n, p); }},
-        {"stress.dat", "Part 13A", [](const std::string& n, std::string& p) { (void)read_stress(n, p); }},
+        {"almpolcy.dat", "Part 11A", [](const common::DataFileIn& n, std::string& p) { (void)read_nev_guidelines(n, p); }},
+        {"decay.dat", "Part 12A", [](const common::DataFileIn& n, std::string& p) { (void)read_decay(n, p); }},
+        {"nmddate.dat", "Part 12A", [](const common::DataFileIn& n, std::string& p) { (void)read_nmd_date(n, p); }},
+        {"value.dat", "Part 12B", [](const common::DataFileIn& n, std::string& p) { (void)read_value_file(n, p); }},
+        {"stress.dat", "Part 13A", [](const common::DataFileIn& n, std::string& p) { (void)read_stress(n, p); }},
     };
     return table;
 }

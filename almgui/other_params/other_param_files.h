@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "almgui/param_frame/param_files.h"
+#include "common/data_file_in.h"
 #include "platform/runtime/numbers.h"
 
 namespace tessaly::alm {
@@ -21,7 +22,7 @@ struct NevGuidelineTest {
 constexpr int nev_test_count = 8;
 using NevGuidelines = std::array<NevGuidelineTest, nev_test_count>;
 // Reads the data location's file.
-NevGuidelines read_nev_guidelines(const std::string& file_name, std::string& problem);
+NevGuidelines read_nev_guidelines(const common::DataFileIn& file, std::string& problem);
 
 // ---- decay.dat: fourteen accounts of eight lines ------------------------------
 constexpr int decay_account_count = 14;
@@ -34,7 +35,7 @@ struct DecayAccount {
     std::array<std::array<double, decay_quarter_count>, 6> rows{};
 };
 using DecayAccounts = std::array<DecayAccount, decay_account_count>;
-DecayAccounts read_decay(const std::string& file_name, std::string& problem);
+DecayAccounts read_decay(const common::DataFileIn& file, std::string& problem);
 // The same layout as texts (each value as its cell holds it): the averages
 // one a line, each row's 60 values in 14-column print zones.
 struct DecayAccountText {
@@ -47,7 +48,7 @@ void write_decay(const std::string& file_name, const std::vector<DecayAccountTex
 struct QuarterDate {
     int month = 0, day = 0, two_digit_year = 0;
 };
-QuarterDate read_nmd_date(const std::string& file_name, std::string& problem);
+QuarterDate read_nmd_date(const common::DataFileIn& file, std::string& problem);
 
 // ---- value.dat: the model switch and fourteen accounts --------------------------
 struct ValueAccount {
@@ -59,7 +60,7 @@ struct ValueFile {
     int active = 0;  // 1: the model is active
     std::array<ValueAccount, decay_account_count> accounts{};
 };
-ValueFile read_value_file(const std::string& file_name, std::string& problem);
+ValueFile read_value_file(const common::DataFileIn& file, std::string& problem);
 // Per account its five texts: decay rate, years, months, cost, discount rate
 // (years and months as whole numbers, written in print form).
 struct ValueAccountText {
@@ -102,7 +103,7 @@ struct StressFile {
     std::array<StressLiquidityLine, 4> liquidity{};  // A. 7a, A. 7b, B. 3a, B. 3b
 };
 constexpr int stress_line_count = 55;
-StressFile read_stress(const std::string& file_name, std::string& problem);
+StressFile read_stress(const common::DataFileIn& file, std::string& problem);
 // A stress test's line: the percentage in the first 14-column print zone, a
 // blank, the months in the second, a blank and one more.
 std::string stress_test_line(const std::string& pct, const std::string& months);
@@ -112,7 +113,7 @@ std::string stress_test_line(const std::string& pct, const std::string& months);
 struct EngineParamFile {
     const char* file;
     const char* part;  // the Part whose screen edits it: "Part 11A"
-    void (*read)(const std::string& file_name, std::string& problem);
+    void (*read)(const common::DataFileIn& file, std::string& problem);
 };
 const std::vector<EngineParamFile>& engine_param_files();
 // The run's check of them: each one the scenario holds reads whole, or the

@@ -15,10 +15,10 @@ namespace param_read {
 
 // The file's lines, `count` of them: those the file lacks are empty, and
 // `problem` says how many it had.
-std::vector<std::string> read_lines(const std::string& file_name, int count, std::string& problem) {
+std::vector<std::string> read_lines(const common::DataFileIn& file, int count, std::string& problem) {
     std::vector<std::string> lines;
     try {
-        rt::TextReader in = common::open_data_file_in(file_name);
+        rt::TextReader in = common::open_data_file(file);
         while (static_cast<int>(lines.size()) < count && !in.eof()) lines.push_back(in.line_input());
     } catch (const rt::RuntimeError& e) {
         problem = e.what();
@@ -106,18 +106,18 @@ std::string param_file_message(const std::string& file_name, const std::string& 
            ".\nThe screen shows 0 or an empty cell for what it could not read; Save writes the file whole.";
 }
 
-std::vector<rt::Single> read_number_lines(const std::string& file_name, int count, std::string& problem) {
-    const std::vector<std::string> lines = read_lines(file_name, count, problem);
+std::vector<rt::Single> read_number_lines(const common::DataFileIn& file, int count, std::string& problem) {
+    const std::vector<std::string> lines = read_lines(file, count, problem);
     std::vector<rt::Single> out;
     for (size_t i = 0; i < lines.size(); ++i) out.push_back(number_of_line(lines[i], static_cast<int>(i) + 1, problem));
     return out;
 }
 
-std::vector<long> read_whole_numbers(const std::string& file_name, int count, std::string& problem) {
+std::vector<long> read_whole_numbers(const common::DataFileIn& file, int count, std::string& problem) {
     std::vector<long> values(static_cast<size_t>(count), 0);
     std::string text;
     try {
-        text = common::open_data_file_in(file_name).rest();
+        text = common::open_data_file(file).rest();
     } catch (const rt::RuntimeError& e) {
         problem = e.what();
         return values;
@@ -139,8 +139,8 @@ std::vector<long> read_whole_numbers(const std::string& file_name, int count, st
     return values;
 }
 
-std::vector<double> read_exact_number_lines(const std::string& file_name, int count, std::string& problem) {
-    const std::vector<std::string> lines = read_lines(file_name, count, problem);
+std::vector<double> read_exact_number_lines(const common::DataFileIn& file, int count, std::string& problem) {
+    const std::vector<std::string> lines = read_lines(file, count, problem);
     std::vector<double> out;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];

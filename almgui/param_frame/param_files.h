@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/data_file_in.h"
 #include "platform/runtime/numbers.h"
 
 namespace tessaly::alm {
@@ -25,17 +26,17 @@ std::string param_file_message(const std::string& file_name, const std::string& 
 
 // ---- taxrates.dat (2 rates) and riskwgt.dat (9 weights) ------------------------
 // One number a line; an empty line reads as 0.
-std::vector<rt::Single> read_number_lines(const std::string& file_name, int count, std::string& problem);
+std::vector<rt::Single> read_number_lines(const common::DataFileIn& file, int count, std::string& problem);
 
 // ---- The switch files: whole numbers separated by blanks or line ends --------
 // `count` of them; those the file lacks read as 0, and a value that is not a
 // whole number of a Long makes every value 0.
-std::vector<long> read_whole_numbers(const std::string& file_name, int count, std::string& problem);
+std::vector<long> read_whole_numbers(const common::DataFileIn& file, int count, std::string& problem);
 
 // ---- valuaton.dat and adjust.dat: one number a line, read exactly ---------------
 // As read_number_lines, but each number as the double its text reads to, so
 // that figures of nine digits come back as they were written.
-std::vector<double> read_exact_number_lines(const std::string& file_name, int count, std::string& problem);
+std::vector<double> read_exact_number_lines(const common::DataFileIn& file, int count, std::string& problem);
 
 // ---- What the layouts are read with ---------------------------------------------
 // The readers' own steps, for the files of the other parameters.
@@ -43,7 +44,7 @@ namespace param_read {
 
 // The file's lines, `count` of them: those the file lacks are empty, and
 // `problem` says how many it had.
-std::vector<std::string> read_lines(const std::string& file_name, int count, std::string& problem);
+std::vector<std::string> read_lines(const common::DataFileIn& file, int count, std::string& problem);
 bool all_blank(const std::string& s);
 // Only the first fault is told, so one message names it.
 void note(std::string& problem, const std::string& what);

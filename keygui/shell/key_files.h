@@ -47,12 +47,12 @@ struct KeyFile {
     std::int64_t max_bytes;
     KeyFileWriter writer;
     // The window that writes it (writer Screen); nullopt otherwise.
-    std::optional<KeyWindow> window;
+    std::optional<KeyWindow> window = std::nullopt;
     // Read by the engine from the working folder: staged there for the run
     // from keydata, or (a program folder's file) read where it lies.
-    bool engine_reads;
+    bool engine_reads = false;
     // The file's place (1..28) in a key-data backup; 0: a backup holds none.
-    int backup_order;
+    int backup_order = 0;
 };
 
 // Every row, keydata's first.

@@ -23,7 +23,8 @@ namespace tessaly::process {
 namespace {
 
 // The child is reaped by a small waiting thread, so a finished program never
-// lingers as a zombie while the workbench runs on.
+// lingers as a zombie while the workbench runs on. It has the pid alone (see
+// README.md, "Threads").
 void reap_later(pid_t pid) {
     std::thread([pid] {
         int status = 0;

@@ -529,6 +529,8 @@ DropsInBackground::~DropsInBackground() {
     drops_scope() = outer_;
 }
 
+// Off the user-interface thread (README.md, "Threads"): a drop unlinks the
+// paths it was given and nothing else.
 bool DropsInBackground::take(const std::function<void()>& drop) {
     try {
         drops_.emplace_back(drop);
