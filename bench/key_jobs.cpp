@@ -16,7 +16,7 @@
 #include "bench/bench_support.h"
 #include "common/data_files.h"
 #include "keygui/core/program_state.h"
-#include "keygui/shell/key_analysis.h"
+#include "keygui/analysis/key_analysis.h"
 #include "platform/forms/application.h"
 #include "platform/library/library.h"
 

@@ -164,7 +164,10 @@ endfunction()
 # (the holdings frame, the parameter frame); the screen folders; the scenario
 # list with the opening of a scenario and the save of the changed screens; the
 # backup, restore and upgrade, which read the screen folders' files and open
-# the scenario again; the shell, above the screens it opens; the screen list;
+# the scenario again; the shell, above the screens it opens; the screen list.
+# Ostrina's rooms stand among them: its data entry above its output, its
+# files table above the readers it holds, its backup and restore and its
+# Analyze above the table, then its shell and its screen list;
 # platform_qt (and its chart control, platform_qt_chart) only for the programs
 # and the tests.
 # Above platform, each library is a room of its floor: a link or an include
@@ -174,29 +177,31 @@ endfunction()
 # order, which the link graph holds (a circle there does not link).
 function(_tessaly_layer target out)
   if(target MATCHES "^platform_qt(_chart)?$")
-    set(rank 10)
+    set(rank 100)
   elseif(target MATCHES "^platform_")
     set(rank 0)
   elseif(target STREQUAL "common")
-    set(rank 1)
+    set(rank 10)
   elseif(target MATCHES "^(almgui|keygui)_core$")
-    set(rank 2)
+    set(rank 20)
   elseif(target MATCHES "^almgui_(import|statement)$")
-    set(rank 3)
+    set(rank 30)
   elseif(target MATCHES "^almgui_(holdings|param_frame)$")
-    set(rank 4)
-  elseif(target STREQUAL "almgui_scenarios")
-    set(rank 6)
-  elseif(target STREQUAL "almgui_backup")
-    set(rank 7)
+    set(rank 40)
+  elseif(target STREQUAL "keygui_entry")
+    set(rank 55)
+  elseif(target MATCHES "^(almgui_scenarios|keygui_files)$")
+    set(rank 60)
+  elseif(target MATCHES "^(almgui_backup|keygui_backup|keygui_analysis)$")
+    set(rank 70)
   elseif(target MATCHES "^(almgui|keygui)_shell$")
-    set(rank 8)
+    set(rank 80)
   elseif(target MATCHES "^(almgui|keygui)_screens$")
-    set(rank 9)
+    set(rank 90)
   elseif(target MATCHES "^(almgui|keygui)_icons$")
     set(rank -1)  # the programs' pictures, beside their main.cpp
   elseif(target MATCHES "^(almgui|keygui)_")
-    set(rank 5)
+    set(rank 50)
   else()
     set(rank -1)  # not one of the layered libraries
   endif()
@@ -227,7 +232,7 @@ function(_tessaly_layer_refusal user used what out)
     set(why "${what}, a library of the other program")
   elseif(used_rank GREATER rank)
     set(why "${what}, a library of a layer above its own")
-  elseif(rank GREATER 0 AND rank LESS 10 AND used_rank EQUAL rank AND NOT used STREQUAL user)
+  elseif(rank GREATER 0 AND rank LESS 100 AND used_rank EQUAL rank AND NOT used STREQUAL user)
     set(why "${what}, a library beside its own on one layer")
   endif()
   set(${out} "${why}" PARENT_SCOPE)

@@ -12,9 +12,9 @@
 #include "keygui/core/key_dates.h"
 #include "keygui/core/key_file_reader.h"
 #include "keygui/core/key_ratio_titles.h"
-#include "keygui/shell/historical_alm_files.h"
-#include "keygui/shell/key_financial_data.h"
-#include "keygui/shell/peer_group_files.h"
+#include "keygui/entry/historical_alm_files.h"
+#include "keygui/entry/key_financial_data.h"
+#include "keygui/entry/peer_group_files.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/textfile.h"
 

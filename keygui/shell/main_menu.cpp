@@ -6,7 +6,7 @@
 #include "common/window_registry.h"
 #include "keygui/core/key_commands.h"
 #include "keygui/output/view_reports.h"
-#include "keygui/shell/key_analysis.h"
+#include "keygui/analysis/key_analysis.h"
 
 namespace tessaly::key {
 

@@ -11,7 +11,7 @@
 #include "keygui/core/key_commands.h"
 #include "keygui/core/key_data_upgrade.h"
 #include "keygui/core/program_state.h"
-#include "keygui/shell/key_print_data.h"
+#include "keygui/entry/key_print_data.h"
 #include "keygui/shell/main_menu.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/pdf/pdf_driver.h"

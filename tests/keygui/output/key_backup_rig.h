@@ -12,7 +12,7 @@
 
 #include "common/data_files.h"
 #include "keygui/core/program_state.h"
-#include "keygui/shell/key_backup.h"
+#include "keygui/backup/key_backup.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
 #include "platform/runtime/textfile.h"

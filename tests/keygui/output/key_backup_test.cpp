@@ -2,7 +2,7 @@
 // restore on krgraphs, driven through their folder-picker screens: what
 // lands in the folder, what is asked and refused, and what stays when a copy
 // fails.
-#include "keygui/shell/key_backup.h"
+#include "keygui/backup/key_backup.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -3,7 +3,7 @@
 // writers, its key-ratio engine and its Backup leave in keydata, the
 // program folder and a backup, each read back with the reader the table
 // gives it.
-#include "keygui/shell/key_files.h"
+#include "keygui/files/key_files.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@
 
 #include "common/data_files.h"
 #include "keygui/screens/screen_list.h"
-#include "keygui/shell/growth_goals.h"
-#include "keygui/shell/key_backup.h"
-#include "keygui/shell/key_restore.h"
+#include "keygui/entry/growth_goals.h"
+#include "keygui/backup/key_backup.h"
+#include "keygui/backup/key_restore.h"
 #include "keygui/shell/main_menu.h"
 #include "platform/forms/forms.h"
 #include "platform/library/library.h"

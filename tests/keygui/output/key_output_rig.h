@@ -8,7 +8,7 @@
 
 #include "common/data_files.h"
 #include "keygui/core/program_state.h"
-#include "keygui/shell/key_analysis.h"
+#include "keygui/analysis/key_analysis.h"
 #include "platform/library/library.h"
 #include "tests/common/viewer_rig.h"
 

@@ -1,7 +1,7 @@
 // The restores of the key-data folder, driven through their folder-picker
 // screens: which folders are taken, what lands in keydata, and that a
 // refused or failed restore leaves keydata byte for byte as it was.
-#include "keygui/shell/key_restore.h"
+#include "keygui/backup/key_restore.h"
 
 #include <sys/stat.h>
 

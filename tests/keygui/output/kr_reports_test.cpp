@@ -10,7 +10,7 @@
 #include "keygui/output/kr_reports.h"
 #include "keygui/output/pdf_file_key.h"
 #include "keygui/screens/screen_list.h"
-#include "keygui/shell/key_analysis.h"
+#include "keygui/analysis/key_analysis.h"
 #include "keygui/shell/main_menu.h"
 #include "platform/forms/forms.h"
 #include "platform/library/library.h"

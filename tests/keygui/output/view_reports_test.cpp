@@ -9,7 +9,7 @@
 #include "common/report_viewer.h"
 #include "keygui/output/key_report_viewer.h"
 #include "keygui/screens/screen_list.h"
-#include "keygui/shell/key_analysis.h"
+#include "keygui/analysis/key_analysis.h"
 #include "keygui/shell/main_menu.h"
 #include "platform/forms/forms.h"
 #include "platform/library/library.h"

@@ -8,7 +8,7 @@
 
 #include "common/data_files.h"
 #include "keygui/core/program_state.h"
-#include "keygui/shell/key_backup.h"
+#include "keygui/backup/key_backup.h"
 #include "keygui/screens/screen_list.h"
 #include "keygui/shell/main_window.h"
 #include "platform/dialogs/dialogs.h"

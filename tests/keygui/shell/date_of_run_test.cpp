@@ -3,7 +3,7 @@
 // statement date with their messages under the program's name, a step out
 // of 1950-2049 is refused with a beep, Save writes the two date lines, and
 // the closing prompt.
-#include "keygui/shell/date_of_run.h"
+#include "keygui/entry/date_of_run.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // save byte for byte, the default note stands in for a missing notes.dat,
 // the label of the focused rate turns yellow, the closing prompt, and the
 // copies the analysis run and Print Data take of the open screen.
-#include "keygui/shell/growth_goals.h"
+#include "keygui/entry/growth_goals.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // Move and Zero-Out over columns 2-17, the window placed from the display,
 // the closing prompt, Print Data's copy; and the transfer of a scenario's
 // +300 shock results into column 2.
-#include "keygui/shell/historical_alm.h"
+#include "keygui/entry/historical_alm.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@
 #include "keygui/core/close_forms.h"
 #include "common/window_registry.h"
 #include "keygui/core/screen_module.h"
-#include "keygui/shell/hist_transfer.h"
-#include "keygui/shell/peer_group.h"
+#include "keygui/entry/hist_transfer.h"
+#include "keygui/entry/peer_group.h"
 #include "tests/keygui/shell/key_grid_rig.h"
 #include "tests/keygui/shell/recording_report_loader.h"
 

@@ -3,7 +3,7 @@
 // the engine and how, what keydata ends with, and that a run that cannot go
 // on (no engine, an unbalanced column, a refused writer, the other program
 // at work) leaves both folders as they were.
-#include "keygui/shell/key_analysis.h"
+#include "keygui/analysis/key_analysis.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "common/work_lock.h"
 #include "keygui/core/key_commands.h"
 #include "keygui/core/screen_module.h"
-#include "keygui/shell/key_financial_data.h"
+#include "keygui/entry/key_financial_data.h"
 #include "keygui/shell/main_menu.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"

@@ -1,7 +1,7 @@
 // The Part 1 financial data apart from its window: keyfinc.dat and its print
 // copy byte for byte, the reader's refusals, the totals in single precision
 // and the balance questions of Save and of the analysis run.
-#include "keygui/shell/key_financial_data.h"
+#include "keygui/entry/key_financial_data.h"
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "common/window_registry.h"
-#include "keygui/shell/key_financial.h"
+#include "keygui/entry/key_financial.h"
 #include "platform/forms/application.h"
-#include "keygui/shell/transfer_to_key.h"
+#include "keygui/entry/transfer_to_key.h"
 #include "platform/qt/app_qt.h"
 #include "platform/qt/forms_qt.h"
 #include "platform/qt/sheet_view.h"

@@ -3,7 +3,7 @@
 // an edit, Save and the closing prompt at an unbalanced column, the three
 // transfers with their date checks and questions, and the analysis run
 // taking the open screen's figures.
-#include "keygui/shell/key_financial.h"
+#include "keygui/entry/key_financial.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,10 @@
 #include "common/window_registry.h"
 #include "keygui/core/close_forms.h"
 #include "keygui/core/screen_module.h"
-#include "keygui/shell/growth_goals.h"
-#include "keygui/shell/key_analysis.h"
-#include "keygui/shell/transfer_to_key.h"
-#include "keygui/shell/ytd_income.h"
+#include "keygui/entry/growth_goals.h"
+#include "keygui/analysis/key_analysis.h"
+#include "keygui/entry/transfer_to_key.h"
+#include "keygui/entry/ytd_income.h"
 #include "platform/library/library.h"
 #include "tests/keygui/shell/key_grid_rig.h"
 

@@ -13,9 +13,9 @@
 #include <memory>
 
 #include "common/window_registry.h"
-#include "keygui/shell/loan_sal.h"
-#include "keygui/shell/quarter_date_dialogs.h"
-#include "keygui/shell/ytd_income.h"
+#include "keygui/entry/loan_sal.h"
+#include "keygui/entry/quarter_date_dialogs.h"
+#include "keygui/entry/ytd_income.h"
 #include "platform/qt/app_qt.h"
 #include "platform/qt/forms_qt.h"
 #include "platform/qt/sheet_view.h"

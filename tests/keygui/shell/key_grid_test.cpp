@@ -1,7 +1,7 @@
 // The grid frame's own rules on a small screen of Part 1's kind (a header
 // row of quarters, titles, input rows and grey computed text rows): the
 // default key walk, Move of computed text, and a writer that refuses.
-#include "keygui/shell/key_grid.h"
+#include "keygui/entry/key_grid.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "common/data_files.h"
-#include "keygui/shell/historical_alm_files.h"
-#include "keygui/shell/peer_group_files.h"
+#include "keygui/entry/historical_alm_files.h"
+#include "keygui/entry/peer_group_files.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/numbers.h"
 #include "tests/support/test_support.h"

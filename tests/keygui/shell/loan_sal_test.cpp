@@ -2,7 +2,7 @@
 // base: "N/A" quarters loaded from -1 and written back as "-1" and eight
 // blanks, a digit typed over "N/A", the twelve-month rule with its floor at
 // 0, its own Move and Zero-Out of the "N/A" rows and its Enter walk.
-#include "keygui/shell/loan_sal.h"
+#include "keygui/entry/loan_sal.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "keygui/core/close_forms.h"
 #include "keygui/core/key_commands.h"
 #include "keygui/core/program_state.h"
-#include "keygui/shell/growth_goals.h"
+#include "keygui/entry/growth_goals.h"
 #include "keygui/shell/main_menu.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"

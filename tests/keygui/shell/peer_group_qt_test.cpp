@@ -11,7 +11,7 @@
 #include <QTableView>
 #include <QTest>
 
-#include "keygui/shell/peer_group.h"
+#include "keygui/entry/peer_group.h"
 #include "platform/qt/app_qt.h"
 #include "platform/qt/forms_qt.h"
 #include "platform/qt/sheet_view.h"

@@ -3,7 +3,7 @@
 // file written back byte for byte, the "N" and digit keys, the walk over the
 // section rows, zero-out, the quarter spin of the date, the green corner and
 // the closing prompt.
-#include "keygui/shell/peer_group.h"
+#include "keygui/entry/peer_group.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The quarter-end date dialogs of Parts 2, 3 and 5: the spin steps with the
 // quarter-end rule and the 1950-2049 limit, the one-line date file, the
 // relabel of the open owning screen from the file, and the closing prompt.
-#include "keygui/shell/quarter_date_dialogs.h"
+#include "keygui/entry/quarter_date_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 
 #include "common/window_registry.h"
 #include "keygui/core/close_forms.h"
-#include "keygui/shell/key_grid.h"
-#include "keygui/shell/loan_sal.h"
-#include "keygui/shell/ytd_income.h"
+#include "keygui/entry/key_grid.h"
+#include "keygui/entry/loan_sal.h"
+#include "keygui/entry/ytd_income.h"
 #include "tests/keygui/shell/key_grid_rig.h"
 
 namespace tessaly::key {

@@ -1,7 +1,7 @@
 // The balance-sheet transfer from a Palvera scenario: the figures it takes
 // and where they go, what counts as data already there, the date check by
 // the key-ratio year window, and the screen's list, label and refusals.
-#include "keygui/shell/transfer_to_key.h"
+#include "keygui/entry/transfer_to_key.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the quarter headers, the load and the file written back, the twelve-month
 // rule, the key walk, Move and Zero-Out with their questions, Save and the
 // closing prompt, and a file that cannot be read.
-#include "keygui/shell/ytd_income.h"
+#include "keygui/entry/ytd_income.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 
 #include "common/window_registry.h"
 #include "keygui/core/close_forms.h"
-#include "keygui/shell/loan_sal.h"
+#include "keygui/entry/loan_sal.h"
 #include "common/select_printer.h"
 #include "platform/library/library.h"
 #include "platform/print/printers.h"

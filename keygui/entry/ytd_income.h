@@ -7,7 +7,7 @@
 #include <string>
 
 #include "keygui/core/key_held_screen.h"
-#include "keygui/shell/key_grid.h"
+#include "keygui/entry/key_grid.h"
 
 namespace tessaly::key {
 

@@ -1,10 +1,10 @@
-#include "keygui/shell/key_financial_data.h"
+#include "keygui/entry/key_financial_data.h"
 
 #include <cmath>
 #include <stdexcept>
 
 #include "common/data_files.h"
-#include "keygui/shell/key_grid.h"
+#include "keygui/entry/key_grid.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/forms.h"
 #include "platform/runtime/errors.h"

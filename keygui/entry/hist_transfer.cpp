@@ -1,4 +1,4 @@
-#include "keygui/shell/hist_transfer.h"
+#include "keygui/entry/hist_transfer.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 #include "common/scenario_list.h"
 #include "keygui/core/key_dates.h"
 #include "keygui/core/key_file_reader.h"
-#include "keygui/shell/historical_alm.h"
+#include "keygui/entry/historical_alm.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"

@@ -1,4 +1,4 @@
-#include "keygui/shell/key_backup.h"
+#include "keygui/backup/key_backup.h"
 
 #include "common/backup_unit.h"
 
@@ -14,7 +14,7 @@
 #include "common/held_screen.h"
 #include "common/scenario_list.h"
 #include "common/work_lock.h"
-#include "keygui/shell/key_files.h"
+#include "keygui/files/key_files.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/state_reset.h"

@@ -1,4 +1,4 @@
-#include "keygui/shell/historical_alm_files.h"
+#include "keygui/entry/historical_alm_files.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "keygui/shell/historical_alm.h"
+#include "keygui/entry/historical_alm.h"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,8 @@
 
 #include "common/data_files.h"
 #include "common/window_registry.h"
-#include "keygui/shell/hist_transfer.h"
-#include "keygui/shell/key_print_data.h"
+#include "keygui/entry/hist_transfer.h"
+#include "keygui/entry/key_print_data.h"
 #include "platform/runtime/errors.h"
 
 namespace tessaly::key {

@@ -1,4 +1,4 @@
-#include "keygui/shell/key_grid.h"
+#include "keygui/entry/key_grid.h"
 
 #include <algorithm>
 #include <charconv>

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "keygui/core/key_held_screen.h"
-#include "keygui/shell/key_financial_data.h"
+#include "keygui/entry/key_financial_data.h"
 #include "platform/forms/forms.h"
 
 namespace tessaly::key {

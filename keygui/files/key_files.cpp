@@ -1,4 +1,4 @@
-#include "keygui/shell/key_files.h"
+#include "keygui/files/key_files.h"
 
 #include <sys/stat.h>
 
@@ -9,13 +9,13 @@
 #include "common/identification_file.h"
 #include "keygui/core/key_dates.h"
 #include "keygui/core/key_ratio_titles.h"
-#include "keygui/shell/growth_goals.h"
-#include "keygui/shell/historical_alm_files.h"
-#include "keygui/shell/key_financial_data.h"
-#include "keygui/shell/loan_sal.h"
-#include "keygui/shell/peer_group_files.h"
-#include "keygui/shell/transfer_to_key.h"
-#include "keygui/shell/ytd_income.h"
+#include "keygui/entry/growth_goals.h"
+#include "keygui/entry/historical_alm_files.h"
+#include "keygui/entry/key_financial_data.h"
+#include "keygui/entry/loan_sal.h"
+#include "keygui/entry/peer_group_files.h"
+#include "keygui/entry/transfer_to_key.h"
+#include "keygui/entry/ytd_income.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
 

@@ -1,10 +1,10 @@
-#include "keygui/shell/peer_group.h"
+#include "keygui/entry/peer_group.h"
 
 #include <algorithm>
 
 #include "common/data_files.h"
 #include "platform/dialogs/dialogs.h"
-#include "keygui/shell/key_print_data.h"
+#include "keygui/entry/key_print_data.h"
 #include "platform/runtime/errors.h"
 
 namespace tessaly::key {

@@ -1,4 +1,4 @@
-#include "keygui/shell/quarter_date_dialogs.h"
+#include "keygui/entry/quarter_date_dialogs.h"
 
 #include <array>
 
@@ -7,7 +7,7 @@
 #include "common/held_screen.h"
 #include "common/messages.h"
 #include "keygui/core/close_forms.h"
-#include "keygui/shell/key_grid.h"
+#include "keygui/entry/key_grid.h"
 #include "platform/grid/cell.h"
 #include "platform/runtime/errors.h"
 

@@ -1,4 +1,4 @@
-#include "keygui/shell/growth_goals.h"
+#include "keygui/entry/growth_goals.h"
 
 #include <array>
 #include <memory>
@@ -7,7 +7,7 @@
 #include "keygui/core/close_forms.h"
 #include "keygui/core/key_file_reader.h"
 #include "keygui/core/key_held_screen.h"
-#include "keygui/shell/key_print_data.h"
+#include "keygui/entry/key_print_data.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/numbers.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "keygui/core/key_held_screen.h"
-#include "keygui/shell/historical_alm_files.h"
-#include "keygui/shell/key_grid.h"
+#include "keygui/entry/historical_alm_files.h"
+#include "keygui/entry/key_grid.h"
 
 namespace tessaly::key {
 

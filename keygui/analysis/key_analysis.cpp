@@ -1,4 +1,4 @@
-#include "keygui/shell/key_analysis.h"
+#include "keygui/analysis/key_analysis.h"
 
 #include <optional>
 
@@ -7,9 +7,9 @@
 #include "common/output_copy.h"
 #include "common/work_lock.h"
 #include "keygui/core/screen_module.h"
-#include "keygui/shell/key_financial.h"
-#include "keygui/shell/key_files.h"
-#include "keygui/shell/key_financial_data.h"
+#include "keygui/entry/key_financial.h"
+#include "keygui/files/key_files.h"
+#include "keygui/entry/key_financial_data.h"
 #include "platform/forms/forms.h"
 #include "platform/library/library.h"
 #include "platform/runtime/errors.h"

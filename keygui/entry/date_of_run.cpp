@@ -1,4 +1,4 @@
-#include "keygui/shell/date_of_run.h"
+#include "keygui/entry/date_of_run.h"
 
 #include <array>
 #include <memory>

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "keygui/core/key_held_screen.h"
-#include "keygui/shell/key_grid.h"
-#include "keygui/shell/peer_group_files.h"
+#include "keygui/entry/key_grid.h"
+#include "keygui/entry/peer_group_files.h"
 
 namespace tessaly::key {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "keygui/core/key_held_screen.h"
-#include "keygui/shell/key_financial_data.h"
-#include "keygui/shell/key_grid.h"
+#include "keygui/entry/key_financial_data.h"
+#include "keygui/entry/key_grid.h"
 
 namespace tessaly::key {
 

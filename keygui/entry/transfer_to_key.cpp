@@ -1,11 +1,11 @@
-#include "keygui/shell/transfer_to_key.h"
+#include "keygui/entry/transfer_to_key.h"
 
 #include "common/data_files.h"
 #include "common/finance_amounts.h"
 #include "common/messages.h"
 #include "common/scenario_list.h"
 #include "keygui/core/key_dates.h"
-#include "keygui/shell/key_financial.h"
+#include "keygui/entry/key_financial.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"

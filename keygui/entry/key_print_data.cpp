@@ -1,4 +1,4 @@
-#include "keygui/shell/key_print_data.h"
+#include "keygui/entry/key_print_data.h"
 
 #include "common/data_files.h"
 #include "common/main_window.h"

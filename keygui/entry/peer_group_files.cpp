@@ -1,4 +1,4 @@
-#include "keygui/shell/peer_group_files.h"
+#include "keygui/entry/peer_group_files.h"
 
 #include <cstdio>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "keygui/shell/key_restore.h"
+#include "keygui/backup/key_restore.h"
 
 #include <array>
 #include <functional>
@@ -10,7 +10,7 @@
 #include "common/data_files.h"
 #include "common/work_lock.h"
 #include "keygui/core/key_data_upgrade.h"
-#include "keygui/shell/key_files.h"
+#include "keygui/files/key_files.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/file_reads.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "keygui/shell/key_backup.h"
+#include "keygui/backup/key_backup.h"
 #include "platform/runtime/textfile.h"
 
 namespace tessaly::key {

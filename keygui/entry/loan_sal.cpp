@@ -1,10 +1,10 @@
-#include "keygui/shell/loan_sal.h"
+#include "keygui/entry/loan_sal.h"
 
 #include <algorithm>
 
 #include "common/data_files.h"
 #include "common/window_registry.h"
-#include "keygui/shell/key_print_data.h"
+#include "keygui/entry/key_print_data.h"
 #include "platform/runtime/errors.h"
 
 namespace tessaly::key {

@@ -1,4 +1,4 @@
-#include "keygui/shell/key_financial.h"
+#include "keygui/entry/key_financial.h"
 
 #include <array>
 #include <vector>
@@ -8,8 +8,8 @@
 #include "common/messages.h"
 #include "common/window_registry.h"
 #include "keygui/core/key_dates.h"
-#include "keygui/shell/key_print_data.h"
-#include "keygui/shell/transfer_to_key.h"
+#include "keygui/entry/key_print_data.h"
+#include "keygui/entry/transfer_to_key.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/numbers.h"
