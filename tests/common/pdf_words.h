@@ -38,6 +38,14 @@ inline std::vector<Word> words_of(const std::string& html) {
     return out;
 }
 
+// The number after each word `label`, in the file's order ("Line 17" gives 17).
+inline std::vector<int> numbers_after(const std::vector<Word>& words, const std::string& label) {
+    std::vector<int> out;
+    for (size_t i = 0; i + 1 < words.size(); ++i)
+        if (words[i].text == label) out.push_back(std::stoi(words[i + 1].text));
+    return out;
+}
+
 // The first two words of one page whose boxes overlap, as a message; empty
 // when none do.
 inline std::string first_overlapping_words(const std::vector<Word>& words) {

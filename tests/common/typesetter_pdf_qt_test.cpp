@@ -16,6 +16,7 @@
 #include "platform/print/printers.h"
 #include "platform/qt/print_qt.h"
 #include "tests/common/pdf_words.h"
+#include "tests/common/printed_pages.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/test_support.h"
 
@@ -145,19 +146,13 @@ TEST_F(TypesetterOnPdf, LongReportsKeepEveryLineApartFromThePageNumber) {
     };
     for (const Case& c : {Case{"\\W80 ", 250}, Case{"\\J132 ", 120}}) {
         SCOPED_TRACE(c.layout);
-        std::string markup = std::string(c.layout) + "\r\n";
-        for (int i = 1; i <= c.lines; ++i) markup += "\\CLine " + std::to_string(i) + " 1,234,567.89\\c\r\n";
-        const std::vector<Word> words = print_to_pdf(markup + "\\F\r\n", "Liberation Mono");
-        std::vector<int> body;
-        int pages = 0;
+        const std::vector<Word> words = print_to_pdf(long_report_markup(c.layout, c.lines), "Liberation Mono");
         EXPECT_EQ(first_overlapping_words(words), "");
-        for (size_t i = 0; i < words.size(); ++i) {
-            pages = std::max(pages, words[i].page);
-            if (words[i].text == "Line" && i + 1 < words.size()) body.push_back(std::stoi(words[i + 1].text));
-        }
-        std::vector<int> expected(static_cast<size_t>(c.lines));
-        for (int i = 0; i < c.lines; ++i) expected[static_cast<size_t>(i)] = i + 1;
-        EXPECT_EQ(body, expected);
+        std::vector<int> expected;
+        for (int i = 1; i <= c.lines; ++i) expected.push_back(i);
+        EXPECT_EQ(numbers_after(words, "Line"), expected);
+        int pages = 0;
+        for (const Word& w : words) pages = std::max(pages, w.page);
         EXPECT_GE(pages, 3);
         for (int page = 2; page <= pages; ++page) {
             const bool numbered = std::any_of(words.begin(), words.end(), [&](const Word& w) {

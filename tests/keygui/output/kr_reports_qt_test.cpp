@@ -25,6 +25,7 @@
 #include "platform/qt/forms_qt.h"
 #include "keygui/output/key_typesetter.h"
 #include "tests/common/pdf_words.h"
+#include "tests/common/printed_pages.h"
 #include "tests/keygui/output/key_output_rig.h"
 #include "tests/keygui/output/report_lines.h"
 #include "tests/support/test_support.h"
@@ -166,9 +167,7 @@ TEST(KeyReportsToPdfQt, LongReportsKeepEveryLineOnceInOrderAndApart) {
     };
     for (const Case& c : {Case{"\\W", 250}, Case{"\\V", 120}}) {
         SCOPED_TRACE(c.layout);
-        std::string markup = std::string(c.layout) + "\r\n";
-        for (int i = 1; i <= c.lines; ++i) markup += "\\CLine " + std::to_string(i) + " 1,234,567.89\\c\r\n";
-        rig.folder.write("long.rpt", markup + "\\F\r\n");
+        rig.folder.write("long.rpt", long_report_markup(c.layout, c.lines));
         const std::string target = (rig.folder / "long.pdf").string();
         pdf::SetDefaultFileName(handle, target);
         pdf::SetFileNameOptions(handle, 3);
@@ -176,11 +175,9 @@ TEST(KeyReportsToPdfQt, LongReportsKeepEveryLineOnceInOrderAndApart) {
         key::print_with_typesetter_kr("long.rpt", true);
         const std::vector<Word> words = words_of(run_command("pdftotext -q -bbox '" + target + "' -"));
         EXPECT_EQ(first_overlapping_words(words), "");
-        std::vector<int> body, expected;
-        for (size_t i = 0; i + 1 < words.size(); ++i)
-            if (words[i].text == "Line") body.push_back(std::stoi(words[i + 1].text));
+        std::vector<int> expected;
         for (int i = 1; i <= c.lines; ++i) expected.push_back(i);
-        EXPECT_EQ(body, expected);
+        EXPECT_EQ(numbers_after(words, "Line"), expected);
         ASSERT_FALSE(words.empty());
         EXPECT_GE(words.back().page, 2);
     }
