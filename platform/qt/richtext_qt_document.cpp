@@ -1,6 +1,7 @@
 #include "platform/qt/richtext_qt_document.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -18,16 +19,23 @@ namespace tessaly::qtui {
 
 namespace {
 
+// What each byte of the program's text is drawn as.
+const std::array<char16_t, 256>& shown_characters() {
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[static_cast<std::size_t>(b)] = static_cast<char16_t>(richtext::cp1252_to_unicode(static_cast<unsigned char>(b)));
+        t[static_cast<unsigned char>('\v')] = QChar::LineSeparator;
+        return t;
+    }();
+    return table;
+}
+
 QString shown_text(std::string_view bytes) {
-    QString out;
-    out.reserve(static_cast<qsizetype>(bytes.size()));
-    for (char c : bytes) {
-        if (c == '\v') {
-            out += QChar(QChar::LineSeparator);
-            continue;
-        }
-        out += QChar(static_cast<char16_t>(richtext::cp1252_to_unicode(static_cast<unsigned char>(c))));
-    }
+    const std::array<char16_t, 256>& table = shown_characters();
+    QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    char16_t* at = reinterpret_cast<char16_t*>(out.data());
+    for (const char c : bytes) *at++ = table[static_cast<unsigned char>(c)];
     return out;
 }
 

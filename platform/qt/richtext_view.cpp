@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -16,6 +17,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -143,7 +145,17 @@ void RichTextView::add_more() {
     // so would a copy of it, which shares its place).
     const int anchor = textCursor().anchor(), position = textCursor().position();
     const int h = horizontalScrollBar()->value(), v = verticalScrollBar()->value();
-    filler_->add(0, Clock::now() + kLaterStep);
+    // The layout asks for the page in sight to be drawn again after each
+    // step; it changes only when the end of the text is in sight: otherwise
+    // only the scroll bar's range is told.
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    const bool end_in_sight = layout->blockBoundingRect(document()->lastBlock()).top() < v + viewport()->height();
+    {
+        const QSignalBlocker quiet(layout);
+        filler_->add(0, Clock::now() + kLaterStep);
+    }
+    emit layout->documentSizeChanged(layout->documentSize());
+    if (end_in_sight) viewport()->update();
     if (textCursor().anchor() != anchor || textCursor().position() != position) {
         QTextCursor caret(document());
         caret.setPosition(anchor);
