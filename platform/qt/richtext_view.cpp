@@ -39,7 +39,7 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kParagraphsOnShow = 150;
 constexpr std::size_t kFirstPageMost = 2000;
 constexpr auto kFirstStep = std::chrono::milliseconds(5);
-constexpr auto kLaterStep = std::chrono::milliseconds(5);
+constexpr auto kLaterStep = std::chrono::milliseconds(10);
 
 // The paragraphs of the document's first page.
 std::size_t first_page_end(const richtext::Document& doc) {
