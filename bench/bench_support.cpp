@@ -1,5 +1,6 @@
 #include "bench/bench_support.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -83,6 +84,23 @@ dialogs::Answer QuietUser::message_box(const dialogs::Box& box) {
 QuietUser& quiet_user() {
     static QuietUser user;
     return user;
+}
+
+double figure_of(const std::string& line, const std::string& name) {
+    const auto at = line.find(" " + name + "=");
+    return at == std::string::npos ? 0 : std::atof(line.c_str() + at + name.size() + 2);
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    if (v.empty()) return 0;
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+std::string fixed(double v, int places) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", places, v);
+    return buf;
 }
 
 }  // namespace tessaly::bench

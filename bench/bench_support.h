@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/dialogs/dialogs.h"
 
@@ -37,6 +38,19 @@ struct Report {
     std::string more;  // " name=value ..."
 };
 void print_report(const Report& r);
+
+// A figure "name=value" of a job's report line (0 when absent).
+double figure_of(const std::string& line, const std::string& name);
+double median(std::vector<double> v);
+std::string fixed(double v, int places);
+
+// A row of tessaly-bench's table: the job, both sides' figures, their ratio,
+// a note, the goal and whether it was met.
+struct Row {
+    std::string job;
+    std::string ours, reference, ratio, note, goal;
+    bool met = true;
+};
 
 // Answers every box the way an analyst clicking through would (OK, Yes) and
 // counts them, so a job that meets a message still ends and says so.

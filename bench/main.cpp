@@ -35,6 +35,7 @@
 
 #include "bench/bench_commands.h"
 #include "bench/bench_support.h"
+#include "bench/viewer_window.h"
 
 using namespace tessaly;
 using namespace tessaly::bench;
@@ -107,12 +108,6 @@ Run run_command(const std::vector<std::string>& argv, const fs::path& folder = {
 
 std::vector<std::string> shell(const std::string& command) { return {"/bin/sh", "-c", command}; }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    if (v.empty()) return 0;
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 std::string quote(const fs::path& p) { return "'" + p.string() + "'"; }
 
 // The durable reference of a job that must survive a crash: `cp -r` of the
@@ -123,25 +118,10 @@ std::vector<std::string> durable_copy(const fs::path& from, const fs::path& to) 
     return shell("cp -r " + quote(from) + " " + quote(to) + " && sync " + quote(to) + "/* " + quote(to));
 }
 
-struct Row {
-    std::string job;
-    std::string ours, reference, ratio, note, goal;
-    bool met = true;
-};
-
-std::string fixed(double v, int places) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", places, v);
-    return buf;
-}
-
 std::string mib(double kib) { return fixed(kib / 1024.0, 1) + " MiB"; }
 
 // A job's own figure "name=value" from its report line (0 when absent).
-double figure(const Run& run, const std::string& name) {
-    const auto at = run.line.find(" " + name + "=");
-    return at == std::string::npos ? 0 : std::atof(run.line.c_str() + at + name.size() + 2);
-}
+double figure(const Run& run, const std::string& name) { return figure_of(run.line, name); }
 
 int table(const fs::path& self, const fs::path& build, const fs::path& inputs, int pairs) {
     const fs::path work = inputs / "work";
@@ -202,7 +182,8 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
     };
     const auto in_process = [&](double seconds) { return "in-process " + ms(seconds); };
     // BENCH_ROWS (start, open, upgrade, backup, run, typeset, viewer,
-    // code-line, import, grids; a comma between) runs those rows alone.
+    // viewer-window, code-line, import, grids; a comma between) runs those
+    // rows alone.
     const std::string only = std::getenv("BENCH_ROWS") ? std::getenv("BENCH_ROWS") : "";
     const auto wanted = [&](const std::string& row) {
         return only.empty() || ("," + only + ",").find("," + row + ",") != std::string::npos;
@@ -417,6 +398,12 @@ int table(const fs::path& self, const fs::path& build, const fs::path& inputs, i
         ratio_row("the same, a dense 500-page report (every code on every line, " +
                       fixed(fs::file_size(report) / 1e6, 2) + " MB) / the same QTextEdit program",
                   wall_of(dense), wall_of(plain), 0.5, in_process(inside_of(dense)) + " vs " + ms(inside_of(plain)));
+    }
+    // 6c. The Report Editor's window on the display (viewer_window.cpp).
+    if (wanted("viewer-window")) {
+        fresh_program();
+        const auto line_of = [&](const std::vector<std::string>& argv) { return run_command(argv).line; };
+        for (Row& r : viewer_window_rows(me, program, inputs, pairs, line_of)) rows.push_back(r);
     }
     // 7. Memory of a 5,000-page PDF: the process's peak from its start to
     // the PDF closed, as the job reads it then. The process's end is left
@@ -646,6 +633,7 @@ int usage() {
                  "       tessaly-bench typeset-pdf PROGRAM REPORT PDF\n"
                  "       tessaly-bench qtextedit TEXT [--layout]\n"
                  "       tessaly-bench code-line PROGRAM REPORT\n"
+                 "       tessaly-bench viewer-window PROGRAM REPORT [SHOWN] | qtextedit-window TEXT\n"
                  "       tessaly-bench map-time NAME FOLDER COMMAND...\n"
                  "(the other jobs are bench-job's)\n";
     return 2;
@@ -667,6 +655,8 @@ int main(int argc, char** argv) {
         if (command == "typeset-pdf") return job_typeset_pdf(arg(2), arg(3), arg(4));
         if (command == "qtextedit") return job_qtextedit(arg(2), argc > 3 && std::string(argv[3]) == "--layout");
         if (command == "code-line") return job_code_line(arg(2), arg(3));
+        if (command == "viewer-window") return job_viewer_window(arg(2), arg(3), argc > 4 ? argv[4] : "");
+        if (command == "qtextedit-window") return job_qtextedit_window(arg(2));
         if (command == "map-time" && argc > 4) return job_map_time(argv[2], argv[3], argv + 4);
     } catch (const std::exception& e) {
         fail(command + ": " + e.what());

@@ -1,6 +1,7 @@
 #include "platform/chart/chart.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/print/printer.h"
 #include "platform/runtime/errors.h"
@@ -61,19 +62,37 @@ double Chart::percent_of(size_t slice) const {
 
 void Chart::draw() {
     ++draws_;
-    // A watcher may unwatch itself while it runs: walk a copy.
-    std::map<int, Watcher> now = watchers_;
+    // A watcher may end its own watch while it runs: walk a copy.
+    std::map<int, Watcher> now = *watchers_;
     for (auto& [id, w] : now)
         if (w) w();
 }
 
-int Chart::watch(Watcher w) {
-    int id = next_watcher_++;
-    watchers_[id] = std::move(w);
-    return id;
+Chart::Watch Chart::watch(Watcher w) {
+    Watch hold;
+    hold.id_ = next_watcher_++;
+    hold.watchers_ = watchers_;
+    (*watchers_)[hold.id_] = std::move(w);
+    return hold;
 }
 
-void Chart::unwatch(int id) { watchers_.erase(id); }
+Chart::Watch::Watch(Watch&& other) noexcept
+    : watchers_(std::move(other.watchers_)), id_(std::exchange(other.id_, 0)) {}
+
+Chart::Watch& Chart::Watch::operator=(Watch&& other) noexcept {
+    if (this != &other) {
+        end();
+        watchers_ = std::move(other.watchers_);
+        id_ = std::exchange(other.id_, 0);
+    }
+    return *this;
+}
+
+void Chart::Watch::end() {
+    if (auto watchers = watchers_.lock()) watchers->erase(id_);
+    watchers_.reset();
+    id_ = 0;
+}
 
 namespace {
 Renderer* g_renderer = nullptr;

@@ -104,8 +104,26 @@ public:
     int draw_count() const { return draws_; }
 
     using Watcher = std::function<void()>;
-    int watch(Watcher w);
-    void unwatch(int id);
+    // A view's hold on the chart: each draw() calls its watcher until the
+    // hold ends or is destroyed. A hold may outlive its chart (a widget
+    // whose deletion waits for the event loop while its form and chart box
+    // are already gone): ending it then touches nothing.
+    class Watch {
+    public:
+        Watch() = default;
+        Watch(Watch&& other) noexcept;
+        Watch& operator=(Watch&& other) noexcept;
+        Watch(const Watch&) = delete;
+        Watch& operator=(const Watch&) = delete;
+        ~Watch() { end(); }
+        void end();
+
+    private:
+        friend class Chart;
+        std::weak_ptr<std::map<int, Watcher>> watchers_;
+        int id_ = 0;
+    };
+    [[nodiscard]] Watch watch(Watcher w);
 
 private:
     Kind kind_ = Kind::None;
@@ -116,7 +134,8 @@ private:
     std::vector<Series> series_;
     int draws_ = 0;
     int next_watcher_ = 1;
-    std::map<int, Watcher> watchers_;
+    // Shared with the holds, which see it go with the chart.
+    std::shared_ptr<std::map<int, Watcher>> watchers_ = std::make_shared<std::map<int, Watcher>>();
 };
 
 // Where a chart goes on a printed page, in inches from the top-left of the

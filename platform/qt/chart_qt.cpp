@@ -310,11 +310,11 @@ QChart* build_qchart(const chart::Chart& model) {
 
 ChartWidget::ChartWidget(chart::Chart& model, QWidget* parent) : QChartView(parent), model_(model) {
     setRenderHint(QPainter::Antialiasing);
-    watch_id_ = model_.watch([this] { rebuild(); });
+    watch_ = model_.watch([this] { rebuild(); });
     rebuild();
 }
 
-ChartWidget::~ChartWidget() { model_.unwatch(watch_id_); }
+ChartWidget::~ChartWidget() = default;
 
 void ChartWidget::rebuild() {
     QChart* previous = chart();

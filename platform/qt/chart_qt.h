@@ -23,14 +23,15 @@ inline void install_chart_renderer() { install_chart_drawing(linked_chart_drawin
 // A new QChart drawn as the model says (caller owns it).
 QChart* build_qchart(const chart::Chart& model);
 
-// Shows a chart model and rebuilds itself on each draw() of the model. The
-// model must outlive the widget.
 // Lays the category labels of a line chart's x axis out for the chart's
 // present size: flat when each fits its share of the plot's width, upright
 // when it does not, and only every n-th when even upright they would crowd.
 // A label is never cut. Call once the chart has its geometry.
 void fit_category_labels(QChart* chart);
 
+// Shows a chart model and rebuilds itself on each draw() of the model. Once
+// the model is gone (a closed form's widget waiting for its deletion) it is
+// never rebuilt and its end leaves the model alone.
 class ChartWidget : public QChartView {
     Q_OBJECT
 public:
@@ -46,7 +47,7 @@ protected:
 private:
     void rebuild();
     chart::Chart& model_;
-    int watch_id_ = 0;
+    chart::Chart::Watch watch_;
     int rebuilds_ = 0;
 };
 

@@ -1,8 +1,9 @@
 #include "platform/qt/richtext_view.h"
 
 #include <algorithm>
-#include <cmath>
+#include <chrono>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -16,35 +17,39 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include "platform/forms/event_barrier.h"
+#include "platform/qt/richtext_qt_document.h"
 #include "platform/richtext/clipboard.h"
-#include "platform/richtext/cp1252.h"
 #include "platform/runtime/encoding.h"
 
 namespace tessaly::qtui {
 
 namespace {
 
-QString to_qt(std::string_view bytes) {
-    QString out;
-    out.reserve(static_cast<qsizetype>(bytes.size()));
-    for (char c : bytes) {
-        if (c == '\v') {
-            out += QChar(QChar::LineSeparator);
-            continue;
-        }
-        out += QChar(static_cast<char16_t>(richtext::cp1252_to_unicode(static_cast<unsigned char>(c))));
-    }
-    return out;
+using Clock = std::chrono::steady_clock;
+
+// What goes in before the view shows: the first page, and a screen of lines
+// past it or past the caret. Each later step takes about this long, so
+// that the user's keys and clicks wait no longer than that.
+constexpr std::size_t kParagraphsOnShow = 150;
+constexpr std::size_t kFirstPageMost = 2000;
+constexpr auto kFirstStep = std::chrono::milliseconds(5);
+constexpr auto kLaterStep = std::chrono::milliseconds(10);
+
+// The paragraphs of the document's first page.
+std::size_t first_page_end(const richtext::Document& doc) {
+    const std::size_t most = std::min(doc.paragraph_count(), kFirstPageMost);
+    for (std::size_t i = 1; i < most; ++i)
+        if (doc.page_break_before(i)) return i;
+    return most;
 }
 
 std::string from_qt(const QString& text) { return rt::utf8_to_cp1252(text.toUtf8().toStdString()); }
-
-QColor qcolor(const richtext::Color& c) { return QColor(c.red, c.green, c.blue); }
 
 class QtClipboard : public richtext::Clipboard {
 public:
@@ -80,6 +85,9 @@ RichTextView::RichTextView(richtext::TextControl& control, QWidget* parent)
     setAcceptDrops(false);
     setUndoRedoEnabled(false);
     setLineWrapMode(QTextEdit::FixedPixelWidth);
+    build_timer_.setSingleShot(true);
+    build_timer_.setInterval(0);
+    connect(&build_timer_, &QTimer::timeout, this, [this] { add_more(); });
     control_.set_listener([this](richtext::TextControl::Change c) {
         if (syncing_) return;
         if (c == richtext::TextControl::Change::Selection) show_selection();
@@ -98,74 +106,88 @@ void RichTextView::refresh() { rebuild(); }
 
 void RichTextView::rebuild() {
     syncing_ = true;
+    build_timer_.stop();
+    filler_.reset();
     const richtext::Document& doc = control_.document();
-    double scale = control_.zoom() / 100.0;
-    double px_per_twip = logicalDpiX() / 1440.0 * scale;
+    const double zoom = control_.zoom() / 100.0;
+    const ShownScale scale{zoom, logicalDpiX() / 1440.0 * zoom};
     const richtext::PageGeometry& g = doc.page;
-    const int text_px = std::max(50, static_cast<int>((g.paper_width - g.margin_left - g.margin_right) * px_per_twip));
-    const int paper_px = std::max(text_px, static_cast<int>(g.paper_width * px_per_twip));
+    const int text_px =
+        std::max(50, static_cast<int>((g.paper_width - g.margin_left - g.margin_right) * scale.px_per_twip));
+    const int paper_px = std::max(text_px, static_cast<int>(g.paper_width * scale.px_per_twip));
+    setLineWrapColumnOrWidth(wrap_width_px(doc, scale, text_px, paper_px));
 
-    auto* qdoc = new QTextDocument(this);
-    qdoc->setUndoRedoEnabled(false);
-    QTextCursor cur(qdoc);
-    auto char_format = [&](const richtext::CharFormat& f) {
-        QTextCharFormat cf;
-        cf.setFontFamilies({QString::fromStdString(rt::cp1252_to_utf8(doc.font_name(f.font)))});
-        cf.setFontPointSize(std::max(1.0, f.half_points / 2.0 * scale));
-        cf.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
-        cf.setFontUnderline(f.underline);
-        if (f.shade) cf.setBackground(qcolor(*f.shade));
-        return cf;
-    };
-    for (std::size_t i = 0; i < doc.paragraph_count(); ++i) {
-        QTextBlockFormat bf;
-        switch (doc.align(i)) {
-            case richtext::Align::Center: bf.setAlignment(Qt::AlignHCenter); break;
-            case richtext::Align::Right: bf.setAlignment(Qt::AlignRight); break;
-            case richtext::Align::Justify: bf.setAlignment(Qt::AlignJustify); break;
-            case richtext::Align::Left: bf.setAlignment(Qt::AlignLeft); break;
-        }
-        QList<QTextOption::Tab> tabs;
-        for (int t : doc.tabs(i)) tabs.append(QTextOption::Tab(t * px_per_twip, QTextOption::LeftTab));
-        bf.setTabPositions(tabs);
-        if (doc.page_break_before(i)) bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        if (doc.shade(i)) bf.setBackground(qcolor(*doc.shade(i)));
-        if (i == 0) {
-            cur.setBlockFormat(bf);
-            cur.setBlockCharFormat(char_format(doc.mark(i)));
-        } else {
-            cur.insertBlock(bf, char_format(doc.mark(i)));
-        }
-        doc.for_each_run(i, [&](const richtext::RunView& r) { cur.insertText(to_qt(r.text), char_format(r.format)); });
-    }
-    qdoc->setDefaultTextOption([&] {
-        QTextOption o = qdoc->defaultTextOption();
-        o.setTabStopDistance(std::max(1.0, doc.default_tab * px_per_twip));
-        return o;
-    }());
-    // A report line is laid out for its page and printed whole, running into
-    // the margin where the font is wider than its pitch (a rule of dashes in
-    // the larger pitch of the line before it): the page keeps such a line
-    // whole up to the paper's edge, as the printed page does, and wraps only
-    // what is wider than the paper.
-    qdoc->setTextWidth(-1);
-    const int widest_px = static_cast<int>(std::ceil(qdoc->idealWidth() + 2 * qdoc->documentMargin())) + 1;
-    setLineWrapColumnOrWidth(std::clamp(widest_px, text_px, paper_px));
-    int scroll = verticalScrollBar()->value();
+    // The first page, and after an edit all up to the caret, go in at once;
+    // the rest follows between the user's events (add_more).
+    QTextDocument* shown = new_shown_document(doc, scale, this);
+    filler_ = std::make_unique<QtDocumentFiller>(doc, scale, *shown);
+    const std::size_t caret =
+        richtext::place_of(doc, control_.selection_start() + control_.selection_length()).paragraph;
+    filler_->add(std::max(first_page_end(doc), caret + kParagraphsOnShow), Clock::now() + kFirstStep);
+    scroll_to_ = verticalScrollBar()->value();
     // The editor frees a document of its own making; ours we free ourselves.
     QTextDocument* old = document();
     bool ours = old && old->parent() == this;
-    setDocument(qdoc);
+    setDocument(shown);
     if (ours) old->deleteLater();
-    verticalScrollBar()->setValue(scroll);
+    keep_scroll();
     syncing_ = false;
     show_selection();
+    if (filler_->done()) filler_.reset();
+    else build_timer_.start();
 }
 
+void RichTextView::add_more() {
+    if (!filler_) return;
+    syncing_ = true;
+    // Text added after the caret leaves the caret and the view where they
+    // were (a cursor at the end would move along with the text added there;
+    // so would a copy of it, which shares its place).
+    const int anchor = textCursor().anchor(), position = textCursor().position();
+    const int h = horizontalScrollBar()->value(), v = verticalScrollBar()->value();
+    // The layout asks for the page in sight to be drawn again after each
+    // step; it changes only when the end of the text is in sight: otherwise
+    // only the scroll bar's range is told.
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    const bool end_in_sight = layout->blockBoundingRect(document()->lastBlock()).top() < v + viewport()->height();
+    {
+        const QSignalBlocker quiet(layout);
+        filler_->add(0, Clock::now() + kLaterStep);
+    }
+    emit layout->documentSizeChanged(layout->documentSize());
+    if (end_in_sight) viewport()->update();
+    if (textCursor().anchor() != anchor || textCursor().position() != position) {
+        QTextCursor caret(document());
+        caret.setPosition(anchor);
+        caret.setPosition(position, QTextCursor::KeepAnchor);
+        setTextCursor(caret);
+        horizontalScrollBar()->setValue(h);
+        verticalScrollBar()->setValue(v);
+    }
+    keep_scroll();
+    syncing_ = false;
+    if (!filler_->done()) return build_timer_.start();
+    filler_.reset();
+    if (selection_waits_) show_selection();
+}
+
+void RichTextView::keep_scroll() {
+    if (scroll_to_ < 0) return;
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(scroll_to_);
+    if (bar->value() == scroll_to_ || !filler_ || filler_->done()) scroll_to_ = -1;
+}
+
+bool RichTextView::building() const { return filler_ != nullptr; }
+
 void RichTextView::show_selection() {
+    const std::size_t end_at = control_.selection_start() + control_.selection_length();
+    // A selection in the part not yet shown is shown when that part is in.
+    selection_waits_ = filler_ && end_at > filler_->length();
+    if (selection_waits_) return;
     syncing_ = true;
     QTextCursor c(document());
-    int end = static_cast<int>(control_.selection_start() + control_.selection_length());
+    int end = static_cast<int>(end_at);
     c.setPosition(static_cast<int>(control_.selection_start()));
     c.setPosition(end, QTextCursor::KeepAnchor);
     setTextCursor(c);

@@ -4,12 +4,17 @@
 // keys and clipboard commands to the control, and redraws when the control
 // changes. The control holds the document; the view keeps no text of its own.
 #include <QTextEdit>
+#include <QTimer>
+
+#include <memory>
 
 #include "platform/richtext/text_control.h"
 
 class QDialog;
 
 namespace tessaly::qtui {
+
+class QtDocumentFiller;
 
 // Puts the system clipboard behind richtext::clipboard(): plain text and
 // "text/rtf". Needs a QGuiApplication.
@@ -24,7 +29,11 @@ public:
 
     richtext::TextControl& control() { return control_; }
     // Rebuilds the shown document from the control (done on every change).
+    // The first page shows at once; the rest of a long document is added
+    // a piece at a time while the window goes on answering the user.
     void refresh();
+    // True while part of the document is still to be added.
+    bool building() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -36,11 +45,18 @@ protected:
 
 private:
     void rebuild();
+    void add_more();
+    void keep_scroll();
     void show_selection();
     void take_selection();
 
     richtext::TextControl& control_;
     bool syncing_ = false;
+    std::unique_ptr<QtDocumentFiller> filler_;
+    QTimer build_timer_;
+    // The scroll position a rebuild goes back to once the text reaches it.
+    int scroll_to_ = -1;
+    bool selection_waits_ = false;
 };
 
 // The Find and Replace dialogs of the control (modeless, deleted on close).

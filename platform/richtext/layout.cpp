@@ -98,7 +98,6 @@ private:
         std::vector<Item> items = items_of(p);
         line_ = LayoutLine{};
         begin_line(index, p, para_start, 0);
-        const double avail = wrap_;
         x_ = 0;
         std::size_t i = 0;
         while (i < items.size()) {
@@ -128,6 +127,13 @@ private:
                 w += width(items[j].format, items[j].text);
                 ++j;
             }
+            // The screen measures a character a shade narrower than the
+            // printer does, so a line the viewer shows whole at the paper's
+            // edge (a rule of dashes in the larger pitch of the line before
+            // it) may run past it on paper: while the last character stands
+            // on the paper by more than half, the line stays whole.
+            const Item& last = items[j - 1];
+            const double avail = wrap_ + width(last.format, last.text.substr(last.text.size() - 1)) / 2;
             if (x_ + w > avail && has_ink_) {
                 end_line(p);
                 begin_line(index, p, para_start, items[i].offset);

@@ -76,6 +76,18 @@ inline std::string first_overlap(const std::vector<PrintedPage>& pages) {
     return {};
 }
 
+// Line n of a long report: it runs across the middle of the text line, where
+// the page number stands.
+inline std::string long_report_line(int n) { return "Line " + std::to_string(n) + " of the body   1,234,567.89"; }
+
+// A report of `lines` centred lines after its layout code and no page-break
+// code before its last line.
+inline std::string long_report_markup(const std::string& layout, int lines) {
+    std::string markup = layout + "\r\n";
+    for (int i = 1; i <= lines; ++i) markup += "\\C" + long_report_line(i) + "\\c\r\n";
+    return markup + "\\F\r\n";
+}
+
 // Every text of every page, in page and printing order.
 inline std::vector<std::string> texts_in_order(const std::vector<PrintedPage>& pages) {
     std::vector<std::string> out;

@@ -10,14 +10,16 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
-#include <QMdiSubWindow>
 #include <QTextBlock>
 #include <QTextDocument>
 
 #include <cstdlib>
+#include <optional>
+#include <filesystem>
 
 #include "common/report_viewer.h"
 #include "platform/qt/app_qt.h"
@@ -25,35 +27,49 @@
 #include "platform/qt/richtext_view.h"
 #include "platform/qt/text_control_box_qt.h"
 #include "tests/common/viewer_rig.h"
+#include "tests/platform/qt/richtext_reference_view.h"
 
 namespace tessaly::test {
 namespace {
 
 void ensure_app() { test::ensure_qt_app(); }
 
-// The viewer's drawing installed and the sample report laid as almexec.rpt.
-void draw_sample_report(ViewerRig& rig) {
-    qtui::install();
-    qtui::install_text_control_view();
-    dialogs::set_service(&rig.user);
-    rig.report("almexec.rpt", read_bytes(fixture("rtf/viewer_sample.rpt")));
-}
+// The viewer shown in the main window on one report of the rig, as the View
+// Reports command shows it.
+struct ShownReport {
+    ViewerRig rig;
+    std::optional<forms::Form> main;
+    std::optional<common::TextControl> viewer;
+
+    explicit ShownReport(const std::string& report) {
+        ensure_app();
+        qtui::install();
+        qtui::install_text_control_view();
+        dialogs::set_service(&rig.user);
+        rig.report("almexec.rpt", report);
+        forms::screen().set_size(1024 * 15, 768 * 15);
+        main.emplace("main", forms::FormKind::MdiMain);
+        main->move(0, 0, 1024 * 15, 768 * 15);
+        viewer.emplace(common::ReportViewerContext{
+            [] { return std::string("almexec.rpt"); }, [] { return std::string("SansMono"); }, {}, {}, {}, {}});
+        main->show();
+        viewer->show();
+        QCoreApplication::processEvents();
+    }
+    ~ShownReport() {
+        viewer->unload();
+        main->unload();
+        QCoreApplication::processEvents();
+        qtui::uninstall();
+    }
+    qtui::RichTextView* view() { return qobject_cast<qtui::RichTextView*>(qtui::widget_of(viewer->TXTextControl1)); }
+};
 
 TEST(ReportViewerQt, ShowsTheReportWithBoldCentredLinesAndItsZoom) {
-    ensure_app();
-    ViewerRig rig;
-    draw_sample_report(rig);
-
-    forms::screen().set_size(1024 * 15, 768 * 15);
-    forms::Form main("main", forms::FormKind::MdiMain);
-    main.move(0, 0, 1024 * 15, 768 * 15);
-    common::TextControl viewer(common::ReportViewerContext{
-        [] { return std::string("almexec.rpt"); }, [] { return std::string("SansMono"); }, {}, {}, {}, {}});
-    main.show();
-    viewer.show();
-    QCoreApplication::processEvents();
-
-    auto* view = qobject_cast<qtui::RichTextView*>(qtui::widget_of(viewer.TXTextControl1));
+    ShownReport shown(read_bytes(fixture("rtf/viewer_sample.rpt")));
+    ViewerRig& rig = shown.rig;
+    common::TextControl& viewer = *shown.viewer;
+    qtui::RichTextView* view = shown.view();
     ASSERT_NE(view, nullptr);
     QTextDocument* doc = view->document();
     const QString text = doc->toPlainText();
@@ -93,29 +109,37 @@ TEST(ReportViewerQt, ShowsTheReportWithBoldCentredLinesAndItsZoom) {
         write_bytes(std::string(shot) + ".rtf", rig.temp_rtf());
         write_bytes(std::string(shot) + ".txt", text.toStdString());
     }
+}
 
-    viewer.unload();
-    main.unload();
-    QCoreApplication::processEvents();
-    qtui::uninstall();
+// Every report of the tests' fixtures, converted and shown by the viewer, is
+// the page the viewer showed when it copied the whole document at once:
+// the same text, formats, colours, fonts and the same place for every line.
+TEST(ReportViewerQt, EveryFixtureReportShowsAsWhenTheWholeWasCopiedAtOnce) {
+    int reports = 0;
+    for (const char* folder : {"rtf", "typesetter"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(fixture(folder))) {
+            if (entry.path().extension() != ".rpt") continue;
+            SCOPED_TRACE(entry.path().string());
+            ShownReport shown(read_bytes(entry.path().string()));
+            qtui::RichTextView* view = shown.view();
+            ASSERT_NE(view, nullptr);
+            test::finish_building(*view);
+            EXPECT_GT(view->document()->characterCount(), 10);
+            test::expect_same_view(*view, *test::reference_view(shown.viewer->TXTextControl1.control()));
+            ++reports;
+        }
+    }
+    EXPECT_GE(reports, 10);
 }
 
 // The Report Editor's own menu bar opens by its letters, as the main menu
 // bar does: Alt+F, Alt+E, Alt+O and Alt+Z open File, Edit, Format and Zoom,
 // and Escape gives the keys back to the report.
 TEST(ReportViewerQt, MenusOpenByTheirAccessLetters) {
-    ensure_app();
-    ViewerRig rig;
-    draw_sample_report(rig);
-    forms::Form main("main", forms::FormKind::MdiMain);
-    common::TextControl viewer(common::ReportViewerContext{
-        [] { return std::string("almexec.rpt"); }, [] { return std::string("SansMono"); }, {}, {}, {}, {}});
-    main.show();
-    viewer.show();
-    QApplication::processEvents();
+    ShownReport shown(read_bytes(fixture("rtf/viewer_sample.rpt")));
     qtui::main_window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(qtui::main_window()));
-    QWidget* report = qtui::widget_of(viewer.TXTextControl1);
+    QWidget* report = qtui::widget_of(shown.viewer->TXTextControl1);
     ASSERT_NE(report, nullptr);
     report->setFocus();
     QApplication::processEvents();
@@ -134,10 +158,6 @@ TEST(ReportViewerQt, MenusOpenByTheirAccessLetters) {
         for (int i = 0; i < 3; ++i) QApplication::processEvents();
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     }
-    viewer.unload();
-    main.unload();
-    QApplication::processEvents();
-    qtui::uninstall();
 }
 
 }  // namespace

@@ -13,13 +13,9 @@
 namespace tessaly::test {
 namespace {
 
-// A body line that runs across the middle of the text line, where the page
-// number stands.
-std::string body_line(int n) { return "\\CLine " + std::to_string(n) + " of the body   1,234,567.89\\c"; }
-
 std::vector<std::string> body_texts(int lines) {
     std::vector<std::string> out;
-    for (int i = 1; i <= lines; ++i) out.push_back("Line " + std::to_string(i) + " of the body   1,234,567.89");
+    for (int i = 1; i <= lines; ++i) out.push_back(long_report_line(i));
     return out;
 }
 
@@ -38,10 +34,7 @@ TEST_P(TypesetterLongReport, EveryLineOnceInOrderClearOfThePageNumberAndOnThePap
     const LongReport& c = GetParam();
     TypesetterRig rig;
     rig.settings(c.numbers, false);
-    std::string markup = std::string(c.layout) + "\r\n";
-    for (int i = 1; i <= c.lines; ++i) markup += body_line(i) + "\r\n";
-    markup += "\\F\r\n";
-    const std::vector<PrintedPage> pages = printed_pages(rig.print(markup));
+    const std::vector<PrintedPage> pages = printed_pages(rig.print(long_report_markup(c.layout, c.lines)));
     ASSERT_GE(pages.size(), 3u);
     EXPECT_EQ(first_overlap(pages), "");
 

@@ -15,40 +15,13 @@
 #include "platform/pdf/pdf_driver.h"
 #include "platform/print/printers.h"
 #include "platform/qt/print_qt.h"
+#include "tests/common/pdf_words.h"
+#include "tests/common/printed_pages.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/test_support.h"
 
 namespace tessaly::test {
 namespace {
-
-struct Word {
-    double x_min = 0, x_max = 0, y_min = 0, y_max = 0;
-    std::string text;
-    int page = 0;  // from 1
-};
-
-// The words of `pdftotext -bbox` in page order; coordinates in points.
-std::vector<Word> words_of(const std::string& html) {
-    std::vector<Word> out;
-    auto number = [&](size_t from, const char* key) {
-        size_t at = html.find(key, from);
-        return std::stod(html.substr(at + std::string(key).size()));
-    };
-    for (size_t at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1)) {
-        Word w;
-        for (size_t page = html.find("<page "); page != std::string::npos && page < at;
-             page = html.find("<page ", page + 1))
-            ++w.page;
-        w.x_min = number(at, "xMin=\"");
-        w.y_min = number(at, "yMin=\"");
-        w.x_max = number(at, "xMax=\"");
-        w.y_max = number(at, "yMax=\"");
-        size_t open = html.find('>', at) + 1;
-        w.text = html.substr(open, html.find('<', open) - open);
-        out.push_back(w);
-    }
-    return out;
-}
 
 // The rows of pdffonts as their whitespace-separated columns.
 std::vector<std::vector<std::string>> font_rows(const std::filesystem::path& file) {
@@ -173,25 +146,13 @@ TEST_F(TypesetterOnPdf, LongReportsKeepEveryLineApartFromThePageNumber) {
     };
     for (const Case& c : {Case{"\\W80 ", 250}, Case{"\\J132 ", 120}}) {
         SCOPED_TRACE(c.layout);
-        std::string markup = std::string(c.layout) + "\r\n";
-        for (int i = 1; i <= c.lines; ++i) markup += "\\CLine " + std::to_string(i) + " 1,234,567.89\\c\r\n";
-        const std::vector<Word> words = print_to_pdf(markup + "\\F\r\n", "Liberation Mono");
-        std::vector<int> body;
+        const std::vector<Word> words = print_to_pdf(long_report_markup(c.layout, c.lines), "Liberation Mono");
+        EXPECT_EQ(first_overlapping_words(words), "");
+        std::vector<int> expected;
+        for (int i = 1; i <= c.lines; ++i) expected.push_back(i);
+        EXPECT_EQ(numbers_after(words, "Line"), expected);
         int pages = 0;
-        for (size_t i = 0; i < words.size(); ++i) {
-            const Word& w = words[i];
-            pages = std::max(pages, w.page);
-            if (w.text == "Line" && i + 1 < words.size()) body.push_back(std::stoi(words[i + 1].text));
-            for (size_t j = i + 1; j < words.size() && words[j].page == w.page; ++j) {
-                const Word& v = words[j];
-                const bool apart = w.x_max <= v.x_min || v.x_max <= w.x_min || w.y_max <= v.y_min ||
-                                   v.y_max <= w.y_min;
-                EXPECT_TRUE(apart) << "page " << w.page << ": " << w.text << " and " << v.text;
-            }
-        }
-        std::vector<int> expected(static_cast<size_t>(c.lines));
-        for (int i = 0; i < c.lines; ++i) expected[static_cast<size_t>(i)] = i + 1;
-        EXPECT_EQ(body, expected);
+        for (const Word& w : words) pages = std::max(pages, w.page);
         EXPECT_GE(pages, 3);
         for (int page = 2; page <= pages; ++page) {
             const bool numbered = std::any_of(words.begin(), words.end(), [&](const Word& w) {

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "common/chart_window.h"
@@ -235,8 +236,8 @@ TEST_F(KeyChartsQt, PlotInputThreeTicksLineGraphShowGraphDrawsTheLineChart) {
 }
 
 // The Report Editor on the key-ratio report, at the zoom it opens with: the
-// report's widest lines, its 198-dash rule among them, stay on one line of
-// the page as they do in the Print Reports PDF.
+// report's widest lines, its two 198-dash rules among them, stay on one line
+// of the page as they do in the Print Reports PDF.
 TEST_F(KeyChartsQt, TheReportEditorKeepsTheWidestRuleOnOneLine) {
     // The report font of a new program folder.
     fs::copy_file(fs::path(SHIPPED_DEFAULTS) / "fontname.ctl", folder / "fontname.ctl");
@@ -270,8 +271,20 @@ TEST_F(KeyChartsQt, TheReportEditorKeepsTheWidestRuleOnOneLine) {
     EXPECT_FALSE(dialog.loaded());
     const fs::path pdf = folder / "viewer.pdf";
     ASSERT_TRUE(fs::exists(pdf));
+    // Every rule of the PDF is a whole one: a line of dashes and nothing
+    // else is 198 of them, one for each rule the viewer holds.
     const std::string text = test::run_command("pdftotext -q -layout '" + pdf.string() + "' -");
-    EXPECT_NE(text.find(std::string(198, '-')), std::string::npos) << text.substr(0, 4000);
+    std::istringstream lines(text);
+    int whole = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t first = line.find_first_not_of(" \f");
+        if (first == std::string::npos || line[first] != '-') continue;
+        const std::string rule = line.substr(first, line.find_last_not_of(' ') + 1 - first);
+        if (rule.find_first_not_of('-') != std::string::npos) continue;
+        EXPECT_EQ(rule.size(), 198u) << text.substr(0, 4000);
+        whole += rule.size() == 198 ? 1 : 0;
+    }
+    EXPECT_EQ(whole, rules);
     EXPECT_TRUE(user.boxes().empty());
     viewer->unload();
 }

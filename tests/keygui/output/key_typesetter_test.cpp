@@ -235,13 +235,9 @@ TEST(KeyTypesetter, LongReportWithoutPageBreaks_EveryLineOnceInOrderOnThePaper) 
         SCOPED_TRACE(c.layout);
         KeyTypesetting t;
         t.settings(true, false);
-        std::string markup = std::string(c.layout) + "\r\n";
         std::vector<std::string> expected;
-        for (int i = 1; i <= c.lines; ++i) {
-            expected.push_back("Line " + std::to_string(i) + " of the body   1,234,567.89");
-            markup += "\\C" + expected.back() + "\\c\r\n";
-        }
-        const std::vector<PrintedPage> pages = printed_pages(t.print(markup + "\\F\r\n"));
+        for (int i = 1; i <= c.lines; ++i) expected.push_back(long_report_line(i));
+        const std::vector<PrintedPage> pages = printed_pages(t.print(long_report_markup(c.layout, c.lines)));
         ASSERT_GE(pages.size(), 2u);
         EXPECT_EQ(first_overlap(pages), "");
         EXPECT_EQ(texts_in_order(pages), expected);

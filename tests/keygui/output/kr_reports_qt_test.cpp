@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "common/pdf_output.h"
 #include "keygui/output/kr_reports.h"
@@ -21,6 +23,9 @@
 #include "platform/pdf/pdf_driver.h"
 #include "platform/qt/app_qt.h"
 #include "platform/qt/forms_qt.h"
+#include "keygui/output/key_typesetter.h"
+#include "tests/common/pdf_words.h"
+#include "tests/common/printed_pages.h"
 #include "tests/keygui/output/key_output_rig.h"
 #include "tests/keygui/output/report_lines.h"
 #include "tests/support/test_support.h"
@@ -141,6 +146,43 @@ TEST(KeyReportsToPdfQt, EveryLineOfEveryTickedReportOfTheShippedKeyDataIsInThePd
     dialogs::set_default_title("");
     QCoreApplication::processEvents();
     qtui::uninstall();
+}
+
+// Ostrina's typesetter on the PDF printer, long reports without page-break
+// codes in a portrait and a landscape layout, read back with pdftotext: no
+// word over another on any page, every line once and in order.
+TEST(KeyReportsToPdfQt, LongReportsKeepEveryLineOnceInOrderAndApart) {
+    ensure_qt_app();
+    KeyOutputRig rig;
+    rig.folder.write("pageno.ctl", " 1 \r\n");
+    rig.folder.write("shading.ctl", " 0 \r\n");
+    rig.font("Liberation Mono");
+    qtui::install_qt_printers();
+    pdf::reset_driver();
+    const pdf::Handle handle = pdf::PDFDriverInit(pdf::kPrinterName);
+    ASSERT_TRUE(print::printers().set_current(pdf::kPrinterName));
+    struct Case {
+        const char* layout;
+        int lines;
+    };
+    for (const Case& c : {Case{"\\W", 250}, Case{"\\V", 120}}) {
+        SCOPED_TRACE(c.layout);
+        rig.folder.write("long.rpt", long_report_markup(c.layout, c.lines));
+        const std::string target = (rig.folder / "long.pdf").string();
+        pdf::SetDefaultFileName(handle, target);
+        pdf::SetFileNameOptions(handle, 3);
+        pdf::EnablePrinter(handle);
+        key::print_with_typesetter_kr("long.rpt", true);
+        const std::vector<Word> words = words_of(run_command("pdftotext -q -bbox '" + target + "' -"));
+        EXPECT_EQ(first_overlapping_words(words), "");
+        std::vector<int> expected;
+        for (int i = 1; i <= c.lines; ++i) expected.push_back(i);
+        EXPECT_EQ(numbers_after(words, "Line"), expected);
+        ASSERT_FALSE(words.empty());
+        EXPECT_GE(words.back().page, 2);
+    }
+    pdf::DriverEnd(handle);
+    pdf::reset_driver();
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
+#include <optional>
+
 #include "platform/print/recording_printer.h"
 
 using namespace tessaly::chart;
@@ -37,9 +41,9 @@ TEST(ChartModel, PieSharesAndDrawNotifiesViews) {
     EXPECT_DOUBLE_EQ(chart.percent_of(1), 25.0);
     EXPECT_DOUBLE_EQ(chart.percent_of(2), 0.0);
     int seen = 0;
-    int id = chart.watch([&] { ++seen; });
+    Chart::Watch hold = chart.watch([&] { ++seen; });
     chart.draw();
-    chart.unwatch(id);
+    hold.end();
     chart.draw();
     EXPECT_EQ(seen, 1);
     EXPECT_EQ(chart.draw_count(), 2);
@@ -49,6 +53,37 @@ TEST(ChartModel, PieSharesAndDrawNotifiesViews) {
     Chart empty_pie;
     empty_pie.add_series("zero", 9).points.push_back({0, 0, ""});
     EXPECT_DOUBLE_EQ(empty_pie.percent_of(0), 0.0);
+}
+
+// A view's hold: it watches until it ends, is destroyed or is replaced; a
+// moved hold goes on watching; a watcher may end its own hold mid-draw; and
+// a hold that outlives its chart (a widget deleted after its form) ends
+// without touching it.
+TEST(ChartModel, AWatchLastsAsLongAsItsHoldAndMayOutliveTheChart) {
+    auto chart = std::make_unique<Chart>();
+    int a = 0, b = 0, c = 0;
+    Chart::Watch first = chart->watch([&] { ++a; });
+    std::optional<Chart::Watch> second{chart->watch([&] { ++b; })};
+    Chart::Watch self;
+    self = chart->watch([&] {
+        ++c;
+        self.end();
+    });
+    chart->draw();
+    EXPECT_EQ((std::array{a, b, c}), (std::array{1, 1, 1}));
+
+    Chart::Watch moved = std::move(first);
+    first.end();  // a moved-from hold has nothing to end
+    second.reset();
+    chart->draw();
+    EXPECT_EQ((std::array{a, b, c}), (std::array{2, 1, 1}));
+
+    moved = chart->watch([&] { ++b; });  // the old watch ends with the replacement
+    chart->draw();
+    EXPECT_EQ((std::array{a, b, c}), (std::array{2, 2, 1}));
+
+    chart.reset();
+    moved.end();
 }
 
 namespace {

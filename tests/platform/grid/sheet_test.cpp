@@ -345,6 +345,42 @@ TEST_F(SheetTest, EscapeDropsTheEditAndCodeCanEndItAsTheUsersEntry) {
     EXPECT_EQ(log, Log{"Change 1,1"});
 }
 
+// EditChange comes with each change the user's typing makes to the open
+// editor (a character, a character rubbed out, a paste), before Change; an
+// editor opened or closed without typing, a refused character and text set
+// by code fire none.
+TEST_F(SheetTest, EditChangeFiresForTypingIntoTheEditorOnly) {
+    sheet.on_edit_change = [this](int c, int r) { log.push_back("EditChange " + at(c, r)); };
+    sheet.update(2, 1, [](Cell& c) { c.make_float(0, "0", "999"); });
+    sheet.set_text(2, 1, "5");
+    sheet.set_active_cell(2, 1);
+    sheet.user_press_key(113);  // F2: open, nothing typed
+    sheet.user_press_key(27);
+    sheet.user_type("x");  // refused by a number cell
+    sheet.set_text(2, 1, "6");
+    EXPECT_EQ(log, Log{});
+    sheet.user_type("12");
+    sheet.user_press_key(8);  // Back
+    sheet.user_paste("3");
+    EXPECT_EQ(log, (Log{"EditChange 2,1", "EditChange 2,1", "EditChange 2,1", "EditChange 2,1"}));
+    sheet.user_press_key(13);
+    EXPECT_EQ(sheet.text(2, 1), "13");
+    EXPECT_EQ(log.back(), "Change 2,1");
+}
+
+// An entry a screen's rule found wrong opens again, selected: the next
+// character typed replaces it.
+TEST_F(SheetTest, AnEntryReopenedSelectedIsReplacedByTheNextCharacter) {
+    sheet.set_text(1, 1, "wrong");
+    sheet.set_active_cell(1, 1);
+    sheet.reopen_entry_selected();
+    ASSERT_TRUE(sheet.edit_mode());
+    EXPECT_TRUE(sheet.edit_text_selected());
+    EXPECT_EQ(sheet.edit_text(), "wrong");
+    sheet.user_type("r");
+    EXPECT_EQ(sheet.edit_text(), "r");
+}
+
 TEST_F(SheetTest, StaticAndLockedCellsTakeNoTyping) {
     sheet.update(1, 1, [](Cell& c) {
         c.make_static();

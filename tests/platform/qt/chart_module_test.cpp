@@ -8,10 +8,12 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QLabel>
+#include <QPointer>
 
 #include <filesystem>
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "platform/chart/chart.h"
@@ -21,6 +23,7 @@
 #include "platform/print/printers.h"
 #include "platform/qt/app_qt.h"
 #include "platform/qt/chart_drawing.h"
+#include "platform/qt/chart_qt.h"
 #include "platform/qt/forms_qt.h"
 #include "platform/qt/print_qt.h"
 #include "tests/support/qt_app.h"
@@ -133,6 +136,31 @@ TEST_F(ChartModule, BesideTheExecutableItDrawsTheChartBoxAPictureAPrintAndTheCli
     ASSERT_TRUE(printed) << printed.message;
     const std::string text = test::run_command("pdftotext -q '" + (dir / "chart.pdf").string() + "' -");
     EXPECT_NE(text.find("Net Income(NI)"), std::string::npos) << text;
+}
+
+// A closed chart window's widgets are deleted from the event loop, which may
+// come round only after the form and its chart box are gone (a later test, a
+// later screen). The chart widget's end then touches no chart. The drawing
+// linked in makes the same widget as the module and leaves the module
+// unloaded for the test that loads it.
+TEST_F(ChartModule, AWidgetDeletedAfterItsFormAndChartBoxEndsQuietly) {
+    install_chart_renderer();
+    main.show();
+    auto other = std::make_unique<forms::Form>("AlmGraph2", forms::FormKind::MdiChild);
+    chart::ChartBox& other_box = other->add<chart::ChartBox>("Graph1");
+    other_box.move(0, 0, 9000, 6000);
+    fill_two_lines(other_box.chart());
+    other->show();
+    other_box.chart().draw();
+    QCoreApplication::processEvents();
+    QPointer<QWidget> widget = qobject_cast<QChartView*>(widget_of(other_box));
+    ASSERT_FALSE(widget.isNull());
+
+    other->unload();
+    ASSERT_FALSE(widget.isNull()) << "the window no longer waits for the event loop: this test shows nothing";
+    other.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(widget.isNull());
 }
 
 // A module that does not load: the chart window says so, naming the module

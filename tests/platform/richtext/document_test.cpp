@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -521,6 +522,27 @@ TEST(Layout, WrapsAtBlanksAndBreaksOverlongWords) {
     EXPECT_EQ(lines[2].fragments[0].text, "abcdefghij");
     EXPECT_EQ(lines[3].fragments[0].text, "klmnop");
     EXPECT_EQ(lines[3].start, 25u);
+}
+
+// A rule that the screen shows whole at the paper's edge runs past it on
+// paper by part of its last dash: it stays one line while that dash stands
+// on the paper by more than half, and breaks when it would not.
+TEST(Layout, RuleRunningPastThePapersEdgeStaysWholeWhileItsLastDashIsMostlyOnIt) {
+    struct Case {
+        double past;  // of the last dash, beyond the paper's edge
+        std::size_t lines;
+    };
+    for (const Case& c : {Case{0.3, 1}, Case{0.45, 1}, Case{0.55, 2}}) {
+        SCOPED_TRACE(c.past);
+        Document d = doc_of({para({{fmt(24), std::string(20, '-')}})});
+        d.page.margin_left = 1000;
+        d.page.margin_right = 1000;
+        d.page.paper_width = 1000 + static_cast<int>(std::lround((20 - c.past) * kChar12));
+        const Layout l = lay(d);
+        const auto& lines = l.pages[0].lines;
+        ASSERT_EQ(lines.size(), c.lines);
+        EXPECT_EQ(lines[0].fragments[0].text.size(), c.lines == 1 ? 20u : 19u);
+    }
 }
 
 TEST(Layout, AlignmentAndTabsPlaceTheText) {
