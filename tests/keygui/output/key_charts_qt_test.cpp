@@ -241,9 +241,10 @@ TEST_F(KeyChartsQt, PlotInputThreeTicksLineGraphShowGraphDrawsTheLineChart) {
 }
 
 // On a 1024x600 screen the chart of a short screen is narrow, yet the
-// window keeps its row of buttons whole, "Print to PDF" the last; and with
-// the chart window maximised, Print to PDF's file dialog opens as a window
-// of its own with its title bar, not maximised over the chart.
+// window keeps its row of buttons whole, "Print to PDF" the last; maximised,
+// it fills the area and stays so when it is drawn again; and Print to PDF's
+// file dialog then opens as a window of its own with its title bar, not
+// maximised over the chart.
 TEST_F(KeyChartsQt, OnA1024By600ScreenTheButtonsReadWholeAndThePdfDialogIsAWindowOfItsOwn) {
     forms::screen().set_size(1024 * 15, 600 * 15);
     open_input_line_chart();
@@ -262,8 +263,14 @@ TEST_F(KeyChartsQt, OnA1024By600ScreenTheButtonsReadWholeAndThePdfDialogIsAWindo
         EXPECT_LE(button->fontMetrics().horizontalAdvance(text), button->width()) << "its caption is cut";
     }
 
+    // Maximised, the window fills the area from its left edge: no strip of
+    // the area is left beside it, and the buttons are where they are drawn.
     sub->showMaximized();
     settle();
+    EXPECT_EQ(sub->geometry(), sub->mdiArea()->viewport()->rect());
+    click(window.Command3);  // Show in Monochrome: the window is drawn again
+    EXPECT_EQ(sub->geometry(), sub->mdiArea()->viewport()->rect());
+    EXPECT_TRUE(window.chart().monochrome()) << "the click did not land on the button";
     click(window.Command5);
     common::PdfFileDialog& dialog = key_graph_to_pdf().dialog();
     ASSERT_TRUE(dialog.visible());
