@@ -186,6 +186,30 @@ inline void collect_window_words(const forms::Form& f, WindowWords& words) {
     }
 }
 
+// The labels of a window that do not show whole: one that runs past the
+// edge of what holds it, or whose text needs more room than it has.
+inline std::vector<std::string> labels_not_whole(const forms::Form& f) {
+    std::vector<std::string> out;
+    QWidget* w = qtui::window_of(f);
+    if (!w) return out;
+    for (auto* l : w->findChildren<QLabel*>()) {
+        const QString text = l->text();
+        if (text.trimmed().isEmpty() || !l->isVisibleTo(w) || !l->parentWidget()) continue;
+        std::string why;
+        // What the text takes across: its widest line, at most the label.
+        int widest = 0;
+        for (const QString& line : text.split('\n')) widest = std::max(widest, l->fontMetrics().horizontalAdvance(line));
+        const int across = l->wordWrap()
+                               ? l->fontMetrics().boundingRect(QRect(0, 0, l->width(), 100000), Qt::TextWordWrap, text).width()
+                               : std::min(widest, l->width());
+        if (!l->wordWrap() && widest > l->width()) why = "is cut at the right";
+        if (l->wordWrap() && l->heightForWidth(l->width()) > l->height()) why = "is cut at the bottom";
+        if (why.empty() && l->x() + across > l->parentWidget()->width()) why = "runs past the right edge";
+        if (!why.empty()) out.push_back(f.caption() + ": \"" + text.left(40).toStdString() + "\" " + why);
+    }
+    return out;
+}
+
 // Every bold caption of a page that its windows do not show, and every
 // button or column title of its windows that the page does not name.
 struct HelpPageGaps {

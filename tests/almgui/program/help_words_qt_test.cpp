@@ -2,8 +2,9 @@
 // (offscreen): every caption a page sets in bold (a button, a column title, a
 // choice, a menu item) is one that a window the page says it explains shows,
 // in the credit-union or the bank edition, and every button and column title
-// those windows show, in either edition, is named in the page. The screens of the list are opened
-// as their menu items open them (half of them in each of two suites), and the
+// those windows show, in either edition, is named in the page; and every
+// label of every window shows whole inside it. The screens of the list are
+// opened as their menu items open them (half of them in each of two suites), and the
 // chart items as the Present Results menu opens them; a page names its
 // windows in its help-windows meta, and is held to them when the walk met
 // them all.
@@ -57,6 +58,7 @@ protected:
                     seen.insert(f);
                     settle();
                     if (!f->link_topic().empty()) test::collect_window_words(*f, words_[f->link_topic()]);
+                    for (const std::string& c : test::labels_not_whole(*f)) cut_.insert(c);
                     f->hide();
                 }
         });
@@ -66,8 +68,10 @@ protected:
         modal_watch.stop();
         test::close_stray_boxes();
         for (forms::Form* f : forms::app().forms())
-            if (!f->is_mdi_main() && f->visible() && !seen.count(f) && !f->link_topic().empty())
+            if (!f->is_mdi_main() && f->visible() && !seen.count(f) && !f->link_topic().empty()) {
                 test::collect_window_words(*f, words_[f->link_topic()]);
+                for (const std::string& c : test::labels_not_whole(*f)) cut_.insert(c);
+            }
         close_all();
     }
 
@@ -120,11 +124,14 @@ protected:
                 ADD_FAILURE() << entry.path().filename() << " never names \"" << own
                               << "\", a button or column of its windows";
         }
+        for (const std::string& c : cut_) ADD_FAILURE() << c;
         EXPECT_GT(pages, 15);
         EXPECT_GT(captions, 50);
     }
 
     std::map<std::string, test::WindowWords> words_;
+    // The labels that do not show whole, with their windows.
+    std::set<std::string> cut_;
 };
 
 TEST_F(HelpWords, EveryBoldCaptionOfAPageIsShownByTheWindowsItExplains) { check_every_page(0); }

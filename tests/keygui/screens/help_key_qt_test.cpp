@@ -4,7 +4,7 @@
 // that context's page is shipped and says it is the page of that window.
 // The page is in the words of its windows: every bold caption of it is a
 // text they show, and every button and column title they show is named in
-// it.
+// it. Every label of every window shows whole inside it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -101,6 +101,7 @@ protected:
             << page << " does not say it explains " << info.topic;
         WindowWords& words = words_of_page[page];
         collect_window_words(f, words);
+        for (const std::string& label : labels_not_whole(f)) ADD_FAILURE() << label;
     }
     // Each page held to the words of the windows F1 showed it in.
     void expect_pages_in_their_windows_words() {
