@@ -104,6 +104,10 @@ void AlmGraph::A_Locate_Controls() {
         chart_width = width - 500;
         chart_height = static_cast<int>(chart_width * 8.5 / 11);
     }
+    // Never narrower than its row of buttons (a short screen gives a narrow
+    // chart), so that the last of them reads whole, as far as the screen allows.
+    constexpr int button_row = 5 * kChartButtonWidth + 4 * kChartButtonGap + 240;
+    width = std::min(std::max(width, button_row), sw);
     move((sw - width) / 2, 0, width, height);
     Graph1.move((width - chart_width) / 2, chart_top, chart_width, chart_height);
 

@@ -19,7 +19,11 @@ GraphToPdf::~GraphToPdf() {
 
 PdfFileDialog& GraphToPdf::dialog() {
     if (!dialog_) {
-        dialog_ = std::make_unique<PdfFileDialog>("GraphToPDF", "Select PDF File Name for Graph");
+        // A window of its own with its title bar, not a child of the MDI
+        // area: beside a maximised chart window a child would open
+        // maximised too, over the chart and without a caption to move it by.
+        dialog_ = std::make_unique<PdfFileDialog>("GraphToPDF", "Select PDF File Name for Graph", "Save In:", "&Close",
+                                                  forms::FormKind::Dialog);
         // F1 in it is help on the chart it writes, not the program's general page.
         dialog_->set_link_topic("GraphToPDF");
         dialog_->on_ok = [this] { ok(); };

@@ -120,6 +120,12 @@ forms::PictureBox& build_toolbar(forms::Form& main, const std::vector<ToolbarBut
 // ---- Help ----------------------------------------------------------------
 
 int active_help_context(const HelpContextLookup& context_of) {
+    // A modal dialog up in front is the window the user works in: a topic of
+    // its own is its page, rather than the page of the screen beneath it.
+    const int none = context_of("");
+    for (forms::Form* f : forms::app().forms())
+        if (f->is_modal() && f->visible() && !f->link_topic().empty())
+            if (const int own = context_of(f->link_topic()); own != none) return own;
     std::string topic;
     if (forms::Form* main = forms::app().main_form())
         if (forms::Form* child = main->active_child()) topic = child->link_topic();

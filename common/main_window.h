@@ -62,7 +62,8 @@ void hide_help_balloon(forms::Form& main);
 // A program's help context of a window's link topic ("" when no child window
 // is active).
 using HelpContextLookup = std::function<int(const std::string& link_topic)>;
-// The context the help command would show now: the lookup of the main
+// The context the help command would show now: that of a modal dialog up in
+// front when the lookup knows its link topic, else the lookup of the main
 // window's active child's link topic, or of "" when none is active.
 int active_help_context(const HelpContextLookup& context_of);
 // Help > Contents and the help_icon button: the help file at that context. A

@@ -233,6 +233,7 @@ bool DecayRatesScreen::close_dependents() {
     const bool cancelled_before = close_cancelled;
     close_form(*dialog);
     close_cancelled = cancelled_before;
+    if (dialog->loaded()) bring_nmd_decay_date_forward();
     return true;
 }
 

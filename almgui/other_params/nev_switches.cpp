@@ -137,7 +137,8 @@ const NevSwitchSpec& market_risk_spec() {
         n.height = 7000;
         n.heading = "C. REGULATORY IRR MATRIX OVERRIDE";
         n.heading_place = {400, 120, 5000, 285};
-        n.explanation_place = {400, 480, 7500, 2895};
+        // Its widest line (the bank edition's first) ends inside the window's border.
+        n.explanation_place = {300, 480, 7500, 2895};
         n.bold_explanation = true;
         n.explanation = matrix_explanation;
         n.question = "Do you wish to have the Regulatory IRR Matrix Print?";

@@ -189,6 +189,15 @@ void open_nmd_decay_date_dialog() { Held::open(); }
 void destroy_nmd_decay_date() { Held::destroy(); }
 forms::Form* nmd_decay_date_form() { return Held::built() ? &Held::built()->form() : nullptr; }
 
+void bring_nmd_decay_date_forward() {
+    forms::app().post([] {
+        NmdDecayDate* dialog = open_nmd_decay_date();
+        if (!dialog || !dialog->form().loaded()) return;
+        dialog->form().show();
+        dialog->date().set_focus();
+    });
+}
+
 void save_nmd_decay_date(const std::string& file_name) { Held::save_to(file_name); }
 
 void set_nmd_dates() {

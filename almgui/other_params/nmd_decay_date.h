@@ -26,6 +26,10 @@ NmdDecayDate* open_nmd_decay_date();
 void open_nmd_decay_date_dialog();
 void destroy_nmd_decay_date();  // tests
 forms::Form* nmd_decay_date_form();
+// Once the events of a closing Part 12A are through, the dialog it left open
+// (its question cancelled) comes to the front with the focus on its date,
+// rather than staying behind whichever screen the closing brought forward.
+void bring_nmd_decay_date_forward();
 
 // save_nmd_decay_date: the open dialog's date to the named file (placed by
 // the data location); nothing while it is not open.

@@ -147,8 +147,12 @@ void SwitchGridScreen::locate_controls() {
                 "Prepayment assumptions will change in shock tests when the user selects \"convexity is on\" for the "
                 "particular loan category.");
             break;
-        case SwitchLayout::OfferRate:
-            note_->move(static_cast<int>(gl), 500, static_cast<int>(gw + 500), 2500);
+        case SwitchLayout::OfferRate: {
+            // Half a grid's margin wider than the grid, but never past the
+            // window's inside: a paragraph that wraps would run under the
+            // border and lose its ends.
+            const long room = form().scale_width() - gl - 60;
+            note_->move(static_cast<int>(gl), 500, static_cast<int>(std::min(gw + 500, room)), 2500);
             note_->set_caption(
                 "For each section of assets and liabilities if \"Use Current Offer/Reinvestment Rates\" is\n"
                 "selected, different reinvestment rates may be used in Income Simulation than the\n"
@@ -159,7 +163,11 @@ void SwitchGridScreen::locate_controls() {
                 "If \"Use Current Market Rates\" is selected for any section of assets and/or liabilities,\n"
                 "then the Current Market Rates in Part 5C will also be the assumed reinvestment rates\n"
                 "used in Income Simulation for the specified categories.");
+            // Down to the grid if its lines need it, so the last one shows.
+            if (const int needed = note_->wrapped_text_height(); needed > note_->height())
+                note_->set_height(std::min(needed, static_cast<int>(gt) - 500));
             break;
+        }
     }
 }
 

@@ -12,15 +12,17 @@ using W = KeyWindow;
 constexpr int chart_help = 2240;
 }  // namespace
 
-// The help contexts are those of keyhelp's topics; the close places are the
-// order of close_key_forms (the first three stop it at a Cancel).
+// The help contexts are those of keyhelp's topics; each dialog of a screen
+// has a page of its own beside its screen's (a page that names another
+// dialog misleads). The close places are the order of close_key_forms (the
+// first three stop it at a Cancel).
 const std::array<KeyWindowInfo, key_window_count> key_window_table{{
     {W::Key_financial, "Key_financial", "Key_financial", 101, true, 1},
     {W::Key_growth, "Key_growth", "Key_growth", 201, true, 2},
     {W::Key_ratios, "Key_ratios", "Key_ratios", 301, true, 3},
     {W::Key_dates, "Key_dates", "Key_dates", 11, true, 4},
-    {W::YTDDate, "YTDDate", "YTDDate", general_help_context, true, 5},
-    {W::LoanSalDate, "LoanSalDate", "LoanSalDate", general_help_context, true, 6},
+    {W::YTDDate, "YTDDate", "YTDDate", 151, true, 5},
+    {W::LoanSalDate, "LoanSalDate", "LoanSalDate", 211, true, 6},
     {W::YTDIncome, "YTDIncome", "YTDIncome", 150, true, 7},
     {W::LoanSal, "LoanSal", "LoanSal", 210, true, 8},
     {W::HistoricalALM, "HistoricalALM", "HistoricalALM", 220, true, 9},
@@ -29,9 +31,9 @@ const std::array<KeyWindowInfo, key_window_count> key_window_table{{
     {W::KRGetPieIndex, "KRGetPieIndex", "KRGetPieIndex", chart_help, false, 12},
     {W::KRGetLineIndex, "KRGetLineIndex", "KRGetLineIndex", chart_help, false, 13},
     // Modal: never open when the close-all runs.
-    {W::HISTALMDate, "HISTALMDate", "HISTALMDate", general_help_context, true, 0},
-    {W::TransferToKey, "TransferToKey", "TransferToKey", general_help_context, false, 0},
-    {W::TransferHistToKey, "TransferHistToKey", "TransferHistToKey", general_help_context, false, 0},
+    {W::HISTALMDate, "HISTALMDate", "HISTALMDate", 221, true, 0},
+    {W::TransferToKey, "TransferToKey", "TransferToKey", 102, false, 0},
+    {W::TransferHistToKey, "TransferHistToKey", "TransferHistToKey", 222, false, 0},
     {W::KR_Reports, "KR_Reports", "KR_Reports", 2230, false, 0},
     {W::PDF_FileKey, "PDF_FileKey", "PDF_FileKey", general_help_context, false, 0},
     {W::TextControl, "TextControl", "TextControl", 2200, false, 0},

@@ -189,6 +189,7 @@ void prepare_key_main_window(forms::Form& main) {
     // Every box of the program carries this title unless it names its own.
     dialogs::set_default_title(app_title);
     main.set_caption(main_window_caption);
+    main.set_icon(key_program_icon);
     build_key_main_menu(main.menu());
     build_key_toolbar(main);
     common::add_splash_timer(main, [] { return key_about_box(); });

@@ -17,6 +17,8 @@ namespace tessaly::key {
 inline constexpr const char* key_help_file = "keyhelp.chm";
 // The toolbar pictures, compiled into the program under this prefix.
 inline constexpr const char* key_icon_folder = ":/icons/";
+// The program's own icon: the main window's, and so every window's of it.
+inline constexpr const char* key_program_icon = ":/icons/ostrina.svg";
 // The about box's picture in the program folder, under a name of its own so
 // that Palvera's (vorsk102.bmp) never stands in for it; drawn when missing.
 inline constexpr const char* key_about_picture = "ostrina102.bmp";

@@ -494,13 +494,16 @@ public:
             } else window_->resize(to_px(form_.width()), to_px(form_.height()));
             menu_->show_bar(&form_.effective_menu());
             layout_top();
+        } else if (window_->isMaximized() || window_->isMinimized()) {
+            // The user maximised (or minimised) the window: the area lays it
+            // out. The model's place would shift a maximised child by its old
+            // left and top and leave the area's background showing there.
         } else {
             // Wide enough for its caption to read whole.
             const int width = std::max(to_px(form_.width()), caption_width_px(window_, qs(form_.caption())));
             window_->setGeometry(to_px(form_.left()), to_px(form_.top()), width, to_px(form_.height()));
+            place_in_room();
         }
-
-        if (!form_.is_mdi_main()) place_in_room();
         placing_ = false;
         if (form_.visible()) {
             // The control the program gave the focus before the window was

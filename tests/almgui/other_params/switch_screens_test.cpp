@@ -165,6 +165,22 @@ TEST_F(OfferRates, BorrowedFundsSeedsOnlyRecords83To88_OfferDatWaitsForSave) {
     EXPECT_EQ(scenario("fmvinc.dat"), seeded);
 }
 
+// The note above the grid, in both editions: inside the window's right
+// border (its paragraphs wrap there, never under the border), and tall
+// enough for every line it wraps into, above the grid.
+TEST_F(OfferRates, TheNoteShowsWholeInsideTheWindowInBothEditions) {
+    for (const bool bank : {false, true}) {
+        SCOPED_TRACE(bank ? "bank" : "credit union");
+        restart_as(bank);
+        dir.write("ALM01/fmvinc.dat", mixed_fmvinc());
+        SwitchGridScreen& s = open_offer();
+        const forms::Label& note = s.note();
+        EXPECT_LE(note.left() + note.width(), s.form().scale_width()) << "the note runs past the right border";
+        EXPECT_GE(note.height(), note.wrapped_text_height()) << "the last lines are cut";
+        EXPECT_LE(note.top() + note.height(), s.grid().top()) << "the note runs under the grid";
+    }
+}
+
 TEST_F(OfferRates, SaveWritesTheSecondColumnALine) {
     SwitchGridScreen& s = open_offer();
     s.grid().user_click(2, 3);

@@ -40,8 +40,11 @@ TEST(KeyWindowTable, HelpContextsGoByTheLinkTopic) {
         {"GetExcelGraphs", 1703}, {"TextControl", 2200}, {"KR_Reports", 2230},  {"KRInputPlots", 2240},
         {"KRRatioPlots", 2240}, {"KRGetLineIndex", 2240}, {"KRGetPieIndex", 2240}, {"AlmGraph", 2240},
         {"GraphToPDF", 2240},
+        // A screen's dialogs each have their own page beside the screen's.
+        {"YTDDate", 151},       {"LoanSalDate", 211},  {"HISTALMDate", 221},  {"TransferToKey", 102},
+        {"TransferHistToKey", 222},
         // The window names of the three whose topic differs match no entry.
-        {"Backup_key", 1},      {"Re_store_key", 1},   {"Re_store_key_v6x", 1}, {"YTDDate", 1}, {"", 1},
+        {"Backup_key", 1},      {"Re_store_key", 1},   {"Re_store_key_v6x", 1}, {"PDF_FileKey", 1}, {"", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.topic);

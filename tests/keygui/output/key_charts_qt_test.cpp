@@ -151,37 +151,43 @@ protected:
         return test::run_command("pdftotext -q '" + pdf.string() + "' -");
     }
 
+    // Plot Input ($), three ticks clicked in the grid (Loans, Investments
+    // and TOTAL ASSETS: grid rows 3, 6 and 9), Line Graph, the first and
+    // the last quarter clicked, Show Graph.
+    void open_input_line_chart() {
+        ASSERT_TRUE(main->menu().item("DisplayInput").user_click());
+        settle();
+        KRInputPlots& plots = kr_input_plots();
+        ASSERT_TRUE(plots.form().visible());
+        auto* table = qobject_cast<qtui::SheetTable*>(qtui::widget_of(plots.vaSpread1()));
+        ASSERT_NE(table, nullptr);
+        for (int row : {3, 6, 9}) {
+            table->scrollTo(table->model()->index(row - 1, 0));
+            settle();
+            const QRect cell = table->cell_rect(1, row);
+            ASSERT_FALSE(cell.isEmpty()) << row;
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->viewport()->mapFrom(table, cell.center()));
+            settle();
+            EXPECT_TRUE(plots.ticked(row)) << row;
+        }
+
+        click(plots.Command2());  // Line Graph
+        KRGetLineIndex& dates = kr_get_line_index();
+        ASSERT_TRUE(dates.visible());
+        pick(dates.List1, 0);
+        pick(dates.List2, 15);
+        click(dates.Command2);  // Show Graph
+    }
+
     test::TempDir folder;
     dialogs::ScriptedUser user;
     std::unique_ptr<forms::Form> main;
 };
 
 TEST_F(KeyChartsQt, PlotInputThreeTicksLineGraphShowGraphDrawsTheLineChart) {
-    ASSERT_TRUE(main->menu().item("DisplayInput").user_click());
-    settle();
-    KRInputPlots& plots = kr_input_plots();
-    ASSERT_TRUE(plots.form().visible());
-    auto* table = qobject_cast<qtui::SheetTable*>(qtui::widget_of(plots.vaSpread1()));
-    ASSERT_NE(table, nullptr);
-    // Loans, Investments and TOTAL ASSETS: grid rows 3, 6 and 9.
-    for (int row : {3, 6, 9}) {
-        table->scrollTo(table->model()->index(row - 1, 0));
-        settle();
-        const QRect cell = table->cell_rect(1, row);
-        ASSERT_FALSE(cell.isEmpty()) << row;
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->viewport()->mapFrom(table, cell.center()));
-        settle();
-        EXPECT_TRUE(plots.ticked(row)) << row;
-    }
-
-    click(plots.Command2());  // Line Graph
+    open_input_line_chart();
     KRGetLineIndex& dates = kr_get_line_index();
-    ASSERT_TRUE(dates.visible());
-    pick(dates.List1, 0);
-    pick(dates.List2, 15);
     EXPECT_EQ(dates.Text2.text(), dates.List2.list(15));
-    click(dates.Command2);  // Show Graph
-
     common::AlmGraph& window = key_chart_window();
     ASSERT_TRUE(window.visible());
     EXPECT_EQ(window.caption(), "Key Ratios Graphs");
@@ -233,6 +239,52 @@ TEST_F(KeyChartsQt, PlotInputThreeTicksLineGraphShowGraphDrawsTheLineChart) {
     const std::string ratio_pdf = chart_to_pdf("ratios.pdf");
     EXPECT_NE(ratio_pdf.find(window.chart().series()[0].legend), std::string::npos) << ratio_pdf;
     EXPECT_TRUE(user.boxes().empty());
+}
+
+// On a 1024x600 screen the chart of a short screen is narrow, yet the
+// window keeps its row of buttons whole, "Print to PDF" the last; maximised,
+// it fills the area and stays so when it is drawn again; and Print to PDF's
+// file dialog then opens as a window of its own with its title bar, not
+// maximised over the chart.
+TEST_F(KeyChartsQt, OnA1024By600ScreenTheButtonsReadWholeAndThePdfDialogIsAWindowOfItsOwn) {
+    forms::screen().set_size(1024 * 15, 600 * 15);
+    open_input_line_chart();
+    common::AlmGraph& window = key_chart_window();
+    ASSERT_TRUE(window.visible());
+    auto* sub = qobject_cast<QMdiSubWindow*>(qtui::window_of(window));
+    ASSERT_NE(sub, nullptr);
+    for (forms::CommandButton* b : {&window.Command1, &window.Command2, &window.Command3, &window.Command4,
+                                    &window.Command5}) {
+        auto* button = qobject_cast<QPushButton*>(qtui::widget_of(*b));
+        ASSERT_NE(button, nullptr);
+        const QString text = button->text().remove('&');
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_TRUE(sub->rect().contains(QRect(button->mapTo(sub, QPoint(0, 0)), button->size())))
+            << "the button runs past the window's edge";
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(text), button->width()) << "its caption is cut";
+    }
+
+    // Maximised, the window fills the area from its left edge: no strip of
+    // the area is left beside it, and the buttons are where they are drawn.
+    sub->showMaximized();
+    settle();
+    EXPECT_EQ(sub->geometry(), sub->mdiArea()->viewport()->rect());
+    click(window.Command3);  // Show in Monochrome: the window is drawn again
+    EXPECT_EQ(sub->geometry(), sub->mdiArea()->viewport()->rect());
+    EXPECT_TRUE(window.chart().monochrome()) << "the click did not land on the button";
+    click(window.Command5);
+    common::PdfFileDialog& dialog = key_graph_to_pdf().dialog();
+    ASSERT_TRUE(dialog.visible());
+    QWidget* shown = qtui::window_of(dialog);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isWindow()) << "a child of the MDI area opens maximised beside a maximised one";
+    EXPECT_EQ(qobject_cast<QMdiSubWindow*>(shown), nullptr);
+    EXPECT_FALSE(shown->isMaximized());
+    EXPECT_EQ(shown->windowTitle().toStdString(), "Select PDF File Name for Graph");
+    EXPECT_FALSE(shown->windowFlags() & Qt::FramelessWindowHint);
+    dialog.unload();
+    window.unload();
+    settle();
 }
 
 // The Report Editor on the key-ratio report, at the zoom it opens with: the

@@ -2,6 +2,9 @@
 // program's list, opened as its menu item opens it or by the button of the
 // window it is opened from, shows the help topic of its own context, and
 // that context's page is shipped and says it is the page of that window.
+// The page is in the words of its windows: every bold caption of it is a
+// text they show, and every button and column title they show is named in
+// it. Every label of every window shows whole inside it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -25,6 +28,7 @@
 #include "platform/help/help.h"
 #include "platform/qt/forms_qt.h"
 #include "tests/support/help_pages.h"
+#include "tests/support/help_words_qt.h"
 #include "tests/support/ostrina_windows.h"
 #include "tests/support/test_support.h"
 
@@ -95,8 +99,22 @@ protected:
         EXPECT_EQ(page, kf1_help_folder / "keyhelp" / (std::to_string(info.help_context) + ".html"));
         EXPECT_NE(kf1_windows_of(page).find(" " + std::string(info.topic) + " "), std::string::npos)
             << page << " does not say it explains " << info.topic;
+        WindowWords& words = words_of_page[page];
+        collect_window_words(f, words);
+        for (const std::string& label : labels_not_whole(f)) ADD_FAILURE() << label;
+    }
+    // Each page held to the words of the windows F1 showed it in.
+    void expect_pages_in_their_windows_words() {
+        for (const auto& [page, words] : words_of_page) {
+            const HelpPageGaps gaps = help_page_gaps(read_bytes(page), words);
+            for (const std::string& caption : gaps.unshown_bold)
+                ADD_FAILURE() << page.filename() << " names \"" << caption << "\", which its windows do not show";
+            for (const std::string& own : gaps.unnamed_own)
+                ADD_FAILURE() << page.filename() << " never names \"" << own << "\", a button or column of its windows";
+        }
     }
     std::set<key::KeyWindow> reached;
+    std::map<fs::path, WindowWords> words_of_page;
 };
 
 TEST_F(KeyHelpKey, F1InEveryWindowShowsThePageOfItsOwnContext) {
@@ -164,6 +182,10 @@ TEST_F(KeyHelpKey, F1InEveryWindowShowsThePageOfItsOwnContext) {
     // Then every window of the program has had its F1.
     for (const key::KeyWindowInfo& w : key::key_window_table)
         EXPECT_TRUE(reached.count(w.id)) << "no F1 in " << w.name;
+    // The general page explains the main window too: its menus.
+    collect_window_words(*main, words_of_page[help::find_topic({kf1_help_folder}, key::key_help_file,
+                                                               key::general_help_context)]);
+    expect_pages_in_their_windows_words();
 }
 
 TEST_F(KeyHelpKey, F1InTheMainWindowWithNoneOpenShowsTheGeneralPage) {

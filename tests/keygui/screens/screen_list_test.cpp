@@ -71,7 +71,8 @@ TEST(KeyScreenList, EveryTopicHelpKnowsHasItsContext) {
         {"Key_growth", 201},     {"LoanSal", 210},        {"HistoricalALM", 220}, {"Key_ratios", 301},
         {"GetExcelGraphs", 1703}, {"TextControl", 2200},  {"KR_Reports", 2230},   {"KRInputPlots", 2240},
         {"KRRatioPlots", 2240},  {"KRGetLineIndex", 2240}, {"KRGetPieIndex", 2240}, {"AlmGraph", 2240},
-        {"GraphToPDF", 2240}};
+        {"GraphToPDF", 2240},    {"YTDDate", 151},        {"LoanSalDate", 211},   {"HISTALMDate", 221},
+        {"TransferToKey", 102},  {"TransferHistToKey", 222}};
     std::set<std::string> topics;
     for (const auto& info : key_window_table) topics.insert(info.topic);
     for (const auto& [topic, context] : help) {

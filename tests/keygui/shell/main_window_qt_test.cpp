@@ -1,6 +1,6 @@
 // Ostrina's main window drawn by Qt: the identification labels show an
 // institution's ampersand once and take the contact's as an access key, the
-// caption, and Help at the context of the screen the user brought to the
+// caption, the program's icon on its windows, and Help at the context of the screen the user brought to the
 // front (none, Date of Run, Part 6), through the real windows.
 #include <gtest/gtest.h>
 
@@ -95,6 +95,30 @@ TEST_F(KeyMainWindowQt, IdentificationLabelsAndCaption) {
     EXPECT_EQ(contact->text().toStdString(), "Pat Doe");
     EXPECT_EQ(label("Label3")->text().toStdString(), "555-0100");
     EXPECT_EQ(qtui::window_of(*main)->windowTitle().toStdString(), "CU/Tessaly Ver 10.2 -- Key Ratios");
+}
+
+// The program's own icon, on the main window and on every window of it
+// (Date of Run, a child of the MDI area, and a dialog), never the toolkit's.
+TEST_F(KeyMainWindowQt, TheProgramsIconIsOnTheMainWindowItsChildrenAndDialogs) {
+    auto rendered = [](const QIcon& icon) {
+        return icon.pixmap(QSize(40, 40), 1).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const QIcon own(QString::fromStdString(key_program_icon));
+    ASSERT_FALSE(own.isNull()) << "the SVG picture was not read";
+    const QImage want = rendered(own);
+    EXPECT_EQ(rendered(qtui::window_of(*main)->windowIcon()), want);
+    ASSERT_TRUE(main->menu().user_choose({"File", "Date of Run"}));
+    forms::Form dialog("dialog", forms::FormKind::Dialog);
+    dialog.set_caption("Dialog");
+    dialog.move(0, 0, 4000, 3000);
+    dialog.show();
+    QCoreApplication::processEvents();
+    forms::Form* dates = forms::app().find_form("Key_dates");
+    ASSERT_TRUE(dates && qtui::window_of(*dates));
+    EXPECT_EQ(rendered(qtui::window_of(*dates)->windowIcon()), want);
+    ASSERT_NE(qtui::window_of(dialog), nullptr);
+    EXPECT_EQ(rendered(qtui::window_of(dialog)->windowIcon()), want);
+    dialog.unload();
 }
 
 TEST_F(KeyMainWindowQt, HelpGoesByTheScreenInFront) {
