@@ -34,12 +34,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // What goes in before the view shows: the first page, and a screen of lines
-// past it or past the caret. Each later step takes about this long, so
-// that the user's keys and clicks wait no longer than that.
+// past it or past the caret. Each later step, its text and the layout of
+// that text together, takes about kLaterStep, so that the user's keys and
+// clicks wait no longer than that; fewer, larger steps spare the round
+// through the event loop and the scroll bar's update each step costs.
 constexpr std::size_t kParagraphsOnShow = 150;
 constexpr std::size_t kFirstPageMost = 2000;
 constexpr auto kFirstStep = std::chrono::milliseconds(5);
-constexpr auto kLaterStep = std::chrono::milliseconds(10);
+constexpr std::chrono::duration<double> kLaterStep = std::chrono::milliseconds(40);
+constexpr std::chrono::duration<double> kLeastTextTime = std::chrono::milliseconds(2);
 
 // The paragraphs of the document's first page.
 std::size_t first_page_end(const richtext::Document& doc) {
@@ -121,6 +124,7 @@ void RichTextView::rebuild() {
     // the rest follows between the user's events (add_more).
     QTextDocument* shown = new_shown_document(doc, scale, this);
     filler_ = std::make_unique<QtDocumentFiller>(doc, scale, *shown);
+    text_time_ = kLaterStep / 8;
     const std::size_t caret =
         richtext::place_of(doc, control_.selection_start() + control_.selection_length()).paragraph;
     filler_->add(std::max(first_page_end(doc), caret + kParagraphsOnShow), Clock::now() + kFirstStep);
@@ -150,11 +154,17 @@ void RichTextView::add_more() {
     // only the scroll bar's range is told.
     QAbstractTextDocumentLayout* layout = document()->documentLayout();
     const bool end_in_sight = layout->blockBoundingRect(document()->lastBlock()).top() < v + viewport()->height();
+    // The text goes in for text_time_, and is laid out after it: the time
+    // the next step gives its text follows the share of the whole step the
+    // text took in this one.
+    const auto start = Clock::now();
     {
         const QSignalBlocker quiet(layout);
-        filler_->add(0, Clock::now() + kLaterStep);
+        filler_->add(0, start + std::chrono::duration_cast<Clock::duration>(text_time_));
     }
     emit layout->documentSizeChanged(layout->documentSize());
+    const std::chrono::duration<double> took = Clock::now() - start;
+    if (took.count() > 0) text_time_ = std::clamp(text_time_ * (kLaterStep / took), kLeastTextTime, kLaterStep);
     if (end_in_sight) viewport()->update();
     if (textCursor().anchor() != anchor || textCursor().position() != position) {
         QTextCursor caret(document());

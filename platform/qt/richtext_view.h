@@ -6,6 +6,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <chrono>
 #include <memory>
 
 #include "platform/richtext/text_control.h"
@@ -54,6 +55,8 @@ private:
     bool syncing_ = false;
     std::unique_ptr<QtDocumentFiller> filler_;
     QTimer build_timer_;
+    // How long a later step puts text in before that text is laid out.
+    std::chrono::duration<double> text_time_{};
     // The scroll position a rebuild goes back to once the text reaches it.
     int scroll_to_ = -1;
     bool selection_waits_ = false;
