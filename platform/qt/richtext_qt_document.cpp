@@ -141,6 +141,10 @@ const QTextCharFormat& QtDocumentFiller::char_format(const richtext::CharFormat&
         cf.setFontPointSize(std::max(1.0, f.half_points / 2.0 * scale_.zoom));
         cf.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
         cf.setFontUnderline(f.underline);
+        // A report's text is fixed-pitch Latin with no ligatures or kerning
+        // that shows: shaping each run through the font's tables cost a third
+        // of a dense report's layout and changed no pixel.
+        cf.setFontStyleStrategy(QFont::PreferNoShaping);
         if (f.shade) cf.setBackground(shown_color(*f.shade));
     }
     return at->second;

@@ -49,6 +49,8 @@ inline std::unique_ptr<QTextEdit> reference_view(const richtext::TextControl& co
         cf.setFontPointSize(std::max(1.0, f.half_points / 2.0 * scale));
         cf.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
         cf.setFontUnderline(f.underline);
+        // As the view asks: formats are compared whole, this property too.
+        cf.setFontStyleStrategy(QFont::PreferNoShaping);
         if (f.shade) cf.setBackground(QColor(f.shade->red, f.shade->green, f.shade->blue));
         return cf;
     };

@@ -48,6 +48,18 @@ TEST(RichTextView, ShowsTheControlsDocumentWithFormatsAndZoom) {
     c = QTextCursor(view.document());
     c.setPosition(2);
     EXPECT_DOUBLE_EQ(c.charFormat().fontPointSize(), 18.0);
+
+    // Each run's font, and each paragraph mark's, asks to be laid out
+    // unshaped: a dense report has a run for every code, and shaping them
+    // one by one was a third of its layout.
+    int fragments = 0;
+    for (QTextBlock b = view.document()->begin(); b.isValid(); b = b.next()) {
+        EXPECT_TRUE(b.charFormat().font().styleStrategy() & QFont::PreferNoShaping) << b.blockNumber();
+        for (QTextBlock::iterator f = b.begin(); !f.atEnd(); ++f, ++fragments)
+            EXPECT_TRUE(f.fragment().charFormat().font().styleStrategy() & QFont::PreferNoShaping)
+                << f.fragment().text().toStdString();
+    }
+    EXPECT_EQ(fragments, 2);
 }
 
 // Key events are handed to the view directly and name no input device: the
