@@ -31,6 +31,23 @@ void next_csv_field(std::string_view line, std::string& field, std::string& rest
     rest = std::move(after);
 }
 
+CsvFieldSpan csv_field_span(std::string_view line, size_t start) {
+    bool quoted = false;
+    bool any_quote = false;
+    size_t i = start;
+    for (; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"') {
+            quoted = !quoted;
+            any_quote = true;
+        } else if (c == ',' && !quoted) {
+            break;
+        }
+    }
+    // Past the comma; a line used up leaves nothing for the fields after.
+    return {line.substr(start, i - start), i < line.size() ? i + 1 : line.size(), any_quote};
+}
+
 std::vector<std::string> split_csv_fields(std::string_view line, int count) {
     std::vector<std::string> fields;
     split_csv_fields(line, count, fields);
@@ -43,22 +60,10 @@ void split_csv_fields(std::string_view line, int count, std::vector<std::string>
     fields.resize(count > 0 ? static_cast<size_t>(count) : 0);
     size_t i = 0;
     for (std::string& field : fields) {
-        const size_t start = i;
-        bool quoted = false;
-        bool any_quote = false;
-        for (; i < line.size(); ++i) {
-            const char c = line[i];
-            if (c == '"') {
-                quoted = !quoted;
-                any_quote = true;
-            } else if (c == ',' && !quoted) {
-                break;
-            }
-        }
-        const std::string_view whole = line.substr(start, i - start);
-        // Past the comma; a line used up leaves nothing for the fields after.
-        i = i < line.size() ? i + 1 : line.size();
-        if (!any_quote) {
+        const CsvFieldSpan span = csv_field_span(line, i);
+        const std::string_view whole = span.whole;
+        i = span.next;
+        if (!span.any_quote) {
             // The field is its characters trimmed of their blanks.
             const size_t first = whole.find_first_not_of(' ');
             if (first == std::string_view::npos)

@@ -25,6 +25,19 @@ using rt::Single;
 // So a quoted "1,234.50" comes out as 1234.50. `line` may alias `rest`.
 void next_csv_field(std::string_view line, std::string& field, std::string& rest);
 
+// Where the field that starts at `start` of `line` ends: the one rule of a
+// field's bounds (a double quote switches quoting on or off, the first comma
+// outside quotes ends the field), read by the splitter and by the messages
+// that quote a field as the file holds it. `whole` is the field's text with
+// its quotes and quoted commas as they stand; `next` is where the field after
+// it starts (the line's end when the line was used up).
+struct CsvFieldSpan {
+    std::string_view whole;
+    std::size_t next;
+    bool any_quote;
+};
+CsvFieldSpan csv_field_span(std::string_view line, std::size_t start);
+
 // The first `count` fields of a line, each taken off the front of the rest by
 // next_csv_field; fields past the end of the line are empty.
 std::vector<std::string> split_csv_fields(std::string_view line, int count);

@@ -1,29 +1,21 @@
 #include "almgui/import/field_refusal.h"
 
+#include "common/csv_text.h"
+
 namespace tessaly::alm::import {
 
 std::string field_as_written(std::string_view line, int column) {
-    size_t i = 0;
-    for (int k = 1; k <= column; ++k) {
-        std::string field;
-        bool quoted = false;
-        for (; i < line.size(); ++i) {
-            const char c = line[i];
-            if (c == '"') {
-                quoted = !quoted;
-                continue;
-            }
-            if (c == ',' && !quoted) break;
-            field += c;
-        }
-        if (k == column) {
-            const size_t first = field.find_first_not_of(" \t");
-            return first == std::string::npos ? std::string() : field.substr(first, field.find_last_not_of(" \t") + 1 - first);
-        }
-        if (i >= line.size()) return {};
-        ++i;  // past the comma
+    size_t at = 0;
+    for (int k = 1; k < column; ++k) {
+        if (at >= line.size()) return {};
+        at = common::csv_field_span(line, at).next;
     }
-    return {};
+    if (at >= line.size() && column > 1) return {};
+    std::string field;
+    for (const char c : common::csv_field_span(line, at).whole)
+        if (c != '"') field += c;
+    const size_t first = field.find_first_not_of(" \t");
+    return first == std::string::npos ? std::string() : field.substr(first, field.find_last_not_of(" \t") + 1 - first);
 }
 
 namespace {
